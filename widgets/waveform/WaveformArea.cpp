@@ -100,7 +100,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     iChCount = iChCount_;
     iPodCount = iPodCount_;
     m_pSession->setChannelCount(iChCount);
-    fStackedScopeNumbering = false;
+    m_state.fStackedScopeNumbering = false;
 
     buildCornerButtons();
 
@@ -125,7 +125,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    pCommentBtn->setMenu(m_pNotes->noteMenu());
+    m_state.pCommentBtn->setMenu(m_pNotes->noteMenu());
     m_pNotes->onReloadUserCommentMenu();
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
@@ -153,32 +153,32 @@ void WaveformArea::buildCornerButtons() {
     const QString style = m_fEmbedded
                               ? QStringLiteral("QWidget:!hover{background-color:rgba(203, 230, 230, 100);}")
                               : QStringLiteral("QWidget:!hover{background-color:rgba(200, 229, 255, 100);}");
-    pZoomInBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomIn.png"), tr("Zoom In"), style);
-    pZoomOutBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomOut.png"), tr("Zoom Out"), style);
-    connect(pZoomInBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
-    connect(pZoomOutBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    m_state.pZoomInBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomIn.png"), tr("Zoom In"), style);
+    m_state.pZoomOutBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomOut.png"), tr("Zoom Out"), style);
+    connect(m_state.pZoomInBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    connect(m_state.pZoomOutBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
     if (m_fEmbedded) {
         // Their slots come with decoding.
-        pStopDecodeBtn =
+        m_state.pStopDecodeBtn =
             cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
-        pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
-        connect(pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
-        connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
+        m_state.pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
+        connect(m_state.pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
+        connect(m_state.pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
-        pAddLabelBtn =
+        m_state.pAddLabelBtn =
             cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), tr("Add Label"), style);
-        pDelLabelBtn =
+        m_state.pDelLabelBtn =
             cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), tr("Delete Label"), style);
         buildAddMenu();
-        pAddLabelBtn->setMenu(pAddMenu);
-        pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
+        m_state.pAddLabelBtn->setMenu(pAddMenu);
+        m_state.pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
         // Sub-menu actions reach the add menu's triggered as well.
         connect(pAddMenu, &QMenu::triggered, m_pLabelOps, &WaveformLabelOperations::onAddMenuSelected);
-        connect(pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
+        connect(m_state.pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
     }
-    pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
-    pCommentBtn->setIconSize(QSize(24, 24));
-    pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_state.pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
+    m_state.pCommentBtn->setIconSize(QSize(24, 24));
+    m_state.pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void WaveformArea::buildAddMenu() {
@@ -213,8 +213,8 @@ void WaveformArea::buildAddMenu() {
 void WaveformArea::retranslateTexts() {
     ui->retranslateUi(this);
     if (m_fEmbedded) {
-        pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
-        pDecodeBtn->setToolTip(tr("Decode"));
+        m_state.pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
+        m_state.pDecodeBtn->setToolTip(tr("Decode"));
     } else {
         for (QAction* a : addLabelActions)
             a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
@@ -225,16 +225,16 @@ void WaveformArea::retranslateTexts() {
         m_pLabelSets->saveRecallMenu()->setTitle(tr("Label Save/Recall"));
         m_pLabelSets->onUpdateLabelSaveRecallList();
     }
-    pCommentBtn->setToolTip(tr("Comment"));
-    pZoomInBtn->setToolTip(tr("Zoom In"));
-    pZoomOutBtn->setToolTip(tr("Zoom Out"));
+    m_state.pCommentBtn->setToolTip(tr("Comment"));
+    m_state.pZoomInBtn->setToolTip(tr("Zoom In"));
+    m_state.pZoomOutBtn->setToolTip(tr("Zoom Out"));
 }
 
 void WaveformArea::setDeviceInfo(int iChCount_, int iPodCount_, bool fNumbering) {
     iChCount = iChCount_;
     m_pSession->setChannelCount(iChCount);
     iPodCount = iPodCount_;
-    fStackedScopeNumbering = fNumbering;
+    m_state.fStackedScopeNumbering = fNumbering;
     if (!m_fEmbedded && thread() == QThread::currentThread()) {
         for (QAction* a : addLabelActions)
             a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
@@ -290,10 +290,10 @@ void WaveformArea::layoutRegions(const QSize& ps) {
     ui->wdVScrollBar->setGeometry(m_map.rcVScroll);
     const int vx = m_map.rcVScroll.left(), hy = m_map.rcHScroll.top();
     m_map.rcComment = QRect(QPoint(vx - 34, hy - 68), QPoint(vx - 9, hy - 43));
-    pCommentBtn->setGeometry(m_map.rcComment);
+    m_state.pCommentBtn->setGeometry(m_map.rcComment);
     if (m_fEmbedded) {
-        pStopDecodeBtn->setGeometry(m_map.rcComment.translated(0, -34));
-        pDecodeBtn->setGeometry(m_map.rcComment.translated(0, -68));
+        m_state.pStopDecodeBtn->setGeometry(m_map.rcComment.translated(0, -34));
+        m_state.pDecodeBtn->setGeometry(m_map.rcComment.translated(0, -68));
     }
     recomputeSpan();
 }
@@ -309,10 +309,10 @@ void WaveformArea::placeCornerButtons() {
         a->show();
         b->show();
     };
-    place(pZoomInBtn, QRect(QPoint(ax - 34, rb - 34), QPoint(ax - 9, rb - 9)), pZoomOutBtn,
+    place(m_state.pZoomInBtn, QRect(QPoint(ax - 34, rb - 34), QPoint(ax - 9, rb - 9)), m_state.pZoomOutBtn,
           QRect(QPoint(ax - 68, rb - 34), QPoint(ax - 43, rb - 9)));
     if (!m_fEmbedded)
-        place(pDelLabelBtn, QRect(QPoint(lx - 34, rb - 34), QPoint(lx - 9, rb - 9)), pAddLabelBtn,
+        place(m_state.pDelLabelBtn, QRect(QPoint(lx - 34, rb - 34), QPoint(lx - 9, rb - 9)), m_state.pAddLabelBtn,
               QRect(QPoint(lx - 68, rb - 34), QPoint(lx - 43, rb - 9)));
 }
 

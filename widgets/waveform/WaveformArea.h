@@ -15,6 +15,7 @@
 #include "widgets/waveform/WaveformMapping.h"
 #include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformViewPort.h"
+#include "widgets/waveform/WaveformViewState.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -91,6 +92,8 @@ class WaveformArea : public QWidget,
     // The row widgets and the form's scroll bars, which the view owns and its
     // parts use.
     WaveformRows m_rows;
+    // The view state its parts share.
+    WaveformViewState m_state;
 
 public:
     // Over the session of the window that owns it, which must outlive the view.
@@ -113,6 +116,8 @@ public:
     LaLabelTable& labelTable() { return m_pSession->labels(); }
     // The row widgets; the view's own calls pass on to them.
     WaveformRows& rows() { return m_rows; }
+    WaveformViewState& viewState() { return m_state; }
+    const WaveformViewState& viewState() const { return m_state; }
     ChannelLabel* rowWidget(int i) const { return m_rows.rowWidget(i); }
     int rowAt(const QPoint& point) const { return m_rows.rowAt(point); }
     QByteArray rowMask(int iRow, bool fRoleChannels) const { return m_rows.rowMask(iRow, fRoleChannels); }
@@ -201,8 +206,8 @@ public:
     bool restoreView(int iFlags);
     bool setTimePerDivision(quint64 i64Ps);
     void computeZoomLimit();
-    bool highlightMode() const { return fHighlightMode; }
-    void setHighlightMode(bool f) { fHighlightMode = f; }
+    bool highlightMode() const { return m_state.fHighlightMode; }
+    void setHighlightMode(bool f) { m_state.fHighlightMode = f; }
     int hitCursor(const QPoint& point) const;
     void placeCursorAt(const QPoint& point, int iCursor);
     static QPen gridPen();
@@ -217,9 +222,6 @@ public:
     WaveformMapping& mapping() { return m_map; }
     const WaveformMapping& mapping() const { return m_map; }
 
-    bool fHighlightMode = true;
-    bool fHighlightShown = false;
-    quint64 i64HighlightTS = 0;
 
     QPixmap pmSnapshot;
 
@@ -228,13 +230,6 @@ public:
     qint64 i64StoredLeft = -1;
 
     // ---- buttons, menus, region rectangles and fonts ----
-    QToolButton* pZoomInBtn = nullptr;
-    QToolButton* pZoomOutBtn = nullptr;
-    QToolButton* pAddLabelBtn = nullptr; // full view
-    QToolButton* pDelLabelBtn = nullptr;
-    QToolButton* pStopDecodeBtn = nullptr; // embedded view
-    QToolButton* pDecodeBtn = nullptr;
-    QToolButton* pCommentBtn = nullptr;
     QMenu* pAddMenu = nullptr;
     QMenu* pProtocolMenu = nullptr;
     QAction* pAddParallelBusAction = nullptr;
@@ -243,21 +238,14 @@ public:
 
     QSize szLastLayout; // parent size of the last layout
 
-    QFont fontMain{QStringLiteral("Arial"), 9};
-    QFont fontSmall{QStringLiteral("Arial"), 7};
-    QFont fontMono{QStringLiteral("Courier"), 8};
 
     // ---- the instrument's shape ----
     int iChCount = 16;
     int iPodCount = 1;
-    bool fStackedScopeNumbering = false;
-    bool fShownCapturePodB = false; // the pod-B mapping of the shown capture
 
     // ---- cursors ----
-    bool GetCursorMoveResult() const { return fCursorMoveResult; }
+    bool GetCursorMoveResult() const { return m_state.fCursorMoveResult; }
 
-    int iSelectedCursor = 0;
-    bool fCursorMoveResult = false;
     qint64 i64PrevTrigCursor = 0;
 
     // ---- painting ----

@@ -35,11 +35,11 @@ void WaveformArea::onStartCapture() {
     }
     if (layoutSize() != szLastLayout)
         relayout(true);
-    const bool shown = fHighlightShown;
+    const bool shown = m_state.fHighlightShown;
     pmSnapshot = grab();
-    fHighlightShown = shown;
+    m_state.fHighlightShown = shown;
     m_map.fFrozen = true;
-    fShownCapturePodB = m_pSession->labels().podBMapping();
+    m_state.fShownCapturePodB = m_pSession->labels().podBMapping();
     m_pSession->i64CaptureStartTime = 0;
     m_pLabelOps->emitChannelMask();
     setEnabled(false);
@@ -54,7 +54,7 @@ void WaveformArea::onStopCapture() {
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     m_map.fViewChanged = true;
     m_map.fFrozen = false;
-    fShownCapturePodB = m_pSession->labels().podBMapping();
+    m_state.fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
         const quint64 last = m_pSession->lastSampleTime();
         // Unsigned on purpose: the left edge stays when last < span / 2.
@@ -291,7 +291,7 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
     if (m_map.fFrozen || (m_map.piPixelIndex.empty() && !scope))
         return false;
-    if (m_pSession->labels().podBMapping() != fShownCapturePodB)
+    if (m_pSession->labels().podBMapping() != m_state.fShownCapturePodB)
         return false;
     const bool samples = sampleCount() > 0;
     if (r.iLabelType == LABEL_PROTOCOL) {

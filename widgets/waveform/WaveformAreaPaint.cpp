@@ -123,9 +123,9 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     }
 
     // Highlight: darken all but a 100-pixel band around the highlighted time.
-    if (!frozen && fHighlightShown && sampleCount() > 0 && i64HighlightTS >= m_map.i64ViewLeft &&
+    if (!frozen && m_state.fHighlightShown && sampleCount() > 0 && m_state.i64HighlightTS >= m_map.i64ViewLeft &&
         m_map.i64ViewSpan > 0) {
-        const int xh = x0 + int(double(i64HighlightTS - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
+        const int xh = x0 + int(double(m_state.i64HighlightTS - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
         pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         const QColor mask(50, 50, 50);
         const int leftEnd = qMax(x0, xh - 50) - 1;
@@ -153,7 +153,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     m_pRuler->drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.
-    pOv->setFont(fontMain);
+    pOv->setFont(m_state.fontMain);
     const QString caption =
         tr("Time/Div = ") +
         formatRulerTime(TimeDivTable[qBound(0, m_map.iTimeDivIdx, kTimeDivCount - 1)], false, false, false);

@@ -21,7 +21,7 @@ int cursorsWanted(int iCursor, int iCount) {
 // Starts a cursor move; false, with the hint and the cursor left where it is,
 // when the waveform is empty.
 bool beginCursorMove(WaveformArea& v, int iCursor) {
-    v.fCursorMoveResult = false;
+    v.viewState().fCursorMoveResult = false;
     if (v.sampleCount() != 0)
         return true;
     v.showHintMessage(WaveformArea::tr("Waveform is empty!"));
@@ -46,7 +46,7 @@ template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int wa
 } // namespace
 
 WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_rows(pView->rows()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()) {}
 
 quint64 WaveformCursorSearch::refCursorTime(int iRefCursor) const {
     if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_session.cursorInfo.fShown[iRefCursor])
@@ -73,7 +73,7 @@ void WaveformCursorSearch::finishCursorSearch(int iCursor, bool fMoveRight, cons
     if (r.status == CursorSearchResult::RanOut)
         m_pView->showHintMessage(fMoveRight ? WaveformArea::tr("Search reached the end of waveform!")
                                             : WaveformArea::tr("Search reached the beginning of waveform!"));
-    m_pView->fCursorMoveResult = r.status == CursorSearchResult::Found;
+    m_state.fCursorMoveResult = r.status == CursorSearchResult::Found;
     emit m_pView->sig_CursorMoved();
     emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
     if (!r.hits.isEmpty())
@@ -148,7 +148,7 @@ void WaveformCursorSearch::onCursorMoveByTextMatch(int iRefCursor, int iCursor, 
         m_session.cursorInfo.fShown[iCursor + k] = 1;
         m_session.cursorInfo.i64Pos[iCursor + k] = hit;
     }
-    m_pView->fCursorMoveResult = true;
+    m_state.fCursorMoveResult = true;
     emit m_pView->sig_CursorMoved();
     emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
     if (want > 0)

@@ -7,6 +7,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 class WaveformRows;
 struct CursorSearchResult;
 
@@ -31,6 +32,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     quint64 refCursorTime(int iRefCursor) const;
     // Places the hits from cursor iCursor on, shows the outcome and emits.

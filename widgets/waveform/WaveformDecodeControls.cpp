@@ -10,13 +10,13 @@
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
-    if (m_pView->pAddLabelBtn)
-        m_pView->pAddLabelBtn->setEnabled(f);
-    if (m_pView->pDelLabelBtn)
-        m_pView->pDelLabelBtn->setEnabled(f);
+    if (m_state.pAddLabelBtn)
+        m_state.pAddLabelBtn->setEnabled(f);
+    if (m_state.pDelLabelBtn)
+        m_state.pDelLabelBtn->setEnabled(f);
 }
 
 void WaveformDecodeControls::onRefreshDecode() {

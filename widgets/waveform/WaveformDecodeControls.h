@@ -7,6 +7,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 struct WaveformMapping;
 
 class WaveformDecodeControls : public QObject {
@@ -25,5 +26,6 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -40,7 +40,7 @@ qint32 trigType(const TRIG* t) {
 } // namespace
 
 WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
 
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow))
@@ -57,7 +57,7 @@ QString WaveformInfoColumns::channelColumnText(int iRow) const {
             if (k >= 0 && k < m_session.labels().mappedPortNames().size())
                 return m_session.labels().mappedPortNames().at(k);
         }
-        if (id >= kStackedScopeChannelBase && m_pView->fStackedScopeNumbering)
+        if (id >= kStackedScopeChannelBase && m_state.fStackedScopeNumbering)
             return channelName(id + 1);
         return channelName(id);
     };
@@ -79,7 +79,7 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow) || m_map.fFrozen || m_session.sampleCount() <= 0)
         return QString();
     const CHINFO& r = m_session.labels().row(iRow);
-    const int c = qBound(0, m_pView->iSelectedCursor, kCursorCount - 1);
+    const int c = qBound(0, m_state.iSelectedCursor, kCursorCount - 1);
     const quint64 t = quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[c]));
     if (r.iLabelType == LABEL_PROTOCOL) {
         // Decoded items at exactly the cursor time come with the decode rows'
@@ -242,7 +242,7 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
-    pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
+    pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_state.iSelectedCursor, kCursorCount - 1)]));
     forEachVisibleRow(m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
                       [&](int i, int top, int h) {
                           int n = 0;
@@ -333,7 +333,7 @@ void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
                 entry(ch[0], QRect(col.left(), top, col.width(), h));
             } else if ((r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL) &&
                        (r.dwFlags & CHF_EXPANDED)) {
-                pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
+                pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_state.iSelectedCursor, kCursorCount - 1)]));
                 for (int k = 0; k < n; ++k)
                     entry(ch[k], memberRect(col, top, h, n, k));
             }

@@ -9,6 +9,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 struct WaveformMapping;
 struct TRIG;
 
@@ -36,6 +37,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
     const TRIG* m_pTrig = nullptr;
 };

@@ -84,7 +84,7 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
+    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
       m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
       m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
@@ -143,7 +143,7 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
         return;
     m_readout.fRangeShown = false;
     m_readout.fRangeInfoValid = false;
-    m_pView->fHighlightShown = false;
+    m_state.fHighlightShown = false;
     if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
     else if (e->button() == Qt::RightButton && !fPanDrag)
@@ -162,7 +162,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     bool outsideRows = false;
     iDragCursor = m_pView->hitCursor(p);
     if (iDragCursor >= 0) {
-        m_pView->iSelectedCursor = iDragCursor;
+        m_state.iSelectedCursor = iDragCursor;
         m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
                                                        : QCursor(Qt::SplitHCursor));
     } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
@@ -419,9 +419,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     m_rows.hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
     m_rows.hScrollBar()->setCursor(Qt::ArrowCursor);
     m_rows.vScrollBar()->setCursor(Qt::ArrowCursor);
-    const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
-    if (m_pView->pCommentBtn) {
-        m_pView->pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
+    const bool onComment = m_state.pCommentBtn && m_state.pCommentBtn->geometry().contains(p);
+    if (m_state.pCommentBtn) {
+        m_state.pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
         if (onComment)
             m_pView->setCursor(Qt::PointingHandCursor);
     }

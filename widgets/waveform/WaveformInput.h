@@ -16,6 +16,7 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 class WaveformRows;
 struct WaveformMapping;
 class WaveformNotes;
@@ -77,6 +78,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box it drags

@@ -58,7 +58,7 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 } // namespace
 
 WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -256,8 +256,8 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
         if (id >= kStackedScopeChannelBase) {
             const int m = id - kStackedScopeChannelBase;
             r.iLabelType = LABEL_STACKED_SCOPE;
-            setLabelName(r, QString::asprintf("DSO CH%d", m_pView->fStackedScopeNumbering ? m + 1 : m));
-            r.iColorIdx = m_pView->fStackedScopeNumbering ? stackedScopeColor(m) : defaultChannelColor(id);
+            setLabelName(r, QString::asprintf("DSO CH%d", m_state.fStackedScopeNumbering ? m + 1 : m));
+            r.iColorIdx = m_state.fStackedScopeNumbering ? stackedScopeColor(m) : defaultChannelColor(id);
         } else {
             r.iLabelType = LABEL_CHANNEL;
             setLabelName(r, QString::asprintf("CH-%02d", id));
@@ -343,7 +343,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
             rec.dwFlags |= CHF_CUSTOM_CHANNELS;
         }
     }
-    if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_pView->fStackedScopeNumbering &&
+    if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_state.fStackedScopeNumbering &&
         rec.iChCount > 0) {
         for (int i = 0; i < m_session.labels().count(); ++i) {
             CHINFO& o = m_session.labels().row(i);
@@ -627,7 +627,7 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
         return;
     }
     emit m_pView->sig_CloseChSetting();
-    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_pView->fStackedScopeNumbering, m_pView);
+    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_state.fStackedScopeNumbering, m_pView);
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
                                    m_session.labels().mappedPortBegin());
@@ -732,7 +732,7 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
     m_session.setQuickSetRecords(
         iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr,
         iDecodeCount);
-    m_pView->fShownCapturePodB = m_session.labels().podBMapping();
+    m_state.fShownCapturePodB = m_session.labels().podBMapping();
     fLabelSignalHold = false;
     emitChannelMask();
     m_session.setHoldDecode(!fDoAnalysis);

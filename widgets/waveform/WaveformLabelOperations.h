@@ -13,6 +13,7 @@
 class QAction;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 class WaveformRows;
 struct WaveformMapping;
 struct DecodeDataSetting;
@@ -68,6 +69,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     // The packets' quick set-up records (QuickSetting), lent to the session.

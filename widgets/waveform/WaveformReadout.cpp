@@ -34,7 +34,7 @@ constexpr qint64 kValueTipThrottleMs = 200;
 } // namespace
 
 WaveformReadout::WaveformReadout(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -271,7 +271,7 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
                               m_rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);
-    pOv->setFont(m_pView->fontMain);
+    pOv->setFont(m_state.fontMain);
     const QFontMetrics fm = pOv->fontMetrics();
     int w = 0;
     for (const QString& line : m_rangeLines)

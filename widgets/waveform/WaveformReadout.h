@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 class WaveformRows;
 struct WaveformMapping;
 
@@ -50,6 +51,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     QStringList m_rangeLines;

@@ -12,6 +12,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformViewState;
 struct WaveformMapping;
 
 class WaveformRuler {
@@ -44,6 +45,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
     QPixmap m_pmCursorTag;       // the cursor tags, one strip per colour
 };

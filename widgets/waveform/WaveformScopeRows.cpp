@@ -66,7 +66,7 @@ bool millivoltType(int t) {
 } // namespace
 
 WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -173,7 +173,7 @@ void WaveformScopeRows::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO
     const QString text = QStringLiteral("%1 ").arg(v) + unit + QStringLiteral("/Div ") + QLatin1Char('\n') +
                          WaveformArea::tr("Offset ") + QStringLiteral("%1 Scale ").arg(r.iVoltOffset / 10.0, 0, 'g', 6);
     pOv->save();
-    pOv->setFont(m_pView->fontSmall);
+    pOv->setFont(m_state.fontSmall);
     pOv->setPen(labelColor(r.iColorIdx));
     pOv->drawText(QRect(x0, top, W, h), Qt::AlignRight | Qt::AlignTop, text);
     pOv->restore();
