@@ -2,10 +2,12 @@
 // The logic-analyzer waveform view: it draws the capture session's labels,
 // samples, activity, cursors and decode results; the data belong to the
 // session (LaCaptureSession), which the window that owns it lends. It owns the
-// time mapping and layout (WaveformMapping); its parts take the session and
-// the mapping from it and reach the view for its row widgets, its signals and
-// repaints. It reports through signals and is driven through slots and plain
-// operations. GUI thread, apart from suspendUpdates.
+// time mapping and layout (WaveformMapping), the row widgets (WaveformRows)
+// and the state its parts share (WaveformViewState); its parts take these and
+// the session from it, and reach the view itself through WaveformViewPort
+// (repaints, signals, operations) and for their siblings. It reports through
+// signals and is driven through slots and plain operations. GUI thread,
+// apart from suspendUpdates.
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
@@ -103,12 +105,29 @@ public:
     // ---- structure ----
     void setDeviceInfo(int iChCount, int iPodCount, bool fStackedScopeNumbering);
     void retranslateTexts();
-    void relayout(bool fForce);
+    void relayout(bool fForce) override;
     void applyInfoColumnSettings();
     void layoutRows() { m_rows.layoutRows(); }
     void placeCornerButtons() override;
     void requestRepaint() override { update(); }
-    void showHintMessage(const QString& text);
+    QWidget& widget() override { return *this; }
+    // The parts emit the view's signals through these.
+    void notifyLabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup) override {
+        emit sig_LabelUpdate(lpChInfo, iLabelCount, lpBackup);
+    }
+    void notifyCursorUpdate(LPCURSOR_INFO lpCursorInfo) override { emit sig_CursorUpdate(lpCursorInfo); }
+    void notifyCursorMoved() override { emit sig_CursorMoved(); }
+    void notifyCursorMovedWithIdx(int iCursorIdx) override { emit sig_CursorMoved_WithIdx(iCursorIdx); }
+    void notifyDisplayRangeChange() override { emit sig_DisplayRangeChange(); }
+    void notifyChannelMaskUpdate(qulonglong i64ChMask) override { emit sig_ChannelMaskUpdate(i64ChMask); }
+    void notifyUpdateDsoStackInfo(qlonglong i64Delay) override { emit sig_UpdateDsoStackInfo(i64Delay); }
+    void notifyUpdateTimeStamp(qulonglong i64TimeStamp, bool fHighLightFocus) override {
+        emit sig_UpdateTimeStamp(i64TimeStamp, fHighLightFocus);
+    }
+    void notifyCloseChSetting() override { emit sig_CloseChSetting(); }
+    void notifyDecodeLabelUpdate(bool fNameChangeOnly) override { emit sig_DecodeLabelUpdate(fNameChangeOnly); }
+    void notifyOpenTrigSettingDlg(int iTrigType) override { emit sig_OpenTrigSettingDlg(iTrigType); }
+    void showHintMessage(const QString& text) override;
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
@@ -164,14 +183,14 @@ public:
     void resumeUpdates();
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
     // The "Acquired:" line: the ruler's rows that the label column leaves free.
-    QRect acquiredRect() const {
+    QRect acquiredRect() const override {
         return QRect(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top()),
                      QPoint(m_map.rcWave.left() - 1, m_map.rcLabel.top() - 1));
     }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
-    bool isChannelEnabled(int iCh);
-    bool rowHasData(const CHINFO& record, int iRow);
+    bool isChannelEnabled(int iCh) override;
+    bool rowHasData(const CHINFO& record, int iRow) override;
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
     // widget until the rebuild.
@@ -200,16 +219,16 @@ public:
     // ---- time base and scrolling ----
     quint64 xToTime(int x) const { return m_map.xToTime(x); }
     int timeToX(quint64 t) const { return m_map.timeToX(t); }
-    void centerOnTime(quint64 t, bool fAddCursor);
-    void centerOnCursor(int iCursor);
+    void centerOnTime(quint64 t, bool fAddCursor) override;
+    void centerOnCursor(int iCursor) override;
     bool storeView(int iFlags);
     bool restoreView(int iFlags);
     bool setTimePerDivision(quint64 i64Ps);
-    void computeZoomLimit();
+    void computeZoomLimit() override;
     bool highlightMode() const { return m_state.fHighlightMode; }
     void setHighlightMode(bool f) { m_state.fHighlightMode = f; }
-    int hitCursor(const QPoint& point) const;
-    void placeCursorAt(const QPoint& point, int iCursor);
+    int hitCursor(const QPoint& point) const override;
+    void placeCursorAt(const QPoint& point, int iCursor) override;
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
     void recomputeSpan() { m_map.recomputeSpan(); }
@@ -257,7 +276,7 @@ public:
 
     // One mouse step of a column-edge drag: -1 the label column, 0..3 an
     // information column (Channel, Value, Trigger, Activity).
-    void dragColumnEdge(int iColumn, int dx);
+    void dragColumnEdge(int iColumn, int dx) override;
 
 
     // ---- row selection ----
@@ -312,7 +331,7 @@ public slots:
     void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                             qulonglong i64Time_ps);
     // decoding
-    void onForceStopDecode();
+    void onForceStopDecode() override;
     // label operations: the protocol analyzer's view sends its records here
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);

@@ -7,6 +7,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformViewState;
 class WaveformRows;
 struct CursorSearchResult;
@@ -31,6 +32,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars

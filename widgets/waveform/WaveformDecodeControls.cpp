@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_state.pAddLabelBtn)
@@ -23,7 +23,7 @@ void WaveformDecodeControls::onRefreshDecode() {
     if (m_map.fFrozen)
         return;
     m_session.runDecode(-1);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformDecodeControls::onbnProtocolSettingClicked() {
@@ -32,9 +32,9 @@ void WaveformDecodeControls::onbnProtocolSettingClicked() {
         return;
     if (!m_session.labels().decoder(row))
         return;
-    m_pView->onForceStopDecode();
-    emit m_pView->sig_DecodeLabelUpdate(false);
-    QWidget* top = m_pView->window();
+    m_port.onForceStopDecode();
+    m_port.notifyDecodeLabelUpdate(false);
+    QWidget* top = m_port.widget().window();
     top->setEnabled(false);
     m_session.runConfigDialog(row);
     top->setEnabled(true);

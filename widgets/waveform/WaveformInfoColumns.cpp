@@ -40,7 +40,7 @@ qint32 trigType(const TRIG* t) {
 } // namespace
 
 WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
 
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow))
@@ -158,7 +158,7 @@ QString WaveformInfoColumns::triggerColumnText(int iRow) const {
 QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {
     *pIcon = false;
     const bool operating = m_session.isChannelPresent(ch);
-    const bool connected = m_pView->isChannelEnabled(ch);
+    const bool connected = m_port.isChannelEnabled(ch);
     if (operating && connected) {
         const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
         if (c < 0 || c >= 128)
@@ -183,7 +183,7 @@ void WaveformInfoColumns::openTriggerSettings() {
         !m_pTrig)
         return;
     const int type = trigType(m_pTrig);
-    emit m_pView->sig_OpenTrigSettingDlg(type == 0 ? 2 : type);
+    m_port.notifyOpenTrigSettingDlg(type == 0 ? 2 : type);
 }
 
 namespace {
@@ -250,7 +250,7 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
                           bool allConnected = true;
                           for (int k = 0; k < n && ch; ++k)
                               allConnected = allConnected && (ch[k] >= kExtScopeChannelBase ||
-                                                              m_pView->isChannelEnabled(ch[k]));
+                                                              m_port.isChannelEnabled(ch[k]));
                           if (allConnected)
                               pOv->drawText(QRect(col.left() + 2, top, col.width(), h),
                                             Qt::AlignLeft | Qt::AlignVCenter, valueColumnText(i));

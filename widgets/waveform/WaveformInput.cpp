@@ -84,7 +84,7 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
       m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
       m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
@@ -148,11 +148,11 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
         leftPress(e);
     else if (e->button() == Qt::RightButton && !fPanDrag)
         rightPress(e);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformInput::leftPress(QMouseEvent* e) {
-    emit m_pView->sig_CloseChSetting();
+    m_port.notifyCloseChSetting();
     const QPoint p = e->pos();
     ptMouse = ptMousePrev = p;
     const int lastBottom =
@@ -160,61 +160,61 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             ? m_rows.rowWidget(m_session.labels().count() - 1)->geometry().bottom()
             : -1;
     bool outsideRows = false;
-    iDragCursor = m_pView->hitCursor(p);
+    iDragCursor = m_port.hitCursor(p);
     if (iDragCursor >= 0) {
         m_state.iSelectedCursor = iDragCursor;
-        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
+        m_port.widget().setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
                                                        : QCursor(Qt::SplitHCursor));
     } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
                p.y() >= m_map.rcHeader.top() && p.y() <= m_map.rcRuler.top() - 1) {
         m_menus.fillTimeDivMenu();
         if (!m_menus.timeDivMenu()->isEmpty())
             m_menus.timeDivMenu()->popup(
-                m_pView->mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
+                m_port.widget().mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
         return;
     } else if (m_map.rcLabelStrip.contains(p)) {
         fDragColumnEdge[0] = true;
-        m_pView->setCursor(Qt::SizeHorCursor);
+        m_port.widget().setCursor(Qt::SizeHorCursor);
         return;
     } else if (inLabelColumn(p)) {
         const int border = rowBorderAt(p.y());
         if (border >= 0) {
             iResizeRow = border;
-            m_pView->setCursor(Qt::SplitVCursor);
+            m_port.widget().setCursor(Qt::SplitVCursor);
             return;
         }
         const int y_row = labelAreaY(p.y());
         const int r = m_rows.rowAt(p);
         if (r < 0) {
-            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
             outsideRows = true;
         } else {
             rowPress(e, y_row);
             if (!fRowPressed)
                 return; // expand arrow or settings icon
-            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     } else {
         for (int k = 0; k < 4; ++k) {
             if (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p)) {
                 fDragColumnEdge[k + 1] = true;
-                m_pView->setCursor(Qt::SizeHorCursor);
+                m_port.widget().setCursor(Qt::SizeHorCursor);
                 return;
             }
         }
         if (m_notes.placing()) {
             m_notes.pressPlacement(p);
-            m_pView->setCursor(Qt::CrossCursor);
+            m_port.widget().setCursor(Qt::CrossCursor);
             return;
         }
         const int scope = m_scopeRows.hitScopeZeroLine(p);
         if (scope >= 0) {
             iDragScopeRow = scope;
-            m_pView->setCursor(curudCursor());
+            m_port.widget().setCursor(curudCursor());
             if (!m_session.isEmbedded())
                 applySelectionRule(scope, e->modifiers());
         } else if (m_map.rcRuler.contains(p)) {
-            emit m_pView->sig_UpdateTimeStamp(m_map.xToTime(p.x()), true);
+            m_port.notifyUpdateTimeStamp(m_map.xToTime(p.x()), true);
             return;
         } else if (m_map.rcWave.contains(p)) {
             const int y_row = labelAreaY(p.y());
@@ -228,8 +228,8 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             }
             fPhaseDrag = phase;
             fPanDrag = !phase;
-            m_pView->setMouseTracking(true);
-            m_pView->setCursor(Qt::ClosedHandCursor);
+            m_port.widget().setMouseTracking(true);
+            m_port.widget().setCursor(Qt::ClosedHandCursor);
             stopFling();
             ptFlingPress = p;
             i64FlingPressMs = s_inputClockMs();
@@ -325,10 +325,10 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
         m_scopeRows.i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
-        m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_port.widget().setCursor(Qt::ClosedHandCursor);
+        m_port.notifyUpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
         m_map.fViewChanged = true;
-        m_pView->update();
+        m_port.requestRepaint();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
         const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
@@ -341,9 +341,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             left = qMin(left, m_map.i64DataEnd - half);
         m_map.i64ViewLeft = left;
         i64FlingLastMoveMs = s_inputClockMs();
-        m_pView->setCursor(Qt::ClosedHandCursor);
-        m_pView->update();
-        emit m_pView->sig_DisplayRangeChange();
+        m_port.widget().setCursor(Qt::ClosedHandCursor);
+        m_port.requestRepaint();
+        m_port.notifyDisplayRangeChange();
     } else if (iResizeRow >= 0) {
         if (m_session.labels().isValidRow(iResizeRow)) {
             const int dy = p.y() - ptMousePrev.y();
@@ -362,16 +362,16 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     } else if (anyColumn) {
         for (int k = 0; k < 5; ++k)
             if (fDragColumnEdge[k])
-                m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
+                m_port.dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
     } else if (m_notes.placing()) {
         if (m_notes.dragPlacement(p))
-            m_pView->update();
-        m_pView->setCursor(Qt::CrossCursor);
+            m_port.requestRepaint();
+        m_port.widget().setCursor(Qt::CrossCursor);
     } else if (iDragCursor >= 0) {
-        m_pView->placeCursorAt(p, iDragCursor);
+        m_port.placeCursorAt(p, iDragCursor);
     } else if (iDragScopeRow >= 0) {
         m_scopeRows.dragScopeOffset(iDragScopeRow, p);
-        m_pView->setCursor(curudCursor());
+        m_port.widget().setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
         if ((p.y() < m_map.rcLabel.top() || p.y() > m_map.rcLabel.bottom()) &&
@@ -403,16 +403,16 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             }
         }
         if (picture)
-            m_pView->setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
+            m_port.widget().setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
         else
-            m_pView->setCursor(shape);
+            m_port.widget().setCursor(shape);
     } else if (fRangeDrag) {
         m_readout.ptRangeLast = QPoint(qBound(m_map.rcWave.left(), p.x(), m_map.rcWave.right()),
                                        qBound(m_map.rcWave.top(), p.y(), m_map.rcWave.bottom()));
         m_readout.i64RangeEnd = m_map.xToTime(m_readout.ptRangeLast.x());
         m_readout.fRangeShown = true;
         m_readout.fRangeInfoValid = false;
-        m_pView->update();
+        m_port.requestRepaint();
     } else {
         hoverPointer(p);
     }
@@ -423,13 +423,13 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     if (m_state.pCommentBtn) {
         m_state.pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
         if (onComment)
-            m_pView->setCursor(Qt::PointingHandCursor);
+            m_port.widget().setCursor(Qt::PointingHandCursor);
     }
     ptMousePrev = ptMouse;
 }
 
 void WaveformInput::hoverPointer(const QPoint& p) {
-    const int c = m_pView->hitCursor(p);
+    const int c = m_port.hitCursor(p);
     const int n = m_session.labels().count();
     const int lastBottom =
         n > 0 && m_rows.rowWidget(n - 1) ? m_rows.rowWidget(n - 1)->geometry().bottom() : -1;
@@ -438,26 +438,26 @@ void WaveformInput::hoverPointer(const QPoint& p) {
         onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
     const bool active = p.x() <= m_map.rcWave.right() - m_map.rcVScroll.width() / 3;
     if (m_scopeRows.hitScopeZeroLine(p) >= 0) {
-        m_pView->setCursor(curudCursor());
+        m_port.widget().setCursor(curudCursor());
     } else if (c >= 0) {
-        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
+        m_port.widget().setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
     } else if (onStrip) {
-        m_pView->setCursor(Qt::SizeHorCursor);
+        m_port.widget().setCursor(Qt::SizeHorCursor);
     } else if (inLabelColumn(p)) {
         if (rowBorderAt(p.y()) >= 0)
-            m_pView->setCursor(Qt::SplitVCursor);
+            m_port.widget().setCursor(Qt::SplitVCursor);
         else
-            m_pView->setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else if (m_map.rcHScroll.contains(p)) {
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     } else if (m_map.rcWave.contains(p) && active) {
-        m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->update();
+        m_port.widget().setCursor(Qt::OpenHandCursor);
+        m_port.requestRepaint();
     } else if (m_map.rcRuler.contains(p) && active) {
-        m_pView->setCursor(Qt::PointingHandCursor);
-        m_pView->update();
+        m_port.widget().setCursor(Qt::PointingHandCursor);
+        m_port.requestRepaint();
     } else {
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     }
 }
 
@@ -475,13 +475,13 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (fPhaseDrag) {
         fPhaseDrag = false;
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.widget().setCursor(Qt::OpenHandCursor);
         m_map.fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_port.notifyUpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.widget().setCursor(Qt::OpenHandCursor);
         ptFlingRelease = p;
         const qint64 now = s_inputClockMs();
         const qint64 t = now - i64FlingPressMs;
@@ -497,8 +497,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     }
     if (m_notes.placing()) {
         m_notes.releasePlacement(p);
-        m_pView->update();
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.requestRepaint();
+        m_port.widget().setCursor(Qt::OpenHandCursor);
     }
     iResizeRow = -1;
     for (bool& f : fDragColumnEdge)
@@ -539,7 +539,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         }
         fRowDragArmed = fRowDragMoved = false;
         iPressRow = -1;
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     } else if (fRowPressed) {
         const QVector<int> sel = m_rows.selectedRows();
         if (sel.size() == 1 && m_rows.rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
@@ -576,7 +576,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
             if (n >= 3)
                 k = 4;
         }
-        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
+        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_port.widget().font()).height() + 3) * k;
         m_menus.showContextMenu(QPoint(p.x(), y), 1);
     }
     fRangeDrag = false;
@@ -585,7 +585,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
 // ---- wheel and pinch ----
 
 void WaveformInput::sendWheel(const QPointF& at, int delta) {
-    QWheelEvent wheel(at, m_pView->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(at, m_port.widget().mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_pView, &wheel);
 }
@@ -611,14 +611,14 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
 }
 
 void WaveformInput::wheelZoom(int steps, int x) {
-    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    auto* win = dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(&m_port.widget()));
     if (!win)
         return;
     if (steps < 0) {
         if (m_map.iTimeDivIdx >= kTimeDivCount - 1)
             return;
         if (m_map.iZoomLimitIdx < 0)
-            m_pView->computeZoomLimit();
+            m_port.computeZoomLimit();
         if (m_map.iZoomLimitIdx != 0 && m_map.iTimeDivIdx > m_map.iZoomLimitIdx)
             return;
         ++m_map.iTimeDivIdx;
@@ -645,8 +645,8 @@ void WaveformInput::wheelZoom(int steps, int x) {
     else
         m_map.i64ViewLeft = quint64(qint64(double(m_map.i64ViewLeft) + o - o2));
     m_map.fViewChanged = true;
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
 }
 
 bool WaveformInput::gestureEvent(QGestureEvent* e) {
@@ -655,7 +655,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
     if (!pinch)
         return true;
     fPanDrag = false;
-    const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
+    const QPoint c = m_port.widget().mapFromGlobal(pinch->centerPoint().toPoint());
     if (m_scopeRows.hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
@@ -669,7 +669,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
             dbPinchScale = f;
         }
     }
-    m_pView->update();
+    m_port.requestRepaint();
     return true;
 }
 
@@ -682,10 +682,10 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !ctrl) {
         const int c = key - Qt::Key_A;
         if (shift) {
-            m_pView->placeCursorAt(m_pView->mapFromGlobal(QCursor::pos()), c);
-            emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
+            m_port.placeCursorAt(m_port.widget().mapFromGlobal(QCursor::pos()), c);
+            m_port.notifyCursorUpdate(&m_session.cursorInfo);
         } else if (m_session.cursorInfo.fShown[c]) {
-            m_pView->centerOnCursor(c);
+            m_port.centerOnCursor(c);
         }
         return true;
     }
@@ -693,7 +693,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete:
         if (m_session.isEmbedded())
             break;
-        emit m_pView->sig_CloseChSetting();
+        m_port.notifyCloseChSetting();
         m_labelOps.onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
@@ -709,14 +709,14 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         fRowDragMoved = false;
         iPressRow = -1;
         if (active)
-            m_pView->setCursor(Qt::ArrowCursor);
+            m_port.widget().setCursor(Qt::ArrowCursor);
         else
             return false;
         return true;
     }
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        sendWheel(m_pView->mapFromGlobal(QCursor::pos()), key == Qt::Key_Plus ? 120 : -120);
+        sendWheel(m_port.widget().mapFromGlobal(QCursor::pos()), key == Qt::Key_Plus ? 120 : -120);
         return true;
     case Qt::Key_F12:
         if (shift) {
@@ -734,7 +734,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         if (ctrl) {
             for (quint8& f : m_session.cursorInfo.fShown)
                 f = 0;
-            m_pView->update();
+            m_port.requestRepaint();
             return true;
         }
         break;
@@ -743,7 +743,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
             for (int i = 0; i < kCursorCount; ++i)
                 if (i < 5 || i == kTriggerCursor)
                     m_session.cursorInfo.fShown[i] = 1;
-            m_pView->update();
+            m_port.requestRepaint();
             return true;
         }
         break;
@@ -849,6 +849,6 @@ void WaveformInput::onNewtonTimer() {
         left = first;
     }
     m_map.i64ViewLeft = quint64(qMax<qint64>(left, 0));
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
 }

@@ -58,7 +58,7 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 } // namespace
 
 WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -109,7 +109,7 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
             bar->setValue(bar->maximum());
     }
     emitChannelMask();
-    m_pView->update();
+    m_port.requestRepaint();
     return true;
 }
 
@@ -198,7 +198,7 @@ bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName)
 bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName) {
     if (m_session.labels().isFull())
         return false;
-    emit m_pView->sig_DecodeLabelUpdate(false);
+    m_port.notifyDecodeLabelUpdate(false);
     m_session.setSelectedDecodeReport(-1);
     const DecoderPluginLists& lists = decoderPluginLists();
     const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
@@ -374,9 +374,9 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
             m_session.labels().decoder(cur)) {
             if (oldName != labelName(row))
-                emit m_pView->sig_DecodeLabelUpdate(true);
+                m_port.notifyDecodeLabelUpdate(true);
         } else {
-            emit m_pView->sig_DecodeLabelUpdate(false);
+            m_port.notifyDecodeLabelUpdate(false);
             emit m_session.sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
             m_session.runDecode(cur);
         }
@@ -469,7 +469,7 @@ void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
     for (int i = m_session.labels().count() - 1; i >= 0; --i) {
         bool del = true;
         if (iLabelDelOption == 0)
-            del = !m_pView->rowHasData(m_session.labels().row(i), i);
+            del = !m_port.rowHasData(m_session.labels().row(i), i);
         else if (iLabelDelOption == 1)
             del = m_rows.isRowSelected(i);
         if (del)
@@ -626,7 +626,7 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
         onLabelUpdate(lpChInfo);
         return;
     }
-    emit m_pView->sig_CloseChSetting();
+    m_port.notifyCloseChSetting();
     auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_state.fStackedScopeNumbering, m_pView);
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
@@ -638,7 +638,7 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
             break;
         }
     const int top = m_rows.rowWidget(cur) ? qMax(0, m_rows.rowWidget(cur)->y()) : 0;
-    panel->move(m_pView->mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
+    panel->move(m_port.widget().mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
     connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
             &WaveformDecodeControls::onbnProtocolSettingClicked);
@@ -762,7 +762,7 @@ void WaveformLabelOperations::moveSelectedRows(int iTarget) {
             if (m_session.labels().decoder(i) == report)
                 m_session.setSelectedDecodeReport(i);
     if (protocol)
-        emit m_pView->sig_DecodeLabelUpdate(true);
+        m_port.notifyDecodeLabelUpdate(true);
 }
 
 void WaveformLabelOperations::duplicateSelectedLabels() {
@@ -812,6 +812,6 @@ void WaveformLabelOperations::duplicateSelectedLabels() {
 void WaveformLabelOperations::emitChannelMask() {
     if (fLabelSignalHold)
         return;
-    emit m_pView->sig_ChannelMaskUpdate(m_session.labels().channelMask());
-    emit m_pView->sig_LabelUpdate(nullptr, 0, nullptr);
+    m_port.notifyChannelMaskUpdate(m_session.labels().channelMask());
+    m_port.notifyLabelUpdate(nullptr, 0, nullptr);
 }

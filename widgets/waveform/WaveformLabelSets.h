@@ -13,6 +13,7 @@ class QDialog;
 class QLineEdit;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 class WaveformRows;
 class WaveformLabelOperations;
 class QMenu;
@@ -55,6 +56,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformLabelOperations& m_labelOps; // holds the label signals over a load

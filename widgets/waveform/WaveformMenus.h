@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 class WaveformRows;
 struct WaveformMapping;
 class WaveformReadout;
@@ -35,6 +36,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout

@@ -34,7 +34,7 @@ constexpr qint64 kValueTipThrottleMs = 200;
 } // namespace
 
 WaveformReadout::WaveformReadout(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -81,7 +81,7 @@ int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
         return -1;
     const CHINFO& r = m_session.labels().row(i);
     // rowHasData only reads the view.
-    if (!m_pView->rowHasData(r, i))
+    if (!m_port.rowHasData(r, i))
         return -1;
     *piRow = i;
     int n = 0;
@@ -185,7 +185,7 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
 }
 
 void WaveformReadout::drawMouseReadout(QPainter* pOv) {
-    drawMouseReadoutAt(pOv, m_pView->mapFromGlobal(QCursor::pos()));
+    drawMouseReadoutAt(pOv, m_port.widget().mapFromGlobal(QCursor::pos()));
 }
 
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
@@ -204,10 +204,10 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->setPen(Qt::red);
     pOv->drawLine(p.x(), m_map.rcRuler.top(), p.x(), m_map.rcRuler.bottom());
     pOv->restore();
-    const QPoint global = m_pView->mapToGlobal(p);
+    const QPoint global = m_port.widget().mapToGlobal(p);
     if (m_map.rcRuler.contains(p)) {
         const double t = double(m_map.xToTime(p.x())) - double(m_session.triggerPosition());
-        if (m_pView->isActiveWindow())
+        if (m_port.widget().isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
     }
@@ -241,9 +241,9 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
         if (iRangeRow != -1 && fRangeInfoValid) {
             // Ends 10 pixels left of the range's last point.
             const int w = QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8;
-            at.setX(m_pView->mapToGlobal(ptRangeLast).x() - 10 - w);
+            at.setX(m_port.widget().mapToGlobal(ptRangeLast).x() - 10 - w);
         }
-        if (m_pView->isActiveWindow())
+        if (m_port.widget().isActiveWindow())
             QToolTip::showText(at, text, m_pView);
         s_i64LastValueTip = now;
     }

@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformViewState;
 class WaveformRows;
 struct WaveformMapping;
@@ -50,6 +51,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars

@@ -12,6 +12,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformViewState;
 struct WaveformMapping;
 
@@ -44,6 +45,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout

@@ -66,7 +66,7 @@ bool millivoltType(int t) {
 } // namespace
 
 WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -165,7 +165,7 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
 void WaveformScopeRows::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r,
                                  const ExternalScopeChannelData& d, int x0, int top, int W, int h) {
     const int middle = top + h / 2, step = h / 8;
-    pBg->setPen(m_pView->gridPen());
+    pBg->setPen(WaveformArea::gridPen());
     for (int k = -4; k <= 4; ++k)
         pBg->drawLine(x0, middle + k * step, x0 + W - 1, middle + k * step);
     qint64 v = r.i64VoltDiv ? r.i64VoltDiv : 1000000;
@@ -315,7 +315,7 @@ void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
     const int y0 = m_rows.rowWidget(iRow)->geometry().top();
     const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {

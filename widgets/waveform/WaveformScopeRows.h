@@ -11,6 +11,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformViewState;
 class WaveformRows;
 struct WaveformMapping;
@@ -52,6 +53,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars

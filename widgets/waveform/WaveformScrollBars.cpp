@@ -12,7 +12,7 @@
 #include <cmath>
 
 WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
     const quint64 half = m_map.i64ViewSpan / 2;
@@ -62,7 +62,7 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
     }
     if (!fKeepState) {
         v->setEnabled(vmax > 0);
-        m_pView->placeCornerButtons();
+        m_port.placeCornerButtons();
     }
 }
 
@@ -76,7 +76,7 @@ void WaveformScrollBars::onHScrollBarDragged(int iValue) {
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
     m_map.i64ViewLeft = clampLeft(qMax(left, first));
     m_map.fViewChanged = true;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScrollBars::onHScrollBarAction(int iAction) {
@@ -110,7 +110,7 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
     }
     m_map.i64ViewLeft = clampLeft(quint64(qMax(left, first)));
     m_map.fViewChanged = true;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScrollBars::onVScrollTimer() {

@@ -151,7 +151,7 @@ double overviewScale(int W, quint64 first, quint64 last) {
 } // namespace
 
 WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
@@ -353,8 +353,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
     };
     auto viewMoved = [this] {
         m_map.fViewChanged = true;
-        m_pView->update();
-        emit m_pView->sig_DisplayRangeChange();
+        m_port.requestRepaint();
+        m_port.notifyDisplayRangeChange();
     };
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress: {
@@ -418,7 +418,7 @@ void WaveformZoomWindow::zoomWheelToView(const QWheelEvent& source) {
     // of the waveform area.
     const QPointF centre((m_map.rcWave.left() + m_map.rcWave.right()) / 2,
                          (m_map.rcWave.top() + m_map.rcWave.bottom()) / 2);
-    QWheelEvent wheel(centre, m_pView->mapToGlobal(centre.toPoint()), source.pixelDelta(),
+    QWheelEvent wheel(centre, m_port.widget().mapToGlobal(centre.toPoint()), source.pixelDelta(),
                       source.angleDelta(), source.buttons(), source.modifiers(), source.phase(),
                       source.inverted());
     QCoreApplication::sendEvent(m_pView, &wheel);

@@ -13,6 +13,7 @@ class QWheelEvent;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 class WaveformRows;
 struct WaveformMapping;
 
@@ -42,6 +43,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
