@@ -74,6 +74,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
     m_pRuler = std::make_unique<WaveformRuler>(this);
     m_pInput = std::make_unique<WaveformInput>(this);
+    m_pLabelOps->bindLaterParts(*m_pScrollBars, *m_pLabelSets, *m_pDecodeControls);
+    m_pMenus->bindLaterParts(*m_pInput);
+    m_pReadout->bindLaterParts(*m_pScopeRows);
+    m_pInfoColumns->bindLaterParts(*m_pScopeRows);
+    m_pScopeRows->bindLaterParts(*m_pRowPainter, *m_pInput);
+    m_pZoomWindow->bindLaterParts(*m_pRowPainter);
     buildCatalogue();
     i64PrevTrigCursor = m_pSession->cursorInfo.i64Pos[kTriggerCursor];
     m_pSession->setEmbedded(fEmbedded);

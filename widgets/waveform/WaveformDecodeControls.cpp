@@ -10,7 +10,8 @@
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()),
+      m_labelOps(pView->labelOperations()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_state.pAddLabelBtn)
@@ -39,7 +40,7 @@ void WaveformDecodeControls::onbnProtocolSettingClicked() {
     m_session.runConfigDialog(row);
     top->setEnabled(true);
     m_session.emitToolbarState();
-    m_pView->labelOperations().emitChannelMask();
+    m_labelOps.emitChannelMask();
 }
 
 void WaveformDecodeControls::onDecodeException(QString strException) {

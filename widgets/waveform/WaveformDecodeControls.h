@@ -7,6 +7,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformLabelOperations;
 class WaveformViewPort;
 struct WaveformViewState;
 struct WaveformMapping;
@@ -30,4 +31,5 @@ private:
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformLabelOperations& m_labelOps;
 };

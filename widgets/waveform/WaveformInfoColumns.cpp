@@ -42,6 +42,10 @@ qint32 trigType(const TRIG* t) {
 WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView)
     : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
 
+void WaveformInfoColumns::bindLaterParts(WaveformScopeRows& scopeRows) {
+    m_pScopeRows = &scopeRows;
+}
+
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow))
         return QString();
@@ -92,7 +96,7 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
         double v = 0;
         quint64 ts = 0;
         bool cur = false, invalid = false;
-        if (!m_pView->scopeRows().scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
+        if (!m_pScopeRows->scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
             return QString();
         const double div = r.iLabelType == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return cur ? formatCurrent(v / div, 0) : formatVoltage(v / div, 0);

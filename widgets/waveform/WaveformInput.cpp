@@ -86,7 +86,8 @@ QCursor curudCursor() {
 WaveformInput::WaveformInput(WaveformArea* pView)
     : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
       m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
-      m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
+      m_menus(pView->menus()), m_decodeControls(pView->decodeControls()), m_infoColumns(pView->infoColumns()),
+      m_scrollBars(pView->scrollBars()), m_cursorSearch(pView->cursorSearch()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -264,7 +265,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             m_rows.setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
         if (rec.iLabelType == LABEL_PROTOCOL) {
-            m_pView->decodeControls().onbnProtocolSettingClicked();
+            m_decodeControls.onbnProtocolSettingClicked();
         } else if (rec.iLabelType == LABEL_BUS) {
             CHINFO record;
             std::memset(&record, 0, sizeof record);
@@ -307,7 +308,7 @@ void WaveformInput::rightPress(QMouseEvent* e) {
                p.y() >= m_map.rcHScroll.top() && p.y() <= m_map.rcHScroll.bottom()) {
         m_menus.showContextMenu(p, 2);
     } else if (m_map.fInfoShown[2] && m_map.rcInfo[2].contains(p)) {
-        m_pView->infoColumns().openTriggerSettings();
+        m_infoColumns.openTriggerSettings();
     }
 }
 
@@ -604,7 +605,7 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (scope >= 0)
         m_scopeRows.stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
-        m_pView->scrollBars().scrollRowsBy(steps);
+        m_scrollBars.scrollRowsBy(steps);
     else
         wheelZoom(steps, p.x());
     e->accept();
@@ -770,7 +771,7 @@ void WaveformInput::pulseSearchTest() {
                                            QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
     if (!ok)
         return;
-    m_pView->cursorSearch().onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+    m_cursorSearch.onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
 }
 
 void WaveformInput::pulseStatisticsExport() {

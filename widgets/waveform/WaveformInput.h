@@ -24,6 +24,10 @@ class WaveformNotes;
 class WaveformScopeRows;
 class WaveformLabelOperations;
 class WaveformMenus;
+class WaveformDecodeControls;
+class WaveformInfoColumns;
+class WaveformScrollBars;
+class WaveformCursorSearch;
 class WaveformReadout;
 
 class WaveformInput {
@@ -88,6 +92,10 @@ private:
     WaveformScopeRows& m_scopeRows;
     WaveformLabelOperations& m_labelOps;
     WaveformMenus& m_menus;
+    WaveformDecodeControls& m_decodeControls;
+    WaveformInfoColumns& m_infoColumns;
+    WaveformScrollBars& m_scrollBars;
+    WaveformCursorSearch& m_cursorSearch;
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

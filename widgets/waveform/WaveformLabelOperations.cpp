@@ -101,7 +101,7 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
         freeChInfo(b[k]);
     setBackup(i, r);
     if (!fTemp) {
-        m_pView->scrollBars().updateScrollBars(false);
+        m_pScrollBars->updateScrollBars(false);
         // The bar's end leaves the band under the corner buttons below the
         // new row; a row's height short of it would put the row under them.
         QScrollBar* bar = m_rows.vScrollBar();
@@ -286,20 +286,20 @@ void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
     const int n = data.toInt();
     switch (n) {
     case 1280:
-        m_pView->labelSets().iCsvImportLine = 0;
-        m_pView->labelSets().onLableBtnImportFromCSVClicked();
+        m_pLabelSets->iCsvImportLine = 0;
+        m_pLabelSets->onLableBtnImportFromCSVClicked();
         return;
     case 0x3000:
-        m_pView->labelSets().LabelSaveRecallDialog(0);
+        m_pLabelSets->LabelSaveRecallDialog(0);
         return;
     case 0x4000:
-        m_pView->labelSets().recallLabelSet(pAction->text());
+        m_pLabelSets->recallLabelSet(pAction->text());
         return;
     case 0x2000:
-        m_pView->labelSets().deleteSavedLabelSet(pAction->text());
+        m_pLabelSets->deleteSavedLabelSet(pAction->text());
         return;
     case 0x1000:
-        m_pView->labelSets().LabelSaveRecallDialog(2);
+        m_pLabelSets->LabelSaveRecallDialog(2);
         return;
     case 0x5000:
         onAddDefaultParallelBus(true);
@@ -640,7 +640,7 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     const int top = m_rows.rowWidget(cur) ? qMax(0, m_rows.rowWidget(cur)->y()) : 0;
     panel->move(m_port.widget().mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
-    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
+    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, m_pDecodeControls,
             &WaveformDecodeControls::onbnProtocolSettingClicked);
     connect(m_pView, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
     panel->show();
@@ -814,4 +814,10 @@ void WaveformLabelOperations::emitChannelMask() {
         return;
     m_port.notifyChannelMaskUpdate(m_session.labels().channelMask());
     m_port.notifyLabelUpdate(nullptr, 0, nullptr);
+}
+
+void WaveformLabelOperations::bindLaterParts(WaveformScrollBars& scrollBars, WaveformLabelSets& labelSets, WaveformDecodeControls& decodeControls) {
+    m_pScrollBars = &scrollBars;
+    m_pLabelSets = &labelSets;
+    m_pDecodeControls = &decodeControls;
 }

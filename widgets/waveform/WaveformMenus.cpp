@@ -241,7 +241,7 @@ void WaveformMenus::fillTimeDivMenu() {
 void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
     m_readout.fRangeShown = false;
-    m_pView->input().stopFling();
+    m_pInput->stopFling();
     auto* win = dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(&m_port.widget()));
     if (!win || m_map.iPixelsPerDiv <= 0)
         return;
@@ -279,4 +279,8 @@ void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
     m_map.fViewChanged = true;
     m_port.requestRepaint();
     m_port.notifyDisplayRangeChange();
+}
+
+void WaveformMenus::bindLaterParts(WaveformInput& input) {
+    m_pInput = &input;
 }

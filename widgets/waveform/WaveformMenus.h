@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformInput;
 class WaveformViewPort;
 class WaveformRows;
 struct WaveformMapping;
@@ -21,6 +22,8 @@ class WaveformMenus : public QObject {
     Q_OBJECT
 public:
     explicit WaveformMenus(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformInput& input);
     // The time-per-division menu; its entries are filled when it opens.
     QMenu* timeDivMenu() const { return m_pTimeDivMenu; }
 
@@ -40,6 +43,7 @@ private:
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformInput* m_pInput = nullptr;
     WaveformReadout& m_readout;  // the range box the zoom item reads
     WaveformLabelOperations& m_labelOps;
     WaveformLabelSets& m_labelSets;

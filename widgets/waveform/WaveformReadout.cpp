@@ -36,6 +36,10 @@ constexpr qint64 kValueTipThrottleMs = 200;
 WaveformReadout::WaveformReadout(WaveformArea* pView)
     : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
+void WaveformReadout::bindLaterParts(WaveformScopeRows& scopeRows) {
+    m_pScopeRows = &scopeRows;
+}
+
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
 void WaveformReadout::hideValueToolTip() {
@@ -172,10 +176,10 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
         double value = 0;
         quint64 ts = 0;
         bool current = false, invalid = false;
-        if (!m_pView->scopeRows().scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
+        if (!m_pScopeRows->scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
             return QString();
         if (pMarker)
-            *pMarker = m_pView->scopeRows().scopePointAt(row, t, value);
+            *pMarker = m_pScopeRows->scopePointAt(row, t, value);
         const double div = kind == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return current ? formatCurrent(value / div, 0) : formatVoltage(value / div, 0);
     }

@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformScopeRows;
 class WaveformViewPort;
 struct WaveformViewState;
 class WaveformRows;
@@ -20,6 +21,8 @@ struct WaveformMapping;
 class WaveformReadout {
 public:
     explicit WaveformReadout(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformScopeRows& scopeRows);
 
     // The readout at the mouse: the ruler line, the time or value tool tip.
     void drawMouseReadout(QPainter* pOv);
@@ -56,6 +59,7 @@ private:
     WaveformViewState& m_state;  // the view state the parts share
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformScopeRows* m_pScopeRows = nullptr;
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     RangeTransitions m_rangeInfo; // cached while fRangeInfoValid

@@ -66,7 +66,8 @@ bool millivoltType(int t) {
 } // namespace
 
 WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
-    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()),
+      m_labelOps(pView->labelOperations()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -82,7 +83,7 @@ void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO&
             drawScopeTrace(pBg, pOv, r, x0, top, W, h);
         return;
     }
-    m_pView->rowPainter().drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
+    m_pRowPainter->drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
     const QString text = WaveformArea::tr("No Waveform!!");
     const QFontMetrics fm = pOv->fontMetrics();
     QRect box(0, 0, fm.horizontalAdvance(text) + 10, fm.height());
@@ -288,7 +289,7 @@ void WaveformScopeRows::setExternalScopeChannelCount(int n) {
 int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
     if (point.x() < m_map.rcWave.left() || point.x() > m_map.rcWave.left() + 9)
         return -1;
-    const int y = m_pView->input().labelAreaY(point.y());
+    const int y = m_pInput->labelAreaY(point.y());
     for (int i = 0; i < m_session.labels().count(); ++i) {
         const CHINFO& r = m_session.labels().row(i);
         const ChannelLabel* w = m_rows.rowWidget(i);
@@ -313,7 +314,7 @@ void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
     if (unit <= 0)
         return;
     const int y0 = m_rows.rowWidget(iRow)->geometry().top();
-    const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
+    const double v = qBound(-10.0, double(y0 + h - m_pInput->labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
     m_port.requestRepaint();
 }
@@ -336,7 +337,7 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
     for (int i = 0; i < m_session.labels().count(); ++i)
         m_rows.setRowSelected(i, i == iRow);
     m_session.labels().setCurrentRow(iRow);
-    m_pView->labelOperations().onLabelUpdate(&changed);
+    m_labelOps.onLabelUpdate(&changed);
     freeChInfo(changed);
 }
 
@@ -347,4 +348,9 @@ void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pDa
 
 void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {
     fStackedScopeData = fPresent;
+}
+
+void WaveformScopeRows::bindLaterParts(WaveformRowPainter& rowPainter, WaveformInput& input) {
+    m_pRowPainter = &rowPainter;
+    m_pInput = &input;
 }

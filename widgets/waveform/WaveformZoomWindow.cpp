@@ -153,6 +153,10 @@ double overviewScale(int W, quint64 first, quint64 last) {
 WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
     : m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
+void WaveformZoomWindow::bindLaterParts(WaveformRowPainter& rowPainter) {
+    m_pRowPainter = &rowPainter;
+}
+
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
     const int count = m_session.labels().count();
@@ -228,7 +232,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
             if (n > 0 && drawn > 0)
                 drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
+                m_pRowPainter->drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
                                                          qMax(drawn, 0), kBandHeight);
             p.setClipping(false);
         }

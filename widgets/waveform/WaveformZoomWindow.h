@@ -13,6 +13,7 @@ class QWheelEvent;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRowPainter;
 class WaveformViewPort;
 class WaveformRows;
 struct WaveformMapping;
@@ -20,6 +21,8 @@ struct WaveformMapping;
 class WaveformZoomWindow {
 public:
     explicit WaveformZoomWindow(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformRowPainter& rowPainter);
 
     // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
     // channel and bus rows overlapped in one band.
@@ -47,6 +50,7 @@ private:
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformRowPainter* m_pRowPainter = nullptr;
     QWidget* m_pZoomWidget = nullptr;
     bool m_fZoomDragging = false;
     QPoint m_ptZoomCurrent, m_ptZoomPrevious;
