@@ -208,7 +208,7 @@ int startSearch(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     view->setHighlightMode(highlight);
     // A search the tool sets up but cannot send (a field it cannot read) must
     // not answer with the result of an earlier one.
-    view->fCursorMoveResult = false;
+    view->viewState().fCursorMoveResult = false;
     const bool ran = tool->startSearch(direction, cursor, count);
     view->setHighlightMode(savedHighlight);
     if (!ran)

@@ -55,7 +55,7 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent,
                            LaCaptureSession& session)
-    : QWidget(parent), m_pSession(&session), ui(new Ui::WaveformArea),
+    : QWidget(parent), m_pSession(&session), m_rows(session, m_map, *this, fEmbedded), ui(new Ui::WaveformArea),
       m_fEmbedded(fEmbedded) {
     // The readout first: the menus and the input ask it for the range box.
     m_pReadout = std::make_unique<WaveformReadout>(this);
@@ -74,7 +74,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
     m_pRuler = std::make_unique<WaveformRuler>(this);
     m_pInput = std::make_unique<WaveformInput>(this);
-    m_pVScrollTimer = new QTimer(this);
+    m_pLabelOps->bindLaterParts(*m_pScrollBars, *m_pLabelSets, *m_pDecodeControls);
+    m_pMenus->bindLaterParts(*m_pInput);
+    m_pReadout->bindLaterParts(*m_pScopeRows);
+    m_pInfoColumns->bindLaterParts(*m_pScopeRows);
+    m_pScopeRows->bindLaterParts(*m_pRowPainter, *m_pInput);
+    m_pZoomWindow->bindLaterParts(*m_pRowPainter);
     buildCatalogue();
     i64PrevTrigCursor = m_pSession->cursorInfo.i64Pos[kTriggerCursor];
     m_pSession->setEmbedded(fEmbedded);
@@ -95,12 +100,13 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     });
 
     ui->setupUi(this);
+    m_rows.attach(ui->wdLabelArea, ui->wdHScrollBar, ui->wdVScrollBar, new QTimer(this));
     ui->wdLabelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
     iChCount = iChCount_;
     iPodCount = iPodCount_;
     m_pSession->setChannelCount(iChCount);
-    fStackedScopeNumbering = false;
+    m_state.fStackedScopeNumbering = false;
 
     buildCornerButtons();
 
@@ -121,11 +127,11 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     connect(ui->wdVScrollBar, &QScrollBar::valueChanged, m_pScrollBars, &WaveformScrollBars::onVScroll);
     ui->wdVScrollBar->setSingleStep(50);
     ui->wdVScrollBar->setPageStep(250);
-    connect(m_pVScrollTimer, &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
+    connect(m_rows.vScrollTimer(), &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    pCommentBtn->setMenu(m_pNotes->noteMenu());
+    m_state.pCommentBtn->setMenu(m_pNotes->noteMenu());
     m_pNotes->onReloadUserCommentMenu();
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
@@ -141,11 +147,7 @@ bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
 WaveformArea::~WaveformArea() {
     // The windows are the sub-window's children but read our records.
     m_pNotes->deleteNoteWidgets();
-    for (ChannelLabel*& w : m_rows) {
-        delete w;
-        w = nullptr;
-    }
-    qDeleteAll(m_parked);
+    m_rows.deleteWidgets();
     // A host made the view's child goes now, not again with the session.
     for (int i = 0; i < m_pSession->labels().count(); ++i)
         if (LaDecodeHandler* h = m_pSession->labels().decoder(i); h && h->parent() == this)
@@ -157,32 +159,32 @@ void WaveformArea::buildCornerButtons() {
     const QString style = m_fEmbedded
                               ? QStringLiteral("QWidget:!hover{background-color:rgba(203, 230, 230, 100);}")
                               : QStringLiteral("QWidget:!hover{background-color:rgba(200, 229, 255, 100);}");
-    pZoomInBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomIn.png"), tr("Zoom In"), style);
-    pZoomOutBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomOut.png"), tr("Zoom Out"), style);
-    connect(pZoomInBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
-    connect(pZoomOutBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    m_state.pZoomInBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomIn.png"), tr("Zoom In"), style);
+    m_state.pZoomOutBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomOut.png"), tr("Zoom Out"), style);
+    connect(m_state.pZoomInBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    connect(m_state.pZoomOutBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
     if (m_fEmbedded) {
         // Their slots come with decoding.
-        pStopDecodeBtn =
+        m_state.pStopDecodeBtn =
             cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
-        pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
-        connect(pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
-        connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
+        m_state.pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
+        connect(m_state.pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
+        connect(m_state.pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
-        pAddLabelBtn =
+        m_state.pAddLabelBtn =
             cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), tr("Add Label"), style);
-        pDelLabelBtn =
+        m_state.pDelLabelBtn =
             cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), tr("Delete Label"), style);
         buildAddMenu();
-        pAddLabelBtn->setMenu(pAddMenu);
-        pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
+        m_state.pAddLabelBtn->setMenu(pAddMenu);
+        m_state.pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
         // Sub-menu actions reach the add menu's triggered as well.
         connect(pAddMenu, &QMenu::triggered, m_pLabelOps, &WaveformLabelOperations::onAddMenuSelected);
-        connect(pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
+        connect(m_state.pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
     }
-    pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
-    pCommentBtn->setIconSize(QSize(24, 24));
-    pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_state.pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
+    m_state.pCommentBtn->setIconSize(QSize(24, 24));
+    m_state.pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void WaveformArea::buildAddMenu() {
@@ -217,8 +219,8 @@ void WaveformArea::buildAddMenu() {
 void WaveformArea::retranslateTexts() {
     ui->retranslateUi(this);
     if (m_fEmbedded) {
-        pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
-        pDecodeBtn->setToolTip(tr("Decode"));
+        m_state.pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
+        m_state.pDecodeBtn->setToolTip(tr("Decode"));
     } else {
         for (QAction* a : addLabelActions)
             a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
@@ -229,79 +231,21 @@ void WaveformArea::retranslateTexts() {
         m_pLabelSets->saveRecallMenu()->setTitle(tr("Label Save/Recall"));
         m_pLabelSets->onUpdateLabelSaveRecallList();
     }
-    pCommentBtn->setToolTip(tr("Comment"));
-    pZoomInBtn->setToolTip(tr("Zoom In"));
-    pZoomOutBtn->setToolTip(tr("Zoom Out"));
+    m_state.pCommentBtn->setToolTip(tr("Comment"));
+    m_state.pZoomInBtn->setToolTip(tr("Zoom In"));
+    m_state.pZoomOutBtn->setToolTip(tr("Zoom Out"));
 }
 
 void WaveformArea::setDeviceInfo(int iChCount_, int iPodCount_, bool fNumbering) {
     iChCount = iChCount_;
     m_pSession->setChannelCount(iChCount);
     iPodCount = iPodCount_;
-    fStackedScopeNumbering = fNumbering;
+    m_state.fStackedScopeNumbering = fNumbering;
     if (!m_fEmbedded && thread() == QThread::currentThread()) {
         for (QAction* a : addLabelActions)
             a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
         pAddParallelBusAction->setText(tr("Add Parallel Bus"));
     }
-}
-
-ChannelLabel* WaveformArea::rowWidget(int i) const {
-    return i >= 0 && i < LaLabelTable::kMaxLabels ? m_rows[i] : nullptr;
-}
-
-int WaveformArea::newRowTop(int i) const {
-    if (ChannelLabel* w = rowWidget(i - 1))
-        return w->geometry().bottom() + 1 + 2;
-    for (const PendingRow& p : m_pending)
-        if (i > 0 && p.iRow == i - 1)
-            return p.rect.bottom() + 1 + 2;
-    return -m_map.iVScrollOffset;
-}
-
-void WaveformArea::makeRowWidget(int i, const QRect& rect) {
-    if (!m_pSession->labels().isValidRow(i))
-        return;
-    const CHINFO& r = m_pSession->labels().row(i);
-    delete m_rows[i];
-    auto* w = new ChannelLabel(ui->wdLabelArea);
-    w->setTexts(labelName(r), decoderDisplayName(r));
-    w->setGeometry(rect);
-    w->m_fSettingsIcon = !m_fEmbedded;
-    w->m_iLabelType = r.iLabelType;
-    w->show();
-    m_rows[i] = w;
-}
-
-void WaveformArea::deferRowWidget(int i, const QRect& rect) {
-    if (m_pSession->labels().isValidRow(i))
-        m_pending.append(
-            {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
-}
-
-void WaveformArea::dropRowWidget(int i, bool fPark) {
-    ChannelLabel* w = rowWidget(i);
-    if (!w)
-        return;
-    if (fPark) {
-        w->hide();
-        m_parked.append(w);
-    } else {
-        delete w;
-    }
-    m_rows[i] = nullptr;
-}
-
-QScrollBar* WaveformArea::hScrollBar() const {
-    return ui->wdHScrollBar;
-}
-
-QScrollBar* WaveformArea::vScrollBar() const {
-    return ui->wdVScrollBar;
-}
-
-QWidget* WaveformArea::labelArea() const {
-    return ui->wdLabelArea;
 }
 
 QSize WaveformArea::layoutSize() const {
@@ -352,10 +296,10 @@ void WaveformArea::layoutRegions(const QSize& ps) {
     ui->wdVScrollBar->setGeometry(m_map.rcVScroll);
     const int vx = m_map.rcVScroll.left(), hy = m_map.rcHScroll.top();
     m_map.rcComment = QRect(QPoint(vx - 34, hy - 68), QPoint(vx - 9, hy - 43));
-    pCommentBtn->setGeometry(m_map.rcComment);
+    m_state.pCommentBtn->setGeometry(m_map.rcComment);
     if (m_fEmbedded) {
-        pStopDecodeBtn->setGeometry(m_map.rcComment.translated(0, -34));
-        pDecodeBtn->setGeometry(m_map.rcComment.translated(0, -68));
+        m_state.pStopDecodeBtn->setGeometry(m_map.rcComment.translated(0, -34));
+        m_state.pDecodeBtn->setGeometry(m_map.rcComment.translated(0, -68));
     }
     recomputeSpan();
 }
@@ -371,10 +315,10 @@ void WaveformArea::placeCornerButtons() {
         a->show();
         b->show();
     };
-    place(pZoomInBtn, QRect(QPoint(ax - 34, rb - 34), QPoint(ax - 9, rb - 9)), pZoomOutBtn,
+    place(m_state.pZoomInBtn, QRect(QPoint(ax - 34, rb - 34), QPoint(ax - 9, rb - 9)), m_state.pZoomOutBtn,
           QRect(QPoint(ax - 68, rb - 34), QPoint(ax - 43, rb - 9)));
     if (!m_fEmbedded)
-        place(pDelLabelBtn, QRect(QPoint(lx - 34, rb - 34), QPoint(lx - 9, rb - 9)), pAddLabelBtn,
+        place(m_state.pDelLabelBtn, QRect(QPoint(lx - 34, rb - 34), QPoint(lx - 9, rb - 9)), m_state.pAddLabelBtn,
               QRect(QPoint(lx - 68, rb - 34), QPoint(lx - 43, rb - 9)));
 }
 
@@ -383,24 +327,6 @@ void WaveformArea::applyInfoColumnSettings() {
         m_map.fInfoShown[k] = m_fEmbedded ? k == 0 : getEnvSetting(11 + k).toInt() != 0;
     relayout(true);
     update();
-}
-
-void WaveformArea::layoutRows() {
-    int y = -m_map.iVScrollOffset;
-    for (int i = 0; i < m_pSession->labels().count(); ++i) {
-        ChannelLabel* w = m_rows[i];
-        const CHINFO& r = m_pSession->labels().row(i);
-        if (!w)
-            continue;
-        w->setGeometry(0, y, m_map.rcLabel.width(), r.iHeight);
-        w->m_iLabelType = r.iLabelType;
-        w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
-        w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
-        w->setTexts(labelName(r), decoderDisplayName(r));
-        y = w->geometry().bottom() + 1 + 2;
-    }
-    update();
-    placeCornerButtons();
 }
 
 QWidget* WaveformArea::findParentSubWindow(QWidget* widget) {
@@ -471,25 +397,6 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
     painter.fillRect(box, Qt::lightGray);
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, text);
-}
-
-bool WaveformArea::isRowSelected(int i) const {
-    return m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
-}
-
-void WaveformArea::setRowSelected(int i, bool f) {
-    if (m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
-        m_rows[i]->m_fSelected = f;
-        m_rows[i]->update();
-    }
-}
-
-QVector<int> WaveformArea::selectedRows() const {
-    QVector<int> out;
-    for (int i = 0; i < m_pSession->labels().count(); ++i)
-        if (isRowSelected(i))
-            out.append(i);
-    return out;
 }
 
 void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,

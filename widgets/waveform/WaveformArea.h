@@ -2,10 +2,12 @@
 // The logic-analyzer waveform view: it draws the capture session's labels,
 // samples, activity, cursors and decode results; the data belong to the
 // session (LaCaptureSession), which the window that owns it lends. It owns the
-// time mapping and layout (WaveformMapping); its parts take the session and
-// the mapping from it and reach the view for its row widgets, its signals and
-// repaints. It reports through signals and is driven through slots and plain
-// operations. GUI thread, apart from suspendUpdates.
+// time mapping and layout (WaveformMapping), the row widgets (WaveformRows)
+// and the state its parts share (WaveformViewState); its parts take these and
+// the session from it, and reach the view itself through WaveformViewPort
+// (repaints, signals, operations) and for their siblings. It reports through
+// signals and is driven through slots and plain operations. GUI thread,
+// apart from suspendUpdates.
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
@@ -13,6 +15,9 @@
 #include "engine/waveform/RangeMeasure.h"
 #include "engine/waveform/UserNotes.h"
 #include "widgets/waveform/WaveformMapping.h"
+#include "widgets/waveform/WaveformRows.h"
+#include "widgets/waveform/WaveformViewPort.h"
+#include "widgets/waveform/WaveformViewState.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -79,12 +84,18 @@ class WaveformArea;
 }
 
 class WaveformArea : public QWidget,
-                     public LawView {
+                     public LawView,
+                     public WaveformViewPort {
     Q_OBJECT
     // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
     // The time mapping and layout, which the view owns and its parts read.
     WaveformMapping m_map;
+    // The row widgets and the form's scroll bars, which the view owns and its
+    // parts use.
+    WaveformRows m_rows;
+    // The view state its parts share.
+    WaveformViewState m_state;
 
 public:
     // Over the session of the window that owns it, which must outlive the view.
@@ -94,35 +105,42 @@ public:
     // ---- structure ----
     void setDeviceInfo(int iChCount, int iPodCount, bool fStackedScopeNumbering);
     void retranslateTexts();
-    void relayout(bool fForce);
+    void relayout(bool fForce) override;
     void applyInfoColumnSettings();
-    void layoutRows();
-    void placeCornerButtons();
-    void showHintMessage(const QString& text);
+    void layoutRows() { m_rows.layoutRows(); }
+    void placeCornerButtons() override;
+    void requestRepaint() override { update(); }
+    QWidget& widget() override { return *this; }
+    // The parts emit the view's signals through these.
+    void notifyLabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup) override {
+        emit sig_LabelUpdate(lpChInfo, iLabelCount, lpBackup);
+    }
+    void notifyCursorUpdate(LPCURSOR_INFO lpCursorInfo) override { emit sig_CursorUpdate(lpCursorInfo); }
+    void notifyCursorMoved() override { emit sig_CursorMoved(); }
+    void notifyCursorMovedWithIdx(int iCursorIdx) override { emit sig_CursorMoved_WithIdx(iCursorIdx); }
+    void notifyDisplayRangeChange() override { emit sig_DisplayRangeChange(); }
+    void notifyChannelMaskUpdate(qulonglong i64ChMask) override { emit sig_ChannelMaskUpdate(i64ChMask); }
+    void notifyUpdateDsoStackInfo(qlonglong i64Delay) override { emit sig_UpdateDsoStackInfo(i64Delay); }
+    void notifyUpdateTimeStamp(qulonglong i64TimeStamp, bool fHighLightFocus) override {
+        emit sig_UpdateTimeStamp(i64TimeStamp, fHighLightFocus);
+    }
+    void notifyCloseChSetting() override { emit sig_CloseChSetting(); }
+    void notifyDecodeLabelUpdate(bool fNameChangeOnly) override { emit sig_DecodeLabelUpdate(fNameChangeOnly); }
+    void notifyOpenTrigSettingDlg(int iTrigType) override { emit sig_OpenTrigSettingDlg(iTrigType); }
+    void showHintMessage(const QString& text) override;
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
     QRect waveRect() const { return m_map.rcWave; }
     LaLabelTable& labelTable() { return m_pSession->labels(); }
-    ChannelLabel* rowWidget(int i) const;
-    // The row under a point of the view, -1 for none; a row's channels as a
-    // byte mask of the record width (decode rows: their role channels).
-    int rowAt(const QPoint& point) const;
-    QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    void updateGlitchMarks();
-    // Row widgets as the label operations place them: the top of a new row i
-    // under row i - 1 (its widget or pending rectangle), row i's widget made
-    // anew at rect or left for the rebuild, and row i's widget taken away
-    // (with fPark hidden until the rebuild, else deleted).
-    int newRowTop(int i) const;
-    void makeRowWidget(int i, const QRect& rect);
-    void deferRowWidget(int i, const QRect& rect);
-    void dropRowWidget(int i, bool fPark);
-    // The form's scroll bars and label area, and the row drag's scroll timer.
-    QScrollBar* hScrollBar() const;
-    QScrollBar* vScrollBar() const;
-    QWidget* labelArea() const;
-    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
+    // The row widgets; the view's own calls pass on to them.
+    WaveformRows& rows() { return m_rows; }
+    WaveformViewState& viewState() { return m_state; }
+    const WaveformViewState& viewState() const { return m_state; }
+    ChannelLabel* rowWidget(int i) const { return m_rows.rowWidget(i); }
+    int rowAt(const QPoint& point) const { return m_rows.rowAt(point); }
+    QByteArray rowMask(int iRow, bool fRoleChannels) const { return m_rows.rowMask(iRow, fRoleChannels); }
+    void updateGlitchMarks() { m_rows.updateGlitchMarks(); }
 
     // ---- the view's parts, each owned by the view ----
     // The channel, bus and decode row painters.
@@ -165,18 +183,18 @@ public:
     void resumeUpdates();
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
     // The "Acquired:" line: the ruler's rows that the label column leaves free.
-    QRect acquiredRect() const {
+    QRect acquiredRect() const override {
         return QRect(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top()),
                      QPoint(m_map.rcWave.left() - 1, m_map.rcLabel.top() - 1));
     }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
-    bool isChannelEnabled(int iCh);
-    bool rowHasData(const CHINFO& record, int iRow);
+    bool isChannelEnabled(int iCh) override;
+    bool rowHasData(const CHINFO& record, int iRow) override;
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
     // widget until the rebuild.
-    bool addPendingRow(const CHINFO& record, const QRect& rect);
+    bool addPendingRow(const CHINFO& record, const QRect& rect) { return m_rows.addPendingRow(record, rect); }
     // The pod-B mapping of the label table (the 4.101 slot switches it).
     bool podBMapping() const { return m_pSession->labels().podBMapping(); }
 
@@ -201,16 +219,16 @@ public:
     // ---- time base and scrolling ----
     quint64 xToTime(int x) const { return m_map.xToTime(x); }
     int timeToX(quint64 t) const { return m_map.timeToX(t); }
-    void centerOnTime(quint64 t, bool fAddCursor);
-    void centerOnCursor(int iCursor);
+    void centerOnTime(quint64 t, bool fAddCursor) override;
+    void centerOnCursor(int iCursor) override;
     bool storeView(int iFlags);
     bool restoreView(int iFlags);
     bool setTimePerDivision(quint64 i64Ps);
-    void computeZoomLimit();
-    bool highlightMode() const { return fHighlightMode; }
-    void setHighlightMode(bool f) { fHighlightMode = f; }
-    int hitCursor(const QPoint& point) const;
-    void placeCursorAt(const QPoint& point, int iCursor);
+    void computeZoomLimit() override;
+    bool highlightMode() const { return m_state.fHighlightMode; }
+    void setHighlightMode(bool f) { m_state.fHighlightMode = f; }
+    int hitCursor(const QPoint& point) const override;
+    void placeCursorAt(const QPoint& point, int iCursor) override;
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
     void recomputeSpan() { m_map.recomputeSpan(); }
@@ -223,9 +241,6 @@ public:
     WaveformMapping& mapping() { return m_map; }
     const WaveformMapping& mapping() const { return m_map; }
 
-    bool fHighlightMode = true;
-    bool fHighlightShown = false;
-    quint64 i64HighlightTS = 0;
 
     QPixmap pmSnapshot;
 
@@ -234,13 +249,6 @@ public:
     qint64 i64StoredLeft = -1;
 
     // ---- buttons, menus, region rectangles and fonts ----
-    QToolButton* pZoomInBtn = nullptr;
-    QToolButton* pZoomOutBtn = nullptr;
-    QToolButton* pAddLabelBtn = nullptr; // full view
-    QToolButton* pDelLabelBtn = nullptr;
-    QToolButton* pStopDecodeBtn = nullptr; // embedded view
-    QToolButton* pDecodeBtn = nullptr;
-    QToolButton* pCommentBtn = nullptr;
     QMenu* pAddMenu = nullptr;
     QMenu* pProtocolMenu = nullptr;
     QAction* pAddParallelBusAction = nullptr;
@@ -249,21 +257,14 @@ public:
 
     QSize szLastLayout; // parent size of the last layout
 
-    QFont fontMain{QStringLiteral("Arial"), 9};
-    QFont fontSmall{QStringLiteral("Arial"), 7};
-    QFont fontMono{QStringLiteral("Courier"), 8};
 
     // ---- the instrument's shape ----
     int iChCount = 16;
     int iPodCount = 1;
-    bool fStackedScopeNumbering = false;
-    bool fShownCapturePodB = false; // the pod-B mapping of the shown capture
 
     // ---- cursors ----
-    bool GetCursorMoveResult() const { return fCursorMoveResult; }
+    bool GetCursorMoveResult() const { return m_state.fCursorMoveResult; }
 
-    int iSelectedCursor = 0;
-    bool fCursorMoveResult = false;
     qint64 i64PrevTrigCursor = 0;
 
     // ---- painting ----
@@ -275,13 +276,13 @@ public:
 
     // One mouse step of a column-edge drag: -1 the label column, 0..3 an
     // information column (Channel, Value, Trigger, Activity).
-    void dragColumnEdge(int iColumn, int dx);
+    void dragColumnEdge(int iColumn, int dx) override;
 
 
     // ---- row selection ----
-    bool isRowSelected(int i) const;
-    void setRowSelected(int i, bool f);
-    QVector<int> selectedRows() const;
+    bool isRowSelected(int i) const { return m_rows.isRowSelected(i); }
+    void setRowSelected(int i, bool f) { m_rows.setRowSelected(i, f); }
+    QVector<int> selectedRows() const { return m_rows.selectedRows(); }
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -330,7 +331,7 @@ public slots:
     void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                             qulonglong i64Time_ps);
     // decoding
-    void onForceStopDecode();
+    void onForceStopDecode() override;
     // label operations: the protocol analyzer's view sends its records here
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
@@ -372,15 +373,6 @@ private:
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
-    ChannelLabel* m_rows[LaLabelTable::kMaxLabels] = {};
-    struct PendingRow {
-        int iRow;
-        QString strName, strDecoderName;
-        QRect rect;
-    };
-    QVector<PendingRow> m_pending;
-    QVector<ChannelLabel*> m_parked;
-    QTimer* m_pVScrollTimer = nullptr;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;

@@ -35,11 +35,11 @@ void WaveformArea::onStartCapture() {
     }
     if (layoutSize() != szLastLayout)
         relayout(true);
-    const bool shown = fHighlightShown;
+    const bool shown = m_state.fHighlightShown;
     pmSnapshot = grab();
-    fHighlightShown = shown;
+    m_state.fHighlightShown = shown;
     m_map.fFrozen = true;
-    fShownCapturePodB = m_pSession->labels().podBMapping();
+    m_state.fShownCapturePodB = m_pSession->labels().podBMapping();
     m_pSession->i64CaptureStartTime = 0;
     m_pLabelOps->emitChannelMask();
     setEnabled(false);
@@ -54,7 +54,7 @@ void WaveformArea::onStopCapture() {
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     m_map.fViewChanged = true;
     m_map.fFrozen = false;
-    fShownCapturePodB = m_pSession->labels().podBMapping();
+    m_state.fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
         const quint64 last = m_pSession->lastSampleTime();
         // Unsigned on purpose: the left edge stays when last < span / 2.
@@ -275,29 +275,6 @@ void WaveformArea::onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int
     updateGlitchMarks();
 }
 
-void WaveformArea::updateGlitchMarks() {
-    bool any = false;
-    for (quint8 b : m_pSession->i8GlitchFilter)
-        any = any || b;
-    for (int i = 0; i < m_pSession->labels().count(); ++i) {
-        ChannelLabel* w = m_rows[i];
-        if (!w)
-            continue;
-        bool mark = false;
-        const int kind = m_pSession->labels().row(i).iLabelType;
-        if (any && (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_PROTOCOL)) {
-            int n = 0;
-            const qint32* ch = m_pSession->labels().rowChannels(i, &n);
-            for (int k = 0; k < n && !mark; ++k)
-                mark = ch[k] >= 0 && ch[k] < 128 && (m_pSession->i8GlitchFilter[ch[k] / 8] >> (ch[k] % 8)) & 1;
-        }
-        if (w->m_fGlitchMark != mark) {
-            w->m_fGlitchMark = mark;
-            w->update();
-        }
-    }
-}
-
 bool WaveformArea::isChannelEnabled(int iCh) {
     auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
     if (!win)
@@ -314,7 +291,7 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
     if (m_map.fFrozen || (m_map.piPixelIndex.empty() && !scope))
         return false;
-    if (m_pSession->labels().podBMapping() != fShownCapturePodB)
+    if (m_pSession->labels().podBMapping() != m_state.fShownCapturePodB)
         return false;
     const bool samples = sampleCount() > 0;
     if (r.iLabelType == LABEL_PROTOCOL) {
@@ -332,39 +309,12 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     return samples;
 }
 
-bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
-    if (!m_pSession->labels().append(record))
-        return false;
-    const int i = m_pSession->labels().count() - 1;
-    m_pending.append(
-        {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
-    return true;
-}
-
 void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
-    qDeleteAll(m_parked);
-    m_parked.clear();
-    for (const PendingRow& p : m_pending) {
-        if (!m_pSession->labels().isValidRow(p.iRow))
-            continue;
-        CHINFO& r = m_pSession->labels().row(p.iRow);
-        const QString display = decoderDisplayNameOf(p.strDecoderName);
-        setDecoderNames(r, decoderName(r), display);
-        delete m_rows[p.iRow];
-        auto* w = new ChannelLabel(ui->wdLabelArea);
-        w->setTexts(p.strName, display);
-        w->setGeometry(p.rect);
-        w->m_iLabelType = r.iLabelType;
-        w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
-        w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
-        w->m_fSettingsIcon = !m_fEmbedded;
-        w->show();
-        m_rows[p.iRow] = w;
-    }
+    m_rows.buildPendingWidgets();
     updateGlitchMarks();
     m_pScrollBars->onVScroll(m_map.iVScrollOffset);
     // The notes come with the notes.
-    m_pending.clear();
+    m_rows.clearPending();
     onDataUpdate();
     relayout(true);
     m_pLabelOps->emitChannelMask();

@@ -29,12 +29,12 @@ void WaveformArea::onDelCursor(int iCursorIdx) {
     if (iCursorIdx == -1) {
         for (quint8& shown : m_pSession->cursorInfo.fShown)
             shown = 0;
-        iSelectedCursor = 0;
+        m_state.iSelectedCursor = 0;
     } else {
         if (iCursorIdx < 0 || iCursorIdx >= kCursorCount)
             return;
-        if (iCursorIdx == iSelectedCursor)
-            iSelectedCursor = 0;
+        if (iCursorIdx == m_state.iSelectedCursor)
+            m_state.iSelectedCursor = 0;
         if (!m_pSession->cursorInfo.fShown[iCursorIdx])
             return;
         m_pSession->cursorInfo.fShown[iCursorIdx] = 0;
@@ -45,7 +45,7 @@ void WaveformArea::onDelCursor(int iCursorIdx) {
 
 void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                       qulonglong i64Time_ps) {
-    fCursorMoveResult = false;
+    m_state.fCursorMoveResult = false;
     qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && m_pSession->cursorInfo.fShown[iRefCursor]
                    ? m_pSession->cursorInfo.i64Pos[iRefCursor]
                    : 0;
@@ -74,7 +74,7 @@ void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCo
         m_pSession->cursorInfo.fShown[k] = 1;
         m_pSession->cursorInfo.i64Pos[k] = t;
     }
-    fCursorMoveResult = true;
+    m_state.fCursorMoveResult = true;
     emit sig_CursorMoved();
     emit sig_CursorUpdate(&m_pSession->cursorInfo);
     if (first < kCursorCount)

@@ -123,9 +123,9 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     }
 
     // Highlight: darken all but a 100-pixel band around the highlighted time.
-    if (!frozen && fHighlightShown && sampleCount() > 0 && i64HighlightTS >= m_map.i64ViewLeft &&
+    if (!frozen && m_state.fHighlightShown && sampleCount() > 0 && m_state.i64HighlightTS >= m_map.i64ViewLeft &&
         m_map.i64ViewSpan > 0) {
-        const int xh = x0 + int(double(i64HighlightTS - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
+        const int xh = x0 + int(double(m_state.i64HighlightTS - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
         pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         const QColor mask(50, 50, 50);
         const int leftEnd = qMax(x0, xh - 50) - 1;
@@ -153,7 +153,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     m_pRuler->drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.
-    pOv->setFont(fontMain);
+    pOv->setFont(m_state.fontMain);
     const QString caption =
         tr("Time/Div = ") +
         formatRulerTime(TimeDivTable[qBound(0, m_map.iTimeDivIdx, kTimeDivCount - 1)], false, false, false);
@@ -197,11 +197,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {
     if (iColumn == -1) {
         m_map.iLabelWidth = qBound(75, m_map.iLabelWidth + dx, 500);
-        for (ChannelLabel* w : m_rows)
-            if (w)
-                w->resize(m_map.iLabelWidth, w->height());
-        ui->wdLabelArea->setGeometry(
-            QRect(m_map.rcLabel.topLeft(), QSize(m_map.iLabelWidth, m_map.rcLabel.height())));
+        m_rows.setLabelWidth(m_map.iLabelWidth, m_map.rcLabel);
     } else if (iColumn >= 0 && iColumn < 4) {
         const int w = m_map.iInfoWidth[iColumn] + dx;
         if (w > 250)

@@ -7,19 +7,6 @@
 
 #include <QAction>
 
-QByteArray WaveformArea::rowMask(int iRow, bool fRoleChannels) const {
-    const int w = m_pSession->sampleStore()->recordWidth;
-    if (!m_pSession->labels().isValidRow(iRow))
-        return QByteArray(w, '\0');
-    if (fRoleChannels) {
-        int n = 0;
-        const qint32* ch = m_pSession->labels().rowChannels(iRow, &n);
-        return cCursorSearch::channelMask(ch, n, w);
-    }
-    const CHINFO& r = m_pSession->labels().row(iRow);
-    return cCursorSearch::channelMask(r.piChList, r.piChList ? r.iChCount : 0, w);
-}
-
 void WaveformArea::on_ShowMsgHint(QString strText) {
     showHintMessage(strText);
 }

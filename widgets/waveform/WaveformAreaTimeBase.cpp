@@ -32,8 +32,8 @@ void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
             m_map.i64ViewLeft = m_map.i64DataEnd - half;
         t = qMax(t, m_pSession->firstSampleTime());
     }
-    fHighlightShown = fHighlightMode;
-    i64HighlightTS = t;
+    m_state.fHighlightShown = m_state.fHighlightMode;
+    m_state.i64HighlightTS = t;
     if (fAddCursor) {
         for (int i = 0; i < kCursorCount; ++i) {
             if (m_pSession->cursorInfo.fShown[i]) {
@@ -150,7 +150,7 @@ void WaveformArea::computeZoomLimit() {
 }
 
 void WaveformArea::onZoomBtnClicked() {
-    const int delta = sender() == static_cast<QObject*>(pZoomOutBtn) ? -120 : 120;
+    const int delta = sender() == static_cast<QObject*>(m_state.pZoomOutBtn) ? -120 : 120;
     const QPointF at = m_map.rcWave.center();
     QWheelEvent wheel(at, mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -180,16 +180,6 @@ int WaveformArea::hitCursor(const QPoint& p) const {
                 stacked[c++] = k;
         const int pick = qBound(0, c * (p.y() - m_map.rcHeader.bottom() + 18) / 18, c - 1);
         return stacked[pick];
-    }
-    return -1;
-}
-
-int WaveformArea::rowAt(const QPoint& point) const {
-    const QPoint inArea = ui->wdLabelArea->mapFrom(this, point);
-    for (int i = 0; i < m_pSession->labels().count(); ++i) {
-        const ChannelLabel* w = m_rows[i];
-        if (w && inArea.y() >= w->geometry().top() && inArea.y() <= w->geometry().bottom())
-            return i;
     }
     return -1;
 }
@@ -237,7 +227,7 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     }
     m_pSession->cursorInfo.i64Pos[iCursor] = qint64(pos);
     m_pSession->cursorInfo.fShown[iCursor] = 1;
-    iSelectedCursor = iCursor;
+    m_state.iSelectedCursor = iCursor;
     emit sig_CursorMoved();
     emit sig_CursorMoved_WithIdx(iCursor);
     update();

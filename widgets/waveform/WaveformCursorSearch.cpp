@@ -6,6 +6,7 @@
 #include "widgets/waveform/SearchProgress.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 
 namespace {
@@ -20,7 +21,7 @@ int cursorsWanted(int iCursor, int iCount) {
 // Starts a cursor move; false, with the hint and the cursor left where it is,
 // when the waveform is empty.
 bool beginCursorMove(WaveformArea& v, int iCursor) {
-    v.fCursorMoveResult = false;
+    v.viewState().fCursorMoveResult = false;
     if (v.sampleCount() != 0)
         return true;
     v.showHintMessage(WaveformArea::tr("Waveform is empty!"));
@@ -45,7 +46,7 @@ template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int wa
 } // namespace
 
 WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()) {}
 
 quint64 WaveformCursorSearch::refCursorTime(int iRefCursor) const {
     if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_session.cursorInfo.fShown[iRefCursor])
@@ -57,10 +58,10 @@ void WaveformCursorSearch::finishCursorSearch(int iCursor, bool fMoveRight, cons
                                               bool) {
     switch (r.status) {
     case CursorSearchResult::AtEnd:
-        m_pView->showHintMessage(WaveformArea::tr("Search reached the end of waveform!"));
+        m_port.showHintMessage(WaveformArea::tr("Search reached the end of waveform!"));
         return;
     case CursorSearchResult::AtBeginning:
-        m_pView->showHintMessage(WaveformArea::tr("Search reached the beginning of waveform!"));
+        m_port.showHintMessage(WaveformArea::tr("Search reached the beginning of waveform!"));
         return;
     default:
         break;
@@ -70,14 +71,14 @@ void WaveformCursorSearch::finishCursorSearch(int iCursor, bool fMoveRight, cons
         m_session.cursorInfo.i64Pos[iCursor + k] = qint64(r.hits[k]);
     }
     if (r.status == CursorSearchResult::RanOut)
-        m_pView->showHintMessage(fMoveRight ? WaveformArea::tr("Search reached the end of waveform!")
+        m_port.showHintMessage(fMoveRight ? WaveformArea::tr("Search reached the end of waveform!")
                                             : WaveformArea::tr("Search reached the beginning of waveform!"));
-    m_pView->fCursorMoveResult = r.status == CursorSearchResult::Found;
-    emit m_pView->sig_CursorMoved();
-    emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
+    m_state.fCursorMoveResult = r.status == CursorSearchResult::Found;
+    m_port.notifyCursorMoved();
+    m_port.notifyCursorUpdate(&m_session.cursorInfo);
     if (!r.hits.isEmpty())
-        m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
-    m_pView->update();
+        m_port.centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
+    m_port.requestRepaint();
 }
 
 void WaveformCursorSearch::onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
@@ -97,7 +98,7 @@ void WaveformCursorSearch::onCursorMoveByValueMatch(int iRefCursor, int iCursor,
     if (!beginCursorMove(*m_pView, iCursor))
         return;
     if (!m_session.labels().isValidRow(iLabel)) {
-        emit m_pView->sig_CursorMoved_WithIdx(iCursor);
+        m_port.notifyCursorMovedWithIdx(iCursor);
         return;
     }
     const int w = m_session.sampleStore()->recordWidth;
@@ -127,8 +128,8 @@ void WaveformCursorSearch::onCursorMoveByTextMatch(int iRefCursor, int iCursor, 
     LaDecodeHandler* host =
         m_session.labels().isValidRow(iLabel) ? m_session.labels().decoder(iLabel) : nullptr;
     if (!host) {
-        m_pView->showHintMessage(WaveformArea::tr("Decoder is not available!"));
-        emit m_pView->sig_CursorMoved_WithIdx(iCursor);
+        m_port.showHintMessage(WaveformArea::tr("Decoder is not available!"));
+        m_port.notifyCursorMovedWithIdx(iCursor);
         return;
     }
     quint64 t = refCursorTime(iRefCursor);
@@ -138,21 +139,21 @@ void WaveformCursorSearch::onCursorMoveByTextMatch(int iRefCursor, int iCursor, 
     for (int k = 0; k < want; ++k) {
         const qint64 hit = host->findItemByText(t, fMoveRight, strText, &row, &fContinue);
         if (hit < 0) {
-            m_pView->showHintMessage(WaveformArea::tr("No more search result in the waveform!"));
+            m_port.showHintMessage(WaveformArea::tr("No more search result in the waveform!"));
             if (k > 0)
-                m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
+                m_port.centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
             return;
         }
         t = quint64(hit);
         m_session.cursorInfo.fShown[iCursor + k] = 1;
         m_session.cursorInfo.i64Pos[iCursor + k] = hit;
     }
-    m_pView->fCursorMoveResult = true;
-    emit m_pView->sig_CursorMoved();
-    emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
+    m_state.fCursorMoveResult = true;
+    m_port.notifyCursorMoved();
+    m_port.notifyCursorUpdate(&m_session.cursorInfo);
     if (want > 0)
-        m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
-    m_pView->update();
+        m_port.centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
+    m_port.requestRepaint();
 }
 
 void WaveformCursorSearch::onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount,
@@ -168,13 +169,13 @@ void WaveformCursorSearch::onCursorMoveByPulseWidthNew(int iRefCursor, int iCurs
     if (!beginCursorMove(*m_pView, iCursor))
         return;
     if (!m_session.labels().isValidRow(iLabel)) {
-        emit m_pView->sig_CursorMoved_WithIdx(iCursor);
+        m_port.notifyCursorMovedWithIdx(iCursor);
         return;
     }
     const bool fChannelRow = m_session.labels().row(iLabel).iLabelType == LABEL_CHANNEL;
     const int want = cursorsWanted(iCursor, iCursorCount);
     const CursorSearchResult r = runCursorSearch(*m_pView, want, [&](cCursorSearch& search) {
-        return search.pulses(refCursorTime(iRefCursor), fMoveRight, m_pView->rowMask(iLabel, true),
+        return search.pulses(refCursorTime(iRefCursor), fMoveRight, m_rows.rowMask(iLabel, true),
                              fChannelRow, iPulseType, iCondition, iT1_ps, iT2_ps, want);
     });
     finishCursorSearch(iCursor, fMoveRight, r, false);

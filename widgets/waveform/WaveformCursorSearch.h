@@ -7,6 +7,9 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
+struct WaveformViewState;
+class WaveformRows;
 struct CursorSearchResult;
 
 class WaveformCursorSearch : public QObject {
@@ -29,7 +32,10 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     quint64 refCursorTime(int iRefCursor) const;
     // Places the hits from cursor iCursor on, shows the outcome and emits.
     void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);

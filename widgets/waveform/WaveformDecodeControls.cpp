@@ -10,20 +10,21 @@
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()),
+      m_labelOps(pView->labelOperations()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
-    if (m_pView->pAddLabelBtn)
-        m_pView->pAddLabelBtn->setEnabled(f);
-    if (m_pView->pDelLabelBtn)
-        m_pView->pDelLabelBtn->setEnabled(f);
+    if (m_state.pAddLabelBtn)
+        m_state.pAddLabelBtn->setEnabled(f);
+    if (m_state.pDelLabelBtn)
+        m_state.pDelLabelBtn->setEnabled(f);
 }
 
 void WaveformDecodeControls::onRefreshDecode() {
     if (m_map.fFrozen)
         return;
     m_session.runDecode(-1);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformDecodeControls::onbnProtocolSettingClicked() {
@@ -32,14 +33,14 @@ void WaveformDecodeControls::onbnProtocolSettingClicked() {
         return;
     if (!m_session.labels().decoder(row))
         return;
-    m_pView->onForceStopDecode();
-    emit m_pView->sig_DecodeLabelUpdate(false);
-    QWidget* top = m_pView->window();
+    m_port.onForceStopDecode();
+    m_port.notifyDecodeLabelUpdate(false);
+    QWidget* top = m_port.widget().window();
     top->setEnabled(false);
     m_session.runConfigDialog(row);
     top->setEnabled(true);
     m_session.emitToolbarState();
-    m_pView->labelOperations().emitChannelMask();
+    m_labelOps.emitChannelMask();
 }
 
 void WaveformDecodeControls::onDecodeException(QString strException) {

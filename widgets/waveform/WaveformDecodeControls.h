@@ -7,6 +7,9 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformLabelOperations;
+class WaveformViewPort;
+struct WaveformViewState;
 struct WaveformMapping;
 
 class WaveformDecodeControls : public QObject {
@@ -24,6 +27,9 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformLabelOperations& m_labelOps;
 };

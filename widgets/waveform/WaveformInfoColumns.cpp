@@ -40,7 +40,11 @@ qint32 trigType(const TRIG* t) {
 } // namespace
 
 WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()) {}
+
+void WaveformInfoColumns::bindLaterParts(WaveformScopeRows& scopeRows) {
+    m_pScopeRows = &scopeRows;
+}
 
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow))
@@ -57,7 +61,7 @@ QString WaveformInfoColumns::channelColumnText(int iRow) const {
             if (k >= 0 && k < m_session.labels().mappedPortNames().size())
                 return m_session.labels().mappedPortNames().at(k);
         }
-        if (id >= kStackedScopeChannelBase && m_pView->fStackedScopeNumbering)
+        if (id >= kStackedScopeChannelBase && m_state.fStackedScopeNumbering)
             return channelName(id + 1);
         return channelName(id);
     };
@@ -79,7 +83,7 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow) || m_map.fFrozen || m_session.sampleCount() <= 0)
         return QString();
     const CHINFO& r = m_session.labels().row(iRow);
-    const int c = qBound(0, m_pView->iSelectedCursor, kCursorCount - 1);
+    const int c = qBound(0, m_state.iSelectedCursor, kCursorCount - 1);
     const quint64 t = quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[c]));
     if (r.iLabelType == LABEL_PROTOCOL) {
         // Decoded items at exactly the cursor time come with the decode rows'
@@ -92,7 +96,7 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
         double v = 0;
         quint64 ts = 0;
         bool cur = false, invalid = false;
-        if (!m_pView->scopeRows().scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
+        if (!m_pScopeRows->scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
             return QString();
         const double div = r.iLabelType == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return cur ? formatCurrent(v / div, 0) : formatVoltage(v / div, 0);
@@ -158,7 +162,7 @@ QString WaveformInfoColumns::triggerColumnText(int iRow) const {
 QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {
     *pIcon = false;
     const bool operating = m_session.isChannelPresent(ch);
-    const bool connected = m_pView->isChannelEnabled(ch);
+    const bool connected = m_port.isChannelEnabled(ch);
     if (operating && connected) {
         const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
         if (c < 0 || c >= 128)
@@ -183,7 +187,7 @@ void WaveformInfoColumns::openTriggerSettings() {
         !m_pTrig)
         return;
     const int type = trigType(m_pTrig);
-    emit m_pView->sig_OpenTrigSettingDlg(type == 0 ? 2 : type);
+    m_port.notifyOpenTrigSettingDlg(type == 0 ? 2 : type);
 }
 
 namespace {
@@ -242,7 +246,7 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
-    pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
+    pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_state.iSelectedCursor, kCursorCount - 1)]));
     forEachVisibleRow(m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
                       [&](int i, int top, int h) {
                           int n = 0;
@@ -250,7 +254,7 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
                           bool allConnected = true;
                           for (int k = 0; k < n && ch; ++k)
                               allConnected = allConnected && (ch[k] >= kExtScopeChannelBase ||
-                                                              m_pView->isChannelEnabled(ch[k]));
+                                                              m_port.isChannelEnabled(ch[k]));
                           if (allConnected)
                               pOv->drawText(QRect(col.left() + 2, top, col.width(), h),
                                             Qt::AlignLeft | Qt::AlignVCenter, valueColumnText(i));
@@ -333,7 +337,7 @@ void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
                 entry(ch[0], QRect(col.left(), top, col.width(), h));
             } else if ((r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL) &&
                        (r.dwFlags & CHF_EXPANDED)) {
-                pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
+                pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_state.iSelectedCursor, kCursorCount - 1)]));
                 for (int k = 0; k < n; ++k)
                     entry(ch[k], memberRect(col, top, h, n, k));
             }

@@ -9,12 +9,17 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformScopeRows;
+class WaveformViewPort;
+struct WaveformViewState;
 struct WaveformMapping;
 struct TRIG;
 
 class WaveformInfoColumns {
 public:
     explicit WaveformInfoColumns(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformScopeRows& scopeRows);
 
     void drawChannelColumn(QPainter* pBg, QPainter* pOv);
     void drawValueColumn(QPainter* pBg, QPainter* pOv);
@@ -35,7 +40,10 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformScopeRows* m_pScopeRows = nullptr;
     const TRIG* m_pTrig = nullptr;
 };

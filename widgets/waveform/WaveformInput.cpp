@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformScrollBars.h"
@@ -83,9 +84,10 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()), m_readout(pView->readout()),
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
       m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
-      m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
+      m_menus(pView->menus()), m_decodeControls(pView->decodeControls()), m_infoColumns(pView->infoColumns()),
+      m_scrollBars(pView->scrollBars()), m_cursorSearch(pView->cursorSearch()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -103,7 +105,7 @@ int WaveformInput::labelAreaY(int y) const {
 
 int WaveformInput::rowBorderAt(int y) const {
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        const ChannelLabel* w = m_pView->rowWidget(i);
+        const ChannelLabel* w = m_rows.rowWidget(i);
         if (!w)
             continue;
         const int b = m_map.rcLabel.top() + w->geometry().bottom();
@@ -119,20 +121,20 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
     const int c = m_session.labels().currentRow();
     if ((mods & Qt::ShiftModifier) && m_session.labels().isValidRow(c)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
+            m_rows.setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
         fRowDragArmed = true;
         iPressRow = r;
     } else if ((mods & Qt::ControlModifier) && m_session.labels().isValidRow(c)) {
-        m_pView->setRowSelected(r, !m_pView->isRowSelected(r));
+        m_rows.setRowSelected(r, !m_rows.isRowSelected(r));
         m_session.labels().setCurrentRow(r);
         fRowDragArmed = true;
         iPressRow = r;
-    } else if (m_pView->isRowSelected(r)) {
+    } else if (m_rows.isRowSelected(r)) {
         fRowDragArmed = true;
         iPressRow = r;
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i == r);
+            m_rows.setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
     }
 }
@@ -142,93 +144,93 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
         return;
     m_readout.fRangeShown = false;
     m_readout.fRangeInfoValid = false;
-    m_pView->fHighlightShown = false;
+    m_state.fHighlightShown = false;
     if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
     else if (e->button() == Qt::RightButton && !fPanDrag)
         rightPress(e);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformInput::leftPress(QMouseEvent* e) {
-    emit m_pView->sig_CloseChSetting();
+    m_port.notifyCloseChSetting();
     const QPoint p = e->pos();
     ptMouse = ptMousePrev = p;
     const int lastBottom =
-        m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
-            ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
+        m_session.labels().count() > 0 && m_rows.rowWidget(m_session.labels().count() - 1)
+            ? m_rows.rowWidget(m_session.labels().count() - 1)->geometry().bottom()
             : -1;
     bool outsideRows = false;
-    iDragCursor = m_pView->hitCursor(p);
+    iDragCursor = m_port.hitCursor(p);
     if (iDragCursor >= 0) {
-        m_pView->iSelectedCursor = iDragCursor;
-        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
+        m_state.iSelectedCursor = iDragCursor;
+        m_port.widget().setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
                                                        : QCursor(Qt::SplitHCursor));
     } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
                p.y() >= m_map.rcHeader.top() && p.y() <= m_map.rcRuler.top() - 1) {
         m_menus.fillTimeDivMenu();
         if (!m_menus.timeDivMenu()->isEmpty())
             m_menus.timeDivMenu()->popup(
-                m_pView->mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
+                m_port.widget().mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
         return;
     } else if (m_map.rcLabelStrip.contains(p)) {
         fDragColumnEdge[0] = true;
-        m_pView->setCursor(Qt::SizeHorCursor);
+        m_port.widget().setCursor(Qt::SizeHorCursor);
         return;
     } else if (inLabelColumn(p)) {
         const int border = rowBorderAt(p.y());
         if (border >= 0) {
             iResizeRow = border;
-            m_pView->setCursor(Qt::SplitVCursor);
+            m_port.widget().setCursor(Qt::SplitVCursor);
             return;
         }
         const int y_row = labelAreaY(p.y());
-        const int r = m_pView->rowAt(p);
+        const int r = m_rows.rowAt(p);
         if (r < 0) {
-            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
             outsideRows = true;
         } else {
             rowPress(e, y_row);
             if (!fRowPressed)
                 return; // expand arrow or settings icon
-            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     } else {
         for (int k = 0; k < 4; ++k) {
             if (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p)) {
                 fDragColumnEdge[k + 1] = true;
-                m_pView->setCursor(Qt::SizeHorCursor);
+                m_port.widget().setCursor(Qt::SizeHorCursor);
                 return;
             }
         }
         if (m_notes.placing()) {
             m_notes.pressPlacement(p);
-            m_pView->setCursor(Qt::CrossCursor);
+            m_port.widget().setCursor(Qt::CrossCursor);
             return;
         }
         const int scope = m_scopeRows.hitScopeZeroLine(p);
         if (scope >= 0) {
             iDragScopeRow = scope;
-            m_pView->setCursor(curudCursor());
+            m_port.widget().setCursor(curudCursor());
             if (!m_session.isEmbedded())
                 applySelectionRule(scope, e->modifiers());
         } else if (m_map.rcRuler.contains(p)) {
-            emit m_pView->sig_UpdateTimeStamp(m_map.xToTime(p.x()), true);
+            m_port.notifyUpdateTimeStamp(m_map.xToTime(p.x()), true);
             return;
         } else if (m_map.rcWave.contains(p)) {
             const int y_row = labelAreaY(p.y());
             bool phase = false;
             if (e->modifiers() & Qt::ShiftModifier) {
                 for (int i = 0; i < m_session.labels().count() && !phase; ++i) {
-                    const ChannelLabel* w = m_pView->rowWidget(i);
+                    const ChannelLabel* w = m_rows.rowWidget(i);
                     if (w && m_session.labels().row(i).iLabelType == LABEL_EXT_SCOPE)
                         phase = y_row >= w->geometry().top() + 4 && y_row <= w->geometry().bottom() - 4;
                 }
             }
             fPhaseDrag = phase;
             fPanDrag = !phase;
-            m_pView->setMouseTracking(true);
-            m_pView->setCursor(Qt::ClosedHandCursor);
+            m_port.widget().setMouseTracking(true);
+            m_port.widget().setCursor(Qt::ClosedHandCursor);
             stopFling();
             ptFlingPress = p;
             i64FlingPressMs = s_inputClockMs();
@@ -241,29 +243,29 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     // A press in the label column outside every row (or in the Channel column).
     if (outsideRows || (m_map.fInfoShown[0] && m_map.rcInfo[0].contains(p))) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, false);
+            m_rows.setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
     }
 }
 
 void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
     const QPoint p = e->pos();
-    const int r = m_pView->rowAt(p);
-    ChannelLabel* w = m_pView->rowWidget(r);
+    const int r = m_rows.rowAt(p);
+    ChannelLabel* w = m_rows.rowWidget(r);
     const QPoint inArea(p.x() - m_map.rcLabel.left(), y_row);
     const CHINFO& rec = m_session.labels().row(r);
     if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
         w->m_fExpanded = !w->m_fExpanded;
         m_session.labels().row(r).dwFlags ^= CHF_EXPANDED;
-        m_pView->layoutRows();
+        m_rows.layoutRows();
         return;
     }
     if (w->m_fSettingsIcon && !m_session.isDecoding() && w->hitSettingsIcon(inArea)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i == r);
+            m_rows.setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
         if (rec.iLabelType == LABEL_PROTOCOL) {
-            m_pView->decodeControls().onbnProtocolSettingClicked();
+            m_decodeControls.onbnProtocolSettingClicked();
         } else if (rec.iLabelType == LABEL_BUS) {
             CHINFO record;
             std::memset(&record, 0, sizeof record);
@@ -280,7 +282,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
         applySelectionRule(r, e->modifiers());
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, false);
+            m_rows.setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
     }
 }
@@ -288,17 +290,17 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
 void WaveformInput::rightPress(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (m_map.rcWave.contains(p)) {
-        m_readout.iRangeRow = m_pView->rowAt(p);
+        m_readout.iRangeRow = m_rows.rowAt(p);
         if (m_readout.iRangeRow < 0)
             return;
         m_readout.i64RangeStart = m_readout.i64RangeEnd = m_map.xToTime(p.x());
         fRangeDrag = true;
         m_readout.ptRangePress = m_readout.ptRangeLast = p;
     } else if (inLabelColumn(p)) {
-        const int r = m_pView->rowAt(p);
-        if (r >= 0 && !m_pView->isRowSelected(r)) {
+        const int r = m_rows.rowAt(p);
+        if (r >= 0 && !m_rows.isRowSelected(r)) {
             for (int i = 0; i < m_session.labels().count(); ++i)
-                m_pView->setRowSelected(i, i == r);
+                m_rows.setRowSelected(i, i == r);
             m_session.labels().setCurrentRow(r);
         }
         m_menus.showContextMenu(p, 0);
@@ -306,7 +308,7 @@ void WaveformInput::rightPress(QMouseEvent* e) {
                p.y() >= m_map.rcHScroll.top() && p.y() <= m_map.rcHScroll.bottom()) {
         m_menus.showContextMenu(p, 2);
     } else if (m_map.fInfoShown[2] && m_map.rcInfo[2].contains(p)) {
-        m_pView->infoColumns().openTriggerSettings();
+        m_infoColumns.openTriggerSettings();
     }
 }
 
@@ -316,7 +318,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->pos();
     ptMouse = p;
     if (p.y() >= m_map.rcLabel.top() && p.y() <= m_map.rcLabel.bottom())
-        m_pView->vScrollTimer()->stop();
+        m_rows.vScrollTimer()->stop();
     const int W = m_map.rcWave.width();
     auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_map.i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
@@ -324,10 +326,10 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
         m_scopeRows.i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
-        m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_port.widget().setCursor(Qt::ClosedHandCursor);
+        m_port.notifyUpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
         m_map.fViewChanged = true;
-        m_pView->update();
+        m_port.requestRepaint();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
         const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
@@ -340,9 +342,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             left = qMin(left, m_map.i64DataEnd - half);
         m_map.i64ViewLeft = left;
         i64FlingLastMoveMs = s_inputClockMs();
-        m_pView->setCursor(Qt::ClosedHandCursor);
-        m_pView->update();
-        emit m_pView->sig_DisplayRangeChange();
+        m_port.widget().setCursor(Qt::ClosedHandCursor);
+        m_port.requestRepaint();
+        m_port.notifyDisplayRangeChange();
     } else if (iResizeRow >= 0) {
         if (m_session.labels().isValidRow(iResizeRow)) {
             const int dy = p.y() - ptMousePrev.y();
@@ -354,28 +356,28 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
                 nh = 700;
             m_session.labels().row(iResizeRow).iHeight = nh;
             for (int i = 0; i < m_session.labels().count(); ++i)
-                if (m_pView->isRowSelected(i))
+                if (m_rows.isRowSelected(i))
                     m_session.labels().row(i).iHeight = nh;
-            m_pView->layoutRows();
+            m_rows.layoutRows();
         }
     } else if (anyColumn) {
         for (int k = 0; k < 5; ++k)
             if (fDragColumnEdge[k])
-                m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
+                m_port.dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
     } else if (m_notes.placing()) {
         if (m_notes.dragPlacement(p))
-            m_pView->update();
-        m_pView->setCursor(Qt::CrossCursor);
+            m_port.requestRepaint();
+        m_port.widget().setCursor(Qt::CrossCursor);
     } else if (iDragCursor >= 0) {
-        m_pView->placeCursorAt(p, iDragCursor);
+        m_port.placeCursorAt(p, iDragCursor);
     } else if (iDragScopeRow >= 0) {
         m_scopeRows.dragScopeOffset(iDragScopeRow, p);
-        m_pView->setCursor(curudCursor());
+        m_port.widget().setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
         if ((p.y() < m_map.rcLabel.top() || p.y() > m_map.rcLabel.bottom()) &&
-            !m_pView->vScrollTimer()->isActive())
-            m_pView->vScrollTimer()->start(100);
+            !m_rows.vScrollTimer()->isActive())
+            m_rows.vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
@@ -383,11 +385,11 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
             const int lastBottom =
-                n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+                n > 0 && m_rows.rowWidget(n - 1) ? m_rows.rowWidget(n - 1)->geometry().bottom() : -1;
             bool insert = y_row > lastBottom;
             bool combine = false;
             for (int i = 0; i < n && !insert && !combine; ++i) {
-                const QRect g = m_pView->rowWidget(i) ? m_pView->rowWidget(i)->geometry() : QRect();
+                const QRect g = m_rows.rowWidget(i) ? m_rows.rowWidget(i)->geometry() : QRect();
                 if (y_row > g.top() + 4 && y_row <= g.bottom() - 4)
                     combine = true;
                 else if (y_row >= g.top() - 2 && y_row <= g.top() + 4)
@@ -402,61 +404,61 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             }
         }
         if (picture)
-            m_pView->setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
+            m_port.widget().setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
         else
-            m_pView->setCursor(shape);
+            m_port.widget().setCursor(shape);
     } else if (fRangeDrag) {
         m_readout.ptRangeLast = QPoint(qBound(m_map.rcWave.left(), p.x(), m_map.rcWave.right()),
                                        qBound(m_map.rcWave.top(), p.y(), m_map.rcWave.bottom()));
         m_readout.i64RangeEnd = m_map.xToTime(m_readout.ptRangeLast.x());
         m_readout.fRangeShown = true;
         m_readout.fRangeInfoValid = false;
-        m_pView->update();
+        m_port.requestRepaint();
     } else {
         hoverPointer(p);
     }
-    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
-    m_pView->hScrollBar()->setCursor(Qt::ArrowCursor);
-    m_pView->vScrollBar()->setCursor(Qt::ArrowCursor);
-    const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
-    if (m_pView->pCommentBtn) {
-        m_pView->pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
+    m_rows.hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
+    m_rows.hScrollBar()->setCursor(Qt::ArrowCursor);
+    m_rows.vScrollBar()->setCursor(Qt::ArrowCursor);
+    const bool onComment = m_state.pCommentBtn && m_state.pCommentBtn->geometry().contains(p);
+    if (m_state.pCommentBtn) {
+        m_state.pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
         if (onComment)
-            m_pView->setCursor(Qt::PointingHandCursor);
+            m_port.widget().setCursor(Qt::PointingHandCursor);
     }
     ptMousePrev = ptMouse;
 }
 
 void WaveformInput::hoverPointer(const QPoint& p) {
-    const int c = m_pView->hitCursor(p);
+    const int c = m_port.hitCursor(p);
     const int n = m_session.labels().count();
     const int lastBottom =
-        n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+        n > 0 && m_rows.rowWidget(n - 1) ? m_rows.rowWidget(n - 1)->geometry().bottom() : -1;
     bool onStrip = m_map.rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
     const bool active = p.x() <= m_map.rcWave.right() - m_map.rcVScroll.width() / 3;
     if (m_scopeRows.hitScopeZeroLine(p) >= 0) {
-        m_pView->setCursor(curudCursor());
+        m_port.widget().setCursor(curudCursor());
     } else if (c >= 0) {
-        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
+        m_port.widget().setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
     } else if (onStrip) {
-        m_pView->setCursor(Qt::SizeHorCursor);
+        m_port.widget().setCursor(Qt::SizeHorCursor);
     } else if (inLabelColumn(p)) {
         if (rowBorderAt(p.y()) >= 0)
-            m_pView->setCursor(Qt::SplitVCursor);
+            m_port.widget().setCursor(Qt::SplitVCursor);
         else
-            m_pView->setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_port.widget().setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else if (m_map.rcHScroll.contains(p)) {
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     } else if (m_map.rcWave.contains(p) && active) {
-        m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->update();
+        m_port.widget().setCursor(Qt::OpenHandCursor);
+        m_port.requestRepaint();
     } else if (m_map.rcRuler.contains(p) && active) {
-        m_pView->setCursor(Qt::PointingHandCursor);
-        m_pView->update();
+        m_port.widget().setCursor(Qt::PointingHandCursor);
+        m_port.requestRepaint();
     } else {
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     }
 }
 
@@ -470,17 +472,17 @@ void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void WaveformInput::leftRelease(QMouseEvent* e) {
-    m_pView->vScrollTimer()->stop();
+    m_rows.vScrollTimer()->stop();
     const QPoint p = e->pos();
     if (fPhaseDrag) {
         fPhaseDrag = false;
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.widget().setCursor(Qt::OpenHandCursor);
         m_map.fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_port.notifyUpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.widget().setCursor(Qt::OpenHandCursor);
         ptFlingRelease = p;
         const qint64 now = s_inputClockMs();
         const qint64 t = now - i64FlingPressMs;
@@ -496,8 +498,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     }
     if (m_notes.placing()) {
         m_notes.releasePlacement(p);
-        m_pView->update();
-        m_pView->setCursor(Qt::OpenHandCursor);
+        m_port.requestRepaint();
+        m_port.widget().setCursor(Qt::OpenHandCursor);
     }
     iResizeRow = -1;
     for (bool& f : fDragColumnEdge)
@@ -509,14 +511,14 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         if (!fRowDragMoved) {
             if (iPressRow >= 0 && !mods) {
                 for (int i = 0; i < m_session.labels().count(); ++i)
-                    m_pView->setRowSelected(i, false);
+                    m_rows.setRowSelected(i, false);
                 m_session.labels().setCurrentRow(-1);
             }
         } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right()) {
             const int y_row = labelAreaY(p.y());
             int insertAt = m_session.labels().count(), dropOn = -1;
             for (int l = 0; l < m_session.labels().count(); ++l) {
-                const QRect g = m_pView->rowWidget(l) ? m_pView->rowWidget(l)->geometry() : QRect();
+                const QRect g = m_rows.rowWidget(l) ? m_rows.rowWidget(l)->geometry() : QRect();
                 if (y_row <= g.top() + 4) {
                     insertAt = l;
                     break;
@@ -538,10 +540,10 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         }
         fRowDragArmed = fRowDragMoved = false;
         iPressRow = -1;
-        m_pView->setCursor(Qt::ArrowCursor);
+        m_port.widget().setCursor(Qt::ArrowCursor);
     } else if (fRowPressed) {
-        const QVector<int> sel = m_pView->selectedRows();
-        if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
+        const QVector<int> sel = m_rows.selectedRows();
+        if (sel.size() == 1 && m_rows.rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
             m_labelOps.openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
                                              m_session.labels().backup(sel.first()), false);
     }
@@ -559,7 +561,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
         if (m_session.labels().isValidRow(m_readout.iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
             cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
-            search.setMask(m_pView->rowMask(m_readout.iRangeRow, true));
+            search.setMask(m_rows.rowMask(m_readout.iRangeRow, true));
             const quint64 a = qMin(m_readout.i64RangeStart, m_readout.i64RangeEnd), b = qMax(m_readout.i64RangeStart, m_readout.i64RangeEnd);
             const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
             const qint64 last = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, b);
@@ -575,7 +577,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
             if (n >= 3)
                 k = 4;
         }
-        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
+        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_port.widget().font()).height() + 3) * k;
         m_menus.showContextMenu(QPoint(p.x(), y), 1);
     }
     fRangeDrag = false;
@@ -584,7 +586,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
 // ---- wheel and pinch ----
 
 void WaveformInput::sendWheel(const QPointF& at, int delta) {
-    QWheelEvent wheel(at, m_pView->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(at, m_port.widget().mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_pView, &wheel);
 }
@@ -603,21 +605,21 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (scope >= 0)
         m_scopeRows.stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
-        m_pView->scrollBars().scrollRowsBy(steps);
+        m_scrollBars.scrollRowsBy(steps);
     else
         wheelZoom(steps, p.x());
     e->accept();
 }
 
 void WaveformInput::wheelZoom(int steps, int x) {
-    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    auto* win = dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(&m_port.widget()));
     if (!win)
         return;
     if (steps < 0) {
         if (m_map.iTimeDivIdx >= kTimeDivCount - 1)
             return;
         if (m_map.iZoomLimitIdx < 0)
-            m_pView->computeZoomLimit();
+            m_port.computeZoomLimit();
         if (m_map.iZoomLimitIdx != 0 && m_map.iTimeDivIdx > m_map.iZoomLimitIdx)
             return;
         ++m_map.iTimeDivIdx;
@@ -644,8 +646,8 @@ void WaveformInput::wheelZoom(int steps, int x) {
     else
         m_map.i64ViewLeft = quint64(qint64(double(m_map.i64ViewLeft) + o - o2));
     m_map.fViewChanged = true;
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
 }
 
 bool WaveformInput::gestureEvent(QGestureEvent* e) {
@@ -654,7 +656,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
     if (!pinch)
         return true;
     fPanDrag = false;
-    const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
+    const QPoint c = m_port.widget().mapFromGlobal(pinch->centerPoint().toPoint());
     if (m_scopeRows.hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
@@ -668,7 +670,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
             dbPinchScale = f;
         }
     }
-    m_pView->update();
+    m_port.requestRepaint();
     return true;
 }
 
@@ -681,10 +683,10 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !ctrl) {
         const int c = key - Qt::Key_A;
         if (shift) {
-            m_pView->placeCursorAt(m_pView->mapFromGlobal(QCursor::pos()), c);
-            emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
+            m_port.placeCursorAt(m_port.widget().mapFromGlobal(QCursor::pos()), c);
+            m_port.notifyCursorUpdate(&m_session.cursorInfo);
         } else if (m_session.cursorInfo.fShown[c]) {
-            m_pView->centerOnCursor(c);
+            m_port.centerOnCursor(c);
         }
         return true;
     }
@@ -692,7 +694,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete:
         if (m_session.isEmbedded())
             break;
-        emit m_pView->sig_CloseChSetting();
+        m_port.notifyCloseChSetting();
         m_labelOps.onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
@@ -708,14 +710,14 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         fRowDragMoved = false;
         iPressRow = -1;
         if (active)
-            m_pView->setCursor(Qt::ArrowCursor);
+            m_port.widget().setCursor(Qt::ArrowCursor);
         else
             return false;
         return true;
     }
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        sendWheel(m_pView->mapFromGlobal(QCursor::pos()), key == Qt::Key_Plus ? 120 : -120);
+        sendWheel(m_port.widget().mapFromGlobal(QCursor::pos()), key == Qt::Key_Plus ? 120 : -120);
         return true;
     case Qt::Key_F12:
         if (shift) {
@@ -733,7 +735,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         if (ctrl) {
             for (quint8& f : m_session.cursorInfo.fShown)
                 f = 0;
-            m_pView->update();
+            m_port.requestRepaint();
             return true;
         }
         break;
@@ -742,7 +744,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
             for (int i = 0; i < kCursorCount; ++i)
                 if (i < 5 || i == kTriggerCursor)
                     m_session.cursorInfo.fShown[i] = 1;
-            m_pView->update();
+            m_port.requestRepaint();
             return true;
         }
         break;
@@ -769,7 +771,7 @@ void WaveformInput::pulseSearchTest() {
                                            QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
     if (!ok)
         return;
-    m_pView->cursorSearch().onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+    m_cursorSearch.onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
 }
 
 void WaveformInput::pulseStatisticsExport() {
@@ -796,7 +798,7 @@ QStringList WaveformInput::writePulseStatistics(char mode) {
     const QString folder = getTempFolder();
     for (int i = 0; i < m_session.labels().count(); ++i) {
         const CHINFO& r = m_session.labels().row(i);
-        if (!m_pView->isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
+        if (!m_rows.isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
             continue;
         const int ch = r.piChList[0];
         const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
@@ -848,6 +850,6 @@ void WaveformInput::onNewtonTimer() {
         left = first;
     }
     m_map.i64ViewLeft = quint64(qMax<qint64>(left, 0));
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
 }

@@ -16,11 +16,18 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
+struct WaveformViewState;
+class WaveformRows;
 struct WaveformMapping;
 class WaveformNotes;
 class WaveformScopeRows;
 class WaveformLabelOperations;
 class WaveformMenus;
+class WaveformDecodeControls;
+class WaveformInfoColumns;
+class WaveformScrollBars;
+class WaveformCursorSearch;
 class WaveformReadout;
 
 class WaveformInput {
@@ -75,13 +82,20 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box it drags
     WaveformNotes& m_notes;      // the note area it drags
     WaveformScopeRows& m_scopeRows;
     WaveformLabelOperations& m_labelOps;
     WaveformMenus& m_menus;
+    WaveformDecodeControls& m_decodeControls;
+    WaveformInfoColumns& m_infoColumns;
+    WaveformScrollBars& m_scrollBars;
+    WaveformCursorSearch& m_cursorSearch;
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

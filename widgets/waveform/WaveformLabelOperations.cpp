@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
@@ -57,7 +58,7 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 } // namespace
 
 WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -86,29 +87,29 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
     if (!lpChInfo || m_session.labels().isFull())
         return false;
     const int i = m_session.labels().count();
-    const int top = m_pView->newRowTop(i);
+    const int top = m_rows.newRowTop(i);
     if (!m_session.labels().append(*lpChInfo))
         return false;
     CHINFO& r = m_session.labels().row(i);
     const QRect rect(0, top, m_map.rcLabel.width(), r.iHeight);
     if (fTemp)
-        m_pView->deferRowWidget(i, rect);
+        m_rows.deferRowWidget(i, rect);
     else
-        m_pView->makeRowWidget(i, rect);
+        m_rows.makeRowWidget(i, rect);
     LPCHINFO b = m_session.labels().backup(i);
     for (int k = 0; k < BACKUP_SLOTS; ++k)
         freeChInfo(b[k]);
     setBackup(i, r);
     if (!fTemp) {
-        m_pView->scrollBars().updateScrollBars(false);
+        m_pScrollBars->updateScrollBars(false);
         // The bar's end leaves the band under the corner buttons below the
         // new row; a row's height short of it would put the row under them.
-        QScrollBar* bar = m_pView->vScrollBar();
+        QScrollBar* bar = m_rows.vScrollBar();
         if (!fLabelSignalHold && !m_session.isEmbedded())
             bar->setValue(bar->maximum());
     }
     emitChannelMask();
-    m_pView->update();
+    m_port.requestRepaint();
     return true;
 }
 
@@ -118,10 +119,10 @@ bool WaveformLabelOperations::addDefaultRecord(CHINFO& record, bool fFocus, bool
     if (added) {
         const int last = m_session.labels().count() - 1;
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, fFocus && i == last);
-        if (fBus && m_pView->rowWidget(last)) {
-            m_pView->rowWidget(last)->m_fExpandable = true;
-            m_pView->rowWidget(last)->m_iLabelType = LABEL_BUS;
+            m_rows.setRowSelected(i, fFocus && i == last);
+        if (fBus && m_rows.rowWidget(last)) {
+            m_rows.rowWidget(last)->m_fExpandable = true;
+            m_rows.rowWidget(last)->m_iLabelType = LABEL_BUS;
         }
     }
     emitChannelMask();
@@ -197,7 +198,7 @@ bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName)
 bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName) {
     if (m_session.labels().isFull())
         return false;
-    emit m_pView->sig_DecodeLabelUpdate(false);
+    m_port.notifyDecodeLabelUpdate(false);
     m_session.setSelectedDecodeReport(-1);
     const DecoderPluginLists& lists = decoderPluginLists();
     const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
@@ -255,8 +256,8 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
         if (id >= kStackedScopeChannelBase) {
             const int m = id - kStackedScopeChannelBase;
             r.iLabelType = LABEL_STACKED_SCOPE;
-            setLabelName(r, QString::asprintf("DSO CH%d", m_pView->fStackedScopeNumbering ? m + 1 : m));
-            r.iColorIdx = m_pView->fStackedScopeNumbering ? stackedScopeColor(m) : defaultChannelColor(id);
+            setLabelName(r, QString::asprintf("DSO CH%d", m_state.fStackedScopeNumbering ? m + 1 : m));
+            r.iColorIdx = m_state.fStackedScopeNumbering ? stackedScopeColor(m) : defaultChannelColor(id);
         } else {
             r.iLabelType = LABEL_CHANNEL;
             setLabelName(r, QString::asprintf("CH-%02d", id));
@@ -268,7 +269,7 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
             break;
     }
     for (int i = 0; i < m_session.labels().count(); ++i)
-        m_pView->setRowSelected(i, false);
+        m_rows.setRowSelected(i, false);
     emitChannelMask();
     m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     return true;
@@ -285,20 +286,20 @@ void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
     const int n = data.toInt();
     switch (n) {
     case 1280:
-        m_pView->labelSets().iCsvImportLine = 0;
-        m_pView->labelSets().onLableBtnImportFromCSVClicked();
+        m_pLabelSets->iCsvImportLine = 0;
+        m_pLabelSets->onLableBtnImportFromCSVClicked();
         return;
     case 0x3000:
-        m_pView->labelSets().LabelSaveRecallDialog(0);
+        m_pLabelSets->LabelSaveRecallDialog(0);
         return;
     case 0x4000:
-        m_pView->labelSets().recallLabelSet(pAction->text());
+        m_pLabelSets->recallLabelSet(pAction->text());
         return;
     case 0x2000:
-        m_pView->labelSets().deleteSavedLabelSet(pAction->text());
+        m_pLabelSets->deleteSavedLabelSet(pAction->text());
         return;
     case 0x1000:
-        m_pView->labelSets().LabelSaveRecallDialog(2);
+        m_pLabelSets->LabelSaveRecallDialog(2);
         return;
     case 0x5000:
         onAddDefaultParallelBus(true);
@@ -318,12 +319,12 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
     const int cur = m_session.labels().currentRow();
     if (!lpChInfo || !m_session.labels().isValidRow(cur))
         return;
-    const QVector<int> sel = m_pView->selectedRows();
+    const QVector<int> sel = m_rows.selectedRows();
     for (int i : sel)
         m_session.labels().row(i).iHeight = lpChInfo->iHeight;
     if (sel.size() != 1) {
-        m_pView->layoutRows();
-        m_pView->updateGlitchMarks();
+        m_rows.layoutRows();
+        m_rows.updateGlitchMarks();
         return;
     }
     CHINFO& row = m_session.labels().row(cur);
@@ -342,7 +343,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
             rec.dwFlags |= CHF_CUSTOM_CHANNELS;
         }
     }
-    if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_pView->fStackedScopeNumbering &&
+    if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_state.fStackedScopeNumbering &&
         rec.iChCount > 0) {
         for (int i = 0; i < m_session.labels().count(); ++i) {
             CHINFO& o = m_session.labels().row(i);
@@ -363,7 +364,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
     m_session.labels().makeLabelNameUnique(cur, 0);
     if (row.iLabelType != LABEL_PROTOCOL)
         setDecoderNames(row, QString(), QString());
-    if (ChannelLabel* w = m_pView->rowWidget(cur)) {
+    if (ChannelLabel* w = m_rows.rowWidget(cur)) {
         w->setTexts(labelName(row), decoderDisplayName(row));
         w->m_fExpandable = row.iLabelType == LABEL_BUS || row.iLabelType == LABEL_PROTOCOL;
         w->m_iLabelType = row.iLabelType;
@@ -373,9 +374,9 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
             m_session.labels().decoder(cur)) {
             if (oldName != labelName(row))
-                emit m_pView->sig_DecodeLabelUpdate(true);
+                m_port.notifyDecodeLabelUpdate(true);
         } else {
-            emit m_pView->sig_DecodeLabelUpdate(false);
+            m_port.notifyDecodeLabelUpdate(false);
             emit m_session.sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
             m_session.runDecode(cur);
         }
@@ -391,8 +392,8 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
     emitChannelMask();
     setBackup(cur, *lpChInfo);
     freeChInfo(rec);
-    m_pView->layoutRows();
-    m_pView->updateGlitchMarks();
+    m_rows.layoutRows();
+    m_rows.updateGlitchMarks();
 }
 
 void WaveformLabelOperations::onDelLabel(int iIndex) {
@@ -402,7 +403,7 @@ void WaveformLabelOperations::onDelLabel(int iIndex) {
 void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
     if (!m_session.labels().isValidRow(iIndex) || m_session.isDecoding())
         return;
-    if (!m_pView->rowWidget(0)) {
+    if (!m_rows.rowWidget(0)) {
         // Rows pending during file loading have no widgets yet.
         delete m_session.labels().removeAt(m_session.labels().count() - 1);
         return;
@@ -417,10 +418,10 @@ void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
     delete m_session.labels().removeAt(iIndex);
     // The widgets stay in place and take the texts of the rows moving up.
     for (int i = iIndex; i < last; ++i)
-        if (m_pView->rowWidget(i))
-            m_pView->rowWidget(i)->setTexts(labelName(m_session.labels().row(i)),
+        if (m_rows.rowWidget(i))
+            m_rows.rowWidget(i)->setTexts(labelName(m_session.labels().row(i)),
                                             decoderDisplayName(m_session.labels().row(i)));
-    m_pView->dropRowWidget(last, fTemp);
+    m_rows.dropRowWidget(last, fTemp);
     if (m_session.selectedDecodeReport() == iIndex)
         m_session.setSelectedDecodeReport(-1);
     else if (m_session.selectedDecodeReport() > iIndex)
@@ -430,7 +431,7 @@ void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
     if (!fTemp) {
         if (hostRemoved)
             emit m_session.sig_UpdateDecodeReport(QString(), nullptr, nullptr);
-        m_pView->layoutRows();
+        m_rows.layoutRows();
         emitChannelMask();
     }
 }
@@ -447,7 +448,7 @@ bool WaveformLabelOperations::confirmDelete(const QString& text) {
 void WaveformLabelOperations::onDeleteBnClicked() {
     if (m_session.isDecoding())
         return;
-    QVector<int> rows = m_pView->selectedRows();
+    QVector<int> rows = m_rows.selectedRows();
     const bool any = !rows.isEmpty();
     if (!confirmDelete(any ? WaveformArea::tr("Do you wish to delete all selected labels?")
                            : WaveformArea::tr("Do you wish to delete all labels?")))
@@ -468,9 +469,9 @@ void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
     for (int i = m_session.labels().count() - 1; i >= 0; --i) {
         bool del = true;
         if (iLabelDelOption == 0)
-            del = !m_pView->rowHasData(m_session.labels().row(i), i);
+            del = !m_port.rowHasData(m_session.labels().row(i), i);
         else if (iLabelDelOption == 1)
-            del = m_pView->isRowSelected(i);
+            del = m_rows.isRowSelected(i);
         if (del)
             onDelLabel(i);
     }
@@ -482,7 +483,7 @@ void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
     QVector<int> list{iRow};
     bool otherKind = false;
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        if (!m_pView->isRowSelected(i))
+        if (!m_rows.isRowSelected(i))
             continue;
         const int kind = m_session.labels().row(i).iLabelType;
         otherKind = otherKind || (kind != LABEL_CHANNEL && kind != LABEL_BUS);
@@ -518,8 +519,8 @@ void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
     const int merged =
         iRow - int(std::count_if(others.begin(), others.end(), [&](int i) { return i < iRow; }));
     for (int i = 0; i < m_session.labels().count(); ++i)
-        m_pView->setRowSelected(i, i == merged);
-    m_pView->layoutRows();
+        m_rows.setRowSelected(i, i == merged);
+    m_rows.layoutRows();
 }
 
 void WaveformLabelOperations::decomposeBusLabel(int iRow) {
@@ -557,9 +558,9 @@ void WaveformLabelOperations::decomposeBusLabel(int iRow) {
     for (int i = n - chans.size(); i < n; ++i)
         sel[i] = true;
     m_session.labels().moveRows(sel, iRow);
-    m_pView->layoutRows();
+    m_rows.layoutRows();
     for (int i = 0; i < n; ++i)
-        m_pView->setRowSelected(i, i >= iRow && i < iRow + chans.size());
+        m_rows.setRowSelected(i, i >= iRow && i < iRow + chans.size());
     fLabelSignalHold = false;
     emitChannelMask();
 }
@@ -625,8 +626,8 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
         onLabelUpdate(lpChInfo);
         return;
     }
-    emit m_pView->sig_CloseChSetting();
-    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_pView->fStackedScopeNumbering, m_pView);
+    m_port.notifyCloseChSetting();
+    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_state.fStackedScopeNumbering, m_pView);
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
                                    m_session.labels().mappedPortBegin());
@@ -636,10 +637,10 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
             x = m_map.rcInfo[k].right() + 5;
             break;
         }
-    const int top = m_pView->rowWidget(cur) ? qMax(0, m_pView->rowWidget(cur)->y()) : 0;
-    panel->move(m_pView->mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
+    const int top = m_rows.rowWidget(cur) ? qMax(0, m_rows.rowWidget(cur)->y()) : 0;
+    panel->move(m_port.widget().mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
-    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
+    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, m_pDecodeControls,
             &WaveformDecodeControls::onbnProtocolSettingClicked);
     connect(m_pView, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
     panel->show();
@@ -699,9 +700,9 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
             const int row = m_session.labels().count() - 1;
             if (mapped)
                 m_session.labels().row(row).dwFlags |= CHF_MAPPED_PORT;
-            if (r.iLabelType == LABEL_PROTOCOL && m_pView->rowWidget(row)) {
-                m_pView->rowWidget(row)->m_fExpandable = true;
-                m_pView->rowWidget(row)->m_fExpanded = true;
+            if (r.iLabelType == LABEL_PROTOCOL && m_rows.rowWidget(row)) {
+                m_rows.rowWidget(row)->m_fExpandable = true;
+                m_rows.rowWidget(row)->m_fExpanded = true;
             }
         }
         freeChInfo(r);
@@ -731,7 +732,7 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
     m_session.setQuickSetRecords(
         iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr,
         iDecodeCount);
-    m_pView->fShownCapturePodB = m_session.labels().podBMapping();
+    m_state.fShownCapturePodB = m_session.labels().podBMapping();
     fLabelSignalHold = false;
     emitChannelMask();
     m_session.setHoldDecode(!fDoAnalysis);
@@ -744,7 +745,7 @@ void WaveformLabelOperations::moveSelectedRows(int iTarget) {
     QVector<bool> selected(m_session.labels().count());
     bool protocol = false;
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        selected[i] = m_pView->isRowSelected(i);
+        selected[i] = m_rows.isRowSelected(i);
         protocol = protocol || (selected[i] && m_session.labels().row(i).iLabelType == LABEL_PROTOCOL);
     }
     LaDecodeHandler* report = m_session.labels().isValidRow(m_session.selectedDecodeReport())
@@ -754,18 +755,18 @@ void WaveformLabelOperations::moveSelectedRows(int iTarget) {
     if (order.isEmpty())
         return;
     for (int i = 0; i < order.size(); ++i)
-        m_pView->setRowSelected(i, selected[order[i]]);
-    m_pView->layoutRows(); // the widgets stay and take their new records' texts
+        m_rows.setRowSelected(i, selected[order[i]]);
+    m_rows.layoutRows(); // the widgets stay and take their new records' texts
     if (report)
         for (int i = 0; i < m_session.labels().count(); ++i)
             if (m_session.labels().decoder(i) == report)
                 m_session.setSelectedDecodeReport(i);
     if (protocol)
-        emit m_pView->sig_DecodeLabelUpdate(true);
+        m_port.notifyDecodeLabelUpdate(true);
 }
 
 void WaveformLabelOperations::duplicateSelectedLabels() {
-    const QVector<int> rows = m_pView->selectedRows();
+    const QVector<int> rows = m_rows.selectedRows();
     if (rows.isEmpty())
         return;
     struct Kept {
@@ -805,12 +806,18 @@ void WaveformLabelOperations::duplicateSelectedLabels() {
             m_session.runDecode(row);
     for (Kept& k : kept)
         freeChInfo(k.record);
-    m_pView->layoutRows();
+    m_rows.layoutRows();
 }
 
 void WaveformLabelOperations::emitChannelMask() {
     if (fLabelSignalHold)
         return;
-    emit m_pView->sig_ChannelMaskUpdate(m_session.labels().channelMask());
-    emit m_pView->sig_LabelUpdate(nullptr, 0, nullptr);
+    m_port.notifyChannelMaskUpdate(m_session.labels().channelMask());
+    m_port.notifyLabelUpdate(nullptr, 0, nullptr);
+}
+
+void WaveformLabelOperations::bindLaterParts(WaveformScrollBars& scrollBars, WaveformLabelSets& labelSets, WaveformDecodeControls& decodeControls) {
+    m_pScrollBars = &scrollBars;
+    m_pLabelSets = &labelSets;
+    m_pDecodeControls = &decodeControls;
 }

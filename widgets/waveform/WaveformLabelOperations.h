@@ -13,6 +13,12 @@
 class QAction;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformScrollBars;
+class WaveformLabelSets;
+class WaveformDecodeControls;
+class WaveformViewPort;
+struct WaveformViewState;
+class WaveformRows;
 struct WaveformMapping;
 struct DecodeDataSetting;
 struct QuickSetting;
@@ -21,6 +27,8 @@ class WaveformLabelOperations : public QObject {
     Q_OBJECT
 public:
     explicit WaveformLabelOperations(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformScrollBars& scrollBars, WaveformLabelSets& labelSets, WaveformDecodeControls& decodeControls);
 
     // Rows iRow and every selected row joined into one bus at iRow, after a
     // confirmation; logic channels and buses only.
@@ -66,8 +74,14 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformScrollBars* m_pScrollBars = nullptr;
+    WaveformLabelSets* m_pLabelSets = nullptr;
+    WaveformDecodeControls* m_pDecodeControls = nullptr;
     // The packets' quick set-up records (QuickSetting), lent to the session.
     QByteArray m_quickSet;
     bool m_fQuickSetPresent = false;

@@ -7,6 +7,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 
@@ -47,7 +48,7 @@ QByteArray storedDecodeSetting(const DecodeDataSetting& s) {
 } // namespace
 
 WaveformLabelSets::WaveformLabelSets(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_labelOps(pView->labelOperations()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_labelOps(pView->labelOperations()) {}
 
 void WaveformLabelSets::buildNameEdit() {
     m_pLabelNameEdit = new QLineEdit(m_pView);
@@ -141,7 +142,7 @@ bool WaveformLabelSets::saveLabelSetTo(cLabelSetStore& store, const QString& str
             ok = store.saveDecoderSetting(strName, storedDecodeSetting(h->decodeSetting()), i);
     if (!ok) {
         store.restore(before);
-        m_pView->showHintMessage(WaveformArea::tr("Label settings could not be saved"));
+        m_port.showHintMessage(WaveformArea::tr("Label settings could not be saved"));
     }
     return ok;
 }
@@ -208,7 +209,7 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
     }
     if (found < 0) {
         // A set the file cannot give whole leaves the table as it is.
-        m_pView->showHintMessage(WaveformArea::tr("The saved label settings cannot be read"));
+        m_port.showHintMessage(WaveformArea::tr("The saved label settings cannot be read"));
         return;
     }
     m_labelOps.fLabelSignalHold = true;
@@ -230,7 +231,7 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
     m_labelOps.fLabelSignalHold = false;
     m_session.runDecode(-1);
     m_labelOps.emitChannelMask();
-    m_pView->layoutRows();
+    m_rows.layoutRows();
 }
 
 void WaveformLabelSets::showMessageDialog(const QString& title, const QString& text) {
@@ -316,6 +317,6 @@ void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
     }
     m_labelOps.fLabelSignalHold = false;
     m_labelOps.emitChannelMask();
-    m_pView->layoutRows();
+    m_rows.layoutRows();
     m_csvLines.clear();
 }

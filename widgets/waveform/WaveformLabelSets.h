@@ -13,6 +13,8 @@ class QDialog;
 class QLineEdit;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
+class WaveformRows;
 class WaveformLabelOperations;
 class QMenu;
 class cLabelSetStore;
@@ -54,7 +56,9 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformLabelOperations& m_labelOps; // holds the label signals over a load
     QMenu* m_pSaveRecallMenu = nullptr;  // the view's add menu's, full view only
     QLineEdit* m_pLabelNameEdit = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformMenus.h"
@@ -64,7 +65,7 @@ const MenuEntry kColumnMenu[] = {
 } // namespace
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()),
       m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_labelSets(pView->labelSets()),
       m_pTimeDivMenu(new QMenu(pView)) {
     connect(m_pTimeDivMenu, &QMenu::triggered, this, &WaveformMenus::onTimeDivMenuClicked);
@@ -75,14 +76,14 @@ void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
         return;
     if (!m_pRBtnMenu) {
         m_pRBtnMenu = new QMenu(m_pView);
-        m_pRBtnMenu->setFont(m_pView->font());
+        m_pRBtnMenu->setFont(m_port.widget().font());
         connect(m_pRBtnMenu, &QMenu::triggered, this, &WaveformMenus::onRBtnMenuClicked);
     }
     m_pRBtnMenu->clear();
     quint32 flags = MF_FULL_VIEW;
     int selected = 0;
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        if (!m_pView->isRowSelected(i))
+        if (!m_rows.isRowSelected(i))
             continue;
         ++selected;
         flags |= MF_SELECTED;
@@ -140,7 +141,7 @@ void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
             a->setIcon(QIcon(QString::fromLatin1(e.icon)));
     }
     if (!m_pRBtnMenu->actions().isEmpty())
-        m_pRBtnMenu->popup(m_pView->mapToGlobal(point));
+        m_pRBtnMenu->popup(m_port.widget().mapToGlobal(point));
 }
 
 void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
@@ -184,13 +185,13 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         break;
     }
     case 6: {
-        const QVector<int> sel = m_pView->selectedRows();
+        const QVector<int> sel = m_rows.selectedRows();
         if (!sel.isEmpty())
             m_labelOps.mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
-        const QVector<int> sel = m_pView->selectedRows();
+        const QVector<int> sel = m_rows.selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
             if (m_session.labels().isValidRow(sel[k]) &&
                 m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
@@ -212,15 +213,15 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         m_map.fInfoShown[k] = !m_map.fInfoShown[k];
         for (int c = 0; c < 4; ++c)
             setEnvSetting(11 + c, m_map.fInfoShown[c] ? 1 : 0);
-        m_pView->relayout(true);
-        m_pView->update();
+        m_port.relayout(true);
+        m_port.requestRepaint();
         break;
     }
     }
 }
 
 void WaveformMenus::fillTimeDivMenu() {
-    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    auto* win = dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(&m_port.widget()));
     if (!win)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
@@ -229,7 +230,7 @@ void WaveformMenus::fillTimeDivMenu() {
         return;
     m_pTimeDivMenu->clear();
     if (m_map.iZoomLimitIdx < 0)
-        m_pView->computeZoomLimit();
+        m_port.computeZoomLimit();
     for (int i = 0; i <= m_map.iZoomLimitIdx && i < kTimeDivCount; ++i) {
         const quint64 v = TimeDivTable[i];
         if ((i % 3 == 0 || i == m_map.iZoomLimitIdx) && v > p / 100 && v > 10000)
@@ -240,8 +241,8 @@ void WaveformMenus::fillTimeDivMenu() {
 void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
     m_readout.fRangeShown = false;
-    m_pView->input().stopFling();
-    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    m_pInput->stopFling();
+    auto* win = dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(&m_port.widget()));
     if (!win || m_map.iPixelsPerDiv <= 0)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
@@ -260,8 +261,8 @@ void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
     m_map.i64ViewLeft = mid > m_map.i64ViewSpan / 2 ? mid - m_map.i64ViewSpan / 2 : 0;
     m_map.fViewChanged = true;
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
 }
 
 void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
@@ -276,6 +277,10 @@ void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
         quint64(double(m_map.rcWave.width()) / m_map.iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
     m_map.i64ViewLeft = m_map.i64ViewSpan / 2 >= mid ? 0 : mid - m_map.i64ViewSpan / 2;
     m_map.fViewChanged = true;
-    m_pView->update();
-    emit m_pView->sig_DisplayRangeChange();
+    m_port.requestRepaint();
+    m_port.notifyDisplayRangeChange();
+}
+
+void WaveformMenus::bindLaterParts(WaveformInput& input) {
+    m_pInput = &input;
 }

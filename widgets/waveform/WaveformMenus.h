@@ -10,6 +10,9 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformInput;
+class WaveformViewPort;
+class WaveformRows;
 struct WaveformMapping;
 class WaveformReadout;
 class WaveformLabelOperations;
@@ -19,6 +22,8 @@ class WaveformMenus : public QObject {
     Q_OBJECT
 public:
     explicit WaveformMenus(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformInput& input);
     // The time-per-division menu; its entries are filled when it opens.
     QMenu* timeDivMenu() const { return m_pTimeDivMenu; }
 
@@ -34,8 +39,11 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformInput* m_pInput = nullptr;
     WaveformReadout& m_readout;  // the range box the zoom item reads
     WaveformLabelOperations& m_labelOps;
     WaveformLabelSets& m_labelSets;

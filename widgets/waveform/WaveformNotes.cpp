@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 WaveformNotes::WaveformNotes(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_map(pView->mapping()),
       m_pNoteMenu(new QMenu(pView)) {}
 
 WaveformNotes::~WaveformNotes() {
@@ -52,8 +52,8 @@ void WaveformNotes::onCommentAdd() {
     auto* a = qobject_cast<QAction*>(sender());
     iNoteMode = iNoteMode == 0 ? 1 : 0;
     iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
-    m_pView->setCursor(Qt::CrossCursor);
-    m_pView->update();
+    m_port.widget().setCursor(Qt::CrossCursor);
+    m_port.requestRepaint();
 }
 
 void WaveformNotes::onFinishAddComment() {
@@ -161,7 +161,7 @@ void WaveformNotes::onCommentColorChange(QAction* pAction) {
     if (!n || d < 0)
         return;
     n->iColorIdx = (d / 65536) % 16;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformNotes::onCommentShowHide() {
@@ -172,14 +172,14 @@ void WaveformNotes::onCommentShowHide() {
         return;
     pNoteWidget[i]->setVisible(a->isChecked());
     n->iShow = a->isChecked() ? kNoteShown : 0;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformNotes::onCommentGoto() {
     auto* a = qobject_cast<QAction*>(sender());
     const COMMENT_INFO* n = m_notes.at(a ? a->data().toInt() : -1);
     if (n)
-        m_pView->centerOnTime(n->i64StartTS / 2 + n->i64EndTS / 2 + (n->i64StartTS & n->i64EndTS & 1), false);
+        m_port.centerOnTime(n->i64StartTS / 2 + n->i64EndTS / 2 + (n->i64StartTS & n->i64EndTS & 1), false);
 }
 
 void WaveformNotes::onCommentDelete() {
@@ -202,7 +202,7 @@ void WaveformNotes::onDelUserComment(QWidget* pWidget) {
     pNoteWidget[i] = pNoteWidget[last];
     pNoteWidget[last] = nullptr;
     onReloadUserCommentMenu();
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformNotes::onDelAllUserComment() {
@@ -212,7 +212,7 @@ void WaveformNotes::onDelAllUserComment() {
     }
     m_notes.clear();
     onReloadUserCommentMenu();
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformNotes::applyNoteFonts() {

@@ -16,6 +16,7 @@ class QPainter;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformMapping;
 
 class WaveformNotes : public QObject {
@@ -66,6 +67,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformMapping& m_map;      // the view's time mapping and layout
     QMenu* m_pNoteMenu;          // a child of the view, the comment button's

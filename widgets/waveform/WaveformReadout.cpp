@@ -11,6 +11,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 
@@ -33,7 +34,11 @@ constexpr qint64 kValueTipThrottleMs = 200;
 } // namespace
 
 WaveformReadout::WaveformReadout(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+
+void WaveformReadout::bindLaterParts(WaveformScopeRows& scopeRows) {
+    m_pScopeRows = &scopeRows;
+}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -49,7 +54,7 @@ PulseAtTime WaveformReadout::pulseAtTime(quint64 t, int iChannel) const {
 
 int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
     *piChannel = -1;
-    const ChannelLabel* w = m_session.labels().isValidRow(iRow) ? m_pView->rowWidget(iRow) : nullptr;
+    const ChannelLabel* w = m_session.labels().isValidRow(iRow) ? m_rows.rowWidget(iRow) : nullptr;
     if (!w)
         return -1;
     const CHINFO& r = m_session.labels().row(iRow);
@@ -59,7 +64,7 @@ int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
         return -1;
     const int f = (r.iHeight - 2) / (n + 1);
     const int h0 = r.iHeight - n * f - 2;
-    const int dy = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
+    const int dy = m_rows.labelArea()->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
     // Members too thin to tell apart count as the row's first part.
     if (f <= 0 || dy < h0 + 2)
         return -1;
@@ -71,16 +76,16 @@ int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
 int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
     *piRow = -1;
     *piChannel = -1;
-    const int inArea = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y();
+    const int inArea = m_rows.labelArea()->mapFrom(m_pView, QPoint(0, y)).y();
     int i = 0;
     while (i < m_session.labels().count() &&
-           !(m_pView->rowWidget(i) && m_pView->rowWidget(i)->geometry().bottom() > inArea))
+           !(m_rows.rowWidget(i) && m_rows.rowWidget(i)->geometry().bottom() > inArea))
         ++i;
     if (i >= m_session.labels().count())
         return -1;
     const CHINFO& r = m_session.labels().row(i);
     // rowHasData only reads the view.
-    if (!m_pView->rowHasData(r, i))
+    if (!m_port.rowHasData(r, i))
         return -1;
     *piRow = i;
     int n = 0;
@@ -171,10 +176,10 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
         double value = 0;
         quint64 ts = 0;
         bool current = false, invalid = false;
-        if (!m_pView->scopeRows().scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
+        if (!m_pScopeRows->scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
             return QString();
         if (pMarker)
-            *pMarker = m_pView->scopeRows().scopePointAt(row, t, value);
+            *pMarker = m_pScopeRows->scopePointAt(row, t, value);
         const double div = kind == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return current ? formatCurrent(value / div, 0) : formatVoltage(value / div, 0);
     }
@@ -184,7 +189,7 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
 }
 
 void WaveformReadout::drawMouseReadout(QPainter* pOv) {
-    drawMouseReadoutAt(pOv, m_pView->mapFromGlobal(QCursor::pos()));
+    drawMouseReadoutAt(pOv, m_port.widget().mapFromGlobal(QCursor::pos()));
 }
 
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
@@ -203,17 +208,17 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->setPen(Qt::red);
     pOv->drawLine(p.x(), m_map.rcRuler.top(), p.x(), m_map.rcRuler.bottom());
     pOv->restore();
-    const QPoint global = m_pView->mapToGlobal(p);
+    const QPoint global = m_port.widget().mapToGlobal(p);
     if (m_map.rcRuler.contains(p)) {
         const double t = double(m_map.xToTime(p.x())) - double(m_session.triggerPosition());
-        if (m_pView->isActiveWindow())
+        if (m_port.widget().isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
     }
     const int n = m_session.labels().count();
     const int lastBottom =
-        m_pView->rowWidget(n - 1)
-            ? m_pView->labelArea()->mapTo(m_pView, m_pView->rowWidget(n - 1)->geometry().bottomLeft()).y()
+        m_rows.rowWidget(n - 1)
+            ? m_rows.labelArea()->mapTo(m_pView, m_rows.rowWidget(n - 1)->geometry().bottomLeft()).y()
             : -1;
     if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || m_session.sampleCount() <= 0) {
         hideValueToolTip();
@@ -240,9 +245,9 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
         if (iRangeRow != -1 && fRangeInfoValid) {
             // Ends 10 pixels left of the range's last point.
             const int w = QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8;
-            at.setX(m_pView->mapToGlobal(ptRangeLast).x() - 10 - w);
+            at.setX(m_port.widget().mapToGlobal(ptRangeLast).x() - 10 - w);
         }
-        if (m_pView->isActiveWindow())
+        if (m_port.widget().isActiveWindow())
             QToolTip::showText(at, text, m_pView);
         s_i64LastValueTip = now;
     }
@@ -270,7 +275,7 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
                               m_rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);
-    pOv->setFont(m_pView->fontMain);
+    pOv->setFont(m_state.fontMain);
     const QFontMetrics fm = pOv->fontMetrics();
     int w = 0;
     for (const QString& line : m_rangeLines)

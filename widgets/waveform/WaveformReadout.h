@@ -12,11 +12,17 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformScopeRows;
+class WaveformViewPort;
+struct WaveformViewState;
+class WaveformRows;
 struct WaveformMapping;
 
 class WaveformReadout {
 public:
     explicit WaveformReadout(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformScopeRows& scopeRows);
 
     // The readout at the mouse: the ruler line, the time or value tool tip.
     void drawMouseReadout(QPainter* pOv);
@@ -48,8 +54,12 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformScopeRows* m_pScopeRows = nullptr;
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     RangeTransitions m_rangeInfo; // cached while fRangeInfoValid

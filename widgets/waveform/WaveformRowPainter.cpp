@@ -182,7 +182,7 @@ QString busValueText(quint64 v, int displayType, int bits) {
 } // namespace
 
 WaveformRowPainter::WaveformRowPainter(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformRowPainter::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {
@@ -457,7 +457,7 @@ void WaveformRowPainter::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO
 void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
     Q_UNUSED(pOv);
-    QWidget* win = m_pView->findParentSubWindow(m_pView);
+    QWidget* win = WaveformArea::findParentSubWindow(&m_port.widget());
     if (!win || win->accessibleName() != QLatin1String("VirtualSubWindow"))
         return;
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || m_map.i64ViewSpan == 0)

@@ -13,6 +13,7 @@ class QPainter;
 class QPainterPath;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
 struct WaveformMapping;
 
 class WaveformRowPainter {
@@ -38,6 +39,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformMapping& m_map;      // the view's time mapping and layout
 };

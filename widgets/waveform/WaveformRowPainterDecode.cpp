@@ -221,7 +221,7 @@ void WaveformRowPainter::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, con
             member.iColorIdx = defaultChannelColor(ch);
         const int y = top + h - n * f + k * f;
         pOv->setPen(labelColor(member.iColorIdx));
-        if (m_pView->isChannelEnabled(ch) && m_session.isChannelPresent(ch) && m_session.sampleCount() > 0)
+        if (m_port.isChannelEnabled(ch) && m_session.isChannelPresent(ch) && m_session.sampleCount() > 0)
             drawChannelTrace(pBg, pOv, member, x0, y, W, f, bitTime);
         else
             drawUnavailableRow(pBg, pOv, member, x0, y, W, f);

@@ -19,7 +19,7 @@
 #include <cstring>
 
 WaveformRuler::WaveformRuler(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()),
       m_pmCursorTag(QStringLiteral("://icon//res//CsrTag.png")) {}
 
 QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {
@@ -81,11 +81,11 @@ QVector<WaveformRuler::CursorIntervalLabel> WaveformRuler::cursorIntervalLabels(
 }
 
 void WaveformRuler::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
-    const QColor back = m_pView->palette().color(QPalette::Window);
+    const QColor back = m_port.widget().palette().color(QPalette::Window);
     pBg->fillRect(m_map.rcHeader, back);
     pOv->fillRect(QRect(m_map.rcHeader.left(), m_map.rcHeader.top(), m_map.rcHeader.width(), 19), back);
     const int B = m_map.rcHeader.bottom();
-    pOv->setFont(m_pView->fontSmall);
+    pOv->setFont(m_state.fontSmall);
     for (const CursorFlag& f : cursorFlags(W)) {
         const int color = CURSOR_COLOR[f.iCursor];
         if (f.fLine) {
@@ -176,7 +176,7 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
                   QColor(192, 192, 192));
     if (W <= 0 || f <= 0 || m <= 0)
         return;
-    pOv->setFont(m_pView->fontSmall);
+    pOv->setFont(m_state.fontSmall);
     const bool gridLines = getEnvSetting(21).toInt() != 0;
     const int tickFrom[4] = {h / 3, h / 7, h / 5, h / 7};
     auto tick = [&](int x, int number) {
@@ -187,7 +187,7 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
         pOv->drawText(l.box, Qt::AlignCenter, l.text);
         if (gridLines) {
             const int x = l.box.left() + p / 2;
-            pBg->setPen(m_pView->gridPen());
+            pBg->setPen(WaveformArea::gridPen());
             pBg->drawLine(x, m_map.rcWave.top(), x, m_map.rcWave.bottom());
         }
     }
@@ -210,11 +210,11 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
     }
 
     if (m_session.i64CaptureStartTime != 0) {
-        pOv->setFont(m_pView->fontMain);
+        pOv->setFont(m_state.fontMain);
         const QString acquired = WaveformArea::tr("Acquired: ") +
                                  QDateTime::fromMSecsSinceEpoch(qint64(m_session.i64CaptureStartTime))
                                      .toLocalTime()
                                      .toString("hh:mm:ss.zzz");
-        pOv->drawText(m_pView->acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
+        pOv->drawText(m_port.acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
     }
 }

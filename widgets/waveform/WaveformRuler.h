@@ -12,6 +12,8 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
+struct WaveformViewState;
 struct WaveformMapping;
 
 class WaveformRuler {
@@ -43,7 +45,9 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
     WaveformMapping& m_map;      // the view's time mapping and layout
     QPixmap m_pmCursorTag;       // the cursor tags, one strip per colour
 };

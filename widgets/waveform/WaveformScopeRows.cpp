@@ -6,6 +6,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
@@ -65,7 +66,8 @@ bool millivoltType(int t) {
 } // namespace
 
 WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_rows(pView->rows()), m_map(pView->mapping()),
+      m_labelOps(pView->labelOperations()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -81,7 +83,7 @@ void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO&
             drawScopeTrace(pBg, pOv, r, x0, top, W, h);
         return;
     }
-    m_pView->rowPainter().drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
+    m_pRowPainter->drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
     const QString text = WaveformArea::tr("No Waveform!!");
     const QFontMetrics fm = pOv->fontMetrics();
     QRect box(0, 0, fm.horizontalAdvance(text) + 10, fm.height());
@@ -164,7 +166,7 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
 void WaveformScopeRows::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r,
                                  const ExternalScopeChannelData& d, int x0, int top, int W, int h) {
     const int middle = top + h / 2, step = h / 8;
-    pBg->setPen(m_pView->gridPen());
+    pBg->setPen(WaveformArea::gridPen());
     for (int k = -4; k <= 4; ++k)
         pBg->drawLine(x0, middle + k * step, x0 + W - 1, middle + k * step);
     qint64 v = r.i64VoltDiv ? r.i64VoltDiv : 1000000;
@@ -172,7 +174,7 @@ void WaveformScopeRows::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO
     const QString text = QStringLiteral("%1 ").arg(v) + unit + QStringLiteral("/Div ") + QLatin1Char('\n') +
                          WaveformArea::tr("Offset ") + QStringLiteral("%1 Scale ").arg(r.iVoltOffset / 10.0, 0, 'g', 6);
     pOv->save();
-    pOv->setFont(m_pView->fontSmall);
+    pOv->setFont(m_state.fontSmall);
     pOv->setPen(labelColor(r.iColorIdx));
     pOv->drawText(QRect(x0, top, W, h), Qt::AlignRight | Qt::AlignTop, text);
     pOv->restore();
@@ -287,10 +289,10 @@ void WaveformScopeRows::setExternalScopeChannelCount(int n) {
 int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
     if (point.x() < m_map.rcWave.left() || point.x() > m_map.rcWave.left() + 9)
         return -1;
-    const int y = m_pView->input().labelAreaY(point.y());
+    const int y = m_pInput->labelAreaY(point.y());
     for (int i = 0; i < m_session.labels().count(); ++i) {
         const CHINFO& r = m_session.labels().row(i);
-        const ChannelLabel* w = m_pView->rowWidget(i);
+        const ChannelLabel* w = m_rows.rowWidget(i);
         if (!w || (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE))
             continue;
         const QRect g = w->geometry();
@@ -305,16 +307,16 @@ int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
 }
 
 void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
-    if (!m_session.labels().isValidRow(iRow) || !m_pView->rowWidget(iRow))
+    if (!m_session.labels().isValidRow(iRow) || !m_rows.rowWidget(iRow))
         return;
     CHINFO& r = m_session.labels().row(iRow);
     const int h = r.iHeight, unit = h / 8;
     if (unit <= 0)
         return;
-    const int y0 = m_pView->rowWidget(iRow)->geometry().top();
-    const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
+    const int y0 = m_rows.rowWidget(iRow)->geometry().top();
+    const double v = qBound(-10.0, double(y0 + h - m_pInput->labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
@@ -333,9 +335,9 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
     copyChInfo(changed, r);
     changed.i64VoltDiv = next;
     for (int i = 0; i < m_session.labels().count(); ++i)
-        m_pView->setRowSelected(i, i == iRow);
+        m_rows.setRowSelected(i, i == iRow);
     m_session.labels().setCurrentRow(iRow);
-    m_pView->labelOperations().onLabelUpdate(&changed);
+    m_labelOps.onLabelUpdate(&changed);
     freeChInfo(changed);
 }
 
@@ -346,4 +348,9 @@ void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pDa
 
 void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {
     fStackedScopeData = fPresent;
+}
+
+void WaveformScopeRows::bindLaterParts(WaveformRowPainter& rowPainter, WaveformInput& input) {
+    m_pRowPainter = &rowPainter;
+    m_pInput = &input;
 }

@@ -11,12 +11,20 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformLabelOperations;
+class WaveformRowPainter;
+class WaveformInput;
+class WaveformViewPort;
+struct WaveformViewState;
+class WaveformRows;
 struct WaveformMapping;
 struct ExternalScopeChannelData;
 
 class WaveformScopeRows {
 public:
     explicit WaveformScopeRows(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformRowPainter& rowPainter, WaveformInput& input);
 
     // Rows over the rectangle (x0, top, W, h) of the waveform area.
     void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
@@ -50,6 +58,12 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformViewState& m_state;  // the view state the parts share
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformLabelOperations& m_labelOps;
+    WaveformRowPainter* m_pRowPainter = nullptr;
+    WaveformInput* m_pInput = nullptr;
 };

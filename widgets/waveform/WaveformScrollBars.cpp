@@ -3,6 +3,7 @@
 // automatic scroll while a row drag leaves the label area.
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 
 #include <QCursor>
@@ -11,7 +12,7 @@
 #include <cmath>
 
 WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
     const quint64 half = m_map.i64ViewSpan / 2;
@@ -23,7 +24,7 @@ quint64 WaveformScrollBars::clampLeft(quint64 left) const {
 }
 
 void WaveformScrollBars::updateScrollBars(bool fKeepState) {
-    QScrollBar* h = m_pView->hScrollBar();
+    QScrollBar* h = m_rows.hScrollBar();
     int maximum = 0, pos = 0;
     const quint64 first = m_session.firstSampleTime();
     if (m_session.sampleCount() > 0 && m_map.i64ViewSpan > 0 && m_map.i64DataEnd > first) {
@@ -47,26 +48,26 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
     if (!fKeepState)
         h->setEnabled(maximum > 0);
 
-    QScrollBar* v = m_pView->vScrollBar();
+    QScrollBar* v = m_rows.vScrollBar();
     // The rows' pitch as the row layout places them (height and a 2-pixel
     // gap), so that the 49 pixels past the last row stay free of it and the
     // last row can be scrolled clear of the corner buttons.
     int rows = 0;
     for (int i = 0; i < m_session.labels().count(); ++i)
         rows += m_session.labels().row(i).iHeight + 2;
-    const int vmax = qMax(0, rows + 49 - (m_pView->labelArea()->height() - 1));
+    const int vmax = qMax(0, rows + 49 - (m_rows.labelArea()->height() - 1));
     if (v->minimum() != 0 || v->maximum() != vmax) {
         v->setMinimum(0);
         v->setMaximum(vmax);
     }
     if (!fKeepState) {
         v->setEnabled(vmax > 0);
-        m_pView->placeCornerButtons();
+        m_port.placeCornerButtons();
     }
 }
 
 void WaveformScrollBars::onHScrollBarDragged(int iValue) {
-    const QScrollBar* h = m_pView->hScrollBar();
+    const QScrollBar* h = m_rows.hScrollBar();
     if (m_session.sampleCount() == 0 || m_map.rcWave.width() <= 0 || m_map.i64ViewSpan == 0 ||
         m_map.i64DataEnd == 0 || h->maximum() <= 0)
         return;
@@ -75,7 +76,7 @@ void WaveformScrollBars::onHScrollBarDragged(int iValue) {
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
     m_map.i64ViewLeft = clampLeft(qMax(left, first));
     m_map.fViewChanged = true;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScrollBars::onHScrollBarAction(int iAction) {
@@ -109,18 +110,18 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
     }
     m_map.i64ViewLeft = clampLeft(quint64(qMax(left, first)));
     m_map.fViewChanged = true;
-    m_pView->update();
+    m_port.requestRepaint();
 }
 
 void WaveformScrollBars::onVScrollTimer() {
-    const QWidget* area = m_pView->labelArea();
+    const QWidget* area = m_rows.labelArea();
     const int y = area->mapFromGlobal(QCursor::pos()).y();
     int step = 0;
     if (y < 0)
         step = -20;
     else if (y >= area->height())
         step = 20;
-    QScrollBar* v = m_pView->vScrollBar();
+    QScrollBar* v = m_rows.vScrollBar();
     const int next = v->value() + step;
     if (step != 0 && next > v->minimum() && next < v->maximum())
         v->setValue(next);
@@ -128,11 +129,11 @@ void WaveformScrollBars::onVScrollTimer() {
 
 void WaveformScrollBars::onVScroll(int iValue) {
     m_map.iVScrollOffset = iValue;
-    m_pView->layoutRows();
+    m_rows.layoutRows();
 }
 
 void WaveformScrollBars::scrollRowsBy(int iNotches) {
-    QScrollBar* bar = m_pView->vScrollBar();
+    QScrollBar* bar = m_rows.vScrollBar();
     bar->setValue(qBound(bar->minimum(), bar->value() + 10 * iNotches, bar->maximum()));
-    m_pView->layoutRows();
+    m_rows.layoutRows();
 }

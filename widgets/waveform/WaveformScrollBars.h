@@ -6,6 +6,8 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformViewPort;
+class WaveformRows;
 struct WaveformMapping;
 
 class WaveformScrollBars : public QObject {
@@ -27,6 +29,8 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -11,6 +11,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
@@ -150,7 +151,11 @@ double overviewScale(int W, quint64 first, quint64 last) {
 } // namespace
 
 WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+
+void WaveformZoomWindow::bindLaterParts(WaveformRowPainter& rowPainter) {
+    m_pRowPainter = &rowPainter;
+}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
@@ -160,7 +165,7 @@ QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
             rows.append(i);
     } else if (iZoomSel == 0) {
         for (int i = 0; i < count && rows.size() < kMaxZoomRows; ++i)
-            if (m_pView->isRowSelected(i))
+            if (m_rows.isRowSelected(i))
                 rows.append(i);
         if (rows.isEmpty())
             for (int i = 0; i < qMin(count, kMaxZoomRows); ++i)
@@ -178,7 +183,7 @@ int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
     if (iZoomSel == 0) {
         int selected = 0;
         for (int i = 0; i < count; ++i)
-            if (m_pView->isRowSelected(i))
+            if (m_rows.isRowSelected(i))
                 ++selected;
         if (selected > 0)
             return kBand * qMin(selected, kMaxZoomRows) + 6;
@@ -227,7 +232,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
             if (n > 0 && drawn > 0)
                 drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
+                m_pRowPainter->drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
                                                          qMax(drawn, 0), kBandHeight);
             p.setClipping(false);
         }
@@ -352,8 +357,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
     };
     auto viewMoved = [this] {
         m_map.fViewChanged = true;
-        m_pView->update();
-        emit m_pView->sig_DisplayRangeChange();
+        m_port.requestRepaint();
+        m_port.notifyDisplayRangeChange();
     };
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress: {
@@ -417,7 +422,7 @@ void WaveformZoomWindow::zoomWheelToView(const QWheelEvent& source) {
     // of the waveform area.
     const QPointF centre((m_map.rcWave.left() + m_map.rcWave.right()) / 2,
                          (m_map.rcWave.top() + m_map.rcWave.bottom()) / 2);
-    QWheelEvent wheel(centre, m_pView->mapToGlobal(centre.toPoint()), source.pixelDelta(),
+    QWheelEvent wheel(centre, m_port.widget().mapToGlobal(centre.toPoint()), source.pixelDelta(),
                       source.angleDelta(), source.buttons(), source.modifiers(), source.phase(),
                       source.inverted());
     QCoreApplication::sendEvent(m_pView, &wheel);

@@ -13,11 +13,16 @@ class QWheelEvent;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRowPainter;
+class WaveformViewPort;
+class WaveformRows;
 struct WaveformMapping;
 
 class WaveformZoomWindow {
 public:
     explicit WaveformZoomWindow(WaveformArea* pView);
+    // The parts the view builds after this one, bound once they exist.
+    void bindLaterParts(WaveformRowPainter& rowPainter);
 
     // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
     // channel and bus rows overlapped in one band.
@@ -41,8 +46,11 @@ public:
 
 private:
     WaveformArea* m_pView;
+    WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformRowPainter* m_pRowPainter = nullptr;
     QWidget* m_pZoomWidget = nullptr;
     bool m_fZoomDragging = false;
     QPoint m_ptZoomCurrent, m_ptZoomPrevious;

@@ -429,14 +429,14 @@ TEST_F(WaveformCommandsTest, SearchSettingsShowInTheToolAndHighlightFollowsTheOp
     ASSERT_EQ(run("*LA:CURSOR:SEARCH:SET:BYEDGE CH-01(1) x1 RISE"), "0/0");
     view->setHighlightMode(true);
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A NOHIGHLIGHT"), "0/0");
-    EXPECT_TRUE(view->fHighlightShown);
-    EXPECT_EQ(view->i64HighlightTS, quint64(view->session().cursorInfo.i64Pos[0]));
+    EXPECT_TRUE(view->viewState().fHighlightShown);
+    EXPECT_EQ(view->viewState().i64HighlightTS, quint64(view->session().cursorInfo.i64Pos[0]));
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A nohighlight x"), "0/0");
-    EXPECT_FALSE(view->fHighlightShown);
+    EXPECT_FALSE(view->viewState().fHighlightShown);
     EXPECT_TRUE(view->highlightMode());
     view->setHighlightMode(false);
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A MULTIPLE 2"), "0/0");
-    EXPECT_TRUE(view->fHighlightShown);
+    EXPECT_TRUE(view->viewState().fHighlightShown);
     EXPECT_FALSE(view->highlightMode());
 
     // A step the tool cannot read (typed at the tool) searches nothing and

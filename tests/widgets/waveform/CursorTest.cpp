@@ -160,24 +160,24 @@ TEST_F(CursorTest, Deleting) {
     Counter updates;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updates.n; });
     v->session().cursorInfo.fShown[kTriggerCursor] = 1;
-    v->iSelectedCursor = 3;
+    v->viewState().iSelectedCursor = 3;
 
     v->onDelCursor(7); // hidden, not selected: silent
     EXPECT_EQ(updates.count(), 0);
-    EXPECT_EQ(v->iSelectedCursor, 3);
+    EXPECT_EQ(v->viewState().iSelectedCursor, 3);
 
     v->session().cursorInfo.fShown[0] = 0;
     v->onDelCursor(3); // the selected one: A becomes selected though hidden
     EXPECT_FALSE(v->session().cursorInfo.fShown[3]);
-    EXPECT_EQ(v->iSelectedCursor, 0);
+    EXPECT_EQ(v->viewState().iSelectedCursor, 0);
     EXPECT_EQ(updates.count(), 1);
     EXPECT_EQ(v->session().cursorInfo.i64Pos[3], 3 * qint64(500000000)); // a hidden cursor keeps its time
 
-    v->iSelectedCursor = 4;
+    v->viewState().iSelectedCursor = 4;
     v->onDelCursor(-1); // all, T too
     for (int i = 0; i < kCursorCount; ++i)
         EXPECT_FALSE(v->session().cursorInfo.fShown[i]) << i;
-    EXPECT_EQ(v->iSelectedCursor, 0);
+    EXPECT_EQ(v->viewState().iSelectedCursor, 0);
     EXPECT_EQ(updates.count(), 2);
 
     v->onDelCursor(26); // outside the letters: nothing
@@ -245,7 +245,7 @@ TEST_F(CursorTest, MovingByTimeStopsAtTheEndsOfTheData) {
     for (const Case& c : cases) {
         v->session().cursorInfo.fShown[c.ref] = c.refShown;
         v->session().cursorInfo.i64Pos[c.ref] = c.refTime;
-        v->fCursorMoveResult = false;
+        v->viewState().fCursorMoveResult = false;
         moved.clear();
         v->onCursorMoveByTime(c.ref, c.first, c.count, c.right, c.step);
         EXPECT_TRUE(v->GetCursorMoveResult()) << c.name;

@@ -179,8 +179,8 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     // The embedded view decodes only with quick-setup records.
     auto e = makeView(true);
     addProtocolRow(*e, "P1");
-    ASSERT_TRUE(e->pDecodeBtn);
-    e->pDecodeBtn->click();
+    ASSERT_TRUE(e->viewState().pDecodeBtn);
+    e->viewState().pDecodeBtn->click();
     EXPECT_EQ(e->labelTable().decoder(0), nullptr);
     EXPECT_FALSE(e->isDecoding());
 }

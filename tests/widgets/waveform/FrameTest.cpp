@@ -113,8 +113,8 @@ TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
 
 TEST_F(FrameTest, HighlightDarkensAllButABandAroundItsTime) {
     fill();
-    v->fHighlightShown = true;
-    v->i64HighlightTS = v->xToTime(v->waveRect().left() + 300);
+    v->viewState().fHighlightShown = true;
+    v->viewState().i64HighlightTS = v->xToTime(v->waveRect().left() + 300);
     paint();
     const QRect w = v->waveRect();
     const int y = w.top() + 31 + 10; // stripe (64,64,64)
@@ -205,7 +205,7 @@ TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
         v->session().cursorInfo.fShown[c] = 1;
         v->session().cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
     }
-    const QFontMetrics fm(v->fontSmall);
+    const QFontMetrics fm(v->viewState().fontSmall);
     const QVector<WaveformRuler::CursorIntervalLabel> intervals =
         v->ruler().cursorIntervalLabels(v->waveRect().width(), fm);
     ASSERT_EQ(intervals.size(), 2);

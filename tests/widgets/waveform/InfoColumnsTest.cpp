@@ -96,7 +96,7 @@ TEST_F(InfoColumnsTest, ValueColumnReadsTheSampleInEffectAtTheCursor) {
     addRow(*v, LABEL_BUS, {1, 0}, VALUE_DEC); // bit 0 is channel 1
     addRow(*v, LABEL_CHANNEL, {1}, VALUE_HEX);
     const SampleLocator loc(*v->sampleStore(), nullptr);
-    v->iSelectedCursor = 2;
+    v->viewState().iSelectedCursor = 2;
     for (int i : {0, 1, 7, 8, 9, 15}) {
         SCOPED_TRACE(i);
         const int c0 = i & 1, c1 = i >= n / 2;

@@ -339,8 +339,8 @@ TEST_F(LabelOperationsTest, NewRowsComeIntoViewClearOfTheCornerButtons) {
         ASSERT_TRUE(v->labelOperations().onAddDefaultLabel(true));
         const QRect r = inView(i);
         EXPECT_TRUE(label.contains(r)) << i;
-        EXPECT_FALSE(r.intersects(v->pAddLabelBtn->geometry())) << i;
-        EXPECT_FALSE(r.intersects(v->pDelLabelBtn->geometry())) << i;
+        EXPECT_FALSE(r.intersects(v->viewState().pAddLabelBtn->geometry())) << i;
+        EXPECT_FALSE(r.intersects(v->viewState().pDelLabelBtn->geometry())) << i;
     }
     // Back at the top the rows under the buttons are a scroll away: at the
     // bar's end the last row sits above them.
@@ -348,5 +348,5 @@ TEST_F(LabelOperationsTest, NewRowsComeIntoViewClearOfTheCornerButtons) {
     ASSERT_TRUE(bar);
     bar->setValue(0);
     bar->setValue(bar->maximum());
-    EXPECT_LT(inView(39).bottom(), v->pDelLabelBtn->geometry().top());
+    EXPECT_LT(inView(39).bottom(), v->viewState().pDelLabelBtn->geometry().top());
 }

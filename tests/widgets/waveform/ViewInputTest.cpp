@@ -523,10 +523,10 @@ TEST_F(ViewTest, MoveToTargets) {
     addChannel(1);
     QAction a(nullptr);
     auto moveTo = [&](int code) {
-        v->i64HighlightTS = 12345;
+        v->viewState().i64HighlightTS = 12345;
         a.setData(code);
         v->onMoveToAction(&a);
-        return v->i64HighlightTS;
+        return v->viewState().i64HighlightTS;
     };
     EXPECT_EQ(moveTo(1), 1000000u);
     EXPECT_EQ(moveTo(3), 1000000000u);
@@ -546,9 +546,9 @@ TEST_F(ViewTest, MoveToWithOneSampleDoesNothing) {
     v->onDataUpdate();
     QAction a(nullptr);
     a.setData(3);
-    v->i64HighlightTS = 7;
+    v->viewState().i64HighlightTS = 7;
     v->onMoveToAction(&a);
-    EXPECT_EQ(v->i64HighlightTS, 7u);
+    EXPECT_EQ(v->viewState().i64HighlightTS, 7u);
 }
 
 // ---- menus ----

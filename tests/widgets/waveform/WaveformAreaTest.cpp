@@ -116,11 +116,11 @@ TEST_F(WaveformAreaTest, RegionsChainFromTheLabelColumnToTheWaveform) {
     EXPECT_EQ(v->mapping().rcHScroll.top(), v->mapping().rcRowBand.bottom());
     EXPECT_EQ(v->mapping().rcVScroll.left(), v->mapping().rcWave.right());
     // Corner buttons: 26 x 26 above the row band's bottom.
-    EXPECT_EQ(v->pZoomInBtn->geometry(),
+    EXPECT_EQ(v->viewState().pZoomInBtn->geometry(),
               QRect(QPoint(v->mapping().rcWave.right() - 34, v->mapping().rcRowBand.bottom() - 34),
                     QPoint(v->mapping().rcWave.right() - 9, v->mapping().rcRowBand.bottom() - 9)));
-    EXPECT_EQ(v->pAddLabelBtn->geometry().right(), v->mapping().rcLabel.right() - 43);
-    EXPECT_EQ(v->pCommentBtn->geometry(),
+    EXPECT_EQ(v->viewState().pAddLabelBtn->geometry().right(), v->mapping().rcLabel.right() - 43);
+    EXPECT_EQ(v->viewState().pCommentBtn->geometry(),
               QRect(QPoint(v->mapping().rcVScroll.left() - 34, v->mapping().rcHScroll.top() - 68),
                     QPoint(v->mapping().rcVScroll.left() - 9, v->mapping().rcHScroll.top() - 43)));
     // The span follows the scale over the waveform's width.
@@ -135,8 +135,8 @@ TEST_F(WaveformAreaTest, EmbeddedViewShowsOnlyTheChannelColumn) {
     EXPECT_TRUE(e->mapping().fInfoShown[0]);
     EXPECT_FALSE(e->mapping().fInfoShown[1] || e->mapping().fInfoShown[2] || e->mapping().fInfoShown[3]);
     EXPECT_EQ(e->pAddMenu, nullptr);
-    EXPECT_EQ(e->pStopDecodeBtn->toolTip(), "Stop Decoding");
-    EXPECT_EQ(e->pStopDecodeBtn->geometry(), e->pCommentBtn->geometry().translated(0, -34));
+    EXPECT_EQ(e->viewState().pStopDecodeBtn->toolTip(), "Stop Decoding");
+    EXPECT_EQ(e->viewState().pStopDecodeBtn->geometry(), e->viewState().pCommentBtn->geometry().translated(0, -34));
     auto f = makeView(false);
     EXPECT_TRUE(f->mapping().fInfoShown[1] && f->mapping().fInfoShown[2] && f->mapping().fInfoShown[3]);
 }
@@ -250,8 +250,8 @@ TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
     const quint64 inside = 100000000 + v->mapping().i64ViewSpan / 3;
     v->centerOnTime(inside, true);
     EXPECT_EQ(v->mapping().i64ViewLeft, 100000000u);
-    EXPECT_TRUE(v->fHighlightShown);
-    EXPECT_EQ(v->i64HighlightTS, inside);
+    EXPECT_TRUE(v->viewState().fHighlightShown);
+    EXPECT_EQ(v->viewState().i64HighlightTS, inside);
     const int added = 5; // A..E are shown from the start; T (19) by the capture
     EXPECT_TRUE(v->session().cursorInfo.fShown[added]);
     EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[added]), inside);
@@ -265,7 +265,7 @@ TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
     v->setHighlightMode(false);
     v->centerOnTime(far, false);
     EXPECT_EQ(v->mapping().i64ViewLeft, far - v->mapping().i64ViewSpan / 2);
-    EXPECT_FALSE(v->fHighlightShown);
+    EXPECT_FALSE(v->viewState().fHighlightShown);
 
     // All 26 shown: nothing is added.
     for (int i = 0; i < kCursorCount; ++i)

@@ -27,7 +27,7 @@ TEST_F(LaAcquiredLine, FitsTheRulerAboveTheLabelColumn) {
         ASSERT_TRUE(labels);
         EXPECT_TRUE(v->mapping().rcRuler.contains(line));
         EXPECT_FALSE(line.intersects(labels->geometry()));
-        const QFontMetrics fm(v->fontMain);
+        const QFontMetrics fm(v->viewState().fontMain);
         EXPECT_GE(line.height(), fm.height());
         const QRect drawn =
             fm.boundingRect(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Acquired: 00:00:00.000"));

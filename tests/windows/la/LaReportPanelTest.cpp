@@ -261,7 +261,7 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
     QObject::connect(w.get(), &LaSubWindow::UpdateDisplayTS, [&](qulonglong t) { display << t; });
     w->onReportDoubleClicked(m->index(600, 3));
     EXPECT_EQ(display, QList<qulonglong>{600 * step});
-    EXPECT_EQ(v->i64HighlightTS, 600 * step);
+    EXPECT_EQ(v->viewState().i64HighlightTS, 600 * step);
     EXPECT_LE(v->mapping().i64ViewLeft, 600 * step);
     EXPECT_GE(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan, 600 * step);
     // The view's answer to its own move is only noted (no scroll back).
@@ -491,7 +491,7 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     // A double click on a transfer centres the waveform on its time.
     const quint64 ts = report->data(report->index(1, 0), 258).toULongLong();
     w->onReportDoubleClicked(report->index(1, 2));
-    EXPECT_EQ(v->i64HighlightTS, ts);
+    EXPECT_EQ(v->viewState().i64HighlightTS, ts);
     EXPECT_LE(v->mapping().i64ViewLeft, ts);
     EXPECT_GE(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan, ts);
 
