@@ -182,7 +182,7 @@ QString busValueText(quint64 v, int displayType, int bits) {
 } // namespace
 
 WaveformRowPainter::WaveformRowPainter(WaveformArea* pView)
-    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_port(*pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformRowPainter::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {

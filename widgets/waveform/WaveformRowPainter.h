@@ -38,7 +38,6 @@ public:
     void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
 
 private:
-    WaveformArea* m_pView;
     WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformMapping& m_map;      // the view's time mapping and layout

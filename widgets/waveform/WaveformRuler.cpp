@@ -19,7 +19,7 @@
 #include <cstring>
 
 WaveformRuler::WaveformRuler(WaveformArea* pView)
-    : m_pView(pView), m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()),
+    : m_port(*pView), m_session(pView->session()), m_state(pView->viewState()), m_map(pView->mapping()),
       m_pmCursorTag(QStringLiteral("://icon//res//CsrTag.png")) {}
 
 QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {

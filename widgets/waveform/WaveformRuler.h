@@ -44,7 +44,6 @@ public:
     void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
 private:
-    WaveformArea* m_pView;
     WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share

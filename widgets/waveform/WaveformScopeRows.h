@@ -57,7 +57,6 @@ public:
     qint64 i64DsoStackDelay = 0;
 
 private:
-    WaveformArea* m_pView;
     WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformViewState& m_state;  // the view state the parts share

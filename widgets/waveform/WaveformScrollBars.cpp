@@ -12,7 +12,7 @@
 #include <cmath>
 
 WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
+    : QObject(pView), m_port(*pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
     const quint64 half = m_map.i64ViewSpan / 2;

@@ -28,7 +28,6 @@ public slots:
     void onVScrollTimer();
 
 private:
-    WaveformArea* m_pView;
     WaveformViewPort& m_port;    // the view: repaints, signals, operations
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformRows& m_rows;        // the view's row widgets and scroll bars
