@@ -74,6 +74,8 @@ enum class SettingSlot : uint8_t {
     Right,      // in the right column, where the declaration's order puts it
     Own,        // made by the dialog's own code, which hands it to the controls
     AboveBox,   // a row between the channel heading and the "Channel" box
+    LeftRow,    // radio buttons: a captioned row of the left column's grid
+    Right,      // a list in a group box (`group`) of the right column, before the colours
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -124,7 +126,8 @@ struct Setting {
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
     // Channel, as an up-down: the object name of its "CH n" text; null: the
-    // control's name and "Label".
+    // control's name and "Label". Number: the name of a text before the
+    // up-down that shows its value; null: none.
     const char* textName = nullptr;
     // Number: the up-down's text around the value, and its step (0: 1).
     const char* prefix = nullptr;
@@ -394,6 +397,12 @@ struct SettingsDeclaration {
     // Numbers, channels and boxed settings in the columns each take a grid
     // of their own (Setting::box), the right column's settings too.
     bool boxedColumns = false;
+    // The two-column dialog's texts where they are not the usual ones: a
+    // group box round the colour rows (none) and the range's heading ("Range").
+    const char* colourBox = nullptr;
+    const char* rangeHeading = nullptr;
+    // The range under the left column's controls, not on the right.
+    bool rangeLeft = false;
 };
 
 // `d` in the boxed layout (see SettingsDeclaration::boxedColumns).

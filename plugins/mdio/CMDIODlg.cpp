@@ -40,21 +40,18 @@ DecodeDataSetting* openedRecord(DecodeDataSetting* c) {
 CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredSettingsDlg(openedRecord(context), mdio::kSettings, parent), m_recordOk(mdioRecordOk(context)),
       m_bitCount(findChild<QCheckBox*>(QStringLiteral("enableBitCount"))),
-      m_length(findChild<QSpinBox*>(QStringLiteral("length"))), m_lengthText(new QLabel(this)) {
+      m_length(findChild<QSpinBox*>(QStringLiteral("length"))),
+      m_lengthText(findChild<QLabel*>(QStringLiteral("lengthText"))) {
     setObjectName(QStringLiteral("CMDIODlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
-    // The length's text stands between its caption and its spin.
-    m_lengthText->setObjectName(QStringLiteral("lengthText"));
-    auto* grid = static_cast<QGridLayout*>(m_length->parentWidget()->layout());
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(m_length), &row, &column, &rows, &columns);
-    m_lengthCaption = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
-    grid->removeWidget(m_length);
-    grid->addWidget(m_lengthText, row, 1);
-    grid->addWidget(m_length, row, 2);
+    // The caption before the length's row.
+    QWidget* row = m_length->parentWidget();
+    auto* grid = static_cast<QGridLayout*>(row->parentWidget()->layout());
+    int at = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(row), &at, &column, &rows, &columns);
+    m_lengthCaption = qobject_cast<QLabel*>(grid->itemAtPosition(at, 0)->widget());
     translateDialogTexts(translator(), "CMDIODlg", "MDIO Settings");
     connect(m_bitCount, &QCheckBox::toggled, this, [this] { updateLength(); });
-    connect(m_length, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { updateLength(); });
     updateLength();
 }
 
@@ -68,7 +65,6 @@ int CMDIODlg::exec() {
 }
 
 void CMDIODlg::updateLength() {
-    m_lengthText->setText(QString::number(m_length->value()));
     const bool on = m_bitCount->isChecked();
     m_lengthCaption->setEnabled(on);
     m_lengthText->setEnabled(on);

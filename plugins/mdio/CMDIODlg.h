@@ -2,8 +2,8 @@
 // "MDIO Settings": the dialog of mdio::kSettings. An opening repairs what the
 // record lacks (the MDIO channel, the colour and mode words) and clears the
 // plug-in's drawing flag; Default writes its values into the record at once
-// ("Enable Bit Count" keeps its state); the length's text follows its spin,
-// both enabled only with "Enable Bit Count".
+// ("Enable Bit Count" keeps its state); the length, its caption and its text
+// are enabled only with "Enable Bit Count".
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
 class CMDIODlg : public DeclaredSettingsDlg {

@@ -184,9 +184,11 @@ const vqplugin::Setting kMdioSettingRows[] = {
                       "Preamble"),
     // The defaults leave the length 0; the dialog shows 32 for it.
     vqplugin::writtenBy(
-        vqplugin::readBy(vqplugin::inGroup(vqplugin::numberSetting("length", "Bit", vqplugin::wordBits(kWordMode, 6, 8),
-                                                                   kMaxLength, kMinLength, kMaxLength, nullptr,
-                                                                   SettingSlot::Left),
+        vqplugin::readBy(vqplugin::inGroup(vqplugin::withTextName(vqplugin::numberSetting(
+                                                                          "length", "Bit", vqplugin::wordBits(kWordMode, 6, 8),
+                                                                          kMaxLength, kMinLength, kMaxLength, nullptr,
+                                                                          SettingSlot::Left),
+                                                                      "lengthText"),
                                            "Preamble"),
                          storedLength),
         vqplugin::kWrittenByDialog),

@@ -2,10 +2,13 @@
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/microwire/ClockedLineSampler.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace microwire {
 
@@ -124,17 +127,115 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
     *end = e;
 }
 
+namespace {
+
+// The two older layouts (flags bits 0-3: 0 or 1) keep the part and the
+// levels elsewhere; a layout past the current one shows none of the levels
+// (the dialog's hook).
+int storedLayout(const DecodeDataSetting* c) {
+    return c->settingsFlags & 0xF;
+}
+int32_t storedPart(const DecodeDataSetting* c) {
+    const uint32_t mode = uint32_t(c->settingWords[kModeWord]);
+    if (storedLayout(c) == 0) {
+        const int part = int((mode >> 12) & 0xF);
+        return part > 9 ? 0 : part;
+    }
+    if (storedLayout(c) == 1)
+        return int32_t(2 * ((mode >> 18) & 0xF) + ((mode >> 15) & 1));
+    return partId(mode);
+}
+int32_t storedLevel(const DecodeDataSetting* c, uint32_t bit, uint16_t olderBit, bool olderSet) {
+    if (storedLayout(c) == 0)
+        return ((c->settingsFlags & olderBit) != 0) == olderSet ? 1 : 0;
+    return (uint32_t(c->settingWords[kModeWord]) & bit) ? 1 : 0;
+}
+int32_t storedCs(const DecodeDataSetting* c) {
+    return storedLevel(c, kCsActiveHigh, 0x10, false);
+}
+int32_t storedDi(const DecodeDataSetting* c) {
+    return storedLevel(c, kDiRising, 0x100, false);
+}
+int32_t storedDo(const DecodeDataSetting* c) {
+    return storedLevel(c, kDoRising, 0x200, true);
+}
+
+using vqplugin::SettingSlot;
+// The rows of eepromPartTable, by id (ids are the rows' indexes).
+constexpr int kPartRows = int(std::size(eepromPartTable)) - 1;
+const vqplugin::SettingChoice* partChoices() {
+    static std::string texts[kPartRows];
+    static vqplugin::SettingChoice choices[kPartRows];
+    static const bool filled = [] {
+        for (int i = 0; i < kPartRows; ++i) {
+            texts[i] = std::string(eepromPartTable[i].name) + ", " + std::to_string(eepromPartTable[i].dataBits) +
+                       " Bits";
+            choices[i] = {texts[i].c_str(), nullptr};
+        }
+        return true;
+    }();
+    (void)filled;
+    return choices;
+}
+const vqplugin::SettingChoice kCsLevels[] = {{"Active High", "csActiveHigh", 1}, {"Active Low", "csActiveLow", 0}};
+const vqplugin::SettingChoice kDiEdges[] = {{"Rising", "diRising", 1}, {"Falling", "diFalling", 0}};
+const vqplugin::SettingChoice kDoEdges[] = {{"Rising", "doRising", 1}, {"Falling", "doFalling", 0}};
+const vqplugin::SettingChoice kReportColumns[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
+constexpr vqplugin::Setting levelSetting(const char* caption, int bit, bool first, const vqplugin::SettingChoice* choices,
+                                         int32_t (*read)(const DecodeDataSetting*)) {
+    return vqplugin::radiosAcross(vqplugin::radioSetting(caption, vqplugin::wordBits(kModeWord, bit, 1), first ? 1 : 0,
+                                                         choices, 2, SettingSlot::LeftRow, read));
+}
+const vqplugin::Setting kMicrowireSettingRows[] = {
+    // OK writes the mode and colour words whole and the current layout; the
+    // defaults keep what lies beside their fields.
+    vqplugin::fixedSetting(vqplugin::wordBits(kModeWord), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kColourWord, 28, 4), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kModeWord2), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kLayoutCurrent | kSettingsStored),
+    vqplugin::withTextName(vqplugin::channelSetting("csChannel", "Chip Select Channel (CS)", kRoleCs, 0), "csLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("clkChannel", "Clock Channel (CLK)", kRoleClk, 1), "clkLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("diChannel", "Data In Channel (DI)", kRoleDi, 2), "diLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("doChannel", "Data Out Channel (DO)", kRoleDo, 3), "doLabel"),
+    vqplugin::inGroup(vqplugin::choiceSetting("eeprom", nullptr, vqplugin::wordBits(kModeWord, kPartShift, 8), 0,
+                                              partChoices(), kPartRows, SettingSlot::Left, storedPart),
+                      "EEPROMs"),
+    levelSetting("Chip Select Edge", 12, true, kCsLevels, storedCs),
+    levelSetting("Data Edge(DI)", 13, true, kDiEdges, storedDi),
+    // DO is read on the falling edge: a 93xx drives DO just after the rising
+    // edge, so a rising edge reads the bit before.
+    levelSetting("Data Edge(DO)", 14, false, kDoEdges, storedDo),
+    vqplugin::inGroup(vqplugin::choiceSetting("reportColumns", "Show data in report", vqplugin::wordBits(kModeWord, 8, 4),
+                                              0, kReportColumns, 2, SettingSlot::Right),
+                      "Report"),
+    vqplugin::colourSetting("colourEwen", "ERASE/WRITE ENABLE", kColourWord, 0, kDefaultColours),
+    vqplugin::colourSetting("colourWrite", "WRITE", kColourWord, 1, kDefaultColours),
+    vqplugin::colourSetting("colourRead", "READ", kColourWord, 2, kDefaultColours),
+    vqplugin::colourSetting("colourEwds", "ERASE/WRITE DISABLE", kColourWord, 3, kDefaultColours),
+    vqplugin::colourSetting("colourErase", "ERASE", kColourWord, 4, kDefaultColours),
+    vqplugin::colourSetting("colourEral", "ERASE ALL", kColourWord, 5, kDefaultColours),
+    vqplugin::colourSetting("colourWral", "WRITE ALL", kColourWord, 6, kDefaultColours),
+    vqplugin::rangeFromSetting(kModeWord, 0),
+    vqplugin::rangeToSetting(kModeWord, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), kRoleCount, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"Microwire Settings",
+                                                 kMicrowireSettingRows,
+                                                 int(std::size(kMicrowireSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 0,
+                                                 vqplugin::flagBits(12),
+                                                 1,
+                                                 {4, 6, 3, 5},
+                                                 "Channel"};
+const int kSettingPart = 8;
+
 void writeDefaults(DecodeDataSetting* context) {
-    uint32_t mode = uint32_t(context->settingWords[kModeWord]);
-    mode &= ~(0xFFFu | kPartMask | kDoRising);
-    // DO is read on the falling edge, as the Default button has it: a 93xx
-    // drives DO just after the rising edge, so a rising edge reads the bit before.
-    mode |= kCsActiveHigh | kDiRising;
-    uint32_t colours = uint32_t(context->settingWords[kColourWord]);
-    colours = (colours & 0xF0000000u) | kDefaultColours;
-    vqplugin::storeDefaults(context, kRoleCount,
-                            {{kModeWord, int32_t(mode)}, {kColourWord, int32_t(colours)}});
-    context->settingsFlags = kLayoutCurrent | kSettingsStored;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace microwire

@@ -8,6 +8,9 @@
 #include <vector>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class ClockedLineSampler;
 
 namespace microwire {
@@ -83,6 +86,10 @@ constexpr uint32_t code(uint32_t kind, uint32_t value = 0) {
 // The short name of a code's kind; null for a kind without one.
 const char* codeName(uint32_t kind);
 
+// The settings: what the defaults write and the dialog shows and stores;
+// the index of the part among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingPart;
 void writeDefaults(DecodeDataSetting* context);
 // The report's column widths: the table the host reads, rewritten for the layout by a decode.
 uint32_t* columnWidthTable();

@@ -2,11 +2,13 @@
 #include "plugins/i2c/I2cLines.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace pmbus {
 
@@ -205,14 +207,81 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// The glitch filter's width: 1 more than stored, a stored 0 standing for 2.
+int32_t storedFilter(const DecodeDataSetting* c) {
+    const int f = int((uint32_t(c->settingWords[kWordColour2]) >> 28) & 0xF);
+    return f == 0 ? 2 : f + 1;
+}
+
+using vqplugin::SettingSlot;
+constexpr uint32_t kColours1 = 0x13210u, kColours2 = 0xBAC65u;
+const vqplugin::Setting kPmbusSettingRows[] = {
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+    // OK writes the range word whole; DefaultSettings leaves it.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange), 0, vqplugin::kWrittenByDialog),
+    vqplugin::withTextName(vqplugin::channelSetting("sckChannel", "Clock Channel (SCK)", 0, 0), "sckLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "Data Channel (SDA)", 1, 1), "sdaLabel"),
+    vqplugin::checkSetting("decodeWithPec", "Decode With PEC", vqplugin::flagBits(1), false),
+    vqplugin::checkSetting("eightBit", "8-bit addressing (Include R/W in Address)", vqplugin::flagBits(2), false),
+    vqplugin::checkSetting("clockStretching", "Clock Stretching", vqplugin::flagBits(7), false),
+    // Its timeout edit beside it (the dialog's hook).
+    vqplugin::checkSetting("timeoutCheck", "Timeout Check", vqplugin::flagBits(3), false),
+    vqplugin::checkSetting("ignoreGlitch", "Ignore glitch", vqplugin::wordBits(kWordColour1, 16, 4), true),
+    // Stored one less than shown (the dialog's hook); DefaultSettings leaves 0.
+    vqplugin::writtenBy(vqplugin::readBy(vqplugin::withTextName(vqplugin::numberSetting(
+                                                                    "filter", "Filter pulses with <",
+                                                                    vqplugin::wordBits(kWordColour2, 28, 4), 2, 2, 7,
+                                                                    "sample points"),
+                                                                "filterValue"),
+                                         storedFilter),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::writtenBy(vqplugin::rangeFromSetting(kWordRange, 0), vqplugin::kWrittenByDialog),
+    vqplugin::writtenBy(vqplugin::rangeToSetting(kWordRange, 4), vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colourStart", "Start", kWordColour1, 0, kColours1),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour1, 1, kColours1),
+    vqplugin::colourSetting("colourWrite", "Write", kWordColour1, 2, kColours1),
+    vqplugin::colourSetting("colourRead", "Read", kWordColour1, 3, kColours1),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColour2, 0, kColours2),
+    vqplugin::colourSetting("colourData", "Data", kWordColour2, 1, kColours2),
+    vqplugin::colourSetting("colourAck", "ACK", kWordColour2, 3, kColours2),
+    vqplugin::colourSetting("colourStop", "Stop", kWordColour2, 4, kColours2),
+    // The PEC colour is kept in the settings but not offered.
+    vqplugin::settingOf(vqplugin::SettingKind::Colour, "colourPec", nullptr, vqplugin::wordBits(kWordColour2, 8, 4),
+                        vqplugin::nibbleOf(kColours2, 2), SettingSlot::None),
+    // The timeout's words, written by OK while "Timeout Check" is checked
+    // (the dialog's hook), else kept.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordTimeoutWhole), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordTimeoutFraction), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordTimeoutScale), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// DefaultSettings clears the low flag byte: the dialog then opens on its defaults.
+const vqplugin::SettingsDeclaration kSettings = {"PMBus Rev. 1.3.1 Settings",
+                                                 kPmbusSettingRows,
+                                                 int(std::size(kPmbusSettingRows)),
+                                                 0xFF00,
+                                                 0,
+                                                 1u << kWordColour1 | 1u << kWordColour2,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 5, 11},
+                                                 "Channel",
+                                                 nullptr,
+                                                 "",
+                                                 false,
+                                                 false,
+                                                 nullptr,
+                                                 nullptr,
+                                                 true};
+const PmbusSettingIndexes kSettingIndexes = {7, 9, int(std::size(kPmbusSettingRows)) - 4};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 2;
-    context->settingsFlags = uint16_t(context->settingsFlags & 0xFF00u);
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->settingWords[kWordColour1] = 0x13210;
-    context->settingWords[kWordColour2] = 0xBAC65;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

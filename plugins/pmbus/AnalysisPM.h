@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace pmbus {
 
@@ -71,6 +74,13 @@ double timeoutMicroseconds(const DecodeDataSetting* context);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores;
+// where among them the timeout switch, the filter and the first timeout word are.
+extern const vqplugin::SettingsDeclaration kSettings;
+struct PmbusSettingIndexes {
+    int timeoutCheck, filter, timeoutWords;
+};
+extern const PmbusSettingIndexes kSettingIndexes;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 

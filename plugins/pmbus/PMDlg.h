@@ -1,9 +1,11 @@
 #pragma once
-// The settings dialog of the PMBus plug-in: edits the DecoderSettings of one
-// DecodeDataSetting. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// The settings dialog of the PMBus plug-in: the dialog of pmbus::kSettings.
+// Its hooks: the timeout edit beside "Timeout Check", which exists only
+// under "Clock Stretching" and holds OK back while its text is no number,
+// and the timeout and filter as their words keep them.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class PMDlg : public PluginSettingsDlg {
+class PMDlg : public DeclaredSettingsDlg {
 public:
     explicit PMDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -11,27 +13,14 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
+
 private:
-    void load();
     void onStretchingClicked();
     void onTimeoutClicked();
     void updateOk();
 
-    QSpinBox* m_sck;
-    QSpinBox* m_sda;
-    QLabel* m_sckLabel;
-    QLabel* m_sdaLabel;
-    QCheckBox* m_pec;
-    QCheckBox* m_eightBit;
     QCheckBox* m_stretching;
     QCheckBox* m_timeoutCheck;
-    CColorPicker* m_start;
-    CColorPicker* m_address;
-    CColorPicker* m_write;
-    CColorPicker* m_read;
-    CColorPicker* m_command;
-    CColorPicker* m_data;
-    CColorPicker* m_ack;
-    CColorPicker* m_stop;
-    CColorPicker* m_pecColour;
 };

@@ -2,12 +2,14 @@
 // decoder, and the settings its defaults write.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/ssi/SSI_Analysis.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace ssi {
 
@@ -18,15 +20,65 @@ constexpr int kPlainPair = 4; // palette index 7, black on white
 const char* const kRoles[] = {"SCK", "FS", "DATA"};
 } // namespace
 
+namespace {
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kModes[] = {{"Normal", "normal"}, {"Network", "network"}};
+const vqplugin::SettingChoice kLines[] = {{"Transmit", "transmit"}, {"Receive", "receive"}};
+// Highlight entry k's colour and value (a hex edit the dialog's hook makes
+// beside the colour) in its word.
+constexpr vqplugin::Setting highlightColourSetting(const char* name, int k) {
+    return vqplugin::colourSetting(name, "Hex", k < 2 ? kHighlight12 : kHighlight34, k & 1,
+                                   k < 2 ? kDefaultHighlight12 : kDefaultHighlight34);
+}
+constexpr vqplugin::Setting highlightValueSetting(int k) {
+    const int word = k < 2 ? kHighlight12 : kHighlight34;
+    const uint32_t defaults = k < 2 ? kDefaultHighlight12 : kDefaultHighlight34;
+    const int shift = (k & 1) ? 16 : 8;
+    return vqplugin::fixedSetting(vqplugin::wordBits(word, shift, 8), int32_t((defaults >> shift) & 0xFF));
+}
+const vqplugin::Setting kSsiSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sckChannel", "SCK", 0, 0), "sckLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("fsChannel", "FS", 1, 1), "fsLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("dataChannel", "DATA", 2, 2), "dataLabel"),
+    vqplugin::radioSetting("Mode", vqplugin::flagBits(2), 0, kModes, 2),
+    vqplugin::radioSetting("Line Of Data", vqplugin::flagBits(1), 0, kLines, 2),
+    vqplugin::checkSetting("merge", "Merge continuous unknown", vqplugin::flagBits(3), false, SettingSlot::Left),
+    highlightColourSetting("colour1", 0),
+    highlightColourSetting("colour2", 1),
+    highlightColourSetting("colour3", 2),
+    highlightColourSetting("colour4", 3),
+    highlightValueSetting(0),
+    highlightValueSetting(1),
+    highlightValueSetting(2),
+    highlightValueSetting(3),
+    vqplugin::rangeFromSetting(kRangeWord, 0),
+    vqplugin::rangeToSetting(kRangeWord, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"SSI Settings",
+                                                 kSsiSettingRows,
+                                                 int(std::size(kSsiSettingRows)),
+                                                 0,
+                                                 kValid,
+                                                 1u << kRangeWord | 1u << kHighlight12 | 1u << kHighlight34,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {2, 4, 6, 8},
+                                                 "Channel",
+                                                 nullptr,
+                                                 "Select Channel",
+                                                 false,
+                                                 false,
+                                                 "Set color of data",
+                                                 "Range Options"};
+const int kSettingFirstValue = 10;
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = kValid;
-    context->roleCount = 3;
-    for (int i = 0; i < 3; ++i)
-        context->roleChannels[i] = i;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kHighlight12] = int32_t(kDefaultHighlight12);
-    context->settingWords[kHighlight34] = int32_t(kDefaultHighlight34);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size) {

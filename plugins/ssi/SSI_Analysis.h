@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace ssi {
@@ -36,6 +39,11 @@ uint32_t highlightValue(const DecodeDataSetting* context, int k);
 int highlightColour(const DecodeDataSetting* context, int k);
 // The first entry whose value equals `word`; -1 when none does.
 int highlightOf(const DecodeDataSetting* context, uint32_t word);
+
+// The settings: what the defaults write and the dialog shows and stores;
+// the index of the first of the four highlight values among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingFirstValue;
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

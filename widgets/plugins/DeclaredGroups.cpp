@@ -20,9 +20,13 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent) 
     return grid;
 }
 
-void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
+int nextRow(const QGridLayout* grid) {
     // An empty grid still counts one row.
-    const int row = group->count() ? group->rowCount() : 0;
+    return grid->count() ? grid->rowCount() : 0;
+}
+
+void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
+    const int row = nextRow(group);
     if (caption) {
         group->addWidget(caption, row, 0);
         group->addWidget(control, row, 1);

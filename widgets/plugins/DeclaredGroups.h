@@ -14,6 +14,8 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent);
 // A row of that grid: `control` after its caption, or across both columns
 // without one.
 void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control);
+// The row after a grid's last (0 for an empty one).
+int nextRow(const QGridLayout* grid);
 // The next cell of a grid of `columns` cells a row.
 void addGroupCell(QGridLayout* group, QWidget* control, int columns);
 

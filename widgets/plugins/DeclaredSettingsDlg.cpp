@@ -65,7 +65,7 @@ int32_t DeclaredControls::shownValue(int index) const {
         for (size_t k = 0; k < buttons.size(); ++k)
             if (buttons[k]->isChecked())
                 return vqplugin::choiceValueOf(s, int(k));
-        return vqplugin::choiceValueOf(s, 0);
+        return 0; // none checked (a stored form that chose none)
     }
     if (auto* edit = qobject_cast<QLineEdit*>(control); edit && s.kind == vqplugin::SettingKind::Decimal)
         return vqplugin::decimalStored(s, declaredDecimal(edit->text()));
@@ -188,8 +188,24 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
         else
             addControl(i, channels, channelRow, colours, colourRow);
     }
+    if (from && to && declaration.rangeLeft) {
+        m_left->addLayout(headingRow(2, declaration.rangeHeading ? declaration.rangeHeading : "Range"));
+        m_left->addWidget(rangeGroup(from->label, to->label));
+    }
     m_left->addStretch();
-    if (from && to) {
+    if (from && to && declaration.rangeLeft) {
+        m_right->addStretch();
+        addButtons();
+        if (to->choiceCount > 0)
+            m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
+    } else if (from && to && declaration.rangeHeading) {
+        m_right->addLayout(headingRow(2, declaration.rangeHeading));
+        m_right->addWidget(rangeGroup(from->label, to->label));
+        m_right->addStretch();
+        addButtons();
+        if (to->choiceCount > 0)
+            m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
+    } else if (from && to) {
         endRightColumn(from->label, to->label);
         if (to->choiceCount > 0)
             m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
@@ -265,7 +281,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Choice:
-        if (s.radios && s.group) {
+        if (s.radios && (s.group || s.slot == vqplugin::SettingSlot::LeftRow)) {
             // A captioned row of the group box, the buttons in a holder of
             // their own so that they stay exclusive.
             auto* holder = new QWidget(this);
@@ -278,8 +294,13 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                                         QString::fromUtf8(s.choices[k].name)));
                 row->addWidget(buttons.back());
             }
-            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
-                                  s.label ? new QLabel(label, this) : nullptr, holder);
+            if (s.group) {
+                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                      s.label ? new QLabel(label, this) : nullptr, holder);
+            } else {
+                leftGridRow(); // the grid made
+                vqplugin::addGroupRow(m_leftGrid, new QLabel(label, this), holder);
+            }
             m_values.setRadios(index, std::move(buttons));
         } else if (s.radios) {
             auto* group = new QGroupBox(label, this);
@@ -302,8 +323,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 row->addWidget(new QLabel(label, this));
                 row->addWidget(list, 1);
                 m_left->insertLayout(m_left->indexOf(channels->parentWidget()), row);
-            } else if (s.slot == vqplugin::SettingSlot::Left && s.group) {
-                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+            } else if ((s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right) &&
+                       s.group) {
+                QVBoxLayout* column = s.slot == vqplugin::SettingSlot::Right ? m_right : m_left;
+                vqplugin::addGroupRow(vqplugin::leftGroup(column, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, list);
             } else if (s.slot == vqplugin::SettingSlot::Left && !s.label) {
                 m_left->addWidget(list); // a list without a caption stands alone
@@ -339,6 +362,33 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             spin->setPrefix(QString::fromUtf8(s.prefix));
         if (s.suffix)
             spin->setSuffix(QString::fromUtf8(s.suffix));
+        if (s.textName) {
+            // The value as a text before the up-down, the unit after it, in
+            // one row of their own.
+            auto* holder = new QWidget(this);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* value = named(new QLabel(holder), QString::fromUtf8(s.textName));
+            row->addWidget(value);
+            row->addWidget(spin);
+            if (s.unit)
+                row->addWidget(new QLabel(QString::fromUtf8(s.unit), holder));
+            value->setText(QString::number(spin->value()));
+            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), value,
+                    [value](int v) { value->setText(QString::number(v)); });
+            auto* caption = new QLabel(label, this);
+            if (s.slot == vqplugin::SettingSlot::Left) {
+                if (!s.group)
+                    leftGridRow(); // the grid made
+                vqplugin::addGroupRow(s.group ? vqplugin::leftGroup(m_left, s.group, this) : m_leftGrid, caption,
+                                      holder);
+            } else {
+                channels->addWidget(caption, channelRow, 0);
+                channels->addWidget(holder, channelRow++, 1, 1, 2);
+            }
+            m_values.setControl(index, spin);
+            break;
+        }
         if (s.slot == vqplugin::SettingSlot::Left && s.group) {
             vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), new QLabel(label, this), spin);
             m_values.setControl(index, spin);
@@ -368,6 +418,12 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             picker->hide();
             m_values.setControl(index, picker);
             break;
+        }
+        if (!colours && m_values.declaration().colourBox) {
+            m_right->addLayout(headingRow(1, "Color"));
+            auto* box = new QGroupBox(QString::fromUtf8(m_values.declaration().colourBox), this);
+            colours = new QGridLayout(box);
+            m_right->addWidget(box);
         }
         if (!colours) {
             colours = addColourGrid(m_right);
