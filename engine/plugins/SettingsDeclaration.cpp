@@ -184,4 +184,14 @@ void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context) {
         putSettingBits(s.bits, value, context);
 }
 
+void writeDefaultsUnlessStored(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    if (!context || hasStoredSettings(d, context))
+        return;
+    const uint16_t flags = context->settingsFlags;
+    const auto result = context->dialogResult;
+    storeSettings(d, nullptr, false, context);
+    context->settingsFlags = flags;
+    context->dialogResult = result;
+}
+
 } // namespace vqplugin
