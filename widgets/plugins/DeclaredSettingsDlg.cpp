@@ -680,15 +680,6 @@ void DeclaredSectionDlg::accept() {
 
 void DeclaredSectionDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        if (m_layout.rulesAfterCaptions)
-            vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-        else
-            vqplugin::drawEtchedLine(&p, 5, width() - 5, r.bottom() + 2);
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancelButton->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, m_layout.iconColours);
+    vqplugin::paintCaptionRules(this, m_captions, m_cancelButton, m_icons, m_layout.iconColours,
+                                m_layout.rulesAfterCaptions);
 }
