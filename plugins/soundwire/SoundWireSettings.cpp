@@ -18,43 +18,43 @@ using vqplugin::writtenBy;
 // A stored number shown as `fallback` outside `lo` to `hi` (and, for the
 // column counts, when odd).
 template <int Word, int Shift, int Width, int Lo, int Hi, int Fallback, bool Even>
-int32_t shownWithin(const DecodeDataSetting* c) {
+int32_t swShownWithin(const DecodeDataSetting* c) {
     const uint32_t mask = Width >= 32 ? 0xFFFFFFFFu : (1u << Width) - 1u;
     const int v = int((uint32_t(c->settingWords[Word]) >> Shift) & mask);
     return (Even && (v & 1)) || v < Lo || v > Hi ? Fallback : v;
 }
 
-constexpr vqplugin::Setting number(const char* name, const char* label, vqplugin::SettingBits bits, int32_t value,
-                                   int lo, int hi, const char* unit = nullptr) {
+constexpr vqplugin::Setting swNumber(const char* name, const char* label, vqplugin::SettingBits bits,
+                                     int32_t value, int lo, int hi, const char* unit = nullptr) {
     return vqplugin::numberSetting(name, label, bits, value, lo, hi, unit, SettingSlot::Own);
 }
-constexpr vqplugin::Setting check(const char* name, const char* label, int word, int bit) {
+constexpr vqplugin::Setting swCheck(const char* name, const char* label, int word, int bit) {
     return vqplugin::checkSetting(name, label, wordBits(word, bit, 1), false, SettingSlot::Own);
 }
-constexpr vqplugin::Setting list(const char* name, const char* label, vqplugin::SettingBits bits,
-                                 int32_t value, const SettingChoice* choices = nullptr, int count = 0) {
+constexpr vqplugin::Setting swList(const char* name, const char* label, vqplugin::SettingBits bits,
+                                   int32_t value, const SettingChoice* choices = nullptr, int count = 0) {
     return vqplugin::choiceSetting(name, label, bits, value, choices, count, SettingSlot::Own);
 }
 // Choices whose indexes are the stored values, in the order of their buttons' bits.
-constexpr vqplugin::Setting radios(const char* title, vqplugin::SettingBits bits, int32_t value,
-                                   const SettingChoice* choices, int count) {
+constexpr vqplugin::Setting swRadios(const char* title, vqplugin::SettingBits bits, int32_t value,
+                                     const SettingChoice* choices, int count) {
     return vqplugin::radioSetting(title, bits, value, choices, count, SettingSlot::Own);
 }
 
-const SettingChoice kBanks[] = {{"Bank 0", "bank0"}, {"Bank 1", "bank1"}};
-const SettingChoice kFileScale[] = {{"Original", "fileOriginal"}, {"Full Scale", "fileFullScale"}};
-const SettingChoice kDisplayScale[] = {{"Original", "displayOriginal"}, {"Full Scale", "displayFullScale"}};
-const SettingChoice kLengths[] = {{"All", "lengthAll"}, {"3 sec", "length3"}, {"5 sec", "length5"}};
-const SettingChoice kTypes[] = {{"PCM", nullptr}, {"PDM", nullptr}};
-const SettingChoice kAudioBanks[] = {{"Bank0", nullptr}, {"Bank1", nullptr}};
-const SettingChoice kPackings[] = {{"Block-per-Port", nullptr}, {"Block-per-Channel", nullptr}};
-const SettingChoice kFlows[] = {{"Normal (isochronous)", nullptr},
-                                {"Tx-Controlled", nullptr},
-                                {"Rx-Controlled", nullptr},
-                                {"Full-Asynchronous", nullptr}};
+const SettingChoice kSwBanks[] = {{"Bank 0", "bank0"}, {"Bank 1", "bank1"}};
+const SettingChoice kSwFileScale[] = {{"Original", "fileOriginal"}, {"Full Scale", "fileFullScale"}};
+const SettingChoice kSwDisplayScale[] = {{"Original", "displayOriginal"}, {"Full Scale", "displayFullScale"}};
+const SettingChoice kSwLengths[] = {{"All", "lengthAll"}, {"3 sec", "length3"}, {"5 sec", "length5"}};
+const SettingChoice kSwTypes[] = {{"PCM", nullptr}, {"PDM", nullptr}};
+const SettingChoice kSwAudioBanks[] = {{"Bank0", nullptr}, {"Bank1", nullptr}};
+const SettingChoice kSwPackings[] = {{"Block-per-Port", nullptr}, {"Block-per-Channel", nullptr}};
+const SettingChoice kSwFlows[] = {{"Normal (isochronous)", nullptr},
+                                  {"Tx-Controlled", nullptr},
+                                  {"Rx-Controlled", nullptr},
+                                  {"Full-Asynchronous", nullptr}};
 
 // What the dialog's Default leaves as it shows it.
-constexpr vqplugin::Setting kept(vqplugin::Setting s) {
+constexpr vqplugin::Setting swKept(vqplugin::Setting s) {
     return vqplugin::keptByDefault(s);
 }
 
@@ -65,67 +65,69 @@ constexpr vqplugin::Setting kSoundWireRows[] = {
     // options
     vqplugin::rangeFromSetting(kOptions, 16, "Start", "rangeStart"),
     vqplugin::rangeToSetting(kOptions, 20, "End", nullptr, "rangeEnd"),
-    number("delay", "Delay:", wordBits(kOptions, 8, 8), 40, 0, 4000, "ns"),
-    kept(radios("Bank: ", wordBits(kOptions, 4, 1), 0, kBanks, 2)),
-    check("ignoreFrameCtrl", "Ignore SCP Frame Ctrl CMD", kOptions, 3),
-    kept(check("hidePing", "Hide all Ping OpCode", kOptions, 2)),
-    check("packetTable", "Show Packet Table", kOptions, 6),
-    check("payload", "Enable Payload Data", kOptions, 7),
+    swNumber("delay", "Delay:", wordBits(kOptions, 8, 8), 40, 0, 4000, "ns"),
+    swKept(swRadios("Bank: ", wordBits(kOptions, 4, 1), 0, kSwBanks, 2)),
+    swCheck("ignoreFrameCtrl", "Ignore SCP Frame Ctrl CMD", kOptions, 3),
+    swKept(swCheck("hidePing", "Hide all Ping OpCode", kOptions, 2)),
+    swCheck("packetTable", "Show Packet Table", kOptions, 6),
+    swCheck("payload", "Enable Payload Data", kOptions, 7),
     vqplugin::fixedSetting(wordBits(kOptions, 5, 1), 1),
     vqplugin::fixedSetting(wordBits(kOptions, 24, 4), 1, kWrittenByDefaults),
     vqplugin::fixedSetting(wordBits(kOptions, 24, 4), 2, kWrittenByDialog),
     // frameShapes
-    vqplugin::readBy(number("columns0", "Column", wordBits(kFrameShapes, 27, 5), 2, 2, 16),
-                     shownWithin<kFrameShapes, 27, 5, 2, 16, 2, true>),
-    vqplugin::readBy(number("rows0", "Row", wordBits(kFrameShapes, 18, 9), 48, 48, 256),
-                     shownWithin<kFrameShapes, 18, 9, 48, 256, 48, false>),
-    vqplugin::readBy(number("columns1", "Column", wordBits(kFrameShapes, 13, 5), 2, 2, 16),
-                     shownWithin<kFrameShapes, 13, 5, 2, 16, 2, true>),
-    vqplugin::readBy(number("rows1", "Row", wordBits(kFrameShapes, 4, 9), 48, 48, 256),
-                     shownWithin<kFrameShapes, 4, 9, 48, 256, 48, false>),
-    kept(check("saveWav", "Save as .wav", kFrameShapes, 3)),
-    kept(radios("Save as .wav", wordBits(kFrameShapes, 2, 1), 0, kFileScale, 2)),
-    kept(check("saveTxt", "Save as Txt file", kFrameShapes, 1)),
+    vqplugin::readBy(swNumber("columns0", "Column", wordBits(kFrameShapes, 27, 5), 2, 2, 16),
+                     swShownWithin<kFrameShapes, 27, 5, 2, 16, 2, true>),
+    vqplugin::readBy(swNumber("rows0", "Row", wordBits(kFrameShapes, 18, 9), 48, 48, 256),
+                     swShownWithin<kFrameShapes, 18, 9, 48, 256, 48, false>),
+    vqplugin::readBy(swNumber("columns1", "Column", wordBits(kFrameShapes, 13, 5), 2, 2, 16),
+                     swShownWithin<kFrameShapes, 13, 5, 2, 16, 2, true>),
+    vqplugin::readBy(swNumber("rows1", "Row", wordBits(kFrameShapes, 4, 9), 48, 48, 256),
+                     swShownWithin<kFrameShapes, 4, 9, 48, 256, 48, false>),
+    swKept(swCheck("saveWav", "Save as .wav", kFrameShapes, 3)),
+    swKept(swRadios("Save as .wav", wordBits(kFrameShapes, 2, 1), 0, kSwFileScale, 2)),
+    swKept(swCheck("saveTxt", "Save as Txt file", kFrameShapes, 1)),
     // audioSampleRate: DefaultSettings and the Default button differ
-    writtenBy(vqplugin::readBy(number("audioRate", "Audio Sample Rate:", wordBits(kAudioSampleRate), 192000,
-                                      4000, 192000, "Hz"),
-                               shownWithin<kAudioSampleRate, 0, 24, 4000, 192000, 4000, false>),
+    writtenBy(vqplugin::readBy(swNumber("audioRate", "Audio Sample Rate:", wordBits(kAudioSampleRate), 192000,
+                                        4000, 192000, "Hz"),
+                               swShownWithin<kAudioSampleRate, 0, 24, 4000, 192000, 4000, false>),
               kWrittenByDialog),
     vqplugin::fixedSetting(wordBits(kAudioSampleRate), 48000, kWrittenByDefaults),
     // pdmRateAndPort
-    vqplugin::readBy(number("pdmRate", "PDM Sample Rate:", wordBits(kPdmRateAndPort, 0, 16), 4800, 512, 4800,
-                            "kHz"),
-                     shownWithin<kPdmRateAndPort, 0, 16, 512, 4800, 4800, false>),
-    list("port", "DPn:", wordBits(kPdmRateAndPort, 16, 4), 0),
+    vqplugin::readBy(
+        swNumber("pdmRate", "PDM Sample Rate:", wordBits(kPdmRateAndPort, 0, 16), 4800, 512, 4800, "kHz"),
+        swShownWithin<kPdmRateAndPort, 0, 16, 512, 4800, 4800, false>),
+    swList("port", "DPn:", wordBits(kPdmRateAndPort, 16, 4), 0),
     vqplugin::fixedSetting(wordBits(kPdmRateAndPort, 20, 12), 0x5CA, kWrittenByDefaults),
     // audioSelection
-    list("type", "Type:", wordBits(kAudioSelection, 20, 4), 0, kTypes, 2),
-    kept(list("audioBank", "Bank:", wordBits(kAudioSelection, 19, 1), 0, kAudioBanks, 2)),
-    kept(list("device", "Device:", wordBits(kAudioSelection, 8, 4), 0)),
-    check("displayAudio", "Display Audio", kAudioSelection, 18),
-    radios("Display Audio", wordBits(kAudioSelection, 16, 1), 0, kDisplayScale, 2),
-    check("playback", "Playback", kAudioSelection, 17),
-    writtenBy(radios("Playback", wordBits(kAudioSelection, 12, 4), 1, kLengths, 3), kWrittenByDialog),
+    swList("type", "Type:", wordBits(kAudioSelection, 20, 4), 0, kSwTypes, 2),
+    swKept(swList("audioBank", "Bank:", wordBits(kAudioSelection, 19, 1), 0, kSwAudioBanks, 2)),
+    swKept(swList("device", "Device:", wordBits(kAudioSelection, 8, 4), 0)),
+    swCheck("displayAudio", "Display Audio", kAudioSelection, 18),
+    swRadios("Display Audio", wordBits(kAudioSelection, 16, 1), 0, kSwDisplayScale, 2),
+    swCheck("playback", "Playback", kAudioSelection, 17),
+    writtenBy(swRadios("Playback", wordBits(kAudioSelection, 12, 4), 1, kSwLengths, 3), kWrittenByDialog),
     vqplugin::fixedSetting(wordBits(kAudioSelection, 24, 8), 0x0C, kWrittenByDefaults),
     // kRowFirstManual on: portTiming and portLayout, zero in DefaultSettings
-    writtenBy(list("hStart", "HStart:", wordBits(kPortTiming, 8, 4), 1), kWrittenByDialog),
-    writtenBy(list("hStop", "HStop:", wordBits(kPortTiming, 4, 4), 1), kWrittenByDialog),
-    writtenBy(list("packing", "Block Packing Mode:", wordBits(kPortTiming, 2, 2), 0, kPackings, 2),
+    writtenBy(swList("hStart", "HStart:", wordBits(kPortTiming, 8, 4), 1), kWrittenByDialog),
+    writtenBy(swList("hStop", "HStop:", wordBits(kPortTiming, 4, 4), 1), kWrittenByDialog),
+    writtenBy(swList("packing", "Block Packing Mode:", wordBits(kPortTiming, 2, 2), 0, kSwPackings, 2),
               kWrittenByDialog),
-    writtenBy(list("flow", "Port Flow Mode:", wordBits(kPortTiming, 0, 2), 0, kFlows, 4), kWrittenByDialog),
-    writtenBy(number("interval", "Sample Interval:", wordBits(kPortTiming, 12, 16), 96, 0, 65535),
+    writtenBy(swList("flow", "Port Flow Mode:", wordBits(kPortTiming, 0, 2), 0, kSwFlows, 4),
               kWrittenByDialog),
-    writtenBy(number("offset1", "Offset 1:", wordBits(kPortLayout, 0, 8), 0, 0, 255), kWrittenByDialog),
-    writtenBy(number("offset2", "Offset 2:", wordBits(kPortLayout, 8, 8), 0, 0, 255), kWrittenByDialog),
-    writtenBy(number("wordLength", "Word Length:", wordBits(kPortLayout, 24, 6), 0, 0, 63), kWrittenByDialog),
-    writtenBy(check("ch1", "CH1", kPortLayout, 16), kWrittenByDialog),
-    writtenBy(check("ch2", "CH2", kPortLayout, 17), kWrittenByDialog),
-    writtenBy(check("ch3", "CH3", kPortLayout, 18), kWrittenByDialog),
-    writtenBy(check("ch4", "CH4", kPortLayout, 19), kWrittenByDialog),
-    writtenBy(check("ch5", "CH5", kPortLayout, 20), kWrittenByDialog),
-    writtenBy(check("ch6", "CH6", kPortLayout, 21), kWrittenByDialog),
-    writtenBy(check("ch7", "CH7", kPortLayout, 22), kWrittenByDialog),
-    writtenBy(check("ch8", "CH8", kPortLayout, 23), kWrittenByDialog),
+    writtenBy(swNumber("interval", "Sample Interval:", wordBits(kPortTiming, 12, 16), 96, 0, 65535),
+              kWrittenByDialog),
+    writtenBy(swNumber("offset1", "Offset 1:", wordBits(kPortLayout, 0, 8), 0, 0, 255), kWrittenByDialog),
+    writtenBy(swNumber("offset2", "Offset 2:", wordBits(kPortLayout, 8, 8), 0, 0, 255), kWrittenByDialog),
+    writtenBy(swNumber("wordLength", "Word Length:", wordBits(kPortLayout, 24, 6), 0, 0, 63),
+              kWrittenByDialog),
+    writtenBy(swCheck("ch1", "CH1", kPortLayout, 16), kWrittenByDialog),
+    writtenBy(swCheck("ch2", "CH2", kPortLayout, 17), kWrittenByDialog),
+    writtenBy(swCheck("ch3", "CH3", kPortLayout, 18), kWrittenByDialog),
+    writtenBy(swCheck("ch4", "CH4", kPortLayout, 19), kWrittenByDialog),
+    writtenBy(swCheck("ch5", "CH5", kPortLayout, 20), kWrittenByDialog),
+    writtenBy(swCheck("ch6", "CH6", kPortLayout, 21), kWrittenByDialog),
+    writtenBy(swCheck("ch7", "CH7", kPortLayout, 22), kWrittenByDialog),
+    writtenBy(swCheck("ch8", "CH8", kPortLayout, 23), kWrittenByDialog),
     // The host draws the decode as a waveform while the audio is displayed.
     writtenBy(vqplugin::copySetting(kRowDisplayAudio, vqplugin::displayFlagBits(15, 1)), kWrittenByDialog),
     vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, kWrittenByDialog),
