@@ -420,6 +420,9 @@ void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context
 void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
 // `value` into the bits of `s` alone (its reader aside).
 void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context);
+// writeDeclaredDefaults with the flags left as they are (a plug-in whose
+// defaults never set the stored bit that OK sets).
+int32_t writeDeclaredDefaultsKeepingFlags(const SettingsDeclaration& d, DecodeDataSetting* context);
 // The defaults as writeDeclaredDefaults writes them, into a record without
 // stored settings only (a record the dialog saved is left whole); the flags
 // and the dialog result stay as they are either way.

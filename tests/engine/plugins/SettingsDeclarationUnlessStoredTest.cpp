@@ -1,5 +1,6 @@
-// Defaults that go only into a record never saved: a saved record stays
-// whole, and neither write touches the flags or the dialog result.
+// Defaults that leave the flags: into any record (the result then accepted),
+// or only into a record never saved, where a saved record stays whole and
+// neither write touches the flags or the dialog result.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 
@@ -18,9 +19,16 @@ const vqplugin::Setting kUnlessStoredRows[] = {
     vqplugin::fixedSetting(vqplugin::wordBits(1, 20, 12), 0x5CA, vqplugin::kWrittenByDefaults),
     vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDialog),
 };
-const vqplugin::SettingsDeclaration kUnlessStored = {
-    "Unless stored", kUnlessStoredRows, int(std::size(kUnlessStoredRows)), 0, 1, 0x3, vqplugin::wordBits(0, 5, 1),
-    1, {0, 1, 2, 3}, ""};
+const vqplugin::SettingsDeclaration kUnlessStored = {"Unless stored",
+                                                     kUnlessStoredRows,
+                                                     int(std::size(kUnlessStoredRows)),
+                                                     0,
+                                                     1,
+                                                     0x3,
+                                                     vqplugin::wordBits(0, 5, 1),
+                                                     1,
+                                                     {0, 1, 2, 3},
+                                                     ""};
 
 DecodeDataSetting unlessStoredRecord() {
     DecodeDataSetting c;
@@ -53,6 +61,16 @@ TEST(DeclaredDefaultsUnlessStored, LeavesASavedRecordWhole) {
     vqplugin::writeDefaultsUnlessStored(kUnlessStored, &c);
     EXPECT_EQ(memcmp(&before, &c, sizeof c), 0);
     vqplugin::writeDefaultsUnlessStored(kUnlessStored, nullptr);
+}
+
+TEST(DeclaredDefaultsUnlessStored, KeepingFlagsStillAccepts) {
+    DecodeDataSetting c = unlessStoredRecord();
+    c.settingWords[0] |= 1 << 5;
+    EXPECT_EQ(vqplugin::writeDeclaredDefaultsKeepingFlags(kUnlessStored, &c), 1);
+    EXPECT_EQ(uint32_t(c.settingWords[0]), 0x2820u);
+    EXPECT_EQ(c.settingsFlags, 0x8002);
+    EXPECT_EQ(c.dialogResult, VQ_DIALOG_ACCEPTED);
+    EXPECT_EQ(vqplugin::writeDeclaredDefaultsKeepingFlags(kUnlessStored, nullptr), 1);
 }
 
 } // namespace
