@@ -3,6 +3,7 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
 #include <QComboBox>
@@ -63,7 +64,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         if (!m_leftColours)
             m_leftColours = addColourGrid(m_left);
         CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
-        const int row = m_leftColours->count() ? m_leftColours->rowCount() : 0;
+        const int row = vqplugin::nextRow(m_leftColours);
         m_leftColours->addWidget(new QLabel(QString::fromUtf8(s.label ? s.label : ""), this), row, 0);
         m_leftColours->addWidget(picker, row, 1);
         m_values.setControl(index, picker);
@@ -128,7 +129,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     }
     QGridLayout* grid = m_groupGrid;
     QWidget* parent = grid->parentWidget() ? grid->parentWidget() : this;
-    const int row = grid->count() ? grid->rowCount() : 0;
+    const int row = vqplugin::nextRow(grid);
     if (s.radios) {
         grid->addWidget(radioBox(parent), row, 0, 1, 3);
         return true;
@@ -170,10 +171,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     if (s.kind != vqplugin::SettingKind::Check) {
         // A control without a caption fills its row.
         if (s.label) {
-            grid->addWidget(new QLabel(label, parent), row, 0);
-            grid->addWidget(control, row, 1);
-            if (s.unit)
-                grid->addWidget(new QLabel(QString::fromUtf8(s.unit), parent), row, 2);
+            vqplugin::addUnitRow(grid, row, new QLabel(label, parent), control, s.unit, parent);
         } else {
             grid->addWidget(control, row, 0, 1, 3);
         }
