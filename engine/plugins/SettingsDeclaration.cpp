@@ -184,4 +184,21 @@ void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context) {
         putSettingBits(s.bits, value, context);
 }
 
+int32_t writeDeclaredDefaultsKeepingFlags(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    if (!context)
+        return 1;
+    const uint16_t flags = context->settingsFlags;
+    storeSettings(d, nullptr, false, context);
+    context->settingsFlags = flags;
+    return 1;
+}
+
+void writeDefaultsUnlessStored(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    if (!context || hasStoredSettings(d, context))
+        return;
+    const auto result = context->dialogResult;
+    writeDeclaredDefaultsKeepingFlags(d, context);
+    context->dialogResult = result;
+}
+
 } // namespace vqplugin

@@ -132,12 +132,14 @@ struct Setting {
     const char* prefix = nullptr;
     const char* suffix = nullptr;
     int32_t step = 0;
-    // Check, Number, or Choice (a list, or radio buttons in a captioned row),
-    // in the left column of the two-column dialog: the title of the group box
-    // it stands in (settings in a row with the same title share one; a list
-    // without a label spans it); null: none.
+    // The title of the group box the control stands in; settings one after
+    // the other with the same title share the box (a list without a label
+    // spans it). In the left column (Left slot, and lists in the Right slot)
+    // of the two-column dialog; in the boxed layout (see
+    // SettingsDeclaration::boxedColumns) in either column, where an empty
+    // title makes a grid of their own without a box. Null: none.
     const char* group = nullptr;
-    // Choice as radio buttons, in the two-column dialog: side by side.
+    // Choice as radio buttons: side by side, not one over the other.
     bool radiosAcross = false;
     // Check, in the "Channel" box: at the end of the row before it, not on a
     // row of its own.
@@ -147,13 +149,6 @@ struct Setting {
     // Check in a left-column group box: the boxes side by side, this many a
     // row (0: each on a row of its own).
     uint8_t groupColumns = 0;
-    // In the boxed layout (SettingsDeclaration::boxedColumns): the title of a
-    // group box round the control (Left and Right slots); settings one after
-    // the other with the same title share the box. An empty title: a grid of
-    // their own without a box.
-    const char* box = nullptr;
-    // Radio buttons side by side, not one over the other.
-    bool sideBySide = false;
     // Decimal: the record's units a shown unit, and the digits after the
     // point a stored value is shown with (the defaults in their shortest form).
     int32_t scale = 1;
@@ -269,18 +264,6 @@ constexpr Setting storedAs(Setting s, const int32_t* values) {
     return s;
 }
 
-// `s` in the group box `title` (see Setting::box).
-constexpr Setting inBox(Setting s, const char* title) {
-    s.box = title;
-    return s;
-}
-
-// `s`, radio buttons, side by side.
-constexpr Setting sideBySide(Setting s) {
-    s.sideBySide = true;
-    return s;
-}
-
 // `s` kept at other bits (a channel stored in a settings word).
 constexpr Setting storedAt(Setting s, SettingBits bits) {
     s.bits = bits;
@@ -299,8 +282,8 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     return s;
 }
 
-// `s` in the left column's group box titled `title` (check boxes `columns`
-// a row).
+// `s` in the group box titled `title` (see Setting::group; check boxes of
+// the left column `columns` a row).
 constexpr Setting inGroup(Setting s, const char* title, int columns = 0) {
     s.group = title;
     s.groupColumns = uint8_t(columns);
@@ -394,7 +377,7 @@ struct SettingsDeclaration {
     // The colour grid in the left column, under the rest of it.
     bool coloursLeft = false;
     // Numbers, channels and boxed settings in the columns each take a grid
-    // of their own (Setting::box), the right column's settings too.
+    // of their own (Setting::group), the right column's settings too.
     bool boxedColumns = false;
     // The two-column dialog's texts where they are not the usual ones: a
     // group box round the colour rows (none) and the range's heading ("Range").
@@ -437,5 +420,12 @@ void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context
 void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
 // `value` into the bits of `s` alone (its reader aside).
 void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context);
+// writeDeclaredDefaults with the flags left as they are (a plug-in whose
+// defaults never set the stored bit that OK sets).
+int32_t writeDeclaredDefaultsKeepingFlags(const SettingsDeclaration& d, DecodeDataSetting* context);
+// The defaults as writeDeclaredDefaults writes them, into a record without
+// stored settings only (a record the dialog saved is left whole); the flags
+// and the dialog result stay as they are either way.
+void writeDefaultsUnlessStored(const SettingsDeclaration& d, DecodeDataSetting* context);
 
 } // namespace vqplugin

@@ -201,7 +201,7 @@ int32_t readDpAuxVersion(const DecodeDataSetting* c) {
 
 // The option and timing fields are the dialog's: the defaults write the words whole.
 constexpr vqplugin::Setting dpAuxOption(vqplugin::Setting s) {
-    return vqplugin::writtenBy(vqplugin::inBox(s, "Option"), vqplugin::kWrittenByDialog);
+    return vqplugin::writtenBy(vqplugin::inGroup(s, "Option"), vqplugin::kWrittenByDialog);
 }
 constexpr vqplugin::Setting dpAuxList(const char* name, const char* caption, vqplugin::SettingBits bits,
                                       int32_t defaultIndex, const vqplugin::SettingChoice* choices, int count) {

@@ -259,7 +259,7 @@ int32_t readDsiLanes(const DecodeDataSetting* c) {
 // the group are the dialog's (the defaults leave them).
 constexpr vqplugin::Setting dsiLeft(vqplugin::Setting s) {
     s.slot = vqplugin::SettingSlot::Left;
-    return vqplugin::inBox(s, "");
+    return vqplugin::inGroup(s, "");
 }
 constexpr vqplugin::Setting dsiHsChannel(const char* name, const char* caption, int role) {
     return vqplugin::writtenBy(dsiLeft(vqplugin::channelSetting(name, caption, role, role)),

@@ -208,7 +208,7 @@ constexpr vqplugin::Setting i2cDialogOnly(vqplugin::Setting s) {
     return vqplugin::writtenBy(s, vqplugin::kWrittenByDialog);
 }
 constexpr vqplugin::Setting i2cReport(vqplugin::Setting s) {
-    return vqplugin::inBox(s, "Report");
+    return vqplugin::inGroup(s, "Report");
 }
 
 const vqplugin::Setting kI2cSettingRows[] = {

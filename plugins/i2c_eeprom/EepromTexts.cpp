@@ -299,25 +299,26 @@ const vqplugin::SettingChoice kEepromWidths[] = {{"4", nullptr},  {"7", nullptr}
 static_assert(std::size(kEepromWidths) == kWidthCount, "a text a width");
 const vqplugin::Setting kEepromSettingRows[] = {
     vqplugin::withTextName(vqplugin::channelSetting("sclChannel", "Clock Channel (SCL)", 0, 0), "sclLabel"),
-    vqplugin::readBy(vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "Data Channel (SDA)", 1, 1),
-                                                "sdaLabel"),
+    vqplugin::readBy(vqplugin::withTextName(
+                         vqplugin::channelSetting("sdaChannel", "Data Channel (SDA)", 1, 1), "sdaLabel"),
                      readEepromSda),
     // The addressing and the width are the dialog's: the defaults leave the flags at 0.
-    vqplugin::writtenBy(vqplugin::storedAs(vqplugin::radioSetting("Device Address", vqplugin::flagBits(10, 4), 0,
-                                                                  kEepromStyles, 3, vqplugin::SettingSlot::Left,
-                                                                  readEepromStyle),
+    vqplugin::writtenBy(vqplugin::storedAs(vqplugin::radioSetting(
+                                               "Device Address", vqplugin::flagBits(10, 4), 0, kEepromStyles,
+                                               3, vqplugin::SettingSlot::Left, readEepromStyle),
                                            kEepromStyleBits),
                         vqplugin::kWrittenByDialog),
-    vqplugin::writtenBy(vqplugin::inBox(vqplugin::choiceSetting("addressWidth", "Address Width",
-                                                                  vqplugin::flagBits(0, 4), kWidthIndex8,
-                                                                  kEepromWidths, kWidthCount,
-                                                                  vqplugin::SettingSlot::Left, readEepromWidth),
-                                          "Word Address "),
-                        vqplugin::kWrittenByDialog),
-    vqplugin::inBox(vqplugin::readBy(vqplugin::checkSetting("lcs", " 24LCS61 / 24LCS62", vqplugin::flagBits(4),
-                                                              false, vqplugin::SettingSlot::Left),
-                                       readEepromLcs),
-                      "Word Address "),
+    vqplugin::writtenBy(
+        vqplugin::inGroup(vqplugin::choiceSetting("addressWidth", "Address Width", vqplugin::flagBits(0, 4),
+                                                  kWidthIndex8, kEepromWidths, kWidthCount,
+                                                  vqplugin::SettingSlot::Left, readEepromWidth),
+                          "Word Address "),
+        vqplugin::kWrittenByDialog),
+    vqplugin::inGroup(
+        vqplugin::readBy(vqplugin::checkSetting("lcs", " 24LCS61 / 24LCS62", vqplugin::flagBits(4), false,
+                                                vqplugin::SettingSlot::Left),
+                         readEepromLcs),
+        "Word Address "),
     vqplugin::readBy(vqplugin::checkSetting("ignoreGlitch", "Ignore glitch",
                                             vqplugin::wordBits(kWordColour2, kGlitchShift, 4), true,
                                             vqplugin::SettingSlot::Left),

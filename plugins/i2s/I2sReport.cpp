@@ -62,11 +62,11 @@ int32_t readI2sLatch(const DecodeDataSetting* c) {
 constexpr vqplugin::Setting i2sFrame(vqplugin::Setting s, int32_t (*read)(const DecodeDataSetting*),
                                      int32_t offset = 1) {
     return vqplugin::writtenBy(
-        vqplugin::inBox(vqplugin::storedLess(vqplugin::readBy(s, read), offset), "TDM Settings"),
+        vqplugin::inGroup(vqplugin::storedLess(vqplugin::readBy(s, read), offset), "TDM Settings"),
         vqplugin::kWrittenByDialog);
 }
 constexpr vqplugin::Setting i2sSound(vqplugin::Setting s) {
-    return vqplugin::inBox(s, "Sound reduction");
+    return vqplugin::inGroup(s, "Sound reduction");
 }
 
 const vqplugin::SettingChoice kI2sModes[] = {

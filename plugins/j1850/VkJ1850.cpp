@@ -64,14 +64,14 @@ constexpr vqplugin::Setting j1850VpwDefault(int slot) {
 
 const vqplugin::Setting kJ1850SettingRows[] = {
     vqplugin::channelSetting("channel", "Channel", 0),
-    vqplugin::storedAs(vqplugin::radioSetting("Bit Order", vqplugin::wordBits(kWordOptions, 8, 1), 1, kJ1850BitOrders,
-                                              2),
-                       kJ1850FirstSets),
-    vqplugin::checkSetting("invertWaveform", "Invert Waveform", vqplugin::wordBits(kWordOptions, 10, 1), false,
-                           vqplugin::SettingSlot::Left),
-    vqplugin::keptByDefault(vqplugin::inBox(
-        vqplugin::choiceSetting("manufacturer", nullptr, vqplugin::wordBits(kWordManufacturer), 0, kJ1850Makers, 2,
-                                vqplugin::SettingSlot::Left),
+    vqplugin::storedAs(
+        vqplugin::radioSetting("Bit Order", vqplugin::wordBits(kWordOptions, 8, 1), 1, kJ1850BitOrders, 2),
+        kJ1850FirstSets),
+    vqplugin::checkSetting("invertWaveform", "Invert Waveform", vqplugin::wordBits(kWordOptions, 10, 1),
+                           false, vqplugin::SettingSlot::Left),
+    vqplugin::keptByDefault(vqplugin::inGroup(
+        vqplugin::choiceSetting("manufacturer", nullptr, vqplugin::wordBits(kWordManufacturer), 0,
+                                kJ1850Makers, 2, vqplugin::SettingSlot::Left),
         "Manufacture")),
     vqplugin::colourSetting("colourSof", "SOF", kWordColours, 0, kJ1850DefaultColours),
     vqplugin::colourSetting("colourData", "DATA", kWordColours, 1, kJ1850DefaultColours),
@@ -83,9 +83,10 @@ const vqplugin::Setting kJ1850SettingRows[] = {
     vqplugin::colourSetting("colourBrk", "BRK", kWordColours, 7, kJ1850DefaultColours),
     vqplugin::rangeFromSetting(kWordOptions, 0),
     vqplugin::rangeToSetting(kWordOptions, 4),
-    vqplugin::sideBySide(vqplugin::storedAs(vqplugin::radioSetting("Transfer Method", vqplugin::wordBits(kWordOptions, 9, 1),
-                                                                   1, kJ1850Methods, 2, vqplugin::SettingSlot::Right),
-                                            kJ1850FirstSets)),
+    vqplugin::radiosAcross(
+        vqplugin::storedAs(vqplugin::radioSetting("Transfer Method", vqplugin::wordBits(kWordOptions, 9, 1),
+                                                  1, kJ1850Methods, 2, vqplugin::SettingSlot::Right),
+                           kJ1850FirstSets)),
     // The defaults time VPW; OK writes the chosen coding's slots (the dialog's).
     j1850VpwDefault(0),
     j1850VpwDefault(1),

@@ -103,12 +103,5 @@ void MPESTIDlg::showChannel(int channel, bool leadingBlank) {
 
 void MPESTIDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        vqplugin::drawEtchedLine(&p, 5, width() - 5, r.bottom() + 2);
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, kDefaultColours);
+    vqplugin::paintCaptionRules(this, m_captions, m_cancel, m_icons, kDefaultColours, false);
 }

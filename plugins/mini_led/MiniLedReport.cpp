@@ -147,7 +147,7 @@ uint32_t* columnWidthTable() {
 namespace {
 
 constexpr vqplugin::Setting miniLedOption(vqplugin::Setting s) {
-    return vqplugin::inBox(s, "Option");
+    return vqplugin::inGroup(s, "Option");
 }
 constexpr vqplugin::Setting miniLedList(const char* name, const char* caption, vqplugin::SettingBits bits,
                                         const vqplugin::SettingChoice* choices, int count) {
@@ -180,24 +180,29 @@ const vqplugin::Setting kMiniLedSettingRows[] = {
     vqplugin::asChannelList(vqplugin::channelSetting("clockChannel", "DCLK", kRoleClock, 0)),
     vqplugin::asChannelList(vqplugin::channelSetting("latchChannel", "LE", kRoleLatch, 1)),
     vqplugin::asChannelList(vqplugin::channelSetting("dataChannel", "Data", kRoleData, 2)),
-    vqplugin::inBox(miniLedList("model", nullptr, vqplugin::wordBits(kWordColour, 0, 8), kMiniLedModels, 3),
+    vqplugin::inGroup(miniLedList("model", nullptr, vqplugin::wordBits(kWordColour, 0, 8), kMiniLedModels, 3),
                       "Model"),
-    vqplugin::inBox(miniLedList("chip", nullptr, vqplugin::wordBits(kWordColour, 8, 4), kMiniLedChips, 4),
+    vqplugin::inGroup(miniLedList("chip", nullptr, vqplugin::wordBits(kWordColour, 8, 4), kMiniLedChips, 4),
                       "Model"),
     // Stored, never shown.
-    vqplugin::inBox(miniLedList("ledArray", "LED Array", vqplugin::wordBits(kWordColour, 12, 8), kMiniLedArrays,
-                                  31),
-                      "Model"),
+    vqplugin::inGroup(
+        miniLedList("ledArray", "LED Array", vqplugin::wordBits(kWordColour, 12, 8), kMiniLedArrays, 31),
+        "Model"),
     miniLedOption(miniLedList("mode", "Mode", vqplugin::wordBits(kWordRange, 18, 1), kMiniLedModes, 2)),
-    miniLedOption(miniLedList("wordSize", "Word size", vqplugin::wordBits(kWordRange, 20, 5), kMiniLedWordSizes, 9)),
-    miniLedOption(miniLedList("bitOrder", "Bit order", vqplugin::wordBits(kWordRange, 19, 1), kMiniLedBitOrders, 2)),
+    miniLedOption(
+        miniLedList("wordSize", "Word size", vqplugin::wordBits(kWordRange, 20, 5), kMiniLedWordSizes, 9)),
+    miniLedOption(
+        miniLedList("bitOrder", "Bit order", vqplugin::wordBits(kWordRange, 19, 1), kMiniLedBitOrders, 2)),
     miniLedOption(miniLedList("clock", "GCLK x", vqplugin::wordBits(kWordRange, 8, 8), kMiniLedClocks, 4)),
     miniLedOption(vqplugin::checkSetting("ddr", "DDR", vqplugin::wordBits(kWordRange, 16, 1), false,
                                          vqplugin::SettingSlot::Left)),
-    miniLedOption(miniLedList("dataEdge", "Data edge", vqplugin::wordBits(kWordRange, 17, 1), kMiniLedEdges, 2)),
-    miniLedOption(vqplugin::checkSetting("skipDataBit", "Skip Data bit", vqplugin::wordBits(kWordDelay, 28, 1), true,
+    miniLedOption(
+        miniLedList("dataEdge", "Data edge", vqplugin::wordBits(kWordRange, 17, 1), kMiniLedEdges, 2)),
+    miniLedOption(vqplugin::checkSetting("skipDataBit", "Skip Data bit",
+                                         vqplugin::wordBits(kWordDelay, 28, 1), true,
                                          vqplugin::SettingSlot::Left)),
-    miniLedOption(miniLedList("skipCount", nullptr, vqplugin::wordBits(kWordDelay, 20, 8), kMiniLedSkips, 16)),
+    miniLedOption(
+        miniLedList("skipCount", nullptr, vqplugin::wordBits(kWordDelay, 20, 8), kMiniLedSkips, 16)),
     vqplugin::colourSetting("colourCmd", "CMD", kWordColour, 5, kDefaultColour),
     vqplugin::colourSetting("colourData1", "Data line 1", kWordColour, 7, kDefaultColour),
     vqplugin::colourSetting("colourData2", "Data line 2", kWordColour, 6, kDefaultColour),

@@ -31,26 +31,28 @@ int32_t readPdmStereo(const DecodeDataSetting* c) {
 
 // The flags are the dialog's: the defaults leave them.
 constexpr vqplugin::Setting pdmFlag(const char* name, const char* caption, int bit, bool on) {
-    return vqplugin::writtenBy(vqplugin::inBox(vqplugin::checkSetting(name, caption, vqplugin::flagBits(bit), on,
-                                                                        vqplugin::SettingSlot::Right),
-                                                 "Sound reduction"),
-                               vqplugin::kWrittenByDialog);
+    return vqplugin::writtenBy(
+        vqplugin::inGroup(
+            vqplugin::checkSetting(name, caption, vqplugin::flagBits(bit), on, vqplugin::SettingSlot::Right),
+            "Sound reduction"),
+        vqplugin::kWrittenByDialog);
 }
 constexpr vqplugin::Setting pdmModeBit(const char* name, const char* caption, int bit, bool on, const char* group) {
-    return vqplugin::inBox(
-        vqplugin::checkSetting(name, caption, vqplugin::wordBits(kModeWord, bit, 1), on, vqplugin::SettingSlot::Left),
-        group);
+    return vqplugin::inGroup(vqplugin::checkSetting(name, caption, vqplugin::wordBits(kModeWord, bit, 1), on,
+                                                    vqplugin::SettingSlot::Left),
+                             group);
 }
 // Radio buttons in a box of their own inside `group`.
 constexpr vqplugin::Setting pdmRadios(vqplugin::SettingBits bits, int32_t defaultIndex,
                                       const vqplugin::SettingChoice* choices, int count, const char* group,
                                       vqplugin::SettingSlot slot = vqplugin::SettingSlot::Left) {
-    return vqplugin::inBox(vqplugin::radioSetting("", bits, defaultIndex, choices, count, slot), group);
+    return vqplugin::inGroup(vqplugin::radioSetting("", bits, defaultIndex, choices, count, slot), group);
 }
 constexpr vqplugin::Setting pdmList(const char* name, vqplugin::SettingBits bits, const vqplugin::SettingChoice* choices,
                                     int count, int32_t defaultIndex, const char* group) {
-    return vqplugin::inBox(
-        vqplugin::choiceSetting(name, nullptr, bits, defaultIndex, choices, count, vqplugin::SettingSlot::Left), group);
+    return vqplugin::inGroup(vqplugin::choiceSetting(name, nullptr, bits, defaultIndex, choices, count,
+                                                     vqplugin::SettingSlot::Left),
+                             group);
 }
 
 const vqplugin::SettingChoice kPdmChannelModes[] = {{"Mono", "mono"}, {"Stereo", "stereo"}};
@@ -80,34 +82,37 @@ const vqplugin::Setting kPdmSettingRows[] = {
     pdmList("stereoEdge", vqplugin::wordBits(kModeWord, 9, 1), kPdmStereoEdges, 2, 0, "Detail"),
     pdmModeBit("bitStream", "Show bit stream only", 30, false, "Detail"),
     pdmModeBit("autoDetect", "Auto Detect Sample Rate", 26, true, "Detail"),
-    vqplugin::inBox(vqplugin::numberSetting("pdmRate", "PDM Sample Rate:", vqplugin::wordBits(kRateWord, 0, 16),
-                                              4800, 512, 4800, "kHz", vqplugin::SettingSlot::Left),
+    vqplugin::inGroup(vqplugin::numberSetting("pdmRate",
+                                              "PDM Sample Rate:", vqplugin::wordBits(kRateWord, 0, 16), 4800,
+                                              512, 4800, "kHz", vqplugin::SettingSlot::Left),
                       "Detail"),
     pdmRadios(vqplugin::wordBits(kModeWord, 29, 1), 0, kPdmRateModes, 2, "Audio Information"),
     // The defaults' rate word has ratio x16; the dialog's Default x64.
-    vqplugin::writtenBy(pdmList("ratio", vqplugin::wordBits(kRateWord, 24, 8), kPdmRatios, kRatioCount, kPdmRatioX64,
-                                "Audio Information"),
+    vqplugin::writtenBy(pdmList("ratio", vqplugin::wordBits(kRateWord, 24, 8), kPdmRatios, kRatioCount,
+                                kPdmRatioX64, "Audio Information"),
                         vqplugin::kWrittenByDialog),
-    vqplugin::inBox(vqplugin::numberSetting("audioRate", nullptr, vqplugin::wordBits(kRateWord, 16, 8), 192, 4, 255,
-                                              nullptr, vqplugin::SettingSlot::Left),
+    vqplugin::inGroup(vqplugin::numberSetting("audioRate", nullptr, vqplugin::wordBits(kRateWord, 16, 8), 192,
+                                              4, 255, nullptr, vqplugin::SettingSlot::Left),
                       "Audio Information"),
     vqplugin::colourSetting("colourLeft", "L.Channel", kModeWord, 0, kDialogMode),
     vqplugin::colourSetting("colourRight", "R.Channel", kModeWord, 1, kDialogMode),
     vqplugin::rangeFromSetting(kModeWord, 12),
     vqplugin::rangeToSetting(kModeWord, 16),
     pdmFlag("playback", "Playback", 5, true),
-    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 24, 2), 2, kPdmLengths, 3,
-                                                      "Sound reduction", vqplugin::SettingSlot::Right),
-                                            kPdmLengthValues)),
+    vqplugin::radiosAcross(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 24, 2), 2, kPdmLengths,
+                                                        3, "Sound reduction", vqplugin::SettingSlot::Right),
+                                              kPdmLengthValues)),
     pdmFlag("waveform", "Display audio waveform", 4, false),
-    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 27, 1), 1, kPdmDrawScales, 2,
-                                                      "Sound reduction", vqplugin::SettingSlot::Right),
-                                            kPdmFullScaleBits)),
+    vqplugin::radiosAcross(
+        vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 27, 1), 1, kPdmDrawScales, 2,
+                                     "Sound reduction", vqplugin::SettingSlot::Right),
+                           kPdmFullScaleBits)),
     pdmFlag("saveWav", "Save as WAV file", 6, false),
     // The WAV data's scale is kept in the record but not offered.
-    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 28, 1), 1, kPdmWavScales, 2,
-                                                      "Sound reduction", vqplugin::SettingSlot::Right),
-                                            kPdmFullScaleBits)),
+    vqplugin::radiosAcross(
+        vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 28, 1), 1, kPdmWavScales, 2,
+                                     "Sound reduction", vqplugin::SettingSlot::Right),
+                           kPdmFullScaleBits)),
     // OK writes the flags whole.
     vqplugin::fixedSetting(vqplugin::flagBits(0, 4), kSettingsValid, vqplugin::kWrittenByDialog),
     vqplugin::fixedSetting(vqplugin::flagBits(7, 9), 0, vqplugin::kWrittenByDialog),

@@ -176,12 +176,5 @@ void PS2Dlg::otherChosen() {
 
 void PS2Dlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, kPs2IconColours);
+    vqplugin::paintCaptionRules(this, m_captions, m_cancel, m_icons, kPs2IconColours, true);
 }

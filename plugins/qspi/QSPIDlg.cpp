@@ -7,6 +7,7 @@
 #include "plugins/qspi/QspiFiles.h"
 #include "plugins/qspi/VkQSPI.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,8 +23,34 @@
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
+namespace {
+
+const vqplugin::Setting& qspiRow(const char* name) {
+    for (int i = 0; i < qspi::kSettings.count; ++i)
+        if (qspi::kSettings.settings[i].name && qstrcmp(qspi::kSettings.settings[i].name, name) == 0)
+            return qspi::kSettings.settings[i];
+    return qspi::kSettings.settings[0];
+}
+
+// The list that role `role`'s channel shows in: CS first when CS is used,
+// else at the end.
+int qspiChannelList(int role, bool cs) {
+    return cs ? role : (role == 9 ? 0 : role + 1);
+}
+
+} // namespace
+
+QComboBox* QSPIDlg::list(const char* name) {
+    auto* c = named(new QComboBox(this), QLatin1String(name));
+    const vqplugin::Setting& s = qspiRow(name);
+    for (int k = 0; k < s.choiceCount; ++k)
+        c->addItem(QString::fromUtf8(s.choices[k].text));
+    return c;
+}
+
 QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("QSPI Settings"), {2, 5, 4, 0}, parent) {
+    : PluginSettingsDlg(context, QString::fromUtf8(qspi::kSettings.title), qspi::kSettings.iconColours, parent),
+      m_values(qspi::kSettings, context) {
     std::memset(m_words, 0, sizeof m_words);
     std::memset(m_path, 0, sizeof m_path);
     if (context) {
@@ -43,44 +70,43 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     }
     std::memcpy(m_loaded, m_words, sizeof m_loaded);
 
-    QGridLayout* cg = channelGroup("Parameter");
-    m_cs = named(new QCheckBox(QStringLiteral("CS"), this), QStringLiteral("cs"));
-    static const char* const names[10] = {"csChannel", "clkChannel", "d0Channel", "d1Channel", "d2Channel",
-                                          "d3Channel", "d4Channel",  "d5Channel", "d6Channel", "d7Channel"};
-    static const char* const captions[10] = {"CS", "CLK", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"};
+    QGridLayout* cg = channelGroup(qspi::kSettings.channelHeading);
+    m_cs = named(new QCheckBox(QString::fromUtf8(qspiRow("cs").label), this), QStringLiteral("cs"));
     const int count = context && context->channelCount > 0 ? context->channelCount : 0;
     for (int i = 0; i < 10; ++i) {
-        m_channels[i] = named(new QComboBox(this), QLatin1String(names[i]));
+        m_channels[i] = named(new QComboBox(this),
+                              QLatin1String(qspi::kSettings.settings[qspi::kRowFirstChannel + i].name));
         addChannelItems(m_channels[i], context ? context->displayFlags : 0, count);
     }
-    m_csPolarity = vqplugin::namedList(this, "csPolarity", {"Low Active", "High Active"});
+    const auto caption = [this](int i) {
+        return new QLabel(QString::fromUtf8(qspi::kSettings.settings[qspi::kRowFirstChannel + i].label), this);
+    };
+    m_csPolarity = list("csPolarity");
     cg->addWidget(m_cs, 0, 0);
     cg->addWidget(m_channels[0], 0, 1);
     cg->addWidget(m_csPolarity, 0, 2, 1, 2);
-    cg->addWidget(new QLabel(QLatin1String(captions[1]), this), 1, 0);
+    cg->addWidget(caption(1), 1, 0);
     cg->addWidget(m_channels[1], 1, 1);
     for (int d = 0; d < 8; ++d) {
-        cg->addWidget(new QLabel(QLatin1String(captions[2 + d]), this), 2 + d % 4, d < 4 ? 0 : 2);
+        cg->addWidget(caption(2 + d), 2 + d % 4, d < 4 ? 0 : 2);
         cg->addWidget(m_channels[2 + d], 2 + d % 4, d < 4 ? 1 : 3);
     }
     auto* options = new QGridLayout;
-    m_mode = vqplugin::namedList(this, "mode", {"CMD+ADDR", "CMD", "DATA"});
-    m_commandOrder = vqplugin::namedList(this, "commandOrder", {"MSB", "LSB"});
-    m_dataOrder = vqplugin::namedList(this, "dataOrder", {"MSB", "LSB"});
-    m_latch = vqplugin::namedList(this, "latchEdge", {"Rising", "Falling", "Both"});
-    m_busWidth = vqplugin::namedList(this, "busWidth", {"1", "2", "4", "8"});
-    m_reportColumn = vqplugin::namedList(this, "reportColumn", {"8", "16"});
-    const std::pair<const char*, QComboBox*> rows[] = {{"Mode", m_mode},
-                                                       {"Significant Bit (D0)", m_dataOrder},
-                                                       {"Latch Edge", m_latch},
-                                                       {"Bus Width", m_busWidth},
-                                                       {"Report Column", m_reportColumn}};
+    m_mode = list("mode");
+    m_commandOrder = list("commandOrder");
+    m_dataOrder = list("dataOrder");
+    m_latch = list("latchEdge");
+    m_busWidth = list("busWidth");
+    m_reportColumn = list("reportColumn");
+    const QComboBox* const rows[] = {m_mode, m_dataOrder, m_latch, m_busWidth, m_reportColumn};
     for (int r = 0; r < 5; ++r) {
-        options->addWidget(new QLabel(QLatin1String(rows[r].first), this), r, 0);
-        options->addWidget(rows[r].second, r, 1);
+        const char* label = qspiRow(rows[r]->objectName().toLatin1().constData()).label;
+        options->addWidget(new QLabel(QString::fromUtf8(label), this), r, 0);
+        options->addWidget(const_cast<QComboBox*>(rows[r]), r, 1);
     }
     options->addWidget(m_commandOrder, 0, 2);
-    m_commandMode = named(new QCheckBox(QStringLiteral("Command Mode"), this), QStringLiteral("commandMode"));
+    m_commandMode =
+        named(new QCheckBox(QString::fromUtf8(qspiRow("commandMode").label), this), QStringLiteral("commandMode"));
     m_commandMode->hide(); // kept in the words, not offered
     m_left->addLayout(options);
     m_left->addStretch();
@@ -91,12 +117,14 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
                    {"Data", "colourData", &m_colours[2]}});
     auto* formats = new QGridLayout;
     auto* group = new QButtonGroup(this);
-    m_general =
-        named(new QRadioButton(QStringLiteral("General Settings"), this), QStringLiteral("generalSettings"));
-    m_image = named(new QRadioButton(QStringLiteral("Image Restoration"), this),
-                    QStringLiteral("imageRestoration"));
-    m_userDefine =
-        named(new QRadioButton(QStringLiteral("User Define Analysis"), this), QStringLiteral("userDefine"));
+    QRadioButton* formatButtons[3];
+    const vqplugin::Setting& format = qspi::kSettings.settings[qspi::kRowFormat];
+    for (int k = 0; k < 3; ++k)
+        formatButtons[k] = named(new QRadioButton(QString::fromUtf8(format.choices[k].text), this),
+                                 QLatin1String(format.choices[k].name));
+    m_general = formatButtons[0];
+    m_image = formatButtons[1];
+    m_userDefine = formatButtons[2];
     for (QRadioButton* b : {m_general, m_image, m_userDefine})
         group->addButton(b);
     m_imageSettings =
@@ -114,6 +142,8 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     formats->addWidget(m_profile, 3, 1);
     m_right->addLayout(formats);
     endRightColumn();
+    // The channel rows follow CS (showStored, accept).
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     connect(m_busWidth, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { updateDataLineLists(); });
@@ -128,9 +158,7 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_userSettings, &QPushButton::clicked, this,
             [this] { openEditor(CQSPIStructuredCfgDlg::kUserDefineMode); });
 
-    const bool stored =
-        context && (uint32_t(context->settingWords[qspi::kRangeWord]) & 0xF8000000u) == 0x08000000u;
-    if (stored) {
+    if (vqplugin::hasStoredSettings(qspi::kSettings, context)) {
         showStored();
     } else {
         onDefault();
@@ -141,12 +169,6 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     updateDataLineLists();
     onImageRestorationChoice();
     applyFormatChoice();
-}
-
-int QSPIDlg::loadDefaults(DecodeDataSetting* context) {
-    if (context)
-        qspi::writeDefaults(context);
-    return 1;
 }
 
 int QSPIDlg::busWidth() const {
@@ -162,32 +184,10 @@ void QSPIDlg::showStored() {
             ch = count - 1;
         c->roleChannels[i] = ch < 0 ? 0 : ch;
     }
-    const uint32_t range = uint32_t(c->settingWords[qspi::kRangeWord]);
-    const uint32_t o = uint32_t(c->settingWords[qspi::kOptionWord]);
-    const uint32_t colours = uint32_t(c->settingWords[qspi::kColourWord]);
-    const bool cs = (o & qspi::kUseCS) != 0;
-    m_channels[0]->setCurrentIndex(c->roleChannels[cs ? 0 : 9]);
-    for (int i = 1; i < 10; ++i)
-        m_channels[i]->setCurrentIndex(c->roleChannels[cs ? i : i - 1]);
-    selectIndex(m_from, int((range >> 16) & 0xF));
-    selectIndex(m_to, int((range >> 20) & 0xF));
-    selectIndex(m_latch, int(o & 0xF));
-    selectIndex(m_busWidth, int((o >> 4) & 0xF));
-    selectIndex(m_dataOrder, (o & qspi::kDataLsbFirst) ? 1 : 0);
-    selectIndex(m_commandOrder, (o & qspi::kCommandLsbFirst) ? 1 : 0);
-    selectIndex(m_csPolarity, (o & qspi::kCsActiveHigh) ? 1 : 0);
-    selectIndex(m_reportColumn, (o & qspi::kSixteenColumns) ? 1 : 0);
-    selectIndex(m_mode, int((o >> 16) & 0xF));
-    selectIndex(m_profile, int((o >> 22) & 0xF));
-    for (int i = 0; i < 3; ++i)
-        selectIndex(m_colours[i], int((colours >> (4 * i)) & 0xF));
-    m_cs->setChecked(cs);
-    m_commandMode->setChecked((o & qspi::kCommandMode) != 0);
-    const bool image = (o & qspi::kImageRestoration) != 0;
-    const bool user = (o & qspi::kUserDefineFormat) != 0 && !image;
-    m_image->setChecked(image);
-    m_userDefine->setChecked(user);
-    m_general->setChecked(!image && !user);
+    vqplugin::showStoredValues(m_values, c);
+    const bool cs = m_cs->isChecked();
+    for (int role = 0; role < 10; ++role)
+        m_channels[qspiChannelList(role, cs)]->setCurrentIndex(c->roleChannels[role]);
     c->roleCount = (1 << busWidth()) + 1 + (cs ? 1 : 0);
     applyCsRule();
 }
@@ -275,21 +275,7 @@ void QSPIDlg::onDefault() {
         m_context->roleCount = 6;
     for (int i = 0; i < 10; ++i)
         selectIndex(m_channels[i], i);
-    selectIndex(m_from, 0);
-    selectIndex(m_to, 0);
-    selectIndex(m_latch, 0);
-    selectIndex(m_busWidth, 2);
-    m_cs->setChecked(true);
-    m_general->setChecked(true);
-    selectIndex(m_profile, 0);
-    selectIndex(m_mode, 0);
-    selectIndex(m_csPolarity, 0);
-    selectIndex(m_reportColumn, 0);
-    selectIndex(m_dataOrder, 0);
-    selectIndex(m_commandOrder, 0);
-    const int colours[3] = {2, 5, 4};
-    for (int i = 0; i < 3; ++i)
-        selectIndex(m_colours[i], colours[i]);
+    m_values.showDefaults();
     m_imageSettings->setEnabled(false);
     m_userSettings->setEnabled(false);
     m_words[qspi::kBlockMagicWord] = 0;
@@ -311,30 +297,14 @@ void QSPIDlg::accept() {
     if (m_context) {
         DecodeDataSetting* c = m_context;
         const bool cs = m_cs->isChecked();
-        const int w = busWidth();
-        c->roleCount = (1 << w) + 1 + (cs ? 1 : 0);
-        for (int i = 0; i < 10; ++i) {
-            const int role = cs ? i : (i == 0 ? 9 : i - 1);
-            c->roleChannels[role] = selectedIndex(m_channels[i]);
-        }
-        c->settingWords[qspi::kRangeWord] = int32_t(uint32_t(selectedIndex(m_from)) << 16 |
-                                                    uint32_t(selectedIndex(m_to)) << 20 | 0x08000000u);
-        const uint32_t o =
-            uint32_t(selectedIndex(m_latch)) | uint32_t(w) << 4 | uint32_t(selectedIndex(m_dataOrder)) << 8 |
-            uint32_t(cs) << 9 | uint32_t(selectedIndex(m_csPolarity)) << 10 |
-            uint32_t(selectedIndex(m_reportColumn)) << 11 | uint32_t(m_commandMode->isChecked()) << 12 |
-            uint32_t(selectedIndex(m_commandOrder)) << 13 | uint32_t(selectedIndex(m_mode)) << 16 |
-            uint32_t(m_image->isChecked()) << 20 | uint32_t(m_userDefine->isChecked()) << 21 |
-            uint32_t(selectedIndex(m_profile)) << 22;
-        c->settingWords[qspi::kOptionWord] = int32_t(o);
-        c->settingWords[qspi::kColourWord] =
-            int32_t(uint32_t(selectedIndex(m_colours[0])) | uint32_t(selectedIndex(m_colours[1])) << 4 |
-                    uint32_t(selectedIndex(m_colours[2])) << 8);
+        std::vector<int32_t> values = m_values.shownValues();
+        for (int role = 0; role < 10; ++role)
+            values[size_t(qspi::kRowFirstChannel + role)] = selectedIndex(m_channels[qspiChannelList(role, cs)]);
+        m_values.store(values);
+        c->roleCount = (1 << busWidth()) + 1 + (cs ? 1 : 0);
         for (int i = qspi::kBlockMagicWord; i < qspi::kWordCount; ++i)
             c->settingWords[i] = int32_t(m_words[i]);
         qspi::setProfilePath(c, m_path);
-        c->settingsFlags |= 1;
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
     }
     QDialog::accept();
 }

@@ -4,8 +4,10 @@
 // of one DecodeDataSetting. The format block is edited on the dialog's own
 // copy; only OK stores it. Opening writes the role count (and pulls stored
 // channels down to the device's last one) at once, as the host expects.
+// The plain settings load and store through qspi::kSettings.
 #include "plugins/qspi/QspiFormat.h"
 #include "plugins/qspi/QspiSettings.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 class CQSPIStructuredCfgDlg;
@@ -14,8 +16,6 @@ class QSPIDlg : public PluginSettingsDlg {
 public:
     explicit QSPIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    // DefaultSettings: the decoder's defaults straight into the context.
-    static int loadDefaults(DecodeDataSetting* context);
     void onDefault() override; // resetToDefaults
     void accept() override;
     bool filesLoaded() const { return m_filesLoaded; }
@@ -36,6 +36,9 @@ private:
     void onGeneralSettingsChoice();
     void ensureBlock();
     int busWidth() const;
+    QComboBox* list(const char* name);
+
+    DeclaredControls m_values;
 
     uint32_t m_words[qspi::kWordCount];
     uint32_t m_loaded[qspi::kWordCount];

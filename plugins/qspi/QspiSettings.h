@@ -2,11 +2,21 @@
 // Where the QSPI plug-in keeps its settings in the 32 settings words: the
 // range selectors, the decoding options, the item colours and the format
 // block (image parameters and the user-defined format) with its checksum.
+#include "engine/plugins/SettingsDeclaration.h"
+
 #include <cstdint>
 
 struct DecodeDataSetting;
 
 namespace qspi {
+
+// The roles, the range, option and colour words, declared once: writeDefaults
+// and the dialog's Default and OK go through it. The format block (words 3
+// on) is the configuration editors' and written beside it.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The channel rows (0-9, roles 0-9 by the defaults), which the dialog places
+// by whether CS is used, and the format choice's row.
+enum : int { kRowFirstChannel = 0, kChannelRows = 10, kRowFormat = 26 };
 
 enum : int {
     kRangeWord = 0,

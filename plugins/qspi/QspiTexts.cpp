@@ -55,10 +55,7 @@ int standardText(const DecodeDataSetting* context, uint32_t code, char* text, in
 } // namespace
 
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 10,
-                            {{kRangeWord, int32_t(kDefaultRangeWord)},
-                             {kOptionWord, int32_t(kDefaultOptionWord)},
-                             {kColourWord, int32_t(kDefaultColourWord)}});
+    vqplugin::writeDeclaredDefaultsKeepingFlags(kSettings, context);
     uint32_t words[kWordCount];
     writeBuiltInBlock(words);
     for (int i = kBlockMagicWord; i < kWordCount; ++i)

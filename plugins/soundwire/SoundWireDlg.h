@@ -1,9 +1,10 @@
 #pragma once
 // "SoundWire Settings": the clock and data channels and the SoundWire
 // settings words (frame shapes, range, report options, the payload port, its
-// audio display, playback and files). Building it writes the default words
-// into a record never saved; only OK writes the rest.
-#include "widgets/plugins/ChannelEntry.h"
+// audio display, playback and files), laid out by its own code and loaded
+// and stored through soundwire::kSettings. Building it writes the default
+// words into a record never saved; only OK writes the rest.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginRecordDlg.h"
 
 #include <QSpinBox>
@@ -24,10 +25,6 @@ class SoundWireDlg : public PluginRecordDlg {
 public:
     explicit SoundWireDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    // What building the dialog writes into a record never saved (options bit
-    // 5 clear): channels 0 and 1 and the default words.
-    static void writeDefaults(DecodeDataSetting* context);
-
     void accept() override;
     void onDefault();
     void updateControls();
@@ -46,10 +43,11 @@ private:
     void build();
     void load();
     void updateOk();
-    QSpinBox* number(const char* name, int lo, int hi, SoundWireSpin::Step step = nullptr);
-    QComboBox* list(const char* name, const QStringList& items);
+    QSpinBox* number(const char* name, SoundWireSpin::Step step = nullptr);
+    QComboBox* list(const char* name, const QStringList& items = {});
+    QCheckBox* check(const char* name, QWidget* parent);
 
-    ChannelEntry m_roles[2];
+    DeclaredControls m_values;
     QLineEdit* m_roleEdit[2] = {};
     QSpinBox* m_roleSpin[2] = {};
     QComboBox *m_start = nullptr, *m_end = nullptr;

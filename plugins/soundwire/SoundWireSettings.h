@@ -1,9 +1,21 @@
 #pragma once
 // The eight SoundWire settings words (setting words 0-7, offset 1688 on) and
 // the frame-shape tables of the frame-control registers.
+#include "engine/plugins/SettingsDeclaration.h"
+
 #include <cstdint>
 
 namespace soundwire {
+
+// The channels and the seven settings words, declared once: DefaultSettings
+// and the dialog's opening fill a record never saved from it (flags and
+// dialog result left alone), the dialog shows and stores through it.
+extern const vqplugin::SettingsDeclaration kSettings;
+// Rows the dialog's own code reads: the two roles, Display Audio, the
+// playback length, and the manual-port rows, which show their defaults
+// unless the dialog itself saved them.
+enum SettingRow { kRowClock = 0, kRowData = 1, kRowDisplayAudio = 28, kRowLength = 31,
+                  kRowFirstManual = 33, kManualRows = 16 };
 
 enum SettingWord { kOptions = 0, kAudioSampleRate, kPdmRateAndPort, kAudioSelection, kFrameShapes,
                    kPortTiming, kPortLayout, kDrawInfo };

@@ -58,7 +58,7 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
 // What building the dialog writes, without a window: a host without widgets
 // asks for the defaults too.
 void writeDefaults(DecodeDataSetting* context) {
-    SoundWireDlg::writeDefaults(context);
+    vqplugin::writeDefaultsUnlessStored(soundwire::kSettings, context);
     if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
         context->dialogResult = VQ_DIALOG_ACCEPTED;
 }

@@ -3,6 +3,7 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
 #include <QComboBox>
@@ -63,7 +64,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         if (!m_leftColours)
             m_leftColours = addColourGrid(m_left);
         CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
-        const int row = m_leftColours->count() ? m_leftColours->rowCount() : 0;
+        const int row = vqplugin::nextRow(m_leftColours);
         m_leftColours->addWidget(new QLabel(QString::fromUtf8(s.label ? s.label : ""), this), row, 0);
         m_leftColours->addWidget(picker, row, 1);
         m_values.setControl(index, picker);
@@ -72,8 +73,8 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     // Numbers in the columns take a grid of their own, as the grouped controls do.
     const bool number = s.kind == vqplugin::SettingKind::Number || s.kind == vqplugin::SettingKind::Decimal ||
                         s.kind == vqplugin::SettingKind::Channel;
-    const bool boxed =
-        (s.box || number) && (s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right);
+    const bool boxed = (s.group || number) &&
+                       (s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right);
     const bool right = s.slot == vqplugin::SettingSlot::Right;
     if (s.kind == vqplugin::SettingKind::Decimal && !boxed) {
         if (s.slot != vqplugin::SettingSlot::ChannelBox)
@@ -82,7 +83,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         channels->addWidget(addDecimalEdit(index, this), channelRow++, 1, 1, 2);
         return true;
     }
-    if (!boxed && !(s.radios && s.sideBySide) && !right) {
+    if (!boxed && !(s.radios && s.radiosAcross) && !right) {
         if (s.slot == vqplugin::SettingSlot::Left)
             m_groupGrid = nullptr; // what follows starts a box of its own
         return false;
@@ -94,8 +95,8 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     // column or, with a group, in the group's box.
     const auto radioBox = [&](QWidget* parent) {
         auto* box = new QGroupBox(QString::fromUtf8(s.label ? s.label : ""), parent);
-        QBoxLayout* line = s.sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
-                                        : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+        QBoxLayout* line = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                          : static_cast<QBoxLayout*>(new QVBoxLayout(box));
         std::vector<QRadioButton*> buttons;
         for (int k = 0; k < s.choiceCount; ++k) {
             buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), box),
@@ -105,29 +106,30 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         m_values.setRadios(index, std::move(buttons));
         return box;
     };
-    if (s.radios && !s.box) {
+    if (s.radios && !s.group) {
         column->addWidget(radioBox(this));
         m_groupGrid = nullptr;
         return true;
     }
     // One box for the settings one after the other with its title.
-    const bool sameBox = m_groupGrid && m_groupColumn == column &&
-                         (s.box && m_groupTitle ? qstrcmp(m_groupTitle, s.box) == 0 : s.box == m_groupTitle);
+    const bool sameBox =
+        m_groupGrid && m_groupColumn == column &&
+        (s.group && m_groupTitle ? qstrcmp(m_groupTitle, s.group) == 0 : s.group == m_groupTitle);
     if (!sameBox) {
-        if (s.box && *s.box) {
-            auto* group = new QGroupBox(QString::fromUtf8(s.box), this);
+        if (s.group && *s.group) {
+            auto* group = new QGroupBox(QString::fromUtf8(s.group), this);
             m_groupGrid = new QGridLayout(group);
             column->addWidget(group);
         } else {
             m_groupGrid = new QGridLayout;
             column->addLayout(m_groupGrid);
         }
-        m_groupTitle = s.box;
+        m_groupTitle = s.group;
         m_groupColumn = column;
     }
     QGridLayout* grid = m_groupGrid;
     QWidget* parent = grid->parentWidget() ? grid->parentWidget() : this;
-    const int row = grid->count() ? grid->rowCount() : 0;
+    const int row = vqplugin::nextRow(grid);
     if (s.radios) {
         grid->addWidget(radioBox(parent), row, 0, 1, 3);
         return true;
@@ -169,10 +171,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     if (s.kind != vqplugin::SettingKind::Check) {
         // A control without a caption fills its row.
         if (s.label) {
-            grid->addWidget(new QLabel(label, parent), row, 0);
-            grid->addWidget(control, row, 1);
-            if (s.unit)
-                grid->addWidget(new QLabel(QString::fromUtf8(s.unit), parent), row, 2);
+            vqplugin::addUnitRow(grid, row, new QLabel(label, parent), control, s.unit, parent);
         } else {
             grid->addWidget(control, row, 0, 1, 3);
         }

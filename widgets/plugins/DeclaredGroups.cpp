@@ -35,6 +35,14 @@ void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
     }
 }
 
+void addUnitRow(QGridLayout* grid, int row, QLabel* caption, QWidget* control, const char* unit,
+                QWidget* parent) {
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(control, row, 1);
+    if (unit)
+        grid->addWidget(new QLabel(QString::fromUtf8(unit), parent), row, 2);
+}
+
 void addGroupCell(QGridLayout* group, QWidget* control, int columns) {
     const int n = group->count();
     group->addWidget(control, n / columns, n % columns);

@@ -16,6 +16,10 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent);
 void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control);
 // The row after a grid's last (0 for an empty one).
 int nextRow(const QGridLayout* grid);
+// Row `row` of a grid: its caption, `control`, and the text `unit` (made
+// with `parent`) after it where there is one.
+void addUnitRow(QGridLayout* grid, int row, QLabel* caption, QWidget* control, const char* unit,
+                QWidget* parent);
 // The next cell of a grid of `columns` cells a row.
 void addGroupCell(QGridLayout* group, QWidget* control, int columns);
 

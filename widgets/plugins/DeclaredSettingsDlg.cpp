@@ -396,18 +396,11 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         }
         if (s.slot == vqplugin::SettingSlot::Left) {
             const int row = leftGridRow();
-            m_leftGrid->addWidget(new QLabel(label, this), row, 0);
-            m_leftGrid->addWidget(spin, row, 1);
-            if (s.unit)
-                m_leftGrid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
+            vqplugin::addUnitRow(m_leftGrid, row, new QLabel(label, this), spin, s.unit, this);
             m_values.setControl(index, spin);
             break;
         }
-        channels->addWidget(new QLabel(label, this), channelRow, 0);
-        channels->addWidget(spin, channelRow, 1);
-        if (s.unit)
-            channels->addWidget(new QLabel(QString::fromUtf8(s.unit), this), channelRow, 2);
-        ++channelRow;
+        vqplugin::addUnitRow(channels, channelRow++, new QLabel(label, this), spin, s.unit, this);
         m_values.setControl(index, spin);
         break;
     }
@@ -453,7 +446,7 @@ int DeclaredSettingsDlg::leftGridRow() {
         m_leftGrid = new QGridLayout;
         m_left->addLayout(m_leftGrid);
     }
-    return m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+    return vqplugin::nextRow(m_leftGrid);
 }
 
 void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channelRow) {
@@ -464,17 +457,14 @@ void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channe
     int row = channelRow;
     if (s.slot == vqplugin::SettingSlot::Left && s.group) {
         grid = vqplugin::leftGroup(m_left, s.group, this);
-        row = grid->count() ? grid->rowCount() : 0;
+        row = vqplugin::nextRow(grid);
     } else if (s.slot == vqplugin::SettingSlot::Left) {
         row = leftGridRow();
         grid = m_leftGrid;
     } else {
         ++channelRow;
     }
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (s.unit)
-        grid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
+    vqplugin::addUnitRow(grid, row, label, edit, s.unit, this);
     // OK waits for a number in range: none would reach the decoder.
     vqplugin::onEntryChanged(edit, this, [this] {
         if (m_ok)
@@ -680,15 +670,6 @@ void DeclaredSectionDlg::accept() {
 
 void DeclaredSectionDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        if (m_layout.rulesAfterCaptions)
-            vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-        else
-            vqplugin::drawEtchedLine(&p, 5, width() - 5, r.bottom() + 2);
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancelButton->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, m_layout.iconColours);
+    vqplugin::paintCaptionRules(this, m_captions, m_cancelButton, m_icons, m_layout.iconColours,
+                                m_layout.rulesAfterCaptions);
 }

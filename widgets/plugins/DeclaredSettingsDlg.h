@@ -111,7 +111,7 @@ private:
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
     QGridLayout* m_leftGrid = nullptr;
-    // The last group box made for Setting::box, and its title.
+    // The last group box made for Setting::group in the boxed layout, and its title.
     QGridLayout* m_groupGrid = nullptr;
     const char* m_groupTitle = nullptr;
     QVBoxLayout* m_groupColumn = nullptr;

@@ -111,6 +111,22 @@ void drawEtchedLine(QPainter* p, int x1, int x2, int y) {
     p->drawLine(x1, y + 1, x2, y + 1);
 }
 
+void paintCaptionRules(QWidget* dialog, QLabel* const captions[3], const QWidget* cancel,
+                       QWidget* const icons[3], const int colours[4], bool rulesAfterCaptions) {
+    QPainter p(dialog);
+    const int width = dialog->width();
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = captions[i]->geometry();
+        if (rulesAfterCaptions)
+            drawEtchedLine(&p, r.right() + 5, width - 5, r.center().y());
+        else
+            drawEtchedLine(&p, 5, width - 5, r.bottom() + 2);
+    }
+    drawEtchedLine(&p, 5, width - 5, cancel->geometry().top() - 10);
+    for (int i = 0; i < 3; ++i)
+        drawGroupIcon(&p, icons[i]->geometry(), i, colours);
+}
+
 void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) {
     p->setPen(QPen(QColor(0x20, 0x40, 0x90), 2));
     p->setBrush(Qt::NoBrush);

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPainter;
 class QRadioButton;
 class QRect;
@@ -53,6 +54,11 @@ void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
 // (their indexes), 2 a range bracket.
 void drawGroupIcon(QPainter* p, const QRect& square, int kind, const int colours[4]);
+// The sectioned dialogs' frame on `dialog`: a line under each caption (after
+// it, at its middle, with `rulesAfterCaptions`), one 10 px over `cancel`, and
+// the three group icons at their placeholders.
+void paintCaptionRules(QWidget* dialog, QLabel* const captions[3], const QWidget* cancel,
+                       QWidget* const icons[3], const int colours[4], bool rulesAfterCaptions);
 // Loads `translator` again from "<prefix><locale name>.qm" (the host may have
 // switched its language since the last dialog); left empty, English, when
 // there is none. Returns `translator`.

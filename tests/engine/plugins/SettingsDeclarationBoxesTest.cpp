@@ -32,17 +32,19 @@ const SettingChoice kBoxedVersions[] = {{"DP", "dp"}, {"eDP", "edp"}};
 const int32_t kBoxedStyleBits[] = {1, 8};
 // A channel in the left column, in a grid without a box.
 constexpr Setting boxedLeftChannel() {
-    Setting s = inBox(channelSetting("clk", "Clk", 1, 1), "");
+    Setting s = inGroup(channelSetting("clk", "Clk", 1, 1), "");
     s.slot = SettingSlot::Left;
     return s;
 }
 const Setting kBoxedRows[] = {
     withTextName(channelSetting("data", "Data", 0), "dataText"),
-    sideBySide(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
-    inBox(choiceSetting("size", nullptr, wordBits(1, 8, 4), 1, kBoxedSizes, 2, SettingSlot::Left), "Size"),
-    inBox(decimalSetting("slot", "Slot", wordBits(2), 60000, 1000, 2, 0, INT32_MAX, SettingSlot::Left), "Size"),
-    inBox(radioSetting("Version", wordBits(5, 0, 1), 1, kBoxedVersions, 2), "Size"),
-    inBox(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right), "Chip"),
+    radiosAcross(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
+    inGroup(choiceSetting("size", nullptr, wordBits(1, 8, 4), 1, kBoxedSizes, 2, SettingSlot::Left), "Size"),
+    inGroup(decimalSetting("slot", "Slot", wordBits(2), 60000, 1000, 2, 0, INT32_MAX, SettingSlot::Left),
+            "Size"),
+    inGroup(radioSetting("Version", wordBits(5, 0, 1), 1, kBoxedVersions, 2), "Size"),
+    inGroup(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right),
+            "Chip"),
     decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
     storedAs(choiceSetting("style", "Style", wordBits(4, 4, 4), 0, kBoxedSizes, 2), kBoxedStyleBits),
     storedLess(numberSetting("lanes", "Lanes", wordBits(4, 8, 4), 4, 1, 16, nullptr, SettingSlot::Left), 1),

@@ -237,6 +237,24 @@ TEST_F(QspiDialog, DefaultButtonAndCancelWriteOnlyTheRoleCount) {
     EXPECT_EQ(std::memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
 }
 
+TEST_F(QspiDialog, BothFormatBitsShowImageAndDefaultKeepsTheCommandMode) {
+    ASSERT_EQ(defaults(&m_ctx), 1);
+    m_ctx.settingWords[1] = int32_t(1u << 20 | 1u << 21 | 1u << 9 | 2u << 4 | 5u << 22); // command mode off
+    run([](QDialog* d) {
+        EXPECT_TRUE(child<QRadioButton>(d, "imageRestoration")->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(d, "userDefine")->isChecked());
+        EXPECT_EQ(index(d, "profile"), 5);
+        ok(d);
+    });
+    EXPECT_EQ(word(1), 1u << 20 | 1u << 9 | 2u << 4 | 5u << 22);
+    EXPECT_EQ(m_ctx.settingsFlags & 1, 1);
+    run([](QDialog* d) {
+        child<QPushButton>(d, "defaultButton")->click();
+        ok(d);
+    });
+    EXPECT_EQ(word(1), 1u << 9 | 2u << 4); // the hidden command mode as it was
+}
+
 TEST_F(QspiDialog, NoChannelsLeavesTheListsEmpty) {
     m_ctx.channelCount = 0;
     run([](QDialog* d) {

@@ -251,6 +251,52 @@ TEST_F(SoundWirePlugin, DialogSpinsEnablingAndOkWords) {
     EXPECT_EQ(m_ctx.roleChannels[0], before.roleChannels[0]);
 }
 
+TEST_F(SoundWirePlugin, ManualPortDefaultAndUnknownLength) {
+    // Manual-port words show only when this dialog saved them (flags set, marker 2).
+    const uint32_t timing = 200u << 12 | 5u << 8 | 3u << 4 | 1u << 2 | 2u;
+    m_ctx.settingWords[kOptions] = int32_t(0x02002820u | kHidePing | kStartBank1);
+    m_ctx.settingWords[kPortTiming] = int32_t(timing);
+    m_ctx.settingWords[kPortLayout] = int32_t(7u << 24 | 0x02u << 16);
+    m_ctx.settingWords[kAudioSelection] = int32_t(3u << 12 | 1u << 19 | 4u << 8); // no such length
+    m_ctx.settingWords[kFrameShapes] = int32_t(0x10C04300u | kSaveWav | kWavFullScale | kSaveTxt);
+    for (uint16_t flags : {uint16_t(0), uint16_t(1)}) {
+        m_ctx.settingsFlags = flags;
+        run([&](QDialog* d) {
+            EXPECT_EQ(child<QSpinBox>(d, "interval")->value(), flags ? 200 : 96);
+            EXPECT_EQ(child<QComboBox>(d, "hStart")->currentIndex(), flags ? 5 : 1);
+            EXPECT_EQ(child<QComboBox>(d, "flow")->currentIndex(), flags ? 2 : 0);
+            EXPECT_EQ(child<QSpinBox>(d, "wordLength")->value(), flags ? 7 : 0);
+            EXPECT_EQ(child<QCheckBox>(d, "ch2")->isChecked(), flags != 0);
+            for (const char* n : {"lengthAll", "length3", "length5"})
+                EXPECT_FALSE(child<QRadioButton>(d, n)->isChecked()) << n;
+            d->reject();
+        });
+    }
+    const DecodeDataSetting before = m_ctx;
+    run([&](QDialog* d) {
+        child<QPushButton>(d, "default")->click();
+        // Default leaves these as they are shown.
+        EXPECT_TRUE(child<QRadioButton>(d, "bank1")->isChecked());
+        EXPECT_EQ(child<QComboBox>(d, "audioBank")->currentIndex(), 1);
+        EXPECT_EQ(child<QComboBox>(d, "device")->currentIndex(), 4);
+        EXPECT_TRUE(child<QCheckBox>(d, "hidePing")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "saveWav")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(d, "fileFullScale")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "saveTxt")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(d, "length3")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(d, "displayOriginal")->isChecked());
+        EXPECT_EQ(child<QSpinBox>(d, "interval")->value(), 96);
+        EXPECT_FALSE(child<QCheckBox>(d, "ch2")->isChecked());
+        child<QPushButton>(d, "cancel")->click();
+    });
+    EXPECT_EQ(memcmp(before.settingWords, m_ctx.settingWords, sizeof before.settingWords), 0);
+    // OK with no length checked stores "All".
+    run([&](QDialog* d) { child<QPushButton>(d, "ok")->click(); });
+    EXPECT_EQ((word(kAudioSelection) >> 12) & 15, 0u);
+    EXPECT_EQ(word(kPortTiming), timing);
+    EXPECT_EQ(word(kAudioSelection) & (1u << 19 | 15u << 8), 1u << 19 | 4u << 8);
+}
+
 TEST_F(SoundWirePlugin, ChannelEditsKeepTheirChannelInLetterMode) {
     m_ctx.settingWords[kOptions] = int32_t(kDefaultWords[kOptions]);
     m_ctx.displayFlags = 0x1000u;
