@@ -1,10 +1,10 @@
 #include "plugins/pwm/CPWMDlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/pwm/VkPWM.h"
 #include "plugins/pwm/cEncoderSetDlg.h"
 #include "plugins/pwm/cSpeedSetDlg.h"
-#include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
