@@ -1,10 +1,12 @@
 #include "plugins/pwm/CPWMDlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/pwm/VkPWM.h"
 #include "plugins/pwm/cEncoderSetDlg.h"
 #include "plugins/pwm/cSpeedSetDlg.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -23,25 +25,21 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace pwm;
-using vqplugin::selectedIndex;
-using vqplugin::selectIndex;
 
 namespace {
 
-constexpr uint32_t kPwmDefaultSpeedWord = 0x000C0B1Au;
-constexpr uint32_t kPwmDefaultLines = 255;
-constexpr uint32_t kPwmModeSource = 1u << 16;
-constexpr uint32_t kPwmOptionZeroHz = 1u << 8;
 constexpr uint32_t kPwmSpeedCurve2 = 1u << 12;
 constexpr uint32_t kPwmSpeedCurve3 = 1u << 20;
 // The duty pickers from 0%~9% up, and the captions of the rows from the top.
 const char* const kPwmDutyCaptions[10] = {"0%~9%",   "10%~19%", "20%~29%", "30%~39%", "40%~49%",
                                           "50%~59%", "60%~69%", "70%~79%", "80%~89%", "90%~100%"};
 const int kPwmDutyIds[10] = {1017, 1016, 1015, 1014, 1012, 1013, 1011, 1010, 1009, 1019};
-// What "Default" selects, 0%~9% first; then the source and curve colours.
-const int kPwmButtonDutyColours[10] = {4, 12, 5, 13, 3, 2, 10, 1, 9, 0};
-constexpr int kPwmButtonSourceColour = 11, kPwmButtonCurveColour = 14;
+// What "Default" selects for 80%~89% and 90%~100%, the other way round
+// from DefaultSettings; the other colours are the declared defaults.
+constexpr int kPwmButtonDutyHigh[2] = {9, 0};
 
 const QColor kPwmInk(0x20, 0x40, 0x90);
 
@@ -96,8 +94,8 @@ QLabel* pwmPicture(QWidget* parent, const QPixmap& pm, int id) {
     return l;
 }
 
-uint32_t pwmWord(const DecodeDataSetting* c, int word) {
-    return uint32_t(c->settingWords[word]);
+int32_t pwmStored(const DecodeDataSetting* c, int row) {
+    return vqplugin::readSetting(kSettings.settings[row], c);
 }
 
 // The defaults of a record that was never configured: what DefaultSettings
@@ -115,7 +113,8 @@ VQ_PLUGIN_DIALOG_TEXTS(CPWMDlg, ":/pwm/lang/pwm_")
 
 CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
+      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
+      m_values(kSettings, m_recordOk ? context : nullptr) {
     setObjectName(QStringLiteral("CPWMDlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
@@ -260,6 +259,8 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
             box->setItemText(i, text(box->itemText(i).toLatin1().constData()));
     for (int i = 0; i < 3; ++i)
         m_stylePictures[i]->setToolTip(text(styleTips[i]));
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to,
+                                {kRowDutyView, kRowDutyView + 1, kRowDutyView + 2});
     if (m_context)
         load();
 }
@@ -282,44 +283,19 @@ void CPWMDlg::load() {
     DecodeDataSetting* c = m_context;
     if (c->settingsFlags == 0)
         pwmWriteFreshDefaults(c);
-    m_channel->setValue(c->roleChannels[0]);
+    vqplugin::showStoredValues(m_values, c);
     updateChannelLabel(m_channel, m_channelText);
-    const uint32_t mode = pwmWord(c, kWordMode);
-    const uint32_t dutyColours = pwmWord(c, kWordDutyColours);
-    const uint32_t options = pwmWord(c, kWordOptions);
-    selectIndex(m_from, int(mode & 0xF));
-    selectIndex(m_to, int((mode >> 4) & 0xF));
-    for (int i = 0; i < 8; ++i)
-        selectIndex(m_duty[i], int((dutyColours >> (4 * i)) & 0xF));
-    selectIndex(m_duty[8], int(options & 0xF));
-    selectIndex(m_duty[9], int((options >> 4) & 0xF));
-    selectIndex(m_sourceColour, int(mode >> 28));
-    selectIndex(m_curveColour, int((mode >> 24) & 0xF));
-    m_draw->setChecked(mode & kModeDraw);
-    m_source->setChecked(mode & kPwmModeSource);
-    m_dutyView->setChecked(mode & kModeDutyView);
-    m_freqView->setChecked(mode & kModeFreqView);
-    m_rpmView->setChecked(mode & kModeRpmView);
-    m_extremes->setChecked(mode & kModeExtremes);
-    m_zeroHz->setChecked(options & kPwmOptionZeroHz);
-    m_speed->setChecked(options & kOptionSpeed);
-    m_encoder->setChecked(options & kOptionEncoder);
+    QRadioButton* const views[3] = {m_dutyView, m_freqView, m_rpmView};
+    for (int i = 0; i < 3; ++i)
+        views[i]->setChecked(pwmStored(c, kRowDutyView + i));
     applyEncoderRule();
     if (!m_freqView->isChecked() && !m_rpmView->isChecked())
         m_curveColour->setEnabled(false);
     applyDrawRule();
-    const int style = int((mode >> 17) & 3u);
-    for (int i = 0; i < 3; ++i)
-        m_style[i]->setChecked(i == style);
-    selectIndex(m_rpm, int((mode >> 8) & 0xF));
-    selectIndex(m_unit, int((mode >> 13) & 3u));
-    const uint32_t edge = pwmWord(c, kWordEdge);
-    m_startPulse->setCurrentIndex(int(edge >> 31));
-    m_dutyCalc->setCurrentIndex(int((edge >> 30) & 1u));
     for (int i = 0; i < 6; ++i)
-        m_curveChannels[i] = c->roleChannels[i];
-    m_speedWord = pwmWord(c, kWordSpeed);
-    m_lines = pwmWord(c, kWordLines);
+        m_curveChannels[i] = pwmStored(c, kRowChannel + i);
+    m_speedWord = uint32_t(pwmStored(c, kRowSpeedWord));
+    m_lines = uint32_t(pwmStored(c, kRowSpeedWord + 1));
     c->settingsFlags = 1;
 }
 
@@ -452,72 +428,39 @@ void CPWMDlg::openEncoder() {
 
 void CPWMDlg::onDefault() {
     m_speedResult = 0;
+    const vqplugin::Setting& channel = kSettings.settings[kRowChannel];
     if (m_context) {
         m_context->settingsFlags = 0;
-        m_context->roleChannels[0] = 0;
+        vqplugin::storeSetting(channel, channel.defaultValue, m_context);
     }
-    m_channel->setValue(0);
+    m_values.showDefaults();
     updateChannelLabel(m_channel, m_channelText);
-    for (int i = 0; i < 10; ++i)
-        selectIndex(m_duty[i], kPwmButtonDutyColours[i]);
-    selectIndex(m_sourceColour, kPwmButtonSourceColour);
-    selectIndex(m_curveColour, kPwmButtonCurveColour);
+    for (int i = 0; i < 2; ++i)
+        m_values.showValue(kRowDutyLow + 8 + i, kPwmButtonDutyHigh[i]);
     setViewsChecked(m_dutyView);
-    for (QCheckBox* box : {m_draw, m_extremes, m_zeroHz, m_speed, m_encoder})
-        box->setChecked(false);
-    for (QComboBox* box : {m_from, m_to, m_rpm, m_unit})
-        box->setCurrentIndex(0);
-    m_speedWord = kPwmDefaultSpeedWord;
-    m_lines = kPwmDefaultLines;
-    m_startPulse->setCurrentIndex(1);
-    m_dutyCalc->setCurrentIndex(1);
+    m_speedWord = uint32_t(kSettings.settings[kRowSpeedWord].defaultValue);
+    m_lines = uint32_t(kSettings.settings[kRowSpeedWord + 1].defaultValue);
     applyDrawRule();
 }
 
 void CPWMDlg::accept() {
-    if (DecodeDataSetting* c = m_context) {
-        c->roleCount = 1;
-        if (m_speed->isChecked()) {
-            c->roleChannels[0] = m_curveChannels[0];
-            c->roleCount =
-                2 + ((m_speedWord & kPwmSpeedCurve2) ? 2 : 0) + ((m_speedWord & kPwmSpeedCurve3) ? 2 : 0);
-        } else {
-            c->roleChannels[0] = m_channel->value();
-        }
-        for (int i = 1; i < 6; ++i)
-            c->roleChannels[i] = m_curveChannels[i];
-        int style = 0;
+    if (m_context) {
+        std::vector<int32_t> values = m_values.shownValues();
+        const QRadioButton* views[3] = {m_dutyView, m_freqView, m_rpmView};
         for (int i = 0; i < 3; ++i)
-            if (m_style[i]->isChecked())
-                style = i;
-        const uint32_t mode =
-            uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4 |
-            uint32_t(selectedIndex(m_rpm)) << 8 | (m_extremes->isChecked() ? kModeExtremes : 0u) |
-            uint32_t(selectedIndex(m_unit)) << 13 | (m_draw->isChecked() ? kModeDraw : 0u) |
-            (m_source->isChecked() ? kPwmModeSource : 0u) | uint32_t(style) << 17 |
-            (m_dutyView->isChecked() ? kModeDutyView : 0u) | (m_freqView->isChecked() ? kModeFreqView : 0u) |
-            (m_rpmView->isChecked() ? kModeRpmView : 0u) | uint32_t(selectedIndex(m_curveColour)) << 24 |
-            uint32_t(selectedIndex(m_sourceColour)) << 28;
-        uint32_t dutyColours = 0;
-        for (int i = 0; i < 8; ++i)
-            dutyColours |= uint32_t(selectedIndex(m_duty[i])) << (4 * i);
-        const uint32_t options =
-            uint32_t(selectedIndex(m_duty[8])) | uint32_t(selectedIndex(m_duty[9])) << 4 |
-            (m_zeroHz->isChecked() ? kPwmOptionZeroHz : 0u) | (m_speed->isChecked() ? kOptionSpeed : 0u) |
-            (m_encoder->isChecked() ? kOptionEncoder : 0u);
-        c->settingWords[kWordMode] = int32_t(mode);
-        c->settingWords[kWordDutyColours] = int32_t(dutyColours);
-        c->settingWords[kWordOptions] = int32_t(options);
-        c->settingWords[kWordSpeed] = int32_t(m_speedWord);
-        c->settingWords[kWordLines] = int32_t(m_lines);
-        c->settingWords[kWordEdge] =
-            int32_t(uint32_t(selectedIndex(m_startPulse)) << 31 | uint32_t(selectedIndex(m_dutyCalc)) << 30);
-        if (m_draw->isChecked())
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
-        c->settingsFlags = 1;
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
+            values[size_t(kRowDutyView + i)] = views[i]->isChecked() ? 1 : 0;
+        // The speed curves bring their own channels, and a role pair each.
+        const bool speed = m_speed->isChecked();
+        for (int i = 0; i < 6; ++i)
+            values[size_t(kRowChannel + i)] = m_curveChannels[i];
+        if (!speed)
+            values[kRowChannel] = m_channel->value();
+        values[kRowRoleCount] =
+            speed ? 2 + ((m_speedWord & kPwmSpeedCurve2) ? 2 : 0) + ((m_speedWord & kPwmSpeedCurve3) ? 2 : 0)
+                  : 1;
+        values[kRowSpeedWord] = int32_t(m_speedWord);
+        values[kRowSpeedWord + 1] = int32_t(m_lines);
+        m_values.store(values);
     }
     QDialog::accept();
 }

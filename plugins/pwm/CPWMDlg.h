@@ -5,6 +5,7 @@
 // DecodeDataSetting. Opening marks the record configured (writing the
 // defaults into one that was not) and "Default" writes the marker and the
 // channel at once; everything else is written by OK.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <cstdint>
@@ -110,4 +111,5 @@ private:
     int32_t m_curveChannels[6] = {0, 1, 2, 3, 4, 5};
     int m_speedResult = 0;
     bool m_recordOk = false;
+    DeclaredControls m_values;
 };

@@ -3,6 +3,7 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
@@ -306,15 +307,5 @@ void VkPWM::addComposedCurve() {
 }
 
 void pwm::writeDefaults(DecodeDataSetting* c) {
-    c->dialogResult = 1;
-    c->settingsFlags = 0;
-    vqplugin::storeDefaults(c, 1,
-                            {{kWordMode, int32_t(0xBE080000u)},
-                             {kWordDutyColours, int32_t(0x1A23D5C4u)},
-                             {kWordOptions, 0x00002090},
-                             {kWordSpeed, 0x000C0B1A},
-                             {kWordLines, 255},
-                             {kWordEdge, int32_t(0xC0000000u)}});
-    for (int i = 0; i < 6; ++i)
-        c->roleChannels[i] = i;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }

@@ -11,6 +11,9 @@ struct PluginRect;
 struct VqG_Recorder;
 struct VqG_XScale;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace pwm {
 
@@ -42,6 +45,17 @@ constexpr uint32_t kOptionSpeed = 1u << 9;
 constexpr uint32_t kOptionEncoder = 1u << 10;
 
 const char* sampleRateErrorText();
+
+// The settings record: what DefaultSettings writes and the dialog loads and
+// stores. The rows the dialog places itself, by their place in kSettings.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow : int {
+    kRowChannel = 0,    // roles 1-5 follow: the speed curves' channels
+    kRowDutyView = 14,  // then the frequency and speed views
+    kRowDutyLow = 19,   // the ten duty colours from 0%~9%
+    kRowSpeedWord = 33, // then the encoder lines
+    kRowRoleCount = 37
+};
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

@@ -123,13 +123,14 @@ protected:
     int32_t m_abort = 0;
 };
 
+// Settings words 0-5 (mode, duty colours, options, speed, lines, edge).
+void expectWords(const DecodeDataSetting& c, const uint32_t (&words)[6]) {
+    for (int w = 0; w < 6; ++w)
+        EXPECT_EQ(uint32_t(c.settingWords[w]), words[w]) << "word " << w;
+}
+
 void expectDefaultWords(const DecodeDataSetting& c) {
-    EXPECT_EQ(uint32_t(c.settingWords[kWordMode]), 0xBE080000u);
-    EXPECT_EQ(uint32_t(c.settingWords[kWordDutyColours]), 0x1A23D5C4u);
-    EXPECT_EQ(uint32_t(c.settingWords[kWordOptions]), 0x00002090u);
-    EXPECT_EQ(uint32_t(c.settingWords[kWordSpeed]), 0x000C0B1Au);
-    EXPECT_EQ(uint32_t(c.settingWords[kWordLines]), 255u);
-    EXPECT_EQ(uint32_t(c.settingWords[kWordEdge]), 0xC0000000u);
+    expectWords(c, {0xBE080000u, 0x1A23D5C4u, 0x00002090u, 0x000C0B1Au, 255u, 0xC0000000u});
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(c.roleChannels[i], i);
 }
@@ -480,6 +481,26 @@ TEST_F(PwmDialog, DefaultWritesMarkerAndChannelAndCancelKeepsThem) {
     EXPECT_EQ(m_ctx.roleChannels[0], 0);
     EXPECT_EQ(m_ctx.roleChannels[3], 13);
     EXPECT_EQ(memcmp(m_ctx.settingWords, before.settingWords, sizeof before.settingWords), 0);
+}
+
+// OK after Default stores the button's duty colours (80%~89% and 90%~100%
+// the other way round from DefaultSettings), keeps the source style and the
+// curve channels, and leaves out the option bit DefaultSettings alone sets.
+TEST_F(PwmDialog, OkAfterDefaultStoresTheButtonsValuesByteForByte) {
+    store(kModeDraw | kModeFreqView | (1u << 16) | (2u << 17) | 0x23000453u, 0x00000167u | kOptionEncoder);
+    m_ctx.roleChannels[3] = 13;
+    m_ctx.displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
+    CPWMDlg d(&m_ctx);
+    d.onDefault();
+    d.okButton()->click();
+    expectWords(m_ctx, {0xBE0C0000u, 0x1A23D5C4u, 0x00000009u, 0x000C0B1Au, 255u, 0xC0000000u});
+    const int32_t roles[6] = {0, 1, 2, 13, 4, 5};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m_ctx.roleChannels[i], roles[i]) << i;
+    EXPECT_EQ(m_ctx.roleCount, 1);
+    EXPECT_EQ(m_ctx.settingsFlags, 1);
+    EXPECT_EQ(m_ctx.displayFlags & VQ_DISPLAY_PLUGIN_DRAWS, 0u);
+    EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
 }
 
 TEST_F(PwmDialog, DefaultSettingsExportWritesTheDefaults) {
