@@ -1,6 +1,6 @@
 #pragma once
 // A settings dialog over a declaration whose frame the plug-in lays out
-// itself, where a Part places its controls in a way neither built frame has
+// itself, where its controls stand in a way neither built frame has
 // (group boxes as sections, an up-down with its unit, a list of models). The
 // dialog only makes and places the controls, named as the declaration names
 // them; once they stand, bindDeclared() finds them by those names and shows
