@@ -1,6 +1,6 @@
 #include "app/ProgramStartup.h"
 
-#include "engine/pa/protocols/dp_aux/MainLinkTables.h"
+#include "engine/pa/protocols/dpaux/MainLinkTables.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SettingsStore.h"

@@ -10,10 +10,10 @@
 // hide worker asks (after its prepare), beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
-#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
-#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
-#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/pa/protocols/dpaux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dpaux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dpaux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dpaux/cPADP_AUX_FWData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // and addresses past the table) beside a plain walk of the rows from the
 // first, the lookup as the description defines it, in the same run. Both
 // give the same row; items are lookups. Goal: at least 20 M lookups/s.
-#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
+#include "engine/protocols/dpaux/DpcdRegisterTable.h"
 
 #include <benchmark/benchmark.h>
 

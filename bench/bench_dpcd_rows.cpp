@@ -5,8 +5,8 @@
 // a record list in the same run. Rates are rows per second; the ratio is the
 // decode's over the appends'. Goal: within 3x of the appends' rate.
 #include "StreamBenchHost.h"
-#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
-#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dpaux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dpaux/cDP_AUXParam.h"
 
 #include <QMutex>
 #include <QMutexLocker>

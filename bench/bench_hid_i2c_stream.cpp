@@ -10,8 +10,8 @@
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
-#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/hid_over_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_over_i2c/cHIDOverI2CParam.h"
 #include "engine/pa/protocols/i2c/I2COpsRow.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
 

@@ -14,7 +14,7 @@
 // start word comes after the SYNC pattern, a byte's word after its eight
 // bits, the end word after STOP. Time words alone follow the scene.
 //
-// tests/fixtures/pa/dp_aux/sim_records.txt lists the records the scene
+// tests/fixtures/pa/dpaux/sim_records.txt lists the records the scene
 // decodes to; change them together.
 #include "PaWordGenerators.h"
 

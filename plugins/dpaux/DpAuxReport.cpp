@@ -3,7 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
-#include "engine/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dpaux/DPAUXNames.h"
 #include "plugins/dpaux/DpcdDescription.h"
 #include "plugins/dpaux/VkDPAuxCh.h"
 

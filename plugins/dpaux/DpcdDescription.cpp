@@ -1,6 +1,6 @@
 #include "plugins/dpaux/DpcdDescription.h"
 
-#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
+#include "engine/protocols/dpaux/DpcdRegisterTable.h"
 #include "engine/plugins/paReportWriter.h"
 
 #include <cctype>

@@ -3,7 +3,7 @@
 // 01000h, and a down reply read from 01400h-014FFh into a buffer that is
 // described once the source moves on to other registers. A reply longer
 // than what arrived resumes where its walk stopped when more bytes come.
-#include "engine/protocols/dp_aux/DPAUXSideband.h"
+#include "engine/protocols/dpaux/DPAUXSideband.h"
 
 #include <cstdint>
 

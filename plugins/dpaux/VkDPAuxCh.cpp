@@ -5,7 +5,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
-#include "engine/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dpaux/DPAUXNames.h"
 
 #include <cmath>
 #include <cstdio>

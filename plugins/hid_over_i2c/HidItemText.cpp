@@ -1,7 +1,7 @@
 #include "plugins/hid_over_i2c/HidItemText.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
-#include "engine/protocols/hid_i2c/HIDDescriptor.h"
+#include "engine/protocols/hid_over_i2c/HIDDescriptor.h"
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 #include "plugins/hid_over_i2c/HidTransactions.h"
 

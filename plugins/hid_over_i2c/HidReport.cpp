@@ -1,5 +1,5 @@
 #include "plugins/hid_over_i2c/HidReport.h"
-#include "engine/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_over_i2c/HIDReportItems.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"

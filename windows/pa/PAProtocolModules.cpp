@@ -2,8 +2,8 @@
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
-#include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
-#include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
+#include "widgets/pa/protocols/dpaux/DPAUXWidgetsRow.h"
+#include "widgets/pa/protocols/hid_over_i2c/HIDOverI2CWidgetsRow.h"
 #include "widgets/pa/protocols/i2c/I2CWidgetsRow.h"
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"

@@ -7,7 +7,7 @@
 #include "widgets/triggers/can/CAN_Trigger.h"
 #include "widgets/triggers/dali/DALI_Trigger.h"
 #include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
-#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
+#include "widgets/triggers/hid_over_i2c/HIDoverI2C_Trigger.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
 #include "widgets/triggers/i2s/I2S_Trigger.h"
 #include "widgets/triggers/i3c/I3C_Trigger.h"
@@ -22,7 +22,7 @@
 #include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 #include "widgets/triggers/uart/UART_Trigger.h"
 #include "widgets/triggers/usb11/USB11_Trigger.h"
-#include "widgets/triggers/usbpd/USBPD_Trigger.h"
+#include "widgets/triggers/usb_pd/USBPD_Trigger.h"
 #include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "widgets/triggers/dpaux/DP_AUX_TrigObjWidget.h"
 
-#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
+#include "engine/protocols/dpaux/DpcdRegisterTable.h"
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 #include "widgets/triggers/ObjectNames.h"
 

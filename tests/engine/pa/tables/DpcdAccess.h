@@ -1,7 +1,7 @@
 #pragma once
 // Accesses to the DPCD register description as the DisplayPort AUX decoder
 // makes them, shared by the table tests.
-#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
+#include "engine/protocols/dpaux/DpcdRegisterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The DisplayPort AUX condition editor offscreen over a small register table
 // with rows before, inside and after the skipped DFP-detail range: the
 // address list, the handlers, and store and restore with round trips.
-#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
+#include "engine/protocols/dpaux/DpcdRegisterTable.h"
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 #include "widgets/triggers/dpaux/DP_AUX_TrigObjWidget.h"
 
