@@ -222,7 +222,7 @@ function(sxa_test_plugin name)
     _sxa_plugin_module(${name} ${SXA_TEST_PLUGIN_DIR} SXA_TEST_PLUGINS ${ARGN})
 endfunction()
 
-# sxa_test(name [CORE] [SERIAL] [SOURCES files...] [LIBS libs...] [DEPS libs...])
+# sxa_test(name [CORE] [SERIAL] [EACH] [SOURCES files...] [LIBS libs...] [DEPS libs...])
 # A GoogleTest program (default sources: every .cpp in the calling folder)
 # with the shared main, linked against the whole program library set.
 function(sxa_test name)
@@ -232,7 +232,11 @@ function(sxa_test name)
     # named in LIBS (and what they name), never a widget.
     # PLUGINS_ONLY: needs beside it only the product's plug-ins and the device
     # runtime, not the program.
-    cmake_parse_arguments(A "SERIAL;CORE;PLUGINS_ONLY" "" "SOURCES;DEPS;LIBS" ${ARGN})
+    # EACH: CTest runs each case in a process of its own, so that a long
+    # program's cases spread over the cores and a slow one is timed alone
+    # (SERIAL programs too); any other program runs once, all its cases in one
+    # process, which spares a process start and Qt's set-up for every case.
+    cmake_parse_arguments(A "SERIAL;CORE;PLUGINS_ONLY;EACH" "" "SOURCES;DEPS;LIBS" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     endif()
@@ -258,9 +262,15 @@ function(sxa_test name)
     if(A_SERIAL)
         set(serial TRUE)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${SXA_TEST_BIN_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1" RUN_SERIAL ${serial})
+    set(env "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1")
+    if(A_EACH OR A_SERIAL)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            WORKING_DIRECTORY ${SXA_TEST_BIN_DIR}
+            PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL ${serial})
+    else()
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${SXA_TEST_BIN_DIR})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    endif()
 endfunction()
 
 # A plug-in's scene test (the simulated instrument, an LA window, a row bound

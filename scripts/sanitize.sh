@@ -5,7 +5,8 @@
 #   scripts/sanitize.sh address [ctest -R filter]   AddressSanitizer and
 #                                                   UndefinedBehaviorSanitizer, build-asan/
 # SXA_SANITIZE_TARGETS (space-separated) builds only those targets, for a run
-# whose filter needs no more. A report fails the test that raised it and the
+# whose filter needs no more; SXA_SANITIZE_PLUGINS (space-separated plug-in
+# names) puts only those product plug-ins beside the tests, unset all of them. A report fails the test that raised it and the
 # run; the reports are kept in the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
 # scripts/tsan.supp silences what the thread checker cannot see inside it.
 set -euo pipefail
@@ -44,6 +45,12 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
     -DCMAKE_MODULE_LINKER_FLAGS="$flags"
+fi
+# The plug-in subset is set on every run, so that a tree configured for a few
+# plug-ins takes all of them again on the next run that names none.
+subset="$(echo ${SXA_SANITIZE_PLUGINS:-} | tr ' ' ';')"
+if [ "$(sed -n 's/^SXA_TEST_PLUGIN_SUBSET:STRING=//p' "$build/CMakeCache.txt")" != "$subset" ]; then
+  cmake -S "$root" -B "$build" -DSXA_TEST_PLUGIN_SUBSET="$subset" > /dev/null
 fi
 targets=()
 for t in ${SXA_SANITIZE_TARGETS:-}; do
