@@ -46,7 +46,6 @@ const DescriptorField* descriptorFields() {
 const char* commandName(quint32 opcode) {
     return opcode == 14 ? "VENDOR RESERVED" : kHIDCommandNames[opcode & 0xF];
 }
-const char* const kReportTypes[4] = {"RESERVED", "INPUT", "OUTPUT", "FEATURE"};
 
 // A cell text made on the stack: records hold Latin-1 texts, so no QString
 // is built for the millions of field records of a capture.
@@ -519,7 +518,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                            .text("Op Code(")
                            .text(commandName((pair >> 8) & 0xF))
                            .text(");Report Type(")
-                           .text(kReportTypes[(pair >> 4) & 3])
+                           .text(hidReportTypeName((pair >> 4) & 3, HIDSpelling::Module))
                            .text(");Report ID(")
                            .hex(pair & 0xF, 1)
                            .text("h)"),
