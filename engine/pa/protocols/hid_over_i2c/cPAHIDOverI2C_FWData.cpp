@@ -400,30 +400,15 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     if (!m_items.feed(m_bytes[position]))
         return;
     const HIDItemReader::Item& item = m_items.item();
-    Line b;
-    b.text("(").hex(item.prefix, 2);
-    if (item.longItem) {
-        b.text(" ").hex(quint32(item.dataBytes), 2).text(" ").hex(item.value, 2).text(") ----");
-    } else if (item.dataBytes == 0) {
-        b.text(item.info.name ? ")  " : ") ----").text(item.info.name);
-        append(true, b, kInfo, position);
+    Fmt field{};
+    field.n = hidItemFieldText(item, HIDSpelling::Module, field.b, int(sizeof field.b));
+    if (!item.longItem && item.dataBytes == 0) {
+        append(true, field, kInfo, position);
         return;
-    } else {
-        b.text(" ").hex(item.value, 2);
-        if (item.info.name) {
-            b.text(")  ").text(item.info.name).text("(");
-            if (item.text.empty())
-                b.hex(item.value, 2);
-            else
-                b.put(item.text.data(), int(item.text.size()));
-            b.text(")");
-        } else {
-            b.text(") ----");
-        }
     }
     const bool keep = m_readFlag;
     m_readFlag = false;
-    append(!keep, b, kInfo, position);
+    append(!keep, field, kInfo, position);
 }
 
 void cPAHIDOverI2C_FWData::emitRecord() {
