@@ -12,10 +12,6 @@
 
 namespace dpaux {
 
-const char* const kI2cRequestNames[8] = {
-    "I2C Write",     "I2C Read",     "Write Status_Request",         "Reserved",
-    "I2C Write MOT", "I2C Read MOT", "I2C Write Status_Request MOT", "I2C Reserved MOT"};
-
 namespace {
 constexpr uint8_t kEdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 constexpr uint32_t kSidebandReplyFirst = 0x01400, kSidebandReplyLast = 0x014FF, kSidebandRequest = 0x01000;
@@ -40,19 +36,12 @@ const char* commandName(uint32_t code, uint32_t* nibble) {
     const bool request = (code & kRequestBit) != 0;
     const bool i2c = (code & kI2cBit) != 0;
     const uint32_t value = code >> 12;
-    if (request && !i2c) {
-        *nibble = value & 0xF;
-        return dpAuxRequestKinds[6 + (*nibble & 1)].name; // Native Write, Native Read
-    }
-    if (request) {
-        *nibble = value & 0xF;
-        return kI2cRequestNames[*nibble & 7];
-    }
     *nibble = value & 0xF;
-    // An I2C-over-AUX reply names its I2C part (bits 3-2) while the AUX part
-    // (bits 1-0) is an ACK.
-    return i2c && !(*nibble & 3) ? dpAuxI2cReplyKinds[(*nibble >> 2) & 3].name
-                                 : dpAuxReplyKinds[*nibble & 3].name;
+    if (request && !i2c)
+        return requestName(8 | (*nibble & 1), Spelling::Plugin); // Native Write, Native Read
+    if (request)
+        return requestName(*nibble & 7, Spelling::Plugin);
+    return replyName(*nibble << 4, i2c, Spelling::Plugin);
 }
 
 void setReportPairs(paReportWriter& writer) {

@@ -35,33 +35,11 @@ void SidebandMessage::crcRow(const uint8_t* bytes, int received, int at) {
 // The header rows; returns the index of the first body byte. Bytes past
 // `count` read as 0.
 int SidebandMessage::header(const uint8_t* b, int count, bool reply) {
-    auto byte = [&](int i) { return i < count ? unsigned(b[i]) : 0u; };
-    char text[16];
-    auto value = [&](const char* name, unsigned v) {
-        std::snprintf(text, sizeof text, "%X", v);
-        row(name, text);
-    };
     row(reply ? "===== Sideband MSG Header =====" : "===== Sideband_MSG_Header() =====");
-    const unsigned total = byte(0) >> 4;
-    value("Link_Count_Total", total);
-    value("Link_Count_Remaining", byte(0) & 15);
-    char name[32];
-    for (int i = 0; i + 2 <= int(total); ++i) {
-        std::snprintf(name, sizeof name, "Relative_Address[%d]", i);
-        const unsigned at = byte(1 + i / 2);
-        value(name, i % 2 ? at & 15 : at >> 4);
-    }
-    const int lengthAt = 1 + int(total) / 2;
-    const unsigned length = byte(lengthAt), sequence = byte(lengthAt + 1);
-    value("Broadcast_Message", length >> 7);
-    value("Path_Message", (length >> 6) & 1);
-    value("Sideband_MSG_Body_Length", length & 0x3F);
-    value("Start_Of_Message Transaction", sequence >> 7);
-    value("End_Of_Message Transaction", (sequence >> 6) & 1);
-    value("zero", (sequence >> 5) & 1);
-    value("Message_Sequence_No", (sequence >> 4) & 1);
-    value("Sideband_MSG_Header_CRC", sequence & 15);
-    return lengthAt + 2;
+    const SidebandHeader h = sidebandHeader(b, count);
+    writeSidebandHeader(h, Spelling::Plugin,
+                        [this](const char* name, const char* value) { row(name, value); });
+    return h.length;
 }
 
 bool SidebandMessage::walkFields(Walk& w, bool reply) {

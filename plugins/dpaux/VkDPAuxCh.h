@@ -97,9 +97,6 @@ constexpr uint32_t kDefaultOption = (1u << 17) | 0x3000000u | (1u << 28);
 constexpr uint32_t kDefaultColours = 0x543210u;
 constexpr uint32_t kDefaultTiming = 0x664000u;
 
-// The command-name tables, by the index the texts use.
-extern const char* const kI2cRequestNames[8];
-
 } // namespace dpaux
 
 class VkDPAuxCh : public paBuildReport {

@@ -18,8 +18,6 @@ HidDescriptorRow hidDescriptorRow(uint32_t row) {
     return {"RESERVED", "RESERVED"};
 }
 
-const char* const kReportTypeNames[4] = {"Reserved", "Input", "Output", "Feature"};
-
 namespace {
 
 int roleColour(const vqplugin::DecodeParams* params, int role) {
@@ -39,8 +37,9 @@ template <typename... A> void put(char* text, int size, bool append, const char*
 std::string describeCommand(uint32_t value) {
     char out[128];
     snprintf(out, sizeof out, "OPCode:%s(%01X), ReportType:%s(%d), ReportID:%01X",
-             kHIDCommandNames[(value >> 8) & 0xF], (value >> 8) & 0xF, kReportTypeNames[(value >> 4) & 0x3],
-             int((value >> 4) & 0x3), value & 0xF);
+             kHIDCommandNames[(value >> 8) & 0xF], (value >> 8) & 0xF,
+             hidReportTypeName((value >> 4) & 0x3, HIDSpelling::Plugin), int((value >> 4) & 0x3),
+             value & 0xF);
     return out;
 }
 

@@ -22,7 +22,6 @@ struct HidDescriptorRow {
     const char* description;
 };
 HidDescriptorRow hidDescriptorRow(uint32_t row);
-extern const char* const kReportTypeNames[4];
 
 // Colour roles of the colour word.
 enum : int {

@@ -266,21 +266,9 @@ private:
         }
         if (!m_items.feed(uint8_t(value)))
             return;
-        const HIDItemReader::Item& item = m_items.item();
-        if (item.longItem) {
-            cell(kColField, formatText("(FE %02X %02X) ----", item.dataBytes, item.value));
-        } else if (item.dataBytes == 0) {
-            cell(kColField, item.info.name ? formatText("(%02X)  %s", item.prefix, item.info.name)
-                                           : formatText("(%02X) ----", item.prefix));
-        } else {
-            const std::string data = formatText("%0*X", item.dataBytes * 2, item.value);
-            const std::string prefix = formatText("%02X", item.prefix);
-            if (!item.info.name)
-                cell(kColField, formatText("(%s %s) ----", prefix.c_str(), data.c_str()));
-            else
-                cell(kColField, formatText("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), item.info.name,
-                                           item.text.empty() ? data.c_str() : item.text.c_str()));
-        }
+        char field[256];
+        hidItemFieldText(m_items.item(), HIDSpelling::Plugin, field, int(sizeof field));
+        cell(kColField, field);
         cell(kColInfo, "Report Descriptor");
         writeRow(pos);
     }

@@ -152,3 +152,25 @@ const SidebandMessageType* sidebandReplyType(uint32_t id) {
 const char* sidebandValueFormat(int width) {
     return width < 8 ? "%X" : width < 12 ? "%02X" : width < 16 ? "%03X" : width < 20 ? "%04X" : "%05X";
 }
+
+SidebandHeader sidebandHeader(const uint8_t* b, int count) {
+    auto byte = [&](int i) { return i < count ? int(b[i]) : 0; };
+    SidebandHeader h;
+    h.linkCountTotal = byte(0) >> 4;
+    h.linkCountRemaining = byte(0) & 15;
+    h.length = 3 + h.linkCountTotal / 2;
+    for (int i = 0; i < h.linkCountTotal - 1; ++i) {
+        const int at = byte(1 + i / 2);
+        h.relativeAddress[i] = i % 2 ? at & 15 : at >> 4;
+    }
+    const int length = byte(h.length - 2), sequence = byte(h.length - 1);
+    h.broadcast = length >> 7;
+    h.path = (length >> 6) & 1;
+    h.bodyLength = length & 0x3F;
+    h.startOfTransaction = sequence >> 7;
+    h.endOfTransaction = (sequence >> 6) & 1;
+    h.zero = (sequence >> 5) & 1;
+    h.sequenceNo = (sequence >> 4) & 1;
+    h.crc = sequence & 15;
+    return h;
+}

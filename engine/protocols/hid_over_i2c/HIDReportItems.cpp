@@ -1,5 +1,7 @@
 #include "engine/protocols/hid_over_i2c/HIDReportItems.h"
 
+#include <cstdio>
+
 namespace {
 
 enum Formatter {
@@ -390,4 +392,26 @@ std::string hidItemValueText(int row, uint32_t value, uint32_t usagePage) {
         break;
     }
     return t ? std::string(t) : std::string();
+}
+
+int hidItemFieldText(const HIDItemReader::Item& item, HIDSpelling spelling, char* out, int size) {
+    if (!out || size <= 0)
+        return 0;
+    const char* name = item.info.name;
+    int n;
+    if (item.longItem) {
+        n = std::snprintf(out, size_t(size), "(%02X %02X %02X) ----", unsigned(item.prefix),
+                          unsigned(item.dataBytes), unsigned(item.value));
+    } else if (item.dataBytes == 0) {
+        n = name ? std::snprintf(out, size_t(size), "(%02X)  %s", unsigned(item.prefix), name)
+                 : std::snprintf(out, size_t(size), "(%02X) ----", unsigned(item.prefix));
+    } else {
+        char data[12];
+        const int digits = spelling == HIDSpelling::Plugin ? 2 * item.dataBytes : 2;
+        std::snprintf(data, sizeof data, "%0*X", digits, unsigned(item.value));
+        n = name ? std::snprintf(out, size_t(size), "(%02X %s)  %s(%s)", unsigned(item.prefix), data, name,
+                                 item.text.empty() ? data : item.text.c_str())
+                 : std::snprintf(out, size_t(size), "(%02X %s) ----", unsigned(item.prefix), data);
+    }
+    return n < 0 ? 0 : n < size ? n : size - 1;
 }

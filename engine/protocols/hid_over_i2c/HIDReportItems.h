@@ -2,6 +2,8 @@
 // HID report-descriptor short items and the names behind their values, for
 // the HID over I2C decoders of both sides (the PA module and the LA plug-in).
 // Plain C++ without Qt, so that a plug-in compiles it as it stands.
+#include "engine/protocols/hid_over_i2c/HIDDescriptor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -50,6 +52,14 @@ private:
     uint32_t m_pushed[8] = {};
     int m_depth = 0;
 };
+
+// The Field text of a whole item into `out` (terminated, cut to `size`);
+// returns its length. "(prefix)  name" without data, "(prefix data)
+// name(value text)" with data (the data again where the value has no text),
+// " ----" in place of the name where the table has none, and a long item as
+// "(FE size tag) ----". The plug-in writes the data in its whole width
+// ("0012"), the PA module with at least two digits ("12").
+int hidItemFieldText(const HIDItemReader::Item& item, HIDSpelling spelling, char* out, int size);
 
 // The rows of the prefix table in order (the trigger editor lists them):
 // the prefix and item name of row 0..hidItemRowCount() - 1.

@@ -1,5 +1,6 @@
 #include "widgets/triggers/dpaux/DP_AUX_TrigObjWidget.h"
 
+#include "engine/protocols/dpaux/DPAUXNames.h"
 #include "engine/protocols/dpaux/DpcdRegisterTable.h"
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 #include "widgets/triggers/ObjectNames.h"
@@ -20,21 +21,26 @@
 #include <cstring>
 
 namespace {
-const char* const kRequestTexts[] = {"Any CMD",
-                                     "I2C Write",
-                                     "I2C Read",
-                                     "Write_Status_Update_Request",
-                                     "MOT I2C Write",
-                                     "MOT I2C Read",
-                                     "MOT Write_Status_Update_Request",
-                                     "Native Write",
-                                     "Native Read"};
-constexpr quint8 kRequestBytes[] = {0x00, 0x00, 0x10, 0x20, 0x40, 0x50, 0x60, 0x80, 0x90};
-constexpr int kRequestCount = 9;
-const char* const kReplyTexts[] = {"AUX ACK", "AUX NACK", "AUX DEFER", "RESERVED",
-                                   "I2C ACK", "I2C NACK", "I2C DEFER", "RESERVED"};
-constexpr quint8 kReplyCodes[] = {0x00, 0x10, 0x20, 0x30, 0x00, 0x40, 0x80, 0xC0};
+// Item 0 is the editor's own; items 1-8 are the request kinds in table
+// order, each sent as its command in bits 7-4.
+constexpr int kRequestCount = 1 + kDpAuxRequestKindCount;
+const char* requestText(int item) {
+    return item == 0 ? "Any CMD"
+                     : dpaux::requestName(dpaux::requestKindCommand(item - 1), dpaux::Spelling::Trigger);
+}
+quint8 requestByte(int item) {
+    return item == 0 ? 0 : quint8(dpaux::requestKindCommand(item - 1) << 4);
+}
+// Items 0-3 are the AUX replies (bits 5-4), items 4-7 the I2C-over-AUX
+// ones (bits 7-6).
 constexpr int kReplyCount = 8;
+const char* replyText(int item) {
+    return item < 4 ? dpaux::auxReplyName(uint32_t(item), dpaux::Spelling::Trigger)
+                    : dpaux::i2cReplyName(uint32_t(item - 4), dpaux::Spelling::Trigger);
+}
+quint8 replyCode(int item) {
+    return item < 4 ? quint8(item << 4) : quint8((item - 4) << 6);
+}
 constexpr int kFirstI2CReply = 4;
 constexpr int kNativeHeader = 4;
 constexpr quint32 kSkippedFirst = 0x81, kSkippedLast = 0x8F; // the DFP-type detail rows
@@ -261,8 +267,8 @@ void DP_AUX_TrigObjWidget::hideHelpers() {
 
 void DP_AUX_TrigObjWidget::fillRequestCommands() {
     QStringList items;
-    for (const char* t : kRequestTexts)
-        items << QString::fromLatin1(t);
+    for (int i = 0; i < kRequestCount; ++i)
+        items << QString::fromLatin1(requestText(i));
     cbCmd->clear();
     cbCmd->addItems(items);
 }
@@ -303,8 +309,8 @@ void DP_AUX_TrigObjWidget::on_cbTxRx_currentIndexChanged(int index) {
         cbDataSize->setEnabled(true);
         lbCmd->setText(QStringLiteral("AUX"));
         QStringList items;
-        for (const char* t : kReplyTexts)
-            items << QString::fromLatin1(t);
+        for (int i = 0; i < kReplyCount; ++i)
+            items << QString::fromLatin1(replyText(i));
         cbCmd->clear();
         cbCmd->addItems(items);
         setShown<QWidget>(false, {lbAddr, cbAddr, lbAddrB, editAddr, lbLen, editLen});
@@ -330,7 +336,7 @@ void DP_AUX_TrigObjWidget::on_cbCmd_currentIndexChanged(int index) {
         return;
     }
     if (index < kRequestCount)
-        editCmd->setText(QString::number(kRequestBytes[index], 16).toUpper());
+        editCmd->setText(QString::number(requestByte(index), 16).toUpper());
     const int item = cbCmd->currentIndex();
     const bool native = item >= NativeWrite;
     setShown<QWidget>(native, {lbAddrB, cbAddr, lbLenB, cbLen});
@@ -494,7 +500,7 @@ void DP_AUX_TrigObjWidget::saveTo(DP_AUX_TrigObj& o) {
             o.byteCount = size + 1;
             o.reply = true;
             o.i2cReply = item >= kFirstI2CReply;
-            o.value[0] = kReplyCodes[std::min(item, kReplyCount - 1)];
+            o.value[0] = replyCode(std::min(item, kReplyCount - 1));
             o.mask[0] = 0xF0;
             fromFields(1, kShownFields);
         } else if (item == AnyCmd) {
@@ -554,7 +560,7 @@ void DP_AUX_TrigObjWidget::loadFrom(const DP_AUX_TrigObj& o) {
         cbTxRx->setCurrentIndex(1);
         int item = 0;
         for (int i = 0; i < kReplyCount; ++i)
-            if (kReplyCodes[i] == v[0])
+            if (replyCode(i) == v[0])
                 item = i;
         if (item == kFirstI2CReply && !o.i2cReply)
             item = 0;
@@ -576,7 +582,7 @@ void DP_AUX_TrigObjWidget::loadFrom(const DP_AUX_TrigObj& o) {
             cbCmd->setCurrentIndex(AnyCmd);
         } else {
             for (int i = 1; i < kRequestCount; ++i)
-                if (kRequestBytes[i] == v[0])
+                if (requestByte(i) == v[0])
                     cbCmd->setCurrentIndex(i);
             if ((v[0] & 0xF0) == 0x80)
                 cbCmd->setCurrentIndex(NativeWrite);

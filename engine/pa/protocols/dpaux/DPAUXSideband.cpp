@@ -143,43 +143,10 @@ void cPADP_AUX_FWData::decodeSidebandData() {
 }
 
 void cPADP_AUX_FWData::decodeSidebandHeader(const quint8* b) {
-    SidebandHeader h;
-    h.linkCountTotal = extractBits(b[0], 4, 7);
-    h.linkCountRemaining = extractBits(b[0], 0, 3);
-    h.length = 3 + h.linkCountTotal / 2;
-    for (int i = 0; i < h.linkCountTotal - 1; ++i)
-        h.relativeAddress[i] = extractBits(b[1 + i / 2], i % 2 ? 0 : 4, i % 2 ? 3 : 7);
-    const int lengthByte = b[h.length - 2], sequenceByte = b[h.length - 1];
-    h.broadcast = extractBits(lengthByte, 7, 7);
-    h.path = extractBits(lengthByte, 6, 6);
-    h.bodyLength = extractBits(lengthByte, 0, 5);
-    h.startOfTransaction = extractBits(sequenceByte, 7, 7);
-    h.endOfTransaction = extractBits(sequenceByte, 6, 6);
-    h.zero = extractBits(sequenceByte, 5, 5);
-    h.sequenceNo = extractBits(sequenceByte, 4, 4);
-    h.crc = extractBits(sequenceByte, 0, 3);
-    m_sidebandHeader = h;
-
-    char text[16];
-    auto row = [&](const char* name, const char* format, int v) {
-        std::snprintf(text, sizeof text, format, unsigned(v));
-        emitSidebandRow(name, text);
-    };
+    m_sidebandHeader = ::sidebandHeader(b, kSidebandBufferBytes);
     emitSidebandRow("===== Sideband MSG Header =====", "");
-    row("Link_Count_Total", "%x", h.linkCountTotal);
-    row("Link_Count_Remaining", "%x", h.linkCountRemaining);
-    for (int i = 0; i < h.linkCountTotal - 1; ++i) {
-        std::snprintf(text, sizeof text, "%x[%d]", unsigned(h.relativeAddress[i]), i);
-        emitSidebandRow("Relative_Address", text);
-    }
-    row("Broadcast_Message", "%u", h.broadcast);
-    row("Path_Message", "%u", h.path);
-    row("Sideband_MSG_Body_Length", "%02x", h.bodyLength);
-    row("Start_Of_Message Transaction", "%u", h.startOfTransaction);
-    row("End_Of_Message Transaction", "%u", h.endOfTransaction);
-    row("zero", "%u", h.zero);
-    row("Message_Sequence_No", "%u", h.sequenceNo);
-    row("Sideband_MSG_Header_CRC", "%x", h.crc);
+    writeSidebandHeader(m_sidebandHeader, dpaux::Spelling::Module,
+                        [this](const char* name, const char* value) { emitSidebandRow(name, value); });
 }
 
 void cPADP_AUX_FWData::decodeSidebandBody(int byteCount, const quint8* b) {

@@ -46,9 +46,10 @@ std::string_view cellText(const PAReportRecord& record, int cell, QByteArray* ke
 } // namespace
 
 const char* dpAuxFilterReplyName(int i) {
-    static const char* const names[kDPAUXFilterReplyKinds] = {"AUX ACK", "AUX NACK", "AUX DEFER",
-                                                              "I2C ACK", "I2C NACK", "I2C DEFER"};
-    return i >= 0 && i < kDPAUXFilterReplyKinds ? names[i] : "";
+    // The three named replies of each part; the reserved ones are not listed.
+    if (i < 0 || i >= kDPAUXFilterReplyKinds)
+        return "";
+    return i < 3 ? dpaux::auxReplyName(uint32_t(i)) : dpaux::i2cReplyName(uint32_t(i - 3));
 }
 
 namespace {

@@ -12,19 +12,17 @@ constexpr int kMaxIndexedKey = 0xFFFFF;
 struct StatTemplates {
     PTC_STAT items[kDPAUXStatItems];
     StatTemplates() {
-        static const char* const captions[kDPAUXStatItems] = {
-            "Native Aux Write",
-            "Native Aux Read",
-            "I2C Write",
-            "I2C Read",
-            "Write_Status_Update_Request",
-            "MOT I2C Write",
-            "MOT I2C Read",
-            "MOT Write_Status_Update_Request",
-            "Native Aux Reply",
-            "I2C Reply",
-            "Unknown",
-        };
+        // The native requests, the I2C-over-AUX kinds in table order, then
+        // the replies and the rest.
+        const char* captions[kDPAUXStatItems] = {};
+        captions[kDPAUXStatNativeWrite] = dpaux::requestName(8, dpaux::Spelling::Statistics);
+        captions[kDPAUXStatNativeRead] = dpaux::requestName(9, dpaux::Spelling::Statistics);
+        for (int k = 0; k < kDPAUXStatNativeReply - kDPAUXStatI2cFirst; ++k)
+            captions[kDPAUXStatI2cFirst + k] =
+                dpaux::requestName(dpaux::requestKindCommand(k), dpaux::Spelling::Statistics);
+        captions[kDPAUXStatNativeReply] = "Native Aux Reply";
+        captions[kDPAUXStatI2cReply] = "I2C Reply";
+        captions[kDPAUXStatUnknown] = "Unknown";
         for (int i = 0; i < kDPAUXStatItems; ++i)
             items[i] = statItem(i == kDPAUXStatUnknown ? 1 : 0, 0, captions[i], 0, 0, 0);
     }
@@ -155,8 +153,6 @@ void cDP_AUXStat::countI2cRequest(int kind) {
 }
 
 void cDP_AUXStat::countReply(int code, bool i2c) {
-    const char* caption = !i2c              ? dpAuxReplyKinds[code & 3].name
-                          : (code >> 4) & 3 ? dpAuxReplyKinds[(code >> 4) & 3].name
-                                            : dpAuxI2cReplyKinds[(code >> 6) & 3].name;
+    const char* caption = i2c ? dpaux::replyName(uint32_t(code), true) : dpaux::auxReplyName(uint32_t(code));
     count(i2c ? kDPAUXStatI2cReply : kDPAUXStatNativeReply, code, [caption](char*, int) { return caption; });
 }

@@ -24,12 +24,10 @@ struct CommandTexts {
     char i2c[256][48];    // by the whole first byte
     int i2cStatKind[256]; // matched kind id, 8 for none
     CommandTexts() {
-        for (int n = 0; n < 16; ++n)
-            std::snprintf(native[n], sizeof native[n],
-                          n == 8   ? "Native Write (%d)"
-                          : n == 9 ? "Native Read (%d)"
-                                   : "Unknown (%d)",
-                          n);
+        for (int n = 0; n < 16; ++n) {
+            const char* name = n == 8 || n == 9 ? dpaux::requestName(uint32_t(n)) : "Unknown";
+            std::snprintf(native[n], sizeof native[n], "%s (%d)", name, n);
+        }
         for (int b = 0; b < 256; ++b) {
             std::snprintf(i2c[b], sizeof i2c[b], "Unknown (%d)", b >> 4);
             i2cStatKind[b] = 8;
@@ -349,15 +347,11 @@ void cPADP_AUX_FWData::buildReplyRow() {
     const int byte0 = m_bytes[0];
     m_auxReplyCode = (byte0 >> 4) & 3;
     m_i2cReplyCode = byte0 >> 6;
-    if (m_replyIsI2c) {
-        setText(m_record, kDPAUXCellCommand,
-                m_auxReplyCode ? dpAuxReplyKinds[m_auxReplyCode].name
-                               : dpAuxI2cReplyKinds[m_i2cReplyCode].name);
+    setText(m_record, kDPAUXCellCommand, dpaux::replyName(uint32_t(byte0), m_replyIsI2c));
+    if (m_replyIsI2c)
         countForRow(StatCount::Reply, byte0, 1);
-    } else {
-        setText(m_record, kDPAUXCellCommand, dpAuxReplyKinds[m_auxReplyCode].name);
+    else
         countForRow(StatCount::Reply, m_auxReplyCode, 0);
-    }
     if (m_byteCount >= 2) {
         setDataCell(1);
         if (m_replyIsI2c && m_i2cReplyCode == 0) {

@@ -13,20 +13,13 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dpaux/DpcdInterpreter.h"
 #include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/dpaux/DPAUXSideband.h"
 
 #include <QMutex>
 #include <deque>
 
 class cDP_AUXParam;
 class cDP_AUXStat;
-
-// The header of the sideband message being collected, as last decoded.
-struct SidebandHeader {
-    int linkCountTotal = 0, linkCountRemaining = 0, length = 0;
-    int relativeAddress[15] = {};
-    int broadcast = 0, path = 0, bodyLength = 0;
-    int startOfTransaction = 0, endOfTransaction = 0, zero = 0, sequenceNo = 0, crc = 0;
-};
 
 // Decodes the section *sectionIndex of the state's block from byte bytePos
 // and appends its rows; returns the position after the section and advances

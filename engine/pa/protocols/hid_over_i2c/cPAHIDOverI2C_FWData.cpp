@@ -46,7 +46,6 @@ const DescriptorField* descriptorFields() {
 const char* commandName(quint32 opcode) {
     return opcode == 14 ? "VENDOR RESERVED" : kHIDCommandNames[opcode & 0xF];
 }
-const char* const kReportTypes[4] = {"RESERVED", "INPUT", "OUTPUT", "FEATURE"};
 
 // A cell text made on the stack: records hold Latin-1 texts, so no QString
 // is built for the millions of field records of a capture.
@@ -401,30 +400,15 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     if (!m_items.feed(m_bytes[position]))
         return;
     const HIDItemReader::Item& item = m_items.item();
-    Line b;
-    b.text("(").hex(item.prefix, 2);
-    if (item.longItem) {
-        b.text(" ").hex(quint32(item.dataBytes), 2).text(" ").hex(item.value, 2).text(") ----");
-    } else if (item.dataBytes == 0) {
-        b.text(item.info.name ? ")  " : ") ----").text(item.info.name);
-        append(true, b, kInfo, position);
+    Fmt field{};
+    field.n = hidItemFieldText(item, HIDSpelling::Module, field.b, int(sizeof field.b));
+    if (!item.longItem && item.dataBytes == 0) {
+        append(true, field, kInfo, position);
         return;
-    } else {
-        b.text(" ").hex(item.value, 2);
-        if (item.info.name) {
-            b.text(")  ").text(item.info.name).text("(");
-            if (item.text.empty())
-                b.hex(item.value, 2);
-            else
-                b.put(item.text.data(), int(item.text.size()));
-            b.text(")");
-        } else {
-            b.text(") ----");
-        }
     }
     const bool keep = m_readFlag;
     m_readFlag = false;
-    append(!keep, b, kInfo, position);
+    append(!keep, field, kInfo, position);
 }
 
 void cPAHIDOverI2C_FWData::emitRecord() {
@@ -519,7 +503,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                            .text("Op Code(")
                            .text(commandName((pair >> 8) & 0xF))
                            .text(");Report Type(")
-                           .text(kReportTypes[(pair >> 4) & 3])
+                           .text(hidReportTypeName((pair >> 4) & 3, HIDSpelling::Module))
                            .text(");Report ID(")
                            .hex(pair & 0xF, 1)
                            .text("h)"),
