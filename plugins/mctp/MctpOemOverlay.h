@@ -3,7 +3,7 @@
 // message bodies (Vendor PCI 0x7E, Vendor IANA 0x7F); the report adds one row
 // per matching packet with the fields' values. The file is user text shared
 // with the protocol analyzer's MCTP module, so every bound is checked here.
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 
 #include <QString>
 
