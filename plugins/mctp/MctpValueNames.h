@@ -2,17 +2,18 @@
 // Value-name tables of MCTP fields: a short name for item texts and a long
 // name for the report, per field value; the lookups and the fallback texts for
 // values a table does not list.
+#include "engine/protocols/mctp/MctpControlNames.h"
 #include "engine/protocols/mctp/MctpMessageTypeNames.h"
 #include "engine/protocols/mctp/MctpPayloadNames.h"
+#include "engine/protocols/mctp/NcsiNames.h"
 #include "engine/protocols/mctp/MctpValueName.h"
 
 #include <cstdint>
 
 namespace mctp {
 
-// Tables of the transport and control messages.
-extern const MctpValueName kControlCommands[];    // codes 0 to 0x14 without gaps
-extern const MctpValueName kControlCompletions[]; // codes 0 to 5 without gaps
+// Tables of the transport and control messages (with the vocabulary's
+// command and completion codes).
 extern const MctpValueName kSetEidOperations[];
 extern const MctpValueName kEidAssignmentStatus[];
 extern const MctpValueName kEidAllocationStatus[];
@@ -25,10 +26,9 @@ extern const MctpValueName kRoutingEntryTypes[];
 extern const MctpValueName kVendorIdFormats[];
 extern const MctpValueName kRateLimitingSupport[];
 
-// Tables with fallback texts (with the vocabulary's NVMe-MI tables); the
-// message-type decoders define them.
+// Tables with fallback texts (with the vocabulary's NVMe-MI tables and NC-SI
+// AEN types); the message-type decoders define them.
 extern const MctpValueName kNvmeMiMessageTypes[];
-extern const MctpValueName kNcsiAenTypes[];
 
 // The first entry whose code's low byte equals the value's low byte; null
 // when none (and for a null table).

@@ -1,5 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 
+#include "engine/protocols/mctp/MctpControlNames.h"
+
 #include <initializer_list>
 
 namespace {
@@ -277,49 +279,16 @@ void payload(ControlRows& r, int command, bool request) {
 } // namespace
 
 QString controlCommandName(unsigned int code) {
-    static const char* const kNames[] = {"Reserved",
-                                         "SetEndpointID",
-                                         "GetEndpointID",
-                                         "GetEndpointUUID",
-                                         "GetMCTPVersionSupport",
-                                         "GetMessageTypeSupport",
-                                         "GetVendorMessageSupport",
-                                         "ResolveEndpointID",
-                                         "AllocateEndpointIDs",
-                                         "RoutingInfoUpdate",
-                                         "GetRoutingTableEntries",
-                                         "PrepareForEndpointDiscovery",
-                                         "EndpointDiscovery",
-                                         "DiscoveryNotify",
-                                         "GetNetworkID",
-                                         "QueryHop",
-                                         "ResolveUUID",
-                                         "QueryRateLimit",
-                                         "RequestTxRateLimit",
-                                         "UpdateRateLimit",
-                                         "QuerySupportedInterfaces"};
-    if (code < sizeof kNames / sizeof kNames[0])
-        return QLatin1String(kNames[code]);
-    return QLatin1String(code >= 0xF0 ? "TransportSpecific" : "Reserved");
+    return QLatin1String(mctp::controlCommandName(code, mctp::ControlReading::Module));
 }
 
 QString completionCodeName(int code) {
-    static const char* const kNames[] = {"SUCCESS",
-                                         "ERROR",
-                                         "ERROR_INVALID_DATA",
-                                         "ERROR_INVALID_LENGTH",
-                                         "ERROR_NOT_READY",
-                                         "ERROR_UNSUPPORTED_CMD"};
-    if (code >= 0 && code < int(sizeof kNames / sizeof kNames[0]))
-        return QLatin1String(kNames[code]);
-    return QLatin1String(code >= 0x80 ? "COMMAND_SPECIFIC" : "Reserved");
+    return QLatin1String(mctp::controlCompletionName(code));
 }
 
 QString controlCompletionName(int command, int code) {
-    if (code == 0x80 && command == 0x04)
-        return QStringLiteral("message type number not supported");
-    if (code == 0x80 && command == 0x09)
-        return QStringLiteral("insufficient space in routing table");
+    if (const char* specific = mctp::controlSpecificCompletionName(uint32_t(command), uint32_t(code)))
+        return QLatin1String(specific);
     return completionCodeName(code);
 }
 
