@@ -1,7 +1,6 @@
 #pragma once
 // Value tables and lookups of the message types beyond MCTP control.
-#include "engine/protocols/mctp/CxlNames.h"
-#include "engine/protocols/mctp/NcsiNames.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 #include "plugins/mctp/MctpValueNames.h"
 
 #include <cstdint>

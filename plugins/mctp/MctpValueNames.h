@@ -2,10 +2,8 @@
 // Value-name tables of MCTP fields: a short name for item texts and a long
 // name for the report, per field value; the lookups and the fallback texts for
 // values a table does not list.
-#include "engine/protocols/mctp/MctpControlNames.h"
 #include "engine/protocols/mctp/MctpMessageTypeNames.h"
 #include "engine/protocols/mctp/MctpPayloadNames.h"
-#include "engine/protocols/mctp/NcsiNames.h"
 #include "engine/protocols/mctp/MctpValueName.h"
 
 #include <cstdint>

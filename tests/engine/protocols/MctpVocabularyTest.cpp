@@ -2,9 +2,8 @@
 // index and by code agree, and the control and NC-SI lookups give for every
 // code what the plug-in's own rules gave before they moved here (copied
 // below as they stood).
-#include "engine/protocols/mctp/MctpControlNames.h"
 #include "engine/protocols/mctp/MctpMessageTypeNames.h"
-#include "engine/protocols/mctp/NcsiNames.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <gtest/gtest.h>
 

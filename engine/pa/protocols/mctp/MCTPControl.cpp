@@ -1,6 +1,6 @@
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 
-#include "engine/protocols/mctp/MctpControlNames.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPCxl.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
-#include "engine/protocols/mctp/CxlNames.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
 #include "engine/protocols/mctp/MctpPayloadNames.h"
-#include "engine/protocols/mctp/NcsiNames.h"
 
 #include <QHash>
 #include <QVector>

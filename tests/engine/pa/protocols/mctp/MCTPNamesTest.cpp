@@ -1,6 +1,8 @@
-// The module's control, CXL and NC-SI names read from the vocabulary it
-// shares with the plug-in: every code gives the text the module's own tables
-// gave before they were folded in (copied here as they stood).
+// The module's control, CXL and NC-SI names and its address types read from
+// the vocabulary it shares with the plug-in: every code gives the text the
+// module's own tables gave before they were folded in (copied here as they
+// stood).
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPCxl.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
@@ -232,4 +234,36 @@ TEST(MCTPNames, NcsiNamesAsBefore) {
     }
     for (int type = -1; type <= 0x1FF; ++type)
         ASSERT_EQ(ncsiAenTypeName(type), oldAen(type)) << type;
+}
+
+TEST(MCTPNames, DefaultAddressTypesAsBefore) {
+    const auto old = [](int a) -> const char* {
+        if (a >= 0x2C && a <= 0x2F)
+            return "Control";
+        if (a >= 0x30 && a <= 0x37)
+            return "PLDM";
+        if (a >= 0x38 && a <= 0x3B)
+            return "NCSI";
+        if (a >= 0x3C && a <= 0x3F)
+            return "ETHERNET";
+        if (a >= 0x40 && a <= 0x47)
+            return "NVME";
+        if (a >= 0x48 && a <= 0x4B)
+            return "SPDM";
+        if (a == 0x7C || a == 0x7D)
+            return "VENDOR_PCI";
+        if (a == 0x7E || a == 0x7F)
+            return "VENDOR_IANA";
+        return nullptr;
+    };
+    for (int a = -1; a <= 0x100; ++a) {
+        const char* now = mctpDefaultAddressType(a);
+        ASSERT_EQ(QString::fromLatin1(now ? now : "<none>"), QString::fromLatin1(old(a) ? old(a) : "<none>"))
+            << a;
+    }
+    for (const char* type :
+         {"Control", "PLDM", "NCSI", "ETHERNET", "NVME", "SPDM", "VENDOR_PCI", "VENDOR_IANA"})
+        EXPECT_TRUE(mctpIsMctpAddressType(QLatin1String(type))) << type;
+    for (const char* type : {"Reserved", "StaticI2C", "control", ""})
+        EXPECT_FALSE(mctpIsMctpAddressType(QLatin1String(type))) << type;
 }
