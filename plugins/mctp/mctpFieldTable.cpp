@@ -1,5 +1,6 @@
 #include "plugins/mctp/mctpFieldTable.h"
 
+#include "engine/protocols/mctp/MctpTransportFields.h"
 #include "plugins/mctp/MctpSpdm.h"
 
 #include <algorithm>
@@ -84,23 +85,11 @@ const char* const kRateLimits[26] = {
     "Present TX data rate limit[15:8]",   "Present TX data rate limit[7:0]"};
 
 void addTransportRows(FieldRows& f) {
-    const int32_t s = kSelectorTransport;
-    f.row(0x58, -3, "Command Code", s)
-        .row(0x59, -2, "Byte Count", s)
-        .row(0x5A, -1, "Source Slave Address", s)
-        .row(0x41, 0, "Reserved", s, 7, 4)
-        .row(0x42, 0, "Header Version", s, 3, 0)
-        .row(0x43, 1, "Destination EID", s)
-        .row(0x44, 2, "Source EID", s)
-        .row(0x45, 3, "SOM", s, 7, 7)
-        .row(0x46, 3, "EOM", s, 6, 6)
-        .row(0x47, 3, "Sequence Number", s, 5, 4)
-        .row(0x48, 3, "Tag Owner", s, 3, 3)
-        .row(0x49, 3, "Message Tag", s, 2, 0)
-        .row(0x4A, 4, "IC", s, 7, 7)
-        .row(0x4B, 4, "Message Type", s, 6, 0, kMessageTypes)
-        .row(0x4C, 5, "Data", s)
-        .row(0x4D, -4, "PEC", s);
+    for (int id = 0; id < kTransportFieldCount; ++id) {
+        const TransportField& t = kTransportFields[id];
+        f.row(t.key, t.offset, t.name, kSelectorTransport, t.high, t.low,
+              id == kMessageTypeField ? kMessageTypes : nullptr);
+    }
 }
 
 void addControlRows(FieldRows& f) {

@@ -66,4 +66,45 @@ TEST(MctpFieldTable, RowsByKeyAndSelector) {
     }
 }
 
+// The binding and transport rows come from the field table the PA module's
+// byte diagram reads too: each as the plug-in's own rows gave it.
+TEST(MctpFieldTable, TransportRowsAsBefore) {
+    struct Old {
+        uint32_t key;
+        int32_t offset;
+        const char* name;
+        uint32_t high, low;
+    } const old[] = {{0x58, -3, "Command Code", 7, 0},
+                     {0x59, -2, "Byte Count", 7, 0},
+                     {0x5A, -1, "Source Slave Address", 7, 0},
+                     {0x41, 0, "Reserved", 7, 4},
+                     {0x42, 0, "Header Version", 3, 0},
+                     {0x43, 1, "Destination EID", 7, 0},
+                     {0x44, 2, "Source EID", 7, 0},
+                     {0x45, 3, "SOM", 7, 7},
+                     {0x46, 3, "EOM", 6, 6},
+                     {0x47, 3, "Sequence Number", 5, 4},
+                     {0x48, 3, "Tag Owner", 3, 3},
+                     {0x49, 3, "Message Tag", 2, 0},
+                     {0x4A, 4, "IC", 7, 7},
+                     {0x4B, 4, "Message Type", 6, 0},
+                     {0x4C, 5, "Data", 7, 0},
+                     {0x4D, -4, "PEC", 7, 0}};
+    const std::vector<MctpFieldRow>& rows = mctpFieldTable();
+    ASSERT_GE(rows.size(), sizeof old / sizeof old[0]);
+    for (size_t i = 0; i < sizeof old / sizeof old[0]; ++i) {
+        const MctpFieldRow& r = rows[i];
+        SCOPED_TRACE(old[i].name);
+        EXPECT_EQ(r.key, old[i].key);
+        EXPECT_EQ(r.offset, old[i].offset);
+        EXPECT_STREQ(r.name, old[i].name);
+        EXPECT_EQ(r.high, old[i].high);
+        EXPECT_EQ(r.low, old[i].low);
+        EXPECT_EQ(r.selector, kSelectorTransport);
+        EXPECT_EQ(r.table, old[i].key == 0x4B ? kMessageTypes : nullptr);
+        EXPECT_EQ(r.rest, 0u);
+        EXPECT_EQ(r.length, 0);
+    }
+}
+
 } // namespace
