@@ -111,15 +111,7 @@ PldmBody response(FieldRows& f, uint32_t type, uint32_t command) {
 void addPldmRows(std::vector<MctpFieldRow>& rows) {
     FieldRows f{rows};
     // The header (message type 1).
-    f.row(0x70, 5, "rq", 1, 7, 7)
-        .row(0x71, 5, "D", 1, 6, 6)
-        .row(0x72, 5, "rsvd", 1, 5, 5)
-        .row(0x73, 5, "Instance ID", 1, 4, 0)
-        .row(0x74, 6, "Header Version", 1, 7, 6)
-        .row(0x75, 6, "PLDM Type", 1, 5, 0, kPldmTypes)
-        .row(0x76, 7, "Command Code", 1, 7, 0, kPldmCommands)
-        .row(0x77, 8, "Completion Code", 1, 7, 0, kPldmCompletions)
-        .row(0x78, 9, "Payload", 1, 7, 0, nullptr, 1);
+    f.header(kPldmHeaderFields, kPldmHeaderFieldCount, 1);
 
     // Message control and discovery.
     request(f, 0, 0x01).field("TID").rest("Payload");

@@ -1,6 +1,5 @@
 #include "plugins/mctp/mctpFieldTable.h"
 
-#include "engine/protocols/mctp/MctpTransportFields.h"
 #include "plugins/mctp/MctpSpdm.h"
 
 #include <algorithm>
@@ -11,6 +10,14 @@ namespace mctp {
 FieldRows& FieldRows::row(uint32_t key, int32_t offset, const char* name, int32_t selector, uint32_t high,
                           uint32_t low, const MctpValueName* table, uint32_t rest, int32_t length) {
     rows.push_back({key, offset, low, high, name, selector, rest, table, length});
+    return *this;
+}
+
+FieldRows& FieldRows::header(const HeaderField* fields, int n, int32_t selector) {
+    for (int i = 0; i < n; ++i) {
+        const HeaderField& h = fields[i];
+        row(h.key, h.offset, h.name, selector, h.high, h.low, h.table, h.rest);
+    }
     return *this;
 }
 
@@ -84,22 +91,8 @@ const char* const kRateLimits[26] = {
     "Present TX data rate limit[31:24]",  "Present TX data rate limit[23:16]",
     "Present TX data rate limit[15:8]",   "Present TX data rate limit[7:0]"};
 
-void addTransportRows(FieldRows& f) {
-    for (int id = 0; id < kTransportFieldCount; ++id) {
-        const TransportField& t = kTransportFields[id];
-        f.row(t.key, t.offset, t.name, kSelectorTransport, t.high, t.low,
-              id == kMessageTypeField ? kMessageTypes : nullptr);
-    }
-}
-
 void addControlRows(FieldRows& f) {
-    f.row(0x60, 5, "Request", 0, 7, 7)
-        .row(0x61, 5, "Datagram", 0, 6, 6)
-        .row(0x62, 5, "Reserved", 0, 5, 5)
-        .row(0x63, 5, "Instance ID", 0, 4, 0)
-        .row(0x64, 6, "Command Code", 0, 7, 0, kControlCommands)
-        .row(0x65, 7, "Completion Code", 0, 7, 0, kControlCompletions)
-        .row(0x66, 8, "Message Data", 0, 7, 0, nullptr, 1);
+    f.header(kControlHeaderFields, kControlHeaderFieldCount, 0);
 
     auto k = [](uint32_t base, uint32_t n) { return base | n << 16; };
     const char* md = "Message Data";
@@ -253,7 +246,7 @@ std::vector<MctpFieldRow> buildTable() {
     std::vector<MctpFieldRow> rows;
     rows.reserve(1200);
     FieldRows f{rows};
-    addTransportRows(f);
+    f.header(kTransportFields, kTransportFieldCount, kSelectorTransport);
     addControlRows(f);
     addPldmRows(rows);
     addNcsiEthernetRows(rows);

@@ -15,7 +15,7 @@
 #include "engine/pa/protocols/mctp/MCTPSpdm.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
-#include "engine/protocols/mctp/MctpTransportFields.h"
+#include "engine/protocols/mctp/MctpHeaderFields.h"
 
 #include <QStringList>
 
@@ -254,7 +254,7 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         return true;
     };
     const auto field = [&t](mctp::TransportFieldId id, const QString& value, const QString& colour) {
-        const mctp::TransportField& f = mctp::kTransportFields[id];
+        const mctp::HeaderField& f = mctp::kTransportFields[id];
         addField(t, QLatin1String(f.moduleName), f.moduleBits, value, colour);
     };
     if (row(0)) {
@@ -318,7 +318,7 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         if (!(msgType >= 0 && bodyLength >= 1 && decodePayload(d, t, msgType, p + s, bodyLength, s, ic))) {
             for (int i = s; i <= have - 2; ++i) {
                 addByteRow(t, QStringLiteral("+%1").arg(i));
-                const mctp::TransportField& body = mctp::kTransportFields[mctp::kBodyField];
+                const mctp::HeaderField& body = mctp::kTransportFields[mctp::kBodyField];
                 addField(t, QString::fromLatin1(body.moduleName).arg(i - s), body.moduleBits, hexByte(p[i]),
                          QLatin1String(MCTPColour::kPayload));
             }

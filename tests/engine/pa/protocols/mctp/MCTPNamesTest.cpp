@@ -5,10 +5,14 @@
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPCxl.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
+#include "engine/pa/protocols/mctp/MCTPPldm.h"
 
 #include <QHash>
 #include <QString>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,4 +270,56 @@ TEST(MCTPNames, DefaultAddressTypesAsBefore) {
         EXPECT_TRUE(mctpIsMctpAddressType(QLatin1String(type))) << type;
     for (const char* type : {"Reserved", "StaticI2C", "control", ""})
         EXPECT_FALSE(mctpIsMctpAddressType(QLatin1String(type))) << type;
+}
+
+// The control and PLDM headers take their names and widths from the header
+// fields the plug-in's rows read too: each as the module's diagram gave it.
+TEST(MCTPNames, MessageHeadersAsBefore) {
+    struct Field {
+        std::string label, name;
+        int bits;
+    };
+    const auto fields = [](const MCTPFieldTable& t) {
+        std::vector<Field> out;
+        for (const MCTP_BYTE_ROW& row : t)
+            for (const MCTP_FIELD& f : row.fields)
+                out.push_back({row.label.toStdString(), f.name.toStdString(), f.bits});
+        return out;
+    };
+    const auto expect = [](const std::vector<Field>& got, const std::vector<Field>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].label, want[i].label) << i;
+            EXPECT_EQ(got[i].name, want[i].name) << i;
+            EXPECT_EQ(got[i].bits, want[i].bits) << want[i].name;
+        }
+    };
+    MCTPFieldTable control;
+    const quint8 getEidResponse[] = {0x01, 0x02, 0x00, 0x0B, 0x00, 0x00, 0x55};
+    decodeControlMessage(control, getEidResponse, int(sizeof getEidResponse), 1);
+    std::vector<Field> got = fields(control);
+    got.resize(6);
+    got.push_back(fields(control).back());
+    expect(got, {{"+1", "Rq", 1},
+                 {"+1", "D", 1},
+                 {"+1", "rsvd", 1},
+                 {"+1", "Instance ID", 5},
+                 {"+2", "Command Code", 8},
+                 {"+3", "Completion Code", 8},
+                 {"+7", "Payload", 8}});
+    MCTPFieldTable pldm;
+    const quint8 oemResponse[] = {0x01, 0x3F, 0x99, 0x00, 0xAA, 0xBB};
+    decodePldmMessage(pldm, oemResponse, int(sizeof oemResponse), 1);
+    got = fields(pldm);
+    got.resize(8);
+    got.push_back(fields(pldm).back());
+    expect(got, {{"+1", "Rq", 1},
+                 {"+1", "D", 1},
+                 {"+1", "rsvd", 1},
+                 {"+1", "Instance ID", 5},
+                 {"+2", "Hdr Ver", 2},
+                 {"+2", "PLDM Type", 6},
+                 {"+3", "Command Code", 8},
+                 {"+4", "Completion Code", 8},
+                 {"+5", "Payload", 8}});
 }
