@@ -10,8 +10,6 @@
 
 #include <QFile>
 
-#include <cstdio>
-
 namespace mctp {
 
 // The settings and the file store the type as its word index.
@@ -142,12 +140,8 @@ bool writeAddressFile(const QString& path, const AddressTypeIndex& index, QStrin
             *error = QStringLiteral("Cannot create mctp_address.txt");
         return false;
     }
-    QByteArray text;
-    for (uint32_t a = 0; a < 0x80; ++a) {
-        char line[48];
-        snprintf(line, sizeof line, "0x%02X,%s\r\n", a, deviceTypeName(index.typeOf(a)));
-        text += line;
-    }
+    const QByteArray text = QByteArray::fromStdString(
+        addressFileText([&index](unsigned a) { return deviceTypeName(index.typeOf(a)); }));
     if (!f.write(text) || !f.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write mctp_address.txt");

@@ -22,7 +22,7 @@ struct OemFieldRule {
     std::string fieldName;
 };
 
-constexpr const char* kOemFileName = "mctp_oem.txt";
+constexpr const char* kOemFileName = kMCTPOemFileName;
 // Bounds of what a reader takes from the file: longer lines are skipped,
 // lines past the count are not read, rules past the total or past the count
 // of one key are skipped.

@@ -84,11 +84,8 @@ QString mctpAddressFilePath(const QString& folder) {
 }
 
 bool mctpWriteAddressFile(const MCTPSettings& s, const QString& folder, QString* error) {
-    QByteArray text;
-    text.reserve(128 * 20);
-    for (int a = 0; a < 128; ++a)
-        text += "0x" + QByteArray::number(a, 16).toUpper().rightJustified(2, '0') + ',' +
-                mctpAddressTypeFor(s, a) + "\r\n";
+    const QByteArray text = QByteArray::fromStdString(
+        mctp::addressFileText([&s](unsigned a) { return mctpAddressTypeFor(s, int(a)); }));
     QSaveFile f(mctpAddressFilePath(folder));
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
         if (error)
