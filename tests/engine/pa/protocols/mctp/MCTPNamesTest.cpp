@@ -240,31 +240,11 @@ TEST(MCTPNames, NcsiNamesAsBefore) {
         ASSERT_EQ(ncsiAenTypeName(type), oldAen(type)) << type;
 }
 
-TEST(MCTPNames, DefaultAddressTypesAsBefore) {
-    const auto old = [](int a) -> const char* {
-        if (a >= 0x2C && a <= 0x2F)
-            return "Control";
-        if (a >= 0x30 && a <= 0x37)
-            return "PLDM";
-        if (a >= 0x38 && a <= 0x3B)
-            return "NCSI";
-        if (a >= 0x3C && a <= 0x3F)
-            return "ETHERNET";
-        if (a >= 0x40 && a <= 0x47)
-            return "NVME";
-        if (a >= 0x48 && a <= 0x4B)
-            return "SPDM";
-        if (a == 0x7C || a == 0x7D)
-            return "VENDOR_PCI";
-        if (a == 0x7E || a == 0x7F)
-            return "VENDOR_IANA";
-        return nullptr;
-    };
-    for (int a = -1; a <= 0x100; ++a) {
-        const char* now = mctpDefaultAddressType(a);
-        ASSERT_EQ(QString::fromLatin1(now ? now : "<none>"), QString::fromLatin1(old(a) ? old(a) : "<none>"))
-            << a;
-    }
+// The ranges are pinned by the written file's tests; between and past them
+// no address has a default, and only the eight MCTP words count.
+TEST(MCTPNames, AddressTypesBeyondTheRanges) {
+    for (int a : {-1, 0x00, 0x2B, 0x4C, 0x7B, 0x80, 0xFF, 0x100})
+        EXPECT_EQ(mctpDefaultAddressType(a), nullptr) << a;
     for (const char* type :
          {"Control", "PLDM", "NCSI", "ETHERNET", "NVME", "SPDM", "VENDOR_PCI", "VENDOR_IANA"})
         EXPECT_TRUE(mctpIsMctpAddressType(QLatin1String(type))) << type;
