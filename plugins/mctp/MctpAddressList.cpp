@@ -5,18 +5,17 @@
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/protocols/mctp/MctpAddressTypes.h"
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include <QFile>
 
-#include <cstdio>
-
 namespace mctp {
 
-namespace {
-const char* const kNames[9] = {"Control", "PLDM",       "NCSI",        "ETHERNET", "NVME",
-                               "SPDM",    "VENDOR_PCI", "VENDOR_IANA", "Reserved"};
+// The settings and the file store the type as its word index.
+static_assert(kDevControl == 0 && kDevVendorIana == 7 && kDevReserved == kAddressTypeReserved, "type words");
 
+namespace {
 // Hexadecimal number with leading blanks and an optional 0x; false when no
 // digit follows.
 bool readHex(const QByteArray& text, uint32_t* value) {
@@ -53,38 +52,20 @@ uint32_t AddressTypeIndex::typeOf(uint32_t address) const {
 }
 
 const char* deviceTypeName(uint32_t type) {
-    return type < 8 ? kNames[type] : kNames[8];
+    return kAddressTypeWords[type < 8 ? type : kAddressTypeReserved];
 }
 
 uint32_t deviceTypeFromName(const QString& name) {
     for (uint32_t t = 0; t < 8; ++t)
-        if (name == QLatin1String(kNames[t]))
+        if (name == QLatin1String(kAddressTypeWords[t]))
             return t;
     return kDevReserved;
 }
 
 AddressList defaultDeviceTypes() {
     AddressList l;
-    for (uint32_t a = 0; a < 0x80; ++a) {
-        uint32_t t = kDevReserved;
-        if (a >= 0x2C && a <= 0x2F)
-            t = kDevControl;
-        else if (a >= 0x30 && a <= 0x37)
-            t = kDevPldm;
-        else if (a >= 0x38 && a <= 0x3B)
-            t = kDevNcsi;
-        else if (a >= 0x3C && a <= 0x3F)
-            t = kDevEthernet;
-        else if (a >= 0x40 && a <= 0x47)
-            t = kDevNvme;
-        else if (a >= 0x48 && a <= 0x4B)
-            t = kDevSpdm;
-        else if (a >= 0x7C && a <= 0x7D)
-            t = kDevVendorPci;
-        else if (a >= 0x7E)
-            t = kDevVendorIana;
-        l.push_back({a, t});
-    }
+    for (uint32_t a = 0; a < 0x80; ++a)
+        l.push_back({a, defaultAddressType(a)});
     return l;
 }
 
@@ -159,12 +140,8 @@ bool writeAddressFile(const QString& path, const AddressTypeIndex& index, QStrin
             *error = QStringLiteral("Cannot create mctp_address.txt");
         return false;
     }
-    QByteArray text;
-    for (uint32_t a = 0; a < 0x80; ++a) {
-        char line[48];
-        snprintf(line, sizeof line, "0x%02X,%s\r\n", a, deviceTypeName(index.typeOf(a)));
-        text += line;
-    }
+    const QByteArray text = QByteArray::fromStdString(
+        addressFileText([&index](unsigned a) { return deviceTypeName(index.typeOf(a)); }));
     if (!f.write(text) || !f.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write mctp_address.txt");

@@ -3,6 +3,8 @@
 // message family it speaks): the built-in list, its place in the settings
 // block, and the text file "mctp_address.txt" shared with the protocol
 // analyzer's MCTP module.
+#include "engine/protocols/mctp/MctpAddressTypes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -50,7 +52,6 @@ void storeDeviceTypesInSettings(vqplugin::DecodeParams* params, const AddressLis
 // False when no table is stored (all 16 words 0).
 bool loadDeviceTypesFromSettings(const vqplugin::DecodeParams* params, AddressList* list);
 
-constexpr const char* kAddressFileName = "mctp_address.txt";
 // Bounds of the file a reader accepts; longer lines are skipped, lines past
 // the count are not read.
 constexpr int kAddressFileMaxLine = 256;

@@ -64,12 +64,8 @@ bool specialText(const MctpFieldRow& row, uint32_t key, uint32_t x, uint32_t y, 
         return true;
     }
     if (key == 0x9A) {
-        const uint32_t code = y << 8 | x;
-        const MctpValueName* e = code >> 8 == 0 ? findValue(kNcsiResponseCodes, code) : nullptr;
-        if (code >= 0x8000)
-            print(text, size, "%s: %02X", "OEM/Vendor Response", x);
-        else if (e)
-            print(text, size, "%s: %02X", e->shortName, x);
+        if (const char* name = ncsiResponseText(y << 8 | x))
+            print(text, size, "%s: %02X", name, x);
         else
             print(text, size, "%s: %02X(Not in table)", rowName(row), x);
         return true;
@@ -254,27 +250,13 @@ void framingText(uint32_t key, uint32_t value, bool shortForm, char* text, int32
         print(text, size, "Instance: %01X", x);
         break;
     case 100:
-        if (x <= 0x14) {
-            const MctpValueName* e = valueAtIndex(kControlCommands, x);
-            print(text, size, "%s(%02X)", e ? e->shortName : "Reserved", x);
-        } else {
-            print(text, size, "%s(%02X)", x < 0xF0 ? "Reserved" : "Transport Specific", x);
-        }
+        print(text, size, "%s(%02X)", controlCommandName(x), x);
         break;
-    case 101:
-        if (x <= 5) {
-            const MctpValueName* e = valueAtIndex(kControlCompletions, x);
-            print(text, size, "%s: %02X", e ? e->shortName : "Reserved", x);
-        } else if (x < 0x80) {
-            print(text, size, "Reserved: %02X", x);
-        } else if (x == 0x80 && y == 4) {
-            print(text, size, "%s: %02X", "message type number not supported", x);
-        } else if (x == 0x80 && y == 9) {
-            print(text, size, "%s: %02X", "insufficient space in routing table", x);
-        } else {
-            print(text, size, "COMMAND_SPECIFIC: %02X", x);
-        }
+    case 101: {
+        const char* specific = controlSpecificCompletionName(y, x);
+        print(text, size, "%s: %02X", specific ? specific : controlCompletionName(int(x)), x);
         break;
+    }
     case 102:
         print(text, size, "Ctrl Data: %02X", x);
         break;

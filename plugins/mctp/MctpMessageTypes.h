@@ -1,32 +1,15 @@
 #pragma once
 // Value tables and lookups of the message types beyond MCTP control.
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 #include "plugins/mctp/MctpValueNames.h"
 
 #include <cstdint>
 
 namespace mctp {
 
-extern const MctpValueName kNcsiResponseCodes[];
-extern const MctpValueName kNcsiReasonCodes[];
-
 extern const MctpValueName kNvmeMiCommandSlots[];
 extern const MctpValueName kNvmeMiMebValues[];
 extern const MctpValueName kCxlCategories[];
-extern const MctpValueName kCxlFmApiOpcodes[];     // 16-bit opcodes
-extern const MctpValueName kCxlComponentOpcodes[]; // 16-bit opcodes
-extern const MctpValueName kCxlReturnCodes[];
-
-// The entry of a table whose codes are wider than a byte; null when none.
-const MctpValueName* findCode(const MctpValueName* table, uint32_t code);
-// The short name of a CXL opcode of message type 7 (FM API) or 8; null when
-// the table has none.
-const char* cxlOpcodeName(uint32_t messageType, uint32_t opcode);
-const char* cxlReturnCodeName(uint32_t returnCode);
-
-// Texts of a 16-bit NC-SI reason: command-specific ones, the generic table
-// for reasons below 0x100, the OEM range; null for any other.
-const char* ncsiReasonText(uint32_t reason);
-const char* ncsiReasonLongText(uint32_t reason);
 
 // Field families of the PLDM body rows. Types 4 and 5 get families of their
 // own, so that their keys stay distinct within the 24 bits of an item code.

@@ -3,7 +3,7 @@
 // message bodies (Vendor PCI 0x7E, Vendor IANA 0x7F); the report adds one row
 // per matching packet with the fields' values. The file is user text shared
 // with the protocol analyzer's MCTP module, so every bound is checked here.
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ struct OemFieldRule {
     std::string fieldName;
 };
 
-constexpr const char* kOemFileName = "mctp_oem.txt";
+constexpr const char* kOemFileName = kMCTPOemFileName;
 // Bounds of what a reader takes from the file: longer lines are skipped,
 // lines past the count are not read, rules past the total or past the count
 // of one key are skipped.

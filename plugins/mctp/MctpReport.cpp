@@ -47,20 +47,12 @@ const char* fieldValueName(uint32_t key, const MctpFieldRow& r, uint32_t v, uint
     const char* name = nullptr;
     if (key == 0x9C)
         return ncsiReasonLongText(v);
-    if (key == 0x9A) {
-        if (v >= 0x8000)
-            return "OEM/Vendor Response";
-        const MctpValueName* e = v < 0x100 ? findCode(kNcsiResponseCodes, v) : nullptr;
-        return e ? e->longName : nullptr;
-    }
+    if (key == 0x9A)
+        return ncsiResponseText(v, true);
     if (key == 0x77)
         name = pldmBaseCompletionName(v >> 8, low);
-    if (key == 0x65 && low == 0x80) {
-        if ((v >> 8) == 4)
-            name = "message type number not supported";
-        else if ((v >> 8) == 9)
-            name = "insufficient space in routing table";
-    }
+    if (key == 0x65)
+        name = controlSpecificCompletionName(v >> 8, low);
     if (!name) {
         const uint32_t swapped = (v >> 8 | v << 8) & 0xFFFF;
         if (family == 0xCD) {
@@ -85,18 +77,10 @@ const char* fieldValueName(uint32_t key, const MctpFieldRow& r, uint32_t v, uint
                 name = valueFallbackText(r.table, low);
         }
     }
-    if (!name && key == 0x64) {
-        if (v >= 240)
-            name = "Transport Specific";
-        else if (v >= 21)
-            name = "Reserved";
-    }
-    if (!name && key == 0x65) {
-        if (low >= 0x80)
-            name = "COMMAND_SPECIFIC";
-        else if (low >= 6)
-            name = "Reserved";
-    }
+    if (!name && key == 0x64 && v >= 21)
+        name = controlCommandName(v);
+    if (!name && key == 0x65 && low >= 6)
+        name = controlCompletionName(int(low));
     return name;
 }
 

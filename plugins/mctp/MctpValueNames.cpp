@@ -2,39 +2,6 @@
 
 namespace mctp {
 
-const MctpValueName kControlCommands[] = {
-    {0x00, "Reserved", "Reserved command code"},
-    {0x01, "SetEndpointID", "Set Endpoint ID"},
-    {0x02, "GetEndpointID", "Get Endpoint ID"},
-    {0x03, "GetEndpointUUID", "Get Endpoint UUID"},
-    {0x04, "GetMCTPVersionSupport", "Get MCTP Version Support"},
-    {0x05, "GetMessageTypeSupport", "Get Message Type Support"},
-    {0x06, "GetVendorMessageSupport", "Get Vendor Defined Message Support"},
-    {0x07, "ResolveEndpointID", "Resolve Endpoint ID"},
-    {0x08, "AllocateEndpointIDs", "Allocate Endpoint IDs"},
-    {0x09, "RoutingInfoUpdate", "Routing Information Update"},
-    {0x0A, "GetRoutingTableEntries", "Get Routing Table Entries"},
-    {0x0B, "PrepareForEndpointDiscovery", "Prepare For Endpoint Discovery"},
-    {0x0C, "EndpointDiscovery", "Endpoint Discovery"},
-    {0x0D, "DiscoveryNotify", "Discovery Notify"},
-    {0x0E, "GetNetworkID", "Get Network ID"},
-    {0x0F, "QueryHop", "Query Hop"},
-    {0x10, "ResolveUUID", "Resolve UUID"},
-    {0x11, "QueryRateLimit", "Query rate limit"},
-    {0x12, "RequestTxRateLimit", "Request TX rate limit"},
-    {0x13, "UpdateRateLimit", "Update rate limit"},
-    {0x14, "QuerySupportedInterfaces", "Query Supported Interfaces"},
-    {0, nullptr, nullptr}};
-
-const MctpValueName kControlCompletions[] = {
-    {0x00, "SUCCESS", "Command completed successfully"},
-    {0x01, "ERROR", "General Error"},
-    {0x02, "ERROR_INVALID_DATA", "Invalid data or illegal parameter value"},
-    {0x03, "ERROR_INVALID_LENGTH", "Message length invalid for this request"},
-    {0x04, "ERROR_NOT_READY", "Receiver in transient not-ready state"},
-    {0x05, "ERROR_UNSUPPORTED_CMD", "Unsupported/unrecognized command"},
-    {0, nullptr, nullptr}};
-
 const MctpValueName kSetEidOperations[] = {{0x00, "SetEID", "Set Endpoint ID"},
                                            {0x01, "ForceEID", "Force Endpoint ID"},
                                            {0x02, "ResetEID", "Reset Endpoint ID"},
@@ -137,7 +104,7 @@ const char* valueFallbackText(const MctpValueName* table, uint32_t value) {
                : ((v >= 8 && v <= 31) || (v >= 43 && v <= 223)) ? "Reserved"
                                                                 : nullptr;
     if (table == kNcsiAenTypes)
-        return v >= 0x80 ? "OEM AEN" : v >= 0x70 ? "Transport-specific AEN" : nullptr;
+        return ncsiAenRangeName(v);
     return nullptr;
 }
 

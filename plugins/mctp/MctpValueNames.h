@@ -10,9 +10,8 @@
 
 namespace mctp {
 
-// Tables of the transport and control messages.
-extern const MctpValueName kControlCommands[];    // codes 0 to 0x14 without gaps
-extern const MctpValueName kControlCompletions[]; // codes 0 to 5 without gaps
+// Tables of the transport and control messages (with the vocabulary's
+// command and completion codes).
 extern const MctpValueName kSetEidOperations[];
 extern const MctpValueName kEidAssignmentStatus[];
 extern const MctpValueName kEidAllocationStatus[];
@@ -25,10 +24,9 @@ extern const MctpValueName kRoutingEntryTypes[];
 extern const MctpValueName kVendorIdFormats[];
 extern const MctpValueName kRateLimitingSupport[];
 
-// Tables with fallback texts (with the vocabulary's NVMe-MI tables); the
-// message-type decoders define them.
+// Tables with fallback texts (with the vocabulary's NVMe-MI tables and NC-SI
+// AEN types); the message-type decoders define them.
 extern const MctpValueName kNvmeMiMessageTypes[];
-extern const MctpValueName kNcsiAenTypes[];
 
 // The first entry whose code's low byte equals the value's low byte; null
 // when none (and for a null table).

@@ -13,6 +13,14 @@ FieldRows& FieldRows::row(uint32_t key, int32_t offset, const char* name, int32_
     return *this;
 }
 
+FieldRows& FieldRows::header(const HeaderField* fields, int n, int32_t selector) {
+    for (int i = 0; i < n; ++i) {
+        const HeaderField& h = fields[i];
+        row(h.key, h.offset, h.name, selector, h.high, h.low, h.table, h.rest);
+    }
+    return *this;
+}
+
 FieldRows& FieldRows::run(uint32_t keyBase, uint32_t index, int32_t offset, int n, const char* const* names,
                           int32_t selector) {
     for (int i = 0; i < n; ++i)
@@ -83,34 +91,8 @@ const char* const kRateLimits[26] = {
     "Present TX data rate limit[31:24]",  "Present TX data rate limit[23:16]",
     "Present TX data rate limit[15:8]",   "Present TX data rate limit[7:0]"};
 
-void addTransportRows(FieldRows& f) {
-    const int32_t s = kSelectorTransport;
-    f.row(0x58, -3, "Command Code", s)
-        .row(0x59, -2, "Byte Count", s)
-        .row(0x5A, -1, "Source Slave Address", s)
-        .row(0x41, 0, "Reserved", s, 7, 4)
-        .row(0x42, 0, "Header Version", s, 3, 0)
-        .row(0x43, 1, "Destination EID", s)
-        .row(0x44, 2, "Source EID", s)
-        .row(0x45, 3, "SOM", s, 7, 7)
-        .row(0x46, 3, "EOM", s, 6, 6)
-        .row(0x47, 3, "Sequence Number", s, 5, 4)
-        .row(0x48, 3, "Tag Owner", s, 3, 3)
-        .row(0x49, 3, "Message Tag", s, 2, 0)
-        .row(0x4A, 4, "IC", s, 7, 7)
-        .row(0x4B, 4, "Message Type", s, 6, 0, kMessageTypes)
-        .row(0x4C, 5, "Data", s)
-        .row(0x4D, -4, "PEC", s);
-}
-
 void addControlRows(FieldRows& f) {
-    f.row(0x60, 5, "Request", 0, 7, 7)
-        .row(0x61, 5, "Datagram", 0, 6, 6)
-        .row(0x62, 5, "Reserved", 0, 5, 5)
-        .row(0x63, 5, "Instance ID", 0, 4, 0)
-        .row(0x64, 6, "Command Code", 0, 7, 0, kControlCommands)
-        .row(0x65, 7, "Completion Code", 0, 7, 0, kControlCompletions)
-        .row(0x66, 8, "Message Data", 0, 7, 0, nullptr, 1);
+    f.header(kControlHeaderFields, kControlHeaderFieldCount, 0);
 
     auto k = [](uint32_t base, uint32_t n) { return base | n << 16; };
     const char* md = "Message Data";
@@ -264,7 +246,7 @@ std::vector<MctpFieldRow> buildTable() {
     std::vector<MctpFieldRow> rows;
     rows.reserve(1200);
     FieldRows f{rows};
-    addTransportRows(f);
+    f.header(kTransportFields, kTransportFieldCount, kSelectorTransport);
     addControlRows(f);
     addPldmRows(rows);
     addNcsiEthernetRows(rows);

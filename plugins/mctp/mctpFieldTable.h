@@ -3,6 +3,7 @@
 // byte (MCTP offset) and bit range holds which field, its name and value
 // table. Built once; never changed. What a decode adjusts (row lengths and
 // offsets) lives in the decoder's own copy of the rows.
+#include "engine/protocols/mctp/MctpHeaderFields.h"
 #include "plugins/mctp/MctpValueNames.h"
 
 #include <cstdint>
@@ -42,6 +43,8 @@ struct FieldRows {
     FieldRows& row(uint32_t key, int32_t offset, const char* name, int32_t selector, uint32_t high = 7,
                    uint32_t low = 0, const MctpValueName* table = nullptr, uint32_t rest = 0,
                    int32_t length = 0);
+    // One row per shared header field.
+    FieldRows& header(const HeaderField* fields, int n, int32_t selector);
     // Rows index..index+n-1 at offsets offset.. with one name each from `names`.
     FieldRows& run(uint32_t keyBase, uint32_t index, int32_t offset, int n, const char* const* names,
                    int32_t selector);

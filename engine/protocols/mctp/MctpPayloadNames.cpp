@@ -261,4 +261,298 @@ const MctpValueName kNvmeMiStatus[] = {{0x00, "Success", "Command completed succ
                                        {0x2A, "SanitizeInProgress", "Sanitize In Progress"},
                                        {0, nullptr, nullptr}};
 
+// --- MCTP control ---
+
+const MctpValueName kControlCommands[] = {
+    {0x00, "Reserved", "Reserved command code"},
+    {0x01, "SetEndpointID", "Set Endpoint ID"},
+    {0x02, "GetEndpointID", "Get Endpoint ID"},
+    {0x03, "GetEndpointUUID", "Get Endpoint UUID"},
+    {0x04, "GetMCTPVersionSupport", "Get MCTP Version Support"},
+    {0x05, "GetMessageTypeSupport", "Get Message Type Support"},
+    {0x06, "GetVendorMessageSupport", "Get Vendor Defined Message Support"},
+    {0x07, "ResolveEndpointID", "Resolve Endpoint ID"},
+    {0x08, "AllocateEndpointIDs", "Allocate Endpoint IDs"},
+    {0x09, "RoutingInfoUpdate", "Routing Information Update"},
+    {0x0A, "GetRoutingTableEntries", "Get Routing Table Entries"},
+    {0x0B, "PrepareForEndpointDiscovery", "Prepare For Endpoint Discovery"},
+    {0x0C, "EndpointDiscovery", "Endpoint Discovery"},
+    {0x0D, "DiscoveryNotify", "Discovery Notify"},
+    {0x0E, "GetNetworkID", "Get Network ID"},
+    {0x0F, "QueryHop", "Query Hop"},
+    {0x10, "ResolveUUID", "Resolve UUID"},
+    {0x11, "QueryRateLimit", "Query rate limit"},
+    {0x12, "RequestTxRateLimit", "Request TX rate limit"},
+    {0x13, "UpdateRateLimit", "Update rate limit"},
+    {0x14, "QuerySupportedInterfaces", "Query Supported Interfaces"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kControlCompletions[] = {
+    {0x00, "SUCCESS", "Command completed successfully"},
+    {0x01, "ERROR", "General Error"},
+    {0x02, "ERROR_INVALID_DATA", "Invalid data or illegal parameter value"},
+    {0x03, "ERROR_INVALID_LENGTH", "Message length invalid for this request"},
+    {0x04, "ERROR_NOT_READY", "Receiver in transient not-ready state"},
+    {0x05, "ERROR_UNSUPPORTED_CMD", "Unsupported/unrecognized command"},
+    {0, nullptr, nullptr}};
+
+const char* controlCommandName(uint32_t code, ControlReading reading) {
+    if (const MctpValueName* e = code <= 0x14 ? &kControlCommands[code] : nullptr)
+        return e->shortName;
+    if (code < 0xF0)
+        return "Reserved";
+    return reading == ControlReading::Module ? "TransportSpecific" : "Transport Specific";
+}
+
+const char* controlCompletionName(int code) {
+    if (code >= 0 && code <= 5)
+        return kControlCompletions[code].shortName;
+    return code >= 0x80 ? "COMMAND_SPECIFIC" : "Reserved";
+}
+
+const char* controlSpecificCompletionName(uint32_t command, uint32_t code) {
+    if (code != 0x80)
+        return nullptr;
+    if (command == 0x04)
+        return "message type number not supported";
+    if (command == 0x09)
+        return "insufficient space in routing table";
+    return nullptr;
+}
+
+// --- NC-SI responses, reasons and AENs ---
+
+const MctpValueName kNcsiResponseCodes[] = {{0x00, "COMMAND_COMPLETED", "Command Completed"},
+                                            {0x01, "COMMAND_FAILED", "Command Failed"},
+                                            {0x02, "COMMAND_UNAVAILABLE", "Command Unavailable"},
+                                            {0x03, "COMMAND_UNSUPPORTED", "Command Unsupported"},
+                                            {0x04, "DELAYED_RESPONSE", "Delayed Response"},
+                                            {0, nullptr, nullptr}};
+
+const MctpValueName kNcsiReasonCodes[] = {
+    {0x00, "NO_ERROR", "No Error / No Reason Code"},
+    {0x01, "INTF_INIT_REQUIRED", "Interface Initialization Required"},
+    {0x02, "PARAMETER_IS_INVALID", "Parameter Is Invalid / Unsupported / Out-of-Range"},
+    {0x03, "CHANNEL_NOT_READY", "Channel Not Ready"},
+    {0x04, "PACKAGE_NOT_READY", "Package Not Ready"},
+    {0x05, "INVALID_PAYLOAD_LENGTH", "Invalid Payload Length"},
+    {0x06, "INFORMATION_NOT_AVAILABLE", "Information Not Available"},
+    {0x07, "INTERVENTION_REQUIRED", "Intervention Required (package not ready, needs manual intervention)"},
+    {0x08, "LINK_CMD_FAILED_HW_ACCESS_ERROR", "Link Command Failed-Hardware Access Error"},
+    {0x09, "COMMAND_TIMEOUT", "Command Timeout (exceeded allocated T5 time)"},
+    {0x0A, "SECONDARY_DEVICE_NOT_POWERED", "Secondary Device Not Powered"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kNcsiAenTypes[] = {
+    {0x00, "Link Status Change", "Link Status Change AEN"},
+    {0x01, "Configuration Required", "Configuration Required AEN"},
+    {0x02, "Host NC Driver Status Change", "Host NC Driver Status Change AEN"},
+    {0x03, "Delayed Response Ready", "Delayed Response Ready AEN"},
+    {0x04, "InfiniBand Link Status Change", "InfiniBand Link Status Change AEN"},
+    {0x05, "Fibre Channel Link Status Change", "Fibre Channel Link Status Change AEN"},
+    {0x06, "Transceiver Event", "Transceiver Event AEN"},
+    {0x07, "Request Data Transfer", "Request Data Transfer AEN"},
+    {0x08, "Partition Link Status Change", "Partition Link Status Change AEN"},
+    {0x09, "Thermal Shutdown Event", "Thermal Shutdown Event AEN"},
+    {0x70, "Medium Change", "Medium Change AEN (transport-specific, DSP0261)"},
+    {0x71, "Pending PLDM Request", "Pending PLDM Request AEN (transport-specific)"},
+    {0x72, "Pending SPDM Request", "Pending SPDM Request AEN (transport-specific)"},
+    {0x80, "OEM AEN", "OEM-specific AEN (0x80-0xFF)"},
+    {0, nullptr, nullptr}};
+
+// Bits 15:8 of a command-specific reason are the command type.
+const MctpValueName kNcsiCommandReasons[] = {
+    {0x0901, "Set Link Host OS/Driver Conflict",
+     "Set Link received while Host NC driver is operational (DSP0222 Table 48)"},
+    {0x0902, "Set Link Media Conflict", "Set Link conflicts with the media type (DSP0222 Table 48)"},
+    {0x0903, "Set Link Parameter Conflict",
+     "Set Link parameter combination not supported (DSP0222 Table 48)"},
+    {0x0904, "Set Link Power Mode Conflict", "Set Link conflicts with current power mode (DSP0222 Table 48)"},
+    {0x0905, "Set Link Speed Conflict", "Set Link speed conflict (DSP0222 Table 48)"},
+    {0x0906, "Link Command Failed-Hardware Access Error",
+     "PHY R/W access failed while executing Set Link (DSP0222 Table 48)"},
+    {0x0907, "Set Link SerDes Conflict", "Set Link SerDes conflict (DSP0222 1.2.0 Table 48)"},
+    {0x0908, "Set Link FEC Conflict", "Set Link FEC conflict (DSP0222 1.2.0 Table 48)"},
+    {0x0909, "Set Link EEE Conflict",
+     "Set Link parameters force an unsupported EEE configuration (DSP0222 Table 48)"},
+    {0x090A, "Set Link LT Conflict",
+     "Set Link parameters force an unsupported link training configuration (DSP0222 Table 48)"},
+    {0x090B, "Set Link Parallel Detection Conflict",
+     "Set Link parameters force an unsupported parallel detection configuration (DSP0222 Table 48)"},
+    {0x0A06, "Link Command Failed/Hardware Access Error",
+     "PHY R/W access failed while executing Set Link / Get Link Status (DSP0222 Table 54)"},
+    {0x0B07, "VLAN Tag Is Invalid", "VLAN tag of 0x000 is invalid (DSP0222 Table 60)"},
+    {0x0E08, "MAC Address Is Zero", "MAC address of all zeros is invalid (DSP0222 Table 71)"},
+    {0x1409, "Independent transmit and receive enable/disable control is not supported",
+     "Independent TX/RX flow-control enable/disable not supported (DSP0222 Table 85)"},
+    {0x4C01, "Abort Transfer", "Transmit Data to NC: transfer aborted (DSP0222 Table 225)"},
+    {0x4C02, "Invalid Data Handle", "Transmit Data to NC: invalid data handle (DSP0222 Table 225)"},
+    {0x4C03, "Sequence count error", "Transmit Data to NC: sequence count error (DSP0222 Table 225)"},
+    {0x4C04, "Insufficient Storage", "Transmit Data to NC: insufficient storage (DSP0222 Table 225)"},
+    {0x4D01, "Abort Transfer", "Receive Data from NC: transfer aborted (DSP0222 Table 231)"},
+    {0x4D02, "Invalid Handle Value", "Receive Data from NC: invalid handle value (DSP0222 Table 231)"},
+    {0x4D03, "Sequence count error", "Receive Data from NC: sequence count error (DSP0222 Table 231)"},
+    {0, nullptr, nullptr}};
+
+const char* ncsiReasonText(uint32_t reason, NcsiReading reading, bool longText) {
+    reason &= 0xFFFF;
+    if (reason == 0x7FFF)
+        return "Unknown/Unsupported Command Type";
+    if (reason >= 0x8000)
+        return "OEM/Vendor Reason";
+    if (const MctpValueName* v = findCode(kNcsiCommandReasons, reason))
+        return longText ? v->longName : v->shortName;
+    const MctpValueName* v = findCode(kNcsiReasonCodes, reason);
+    if (!v)
+        return nullptr;
+    if (longText)
+        return v->longName;
+    if (reading == NcsiReading::Module) {
+        if (reason == 0x01)
+            return "INTERFACE_INIT_REQUIRED";
+        if (reason == 0x02)
+            return "PARAMETER_INVALID";
+    }
+    return v->shortName;
+}
+
+const char* ncsiResponseText(uint32_t code, bool longText) {
+    code &= 0xFFFF;
+    if (code >= 0x8000)
+        return "OEM/Vendor Response";
+    const MctpValueName* v = findCode(kNcsiResponseCodes, code);
+    return v ? (longText ? v->longName : v->shortName) : nullptr;
+}
+
+const char* ncsiAenRangeName(uint32_t type) {
+    type &= 0xFF;
+    return type >= 0x80 ? "OEM AEN" : type >= 0x70 ? "Transport-specific AEN" : nullptr;
+}
+
+const char* ncsiAenTypeName(uint32_t type) {
+    if (type > 0xFF)
+        return nullptr;
+    const MctpValueName* v = findCode(kNcsiAenTypes, type);
+    return v ? v->shortName : ncsiAenRangeName(type);
+}
+
+// --- CXL ---
+
+const MctpValueName kCxlFmApiOpcodes[] = {{0x0001, "Identify", "Identify (Generic Component 0001h)"},
+                                          {0x0002, "BgOpStatus", "Background Operation Status"},
+                                          {0x0003, "GetRspMsgLimit", "Get Response Message Limit"},
+                                          {0x0004, "SetRspMsgLimit", "Set Response Message Limit"},
+                                          {0x5100, "IdentifySwitchDevice", "Identify Switch Device"},
+                                          {0x5101, "GetPhysPortState", "Get Physical Port State"},
+                                          {0x5102, "PhysPortControl", "Physical Port Control"},
+                                          {0x5103, "SendPPBCfgReq", "Send PPB CXL.io Configuration Request"},
+                                          {0x5200, "GetVCSInfo", "Get Virtual CXL Switch Info"},
+                                          {0x5201, "BindvPPB", "Bind vPPB"},
+                                          {0x5202, "UnbindvPPB", "Unbind vPPB"},
+                                          {0x5203, "GenerateAEREvent", "Generate AER Event"},
+                                          {0x5300, "TunnelMgmtCmd", "Tunnel Management Command"},
+                                          {0x5301, "SendLDCfgReq", "Send LD CXL.io Configuration Request"},
+                                          {0x5302, "SendLDMemReq", "Send LD CXL.io Memory Request"},
+                                          {0x5400, "GetLDInfo", "Get LD Info"},
+                                          {0x5401, "GetLDAllocations", "Get LD Allocations"},
+                                          {0x5402, "SetLDAllocations", "Set LD Allocations"},
+                                          {0, nullptr, nullptr}};
+
+const MctpValueName kCxlComponentOpcodes[] = {{0x0001, "Identify", "Identify (Generic Component 0001h)"},
+                                              {0x0002, "BgOpStatus", "Background Operation Status"},
+                                              {0x0003, "GetRspMsgLimit", "Get Response Message Limit"},
+                                              {0x0004, "SetRspMsgLimit", "Set Response Message Limit"},
+                                              {0x0100, "GetEventRecords", "Get Event Records"},
+                                              {0x0101, "ClearEventRecords", "Clear Event Records"},
+                                              {0x0102, "GetEventIntPolicy", "Get Event Interrupt Policy"},
+                                              {0x0103, "SetEventIntPolicy", "Set Event Interrupt Policy"},
+                                              {0x0200, "GetFWInfo", "Get FW Info"},
+                                              {0x0201, "TransferFW", "Transfer FW"},
+                                              {0x0202, "ActivateFW", "Activate FW"},
+                                              {0x0300, "GetTimestamp", "Get Timestamp"},
+                                              {0x0301, "SetTimestamp", "Set Timestamp"},
+                                              {0x0400, "GetSupportedLogs", "Get Supported Logs"},
+                                              {0x0401, "GetLog", "Get Log"},
+                                              {0x4000, "IdentifyMemDev", "Identify Memory Device"},
+                                              {0x4100, "GetPartitionInfo", "Get Partition Info"},
+                                              {0x4101, "SetPartitionInfo", "Set Partition Info"},
+                                              {0x4102, "GetLSA", "Get LSA"},
+                                              {0x4103, "SetLSA", "Set LSA"},
+                                              {0x4200, "GetHealthInfo", "Get Health Info"},
+                                              {0x4201, "GetAlertConfig", "Get Alert Configuration"},
+                                              {0x4202, "SetAlertConfig", "Set Alert Configuration"},
+                                              {0x4203, "GetShutdownState", "Get Shutdown State"},
+                                              {0x4204, "SetShutdownState", "Set Shutdown State"},
+                                              {0x4300, "GetPoisonList", "Get Poison List"},
+                                              {0x4301, "InjectPoison", "Inject Poison"},
+                                              {0x4302, "ClearPoison", "Clear Poison"},
+                                              {0x4303, "GetScanMediaCaps", "Get Scan Media Capabilities"},
+                                              {0x4304, "ScanMedia", "Scan Media"},
+                                              {0x4305, "GetScanMediaResults", "Get Scan Media Results"},
+                                              {0x4400, "Sanitize", "Sanitize"},
+                                              {0x4401, "SecureErase", "Secure Erase"},
+                                              {0x4500, "GetSecurityState", "Get Security State"},
+                                              {0x4501, "SetPassphrase", "Set Passphrase"},
+                                              {0x4502, "DisablePassphrase", "Disable Passphrase"},
+                                              {0x4503, "Unlock", "Unlock"},
+                                              {0x4504, "FreezeSecurityState", "Freeze Security State"},
+                                              {0x4505, "PassphraseSecureErase", "Passphrase Secure Erase"},
+                                              {0x4600, "SecuritySend", "Security Send (passthrough)"},
+                                              {0x4601, "SecurityReceive", "Security Receive (passthrough)"},
+                                              {0, nullptr, nullptr}};
+
+const MctpValueName kCxlReturnCodes[] = {
+    {0x00, "Success", "Success"},
+    {0x01, "BackgroundCmdStarted", "Background Command Started"},
+    {0x02, "InvalidInput", "Invalid Input"},
+    {0x03, "Unsupported", "Unsupported"},
+    {0x04, "InternalError", "Internal Error"},
+    {0x05, "RetryRequired", "Retry Required"},
+    {0x06, "BusyOrRunning", "Busy: media inaccessible or background op running"},
+    {0x07, "MediaDisabled", "Media Disabled"},
+    {0x08, "FWTransferInProgress", "FW Transfer In Progress"},
+    {0x09, "FWTransferOutOfOrder", "FW Transfer Out of Order"},
+    {0x0A, "FWAuthFailed", "FW Authentication Failed"},
+    {0x0B, "InvalidSlot", "Invalid Slot"},
+    {0x0C, "ActivationFailed", "Activation Failed, FW Rolled Back"},
+    {0x0D, "ActivationFailedColdResetReq", "Activation Failed, Cold Reset Required"},
+    {0x0E, "InvalidHandle", "Invalid Handle"},
+    {0x0F, "InvalidPhysicalAddr", "Invalid Physical Address"},
+    {0x10, "InjectPoisonLimitReached", "Inject Poison Limit Reached"},
+    {0x11, "PermanentMediaFailure", "Permanent Media Failure"},
+    {0x12, "Aborted", "Aborted"},
+    {0x13, "InvalidSecurityState", "Invalid Security State"},
+    {0x14, "IncorrectPassphrase", "Incorrect Passphrase"},
+    {0x15, "UnsupportedMailboxCmd", "Unsupported Mailbox Command"},
+    {0x16, "PayloadInvalidLen", "Invalid Payload Length"},
+    {0, nullptr, nullptr}};
+
+namespace {
+
+// The PA module names the component commands up to Get Health Info, without
+// the timestamp pair, and spells Identify Switch Device shorter.
+bool moduleNamesComponentOpcode(uint32_t opcode) {
+    return opcode <= 0x4200 && opcode != 0x0300 && opcode != 0x0301;
+}
+
+} // namespace
+
+const char* cxlOpcodeName(uint32_t messageType, uint32_t opcode, CxlReading reading) {
+    opcode &= 0xFFFF;
+    const bool fmApi = messageType == 7;
+    if (reading == CxlReading::Module) {
+        if (fmApi && opcode == 0x5100)
+            return "IdentifySwitchDev";
+        if (!fmApi && !moduleNamesComponentOpcode(opcode))
+            return nullptr;
+    }
+    const MctpValueName* v = findCode(fmApi ? kCxlFmApiOpcodes : kCxlComponentOpcodes, opcode);
+    return v ? v->shortName : nullptr;
+}
+
+const char* cxlReturnCodeName(uint32_t returnCode) {
+    const MctpValueName* v = findCode(kCxlReturnCodes, returnCode & 0xFFFF);
+    return v ? v->shortName : nullptr;
+}
+
 } // namespace mctp

@@ -12,4 +12,12 @@ struct MctpValueName {
     const char* longName;
 };
 
+// The entry of a table whose codes may be wider than a byte; null when none.
+inline const MctpValueName* findCode(const MctpValueName* table, uint32_t code) {
+    for (const MctpValueName* v = table; v->shortName; ++v)
+        if (v->code == code)
+            return v;
+    return nullptr;
+}
+
 } // namespace mctp

@@ -157,3 +157,37 @@ TEST_F(AddressList_, DeviceTypesComeFromSettingsThenFileThenBuiltIn) {
 }
 
 } // namespace
+
+// The built-in ranges and type words now come from the vocabulary the PA
+// module reads too: every address and type as the plug-in's own list gave it.
+TEST(AddressListDefaults, RangesAndWordsAsBefore) {
+    const char* const oldNames[9] = {"Control", "PLDM",       "NCSI",        "ETHERNET", "NVME",
+                                     "SPDM",    "VENDOR_PCI", "VENDOR_IANA", "Reserved"};
+    const AddressList list = defaultDeviceTypes();
+    ASSERT_EQ(list.size(), 128u);
+    for (uint32_t a = 0; a < 0x80; ++a) {
+        uint32_t t = kDevReserved;
+        if (a >= 0x2C && a <= 0x2F)
+            t = kDevControl;
+        else if (a >= 0x30 && a <= 0x37)
+            t = kDevPldm;
+        else if (a >= 0x38 && a <= 0x3B)
+            t = kDevNcsi;
+        else if (a >= 0x3C && a <= 0x3F)
+            t = kDevEthernet;
+        else if (a >= 0x40 && a <= 0x47)
+            t = kDevNvme;
+        else if (a >= 0x48 && a <= 0x4B)
+            t = kDevSpdm;
+        else if (a >= 0x7C && a <= 0x7D)
+            t = kDevVendorPci;
+        else if (a >= 0x7E)
+            t = kDevVendorIana;
+        EXPECT_EQ(list[a].address, a);
+        EXPECT_EQ(list[a].type, t) << a;
+    }
+    for (uint32_t t = 0; t < 12; ++t) {
+        EXPECT_STREQ(deviceTypeName(t), oldNames[t < 8 ? t : 8]) << t;
+        EXPECT_EQ(deviceTypeFromName(QLatin1String(oldNames[t < 8 ? t : 8])), t < 8 ? t : kDevReserved);
+    }
+}

@@ -66,4 +66,75 @@ TEST(MctpFieldTable, RowsByKeyAndSelector) {
     }
 }
 
+// The binding and transport rows and the control and PLDM header rows come
+// from the header fields the PA module's byte diagrams read too: each as the
+// plug-in's own rows gave it, each group's rows one after the other.
+TEST(MctpFieldTable, HeaderRowsAsBefore) {
+    struct Old {
+        uint32_t key;
+        int32_t offset;
+        const char* name;
+        int32_t selector;
+        uint32_t high, low;
+        const MctpValueName* table;
+        uint32_t rest;
+    };
+    const int32_t t = kSelectorTransport;
+    const std::vector<std::vector<Old>> groups = {
+        {{0x58, -3, "Command Code", t, 7, 0, nullptr, 0},
+         {0x59, -2, "Byte Count", t, 7, 0, nullptr, 0},
+         {0x5A, -1, "Source Slave Address", t, 7, 0, nullptr, 0},
+         {0x41, 0, "Reserved", t, 7, 4, nullptr, 0},
+         {0x42, 0, "Header Version", t, 3, 0, nullptr, 0},
+         {0x43, 1, "Destination EID", t, 7, 0, nullptr, 0},
+         {0x44, 2, "Source EID", t, 7, 0, nullptr, 0},
+         {0x45, 3, "SOM", t, 7, 7, nullptr, 0},
+         {0x46, 3, "EOM", t, 6, 6, nullptr, 0},
+         {0x47, 3, "Sequence Number", t, 5, 4, nullptr, 0},
+         {0x48, 3, "Tag Owner", t, 3, 3, nullptr, 0},
+         {0x49, 3, "Message Tag", t, 2, 0, nullptr, 0},
+         {0x4A, 4, "IC", t, 7, 7, nullptr, 0},
+         {0x4B, 4, "Message Type", t, 6, 0, kMessageTypes, 0},
+         {0x4C, 5, "Data", t, 7, 0, nullptr, 0},
+         {0x4D, -4, "PEC", t, 7, 0, nullptr, 0}},
+        {{0x60, 5, "Request", 0, 7, 7, nullptr, 0},
+         {0x61, 5, "Datagram", 0, 6, 6, nullptr, 0},
+         {0x62, 5, "Reserved", 0, 5, 5, nullptr, 0},
+         {0x63, 5, "Instance ID", 0, 4, 0, nullptr, 0},
+         {0x64, 6, "Command Code", 0, 7, 0, kControlCommands, 0},
+         {0x65, 7, "Completion Code", 0, 7, 0, kControlCompletions, 0},
+         {0x66, 8, "Message Data", 0, 7, 0, nullptr, 1}},
+        {{0x70, 5, "rq", 1, 7, 7, nullptr, 0},
+         {0x71, 5, "D", 1, 6, 6, nullptr, 0},
+         {0x72, 5, "rsvd", 1, 5, 5, nullptr, 0},
+         {0x73, 5, "Instance ID", 1, 4, 0, nullptr, 0},
+         {0x74, 6, "Header Version", 1, 7, 6, nullptr, 0},
+         {0x75, 6, "PLDM Type", 1, 5, 0, kPldmTypes, 0},
+         {0x76, 7, "Command Code", 1, 7, 0, kPldmCommands, 0},
+         {0x77, 8, "Completion Code", 1, 7, 0, kPldmCompletions, 0},
+         {0x78, 9, "Payload", 1, 7, 0, nullptr, 1}},
+    };
+    const std::vector<MctpFieldRow>& rows = mctpFieldTable();
+    EXPECT_EQ(findFirstFieldRow(0x58), &rows[0]); // the table opens with the binding
+    for (const std::vector<Old>& group : groups) {
+        const MctpFieldRow* first = findFirstFieldRow(group[0].key);
+        ASSERT_NE(first, nullptr);
+        for (size_t i = 0; i < group.size(); ++i) {
+            const Old& o = group[i];
+            SCOPED_TRACE(o.name);
+            const MctpFieldRow& r = first[i];
+            ASSERT_LT(size_t(&r - rows.data()), rows.size());
+            EXPECT_EQ(r.key, o.key);
+            EXPECT_EQ(r.offset, o.offset);
+            EXPECT_STREQ(r.name, o.name);
+            EXPECT_EQ(r.selector, o.selector);
+            EXPECT_EQ(r.high, o.high);
+            EXPECT_EQ(r.low, o.low);
+            EXPECT_EQ(r.table, o.table);
+            EXPECT_EQ(r.rest, o.rest);
+            EXPECT_EQ(r.length, 0);
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/protocols/mctp/MctpAddressTypes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +12,6 @@
 #include <cstring>
 
 namespace {
-const char* const kMctpTypes[] = {"Control", "PLDM", "NCSI",       "ETHERNET",
-                                  "NVME",    "SPDM", "VENDOR_PCI", "VENDOR_IANA"};
-
 bool anySet(const quint8 (&map)[16]) {
     for (quint8 b : map)
         if (b)
@@ -51,28 +49,13 @@ int lineAddress(const QByteArray& line, QByteArray* type, bool commaFirstAllowed
 } // namespace
 
 const char* mctpDefaultAddressType(int a) {
-    if (a >= 0x2C && a <= 0x2F)
-        return "Control";
-    if (a >= 0x30 && a <= 0x37)
-        return "PLDM";
-    if (a >= 0x38 && a <= 0x3B)
-        return "NCSI";
-    if (a >= 0x3C && a <= 0x3F)
-        return "ETHERNET";
-    if (a >= 0x40 && a <= 0x47)
-        return "NVME";
-    if (a >= 0x48 && a <= 0x4B)
-        return "SPDM";
-    if (a == 0x7C || a == 0x7D)
-        return "VENDOR_PCI";
-    if (a == 0x7E || a == 0x7F)
-        return "VENDOR_IANA";
-    return nullptr;
+    const unsigned t = a < 0 ? mctp::kAddressTypeReserved : mctp::defaultAddressType(unsigned(a));
+    return t < mctp::kAddressTypeReserved ? mctp::kAddressTypeWords[t] : nullptr;
 }
 
 bool mctpIsMctpAddressType(const QString& type) {
-    for (const char* t : kMctpTypes)
-        if (type == QLatin1String(t))
+    for (unsigned t = 0; t < mctp::kAddressTypeReserved; ++t)
+        if (type == QLatin1String(mctp::kAddressTypeWords[t]))
             return true;
     return false;
 }
@@ -101,11 +84,8 @@ QString mctpAddressFilePath(const QString& folder) {
 }
 
 bool mctpWriteAddressFile(const MCTPSettings& s, const QString& folder, QString* error) {
-    QByteArray text;
-    text.reserve(128 * 20);
-    for (int a = 0; a < 128; ++a)
-        text += "0x" + QByteArray::number(a, 16).toUpper().rightJustified(2, '0') + ',' +
-                mctpAddressTypeFor(s, a) + "\r\n";
+    const QByteArray text = QByteArray::fromStdString(
+        mctp::addressFileText([&s](unsigned a) { return mctpAddressTypeFor(s, int(a)); }));
     QSaveFile f(mctpAddressFilePath(folder));
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
         if (error)

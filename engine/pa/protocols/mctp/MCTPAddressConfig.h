@@ -6,6 +6,8 @@
 // plug-in, holds one type word per address. Capture start rewrites the file
 // from the settings and reads it back into the decoder, under the lock that
 // the dialogs take while they change the maps and write the file.
+#include "engine/protocols/mctp/MctpAddressTypes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,7 +15,7 @@ struct MCTPSettings;
 class cPAMCTP_FWData;
 class QMutex;
 
-constexpr const char* kMCTPAddressFileName = "mctp_address.txt";
+constexpr const char* kMCTPAddressFileName = mctp::kAddressFileName;
 // A file read from outside is taken up to this size (one written holds
 // 128 short lines).
 constexpr qint64 kMCTPAddressFileReadLimit = 1 << 20;

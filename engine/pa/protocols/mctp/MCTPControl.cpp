@@ -1,5 +1,8 @@
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 
+#include "engine/protocols/mctp/MctpHeaderFields.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
+
 #include <initializer_list>
 
 namespace {
@@ -71,12 +74,15 @@ public:
         if (!more())
             return;
         row();
-        addField(m_t, QStringLiteral("Payload"), 8, QStringLiteral("%1 bytes").arg(m_len - k),
+        const mctp::HeaderField& f = mctp::kControlHeaderFields[mctp::kControlDataField];
+        addField(m_t, QLatin1String(f.moduleName), f.moduleBits, QStringLiteral("%1 bytes").arg(m_len - k),
                  QLatin1String(MCTPColour::kPayload));
         k = m_len;
     }
-    void header(const char* name, int bits, const QString& value) {
-        addField(m_t, QLatin1String(name), bits, value, QLatin1String(MCTPColour::kMessageHeader));
+    void header(mctp::ControlHeaderFieldId id, const QString& value) {
+        const mctp::HeaderField& f = mctp::kControlHeaderFields[id];
+        addField(m_t, QLatin1String(f.moduleName), f.moduleBits, value,
+                 QLatin1String(MCTPColour::kMessageHeader));
     }
     void row() { addByteRow(m_t, QStringLiteral("+%1").arg(m_base + k)); }
 
@@ -277,49 +283,16 @@ void payload(ControlRows& r, int command, bool request) {
 } // namespace
 
 QString controlCommandName(unsigned int code) {
-    static const char* const kNames[] = {"Reserved",
-                                         "SetEndpointID",
-                                         "GetEndpointID",
-                                         "GetEndpointUUID",
-                                         "GetMCTPVersionSupport",
-                                         "GetMessageTypeSupport",
-                                         "GetVendorMessageSupport",
-                                         "ResolveEndpointID",
-                                         "AllocateEndpointIDs",
-                                         "RoutingInfoUpdate",
-                                         "GetRoutingTableEntries",
-                                         "PrepareForEndpointDiscovery",
-                                         "EndpointDiscovery",
-                                         "DiscoveryNotify",
-                                         "GetNetworkID",
-                                         "QueryHop",
-                                         "ResolveUUID",
-                                         "QueryRateLimit",
-                                         "RequestTxRateLimit",
-                                         "UpdateRateLimit",
-                                         "QuerySupportedInterfaces"};
-    if (code < sizeof kNames / sizeof kNames[0])
-        return QLatin1String(kNames[code]);
-    return QLatin1String(code >= 0xF0 ? "TransportSpecific" : "Reserved");
+    return QLatin1String(mctp::controlCommandName(code, mctp::ControlReading::Module));
 }
 
 QString completionCodeName(int code) {
-    static const char* const kNames[] = {"SUCCESS",
-                                         "ERROR",
-                                         "ERROR_INVALID_DATA",
-                                         "ERROR_INVALID_LENGTH",
-                                         "ERROR_NOT_READY",
-                                         "ERROR_UNSUPPORTED_CMD"};
-    if (code >= 0 && code < int(sizeof kNames / sizeof kNames[0]))
-        return QLatin1String(kNames[code]);
-    return QLatin1String(code >= 0x80 ? "COMMAND_SPECIFIC" : "Reserved");
+    return QLatin1String(mctp::controlCompletionName(code));
 }
 
 QString controlCompletionName(int command, int code) {
-    if (code == 0x80 && command == 0x04)
-        return QStringLiteral("message type number not supported");
-    if (code == 0x80 && command == 0x09)
-        return QStringLiteral("insufficient space in routing table");
+    if (const char* specific = mctp::controlSpecificCompletionName(uint32_t(command), uint32_t(code)))
+        return QLatin1String(specific);
     return completionCodeName(code);
 }
 
@@ -330,27 +303,25 @@ void decodeControlMessage(MCTPFieldTable& table, const quint8* body, int len, in
     r.row();
     const int h = body[0];
     const bool request = h & 0x80;
-    r.header("Rq", 1, bitText(h >> 7 & 1));
-    r.header("D", 1, bitText(h >> 6 & 1));
-    r.header("rsvd", 1, bitText(h >> 5 & 1));
-    r.header("Instance ID", 5, hexByte(h & 0x1F));
+    r.header(mctp::kControlRequestField, bitText(h >> 7 & 1));
+    r.header(mctp::kControlDatagramField, bitText(h >> 6 & 1));
+    r.header(mctp::kControlReservedField, bitText(h >> 5 & 1));
+    r.header(mctp::kControlInstanceField, hexByte(h & 0x1F));
     if (len < 2)
         return;
     const int command = body[1];
     r.k = 1;
     r.row();
-    r.header("Command Code", 8,
-             hexByte(command) + QStringLiteral(" (") + controlCommandName(unsigned(command)) +
-                 QLatin1Char(')'));
+    r.header(mctp::kControlCommandField, hexByte(command) + QStringLiteral(" (") +
+                                             controlCommandName(unsigned(command)) + QLatin1Char(')'));
     r.k = 2;
     if (!request) {
         if (len < 3)
             return;
         const int code = body[2];
         r.row();
-        r.header("Completion Code", 8,
-                 hexByte(code) + QStringLiteral(" (") + controlCompletionName(command, code) +
-                     QLatin1Char(')'));
+        r.header(mctp::kControlCompletionField, hexByte(code) + QStringLiteral(" (") +
+                                                    controlCompletionName(command, code) + QLatin1Char(')'));
         r.k = 3;
     }
     payload(r, command, request);

@@ -1,78 +1,31 @@
 #include "engine/pa/protocols/mctp/MCTPCxl.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 namespace {
 
+// The module's names of one command set, made once from the vocabulary.
+MCTPNameMap opcodeNames(uint32_t messageType, const mctp::MctpValueName* table) {
+    MCTPNameMap m;
+    for (const mctp::MctpValueName* e = table; e->shortName; ++e)
+        if (const char* name = mctp::cxlOpcodeName(messageType, e->code, mctp::CxlReading::Module))
+            m.insert(int(e->code), QString::fromLatin1(name));
+    return m;
+}
+
 const MCTPNameMap& fmApiNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x0001, "Identify"},
-                                              {0x0002, "BgOpStatus"},
-                                              {0x0003, "GetRspMsgLimit"},
-                                              {0x0004, "SetRspMsgLimit"},
-                                              {0x5100, "IdentifySwitchDev"},
-                                              {0x5101, "GetPhysPortState"},
-                                              {0x5102, "PhysPortControl"},
-                                              {0x5103, "SendPPBCfgReq"},
-                                              {0x5200, "GetVCSInfo"},
-                                              {0x5201, "BindvPPB"},
-                                              {0x5202, "UnbindvPPB"},
-                                              {0x5203, "GenerateAEREvent"},
-                                              {0x5300, "TunnelMgmtCmd"},
-                                              {0x5301, "SendLDCfgReq"},
-                                              {0x5302, "SendLDMemReq"},
-                                              {0x5400, "GetLDInfo"},
-                                              {0x5401, "GetLDAllocations"},
-                                              {0x5402, "SetLDAllocations"}});
+    static const MCTPNameMap m = opcodeNames(7, mctp::kCxlFmApiOpcodes);
     return m;
 }
 
 const MCTPNameMap& cciNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x0001, "Identify"},
-                                              {0x0002, "BgOpStatus"},
-                                              {0x0003, "GetRspMsgLimit"},
-                                              {0x0004, "SetRspMsgLimit"},
-                                              {0x0100, "GetEventRecords"},
-                                              {0x0101, "ClearEventRecords"},
-                                              {0x0102, "GetEventIntPolicy"},
-                                              {0x0103, "SetEventIntPolicy"},
-                                              {0x0200, "GetFWInfo"},
-                                              {0x0201, "TransferFW"},
-                                              {0x0202, "ActivateFW"},
-                                              {0x0400, "GetSupportedLogs"},
-                                              {0x0401, "GetLog"},
-                                              {0x4000, "IdentifyMemDev"},
-                                              {0x4100, "GetPartitionInfo"},
-                                              {0x4101, "SetPartitionInfo"},
-                                              {0x4102, "GetLSA"},
-                                              {0x4103, "SetLSA"},
-                                              {0x4200, "GetHealthInfo"}});
+    static const MCTPNameMap m = opcodeNames(8, mctp::kCxlComponentOpcodes);
     return m;
 }
 
 const MCTPNameMap& returnCodeNames() {
-    static const MCTPNameMap m = mctpNameMap({{0, "Success"},
-                                              {1, "BackgroundCmdStarted"},
-                                              {2, "InvalidInput"},
-                                              {3, "Unsupported"},
-                                              {4, "InternalError"},
-                                              {5, "RetryRequired"},
-                                              {6, "BusyOrRunning"},
-                                              {7, "MediaDisabled"},
-                                              {8, "FWTransferInProgress"},
-                                              {9, "FWTransferOutOfOrder"},
-                                              {10, "FWAuthFailed"},
-                                              {11, "InvalidSlot"},
-                                              {12, "ActivationFailed"},
-                                              {13, "ActivationFailedColdResetReq"},
-                                              {14, "InvalidHandle"},
-                                              {15, "InvalidPhysicalAddr"},
-                                              {16, "InjectPoisonLimitReached"},
-                                              {17, "PermanentMediaFailure"},
-                                              {18, "Aborted"},
-                                              {19, "InvalidSecurityState"},
-                                              {20, "IncorrectPassphrase"},
-                                              {21, "UnsupportedMailboxCmd"},
-                                              {22, "PayloadInvalidLen"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kCxlReturnCodes);
     return m;
 }
 

@@ -19,61 +19,43 @@ const QVector<QString>& commandNames() {
     return v;
 }
 
-const MCTPNameMap& reasonNames() {
-    static const MCTPNameMap m =
-        mctpNameMap({{0x0000, "NO_ERROR"},
-                     {0x0001, "INTERFACE_INIT_REQUIRED"},
-                     {0x0002, "PARAMETER_INVALID"},
-                     {0x0003, "CHANNEL_NOT_READY"},
-                     {0x0004, "PACKAGE_NOT_READY"},
-                     {0x0005, "INVALID_PAYLOAD_LENGTH"},
-                     {0x0006, "INFORMATION_NOT_AVAILABLE"},
-                     {0x0007, "INTERVENTION_REQUIRED"},
-                     {0x0008, "LINK_CMD_FAILED_HW_ACCESS_ERROR"},
-                     {0x0009, "COMMAND_TIMEOUT"},
-                     {0x000A, "SECONDARY_DEVICE_NOT_POWERED"},
-                     {0x0901, "Set Link Host OS/Driver Conflict"},
-                     {0x0902, "Set Link Media Conflict"},
-                     {0x0903, "Set Link Parameter Conflict"},
-                     {0x0904, "Set Link Power Mode Conflict"},
-                     {0x0905, "Set Link Speed Conflict"},
-                     {0x0906, "Link Command Failed-Hardware Access Error"},
-                     {0x0907, "Set Link SerDes Conflict"},
-                     {0x0908, "Set Link FEC Conflict"},
-                     {0x0909, "Set Link EEE Conflict"},
-                     {0x090A, "Set Link LT Conflict"},
-                     {0x090B, "Set Link Parallel Detection Conflict"},
-                     {0x0A06, "Link Command Failed/Hardware Access Error"},
-                     {0x0B07, "VLAN Tag Is Invalid"},
-                     {0x0E08, "MAC Address Is Zero"},
-                     {0x1409, "Independent transmit and receive enable/disable control is not "
-                              "supported"},
-                     {0x4C01, "Abort Transfer"},
-                     {0x4C02, "Invalid Data Handle"},
-                     {0x4C03, "Sequence count error"},
-                     {0x4C04, "Insufficient Storage"},
-                     {0x4D01, "Abort Transfer"},
-                     {0x4D02, "Invalid Handle Value"},
-                     {0x4D03, "Sequence count error"},
-                     {0x7FFF, "Unknown/Unsupported Command Type"}});
-    return m;
-}
+// The module's texts, made once from the vocabulary: one QString a text,
+// shared by every code that shows it.
+struct NcsiTexts {
+    MCTPNameMap reasons;
+    QVector<QString> aen = QVector<QString>(256); // by the type byte
+    QVector<QString> responses;                   // by the code, from 0
+    QString oemReason, oemResponse;
 
-const MCTPNameMap& aenNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "Link Status Change"},
-                                              {0x01, "Configuration Required"},
-                                              {0x02, "Host NC Driver Status Change"},
-                                              {0x03, "Delayed Response Ready"},
-                                              {0x04, "InfiniBand Link Status Change"},
-                                              {0x05, "Fibre Channel Link Status Change"},
-                                              {0x06, "Transceiver Event"},
-                                              {0x07, "Request Data Transfer"},
-                                              {0x08, "Partition Link Status Change"},
-                                              {0x09, "Thermal Shutdown Event"},
-                                              {0x70, "Medium Change"},
-                                              {0x71, "Pending PLDM Request"},
-                                              {0x72, "Pending SPDM Request"}});
-    return m;
+    NcsiTexts() {
+        QHash<const char*, QString> made;
+        const auto text = [&made](const char* t) {
+            if (!t)
+                return QString();
+            auto it = made.find(t);
+            if (it == made.end())
+                it = made.insert(t, QString::fromLatin1(t));
+            return *it;
+        };
+        const auto reason = [](uint32_t code) {
+            return mctp::ncsiReasonText(code, mctp::NcsiReading::Module);
+        };
+        for (const mctp::MctpValueName* table : {mctp::kNcsiReasonCodes, mctp::kNcsiCommandReasons})
+            for (const mctp::MctpValueName* e = table; e->shortName; ++e)
+                reasons.insert(int(e->code), text(reason(e->code)));
+        reasons.insert(0x7FFF, text(reason(0x7FFF)));
+        oemReason = text(reason(0x8000));
+        for (int type = 0; type < 256; ++type)
+            aen[type] = text(mctp::ncsiAenTypeName(uint32_t(type)));
+        for (const mctp::MctpValueName* e = mctp::kNcsiResponseCodes; e->shortName; ++e)
+            responses.append(text(mctp::ncsiResponseText(e->code)));
+        oemResponse = text(mctp::ncsiResponseText(0x8000));
+    }
+};
+
+const NcsiTexts& ncsiTexts() {
+    static const NcsiTexts t;
+    return t;
 }
 
 const MCTPNameMap& etherNames() {
@@ -148,31 +130,21 @@ QString ncsiCommandName(int type) {
 }
 
 QString ncsiResponseCodeName(int code) {
-    static const QString names[] = {QStringLiteral("COMMAND_COMPLETED"), QStringLiteral("COMMAND_FAILED"),
-                                    QStringLiteral("COMMAND_UNAVAILABLE"),
-                                    QStringLiteral("COMMAND_UNSUPPORTED"),
-                                    QStringLiteral("DELAYED_RESPONSE")};
-    static const QString oem = QStringLiteral("OEM/Vendor Response");
+    const NcsiTexts& t = ncsiTexts();
     code &= 0xFFFF;
-    if (code <= 4)
-        return names[code];
-    return code >= 0x8000 ? oem : QString();
+    if (code < t.responses.size())
+        return t.responses[code];
+    return code >= 0x8000 ? t.oemResponse : QString();
 }
 
 QString ncsiReasonCodeName(int code) {
-    static const QString oem = QStringLiteral("OEM/Vendor Reason");
+    const NcsiTexts& t = ncsiTexts();
     code &= 0xFFFF;
-    return code >= 0x8000 ? oem : reasonNames().value(code);
+    return code >= 0x8000 ? t.oemReason : t.reasons.value(code);
 }
 
 QString ncsiAenTypeName(int type) {
-    static const QString transport = QStringLiteral("Transport-specific AEN");
-    static const QString oem = QStringLiteral("OEM AEN");
-    if (type >= 0x80 && type <= 0xFF)
-        return oem;
-    if (type >= 0x73 && type <= 0x7F)
-        return transport;
-    return aenNames().value(type);
+    return type >= 0 && type <= 0xFF ? ncsiTexts().aen.at(type) : QString();
 }
 
 QString etherTypeName(int etherType) {

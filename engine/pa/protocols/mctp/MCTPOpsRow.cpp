@@ -5,7 +5,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPRecordDetail.h"
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpHeaderFields.h"
 #include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <QHash>
@@ -262,39 +263,41 @@ void decodePldmMessage(MCTPFieldTable& table, const quint8* body, int len, int b
         return;
     const QString header = QLatin1String(MCTPColour::kMessageHeader);
     const auto row = [&](int k) { addByteRow(table, QStringLiteral("+%1").arg(baseOffset + k)); };
+    const auto field = [&](mctp::PldmHeaderFieldId id, const QString& value, const QString& colour) {
+        const mctp::HeaderField& f = mctp::kPldmHeaderFields[id];
+        addField(table, QLatin1String(f.moduleName), f.moduleBits, value, colour);
+    };
     const int b0 = body[0];
     row(0);
-    addField(table, QStringLiteral("Rq"), 1, bitText(b0 >> 7), header);
-    addField(table, QStringLiteral("D"), 1, bitText(b0 >> 6), header);
-    addField(table, QStringLiteral("rsvd"), 1, bitText(b0 >> 5), header);
-    addField(table, QStringLiteral("Instance ID"), 5, hexByte(b0 & 0x1F), header);
+    field(mctp::kPldmRequestField, bitText(b0 >> 7), header);
+    field(mctp::kPldmDatagramField, bitText(b0 >> 6), header);
+    field(mctp::kPldmReservedField, bitText(b0 >> 5), header);
+    field(mctp::kPldmInstanceField, hexByte(b0 & 0x1F), header);
     if (len < 2)
         return;
     const int type = body[1] & 0x3F;
     row(1);
-    addField(table, QStringLiteral("Hdr Ver"), 2, QString::number(body[1] >> 6), header);
-    addField(table, QStringLiteral("PLDM Type"), 6, coded(type, pldmTypeName(unsigned(type))), header);
+    field(mctp::kPldmHeaderVersionField, QString::number(body[1] >> 6), header);
+    field(mctp::kPldmTypeField, coded(type, pldmTypeName(unsigned(type))), header);
     if (len < 3)
         return;
     const int command = body[2];
     row(2);
-    addField(table, QStringLiteral("Command Code"), 8, coded(command, pldmCommandName(type, command)),
-             header);
+    field(mctp::kPldmCommandField, coded(command, pldmCommandName(type, command)), header);
     const bool request = b0 & 0x80;
     int p = 3;
     if (!request) {
         if (len < 4)
             return;
         row(3);
-        addField(table, QStringLiteral("Completion Code"), 8,
-                 coded(body[3], pldmCompletionName(type, command, body[3])), header);
+        field(mctp::kPldmCompletionField, coded(body[3], pldmCompletionName(type, command, body[3])), header);
         p = 4;
     }
     Cursor c{table, body, len, baseOffset, p};
     layout(c, type, command, request);
     if (c.k < len) {
         row(c.k);
-        addField(table, QStringLiteral("Payload"), 8, QStringLiteral("%1 bytes").arg(len - c.k),
-                 QLatin1String(MCTPColour::kPayload));
+        field(mctp::kPldmPayloadField, QStringLiteral("%1 bytes").arg(len - c.k),
+              QLatin1String(MCTPColour::kPayload));
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/pa/protocols/mctp/MCTPSpdm.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/protocols/mctp/MctpHeaderFields.h"
 
 #include <QStringList>
 
@@ -252,60 +253,62 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         addByteRow(t, QStringLiteral("+%1").arg(offset));
         return true;
     };
+    const auto field = [&t](mctp::TransportFieldId id, const QString& value, const QString& colour) {
+        const mctp::HeaderField& f = mctp::kTransportFields[id];
+        addField(t, QLatin1String(f.moduleName), f.moduleBits, value, colour);
+    };
     if (row(0)) {
         addField(t, QStringLiteral("Slave Address"), 7, hexByte(p[0] >> 1) + QLatin1Char('h'), binding);
         addField(t, (p[0] & 1) ? QStringLiteral("Rd") : QStringLiteral("Wr"), 1, bitText(p[0]), binding);
     }
     if (smbus) {
         if (row(1))
-            addField(t, QStringLiteral("Command Code"), 8,
-                     hexByte(p[1]) +
-                         (p[1] == 0x0F ? QStringLiteral(" (MCTP)") : QStringLiteral(" (\u2260 0Fh!)")),
-                     binding);
+            field(mctp::kCommandCodeField,
+                  hexByte(p[1]) +
+                      (p[1] == 0x0F ? QStringLiteral(" (MCTP)") : QStringLiteral(" (\u2260 0Fh!)")),
+                  binding);
         if (row(2)) {
             QString v = hexByte(p[2]);
             if (n - 4 >= 0 && n - 4 != p[2])
                 v += QStringLiteral(" (exp ") + hexByte(n - 4) + QStringLiteral("h)");
-            addField(t, QStringLiteral("Byte Count"), 8, v, binding);
+            field(mctp::kByteCountField, v, binding);
         }
         if (row(3)) {
-            addField(t, QStringLiteral("Source Slave Addr"), 7, hexByte(p[3] >> 1) + QLatin1Char('h'),
-                     binding);
+            field(mctp::kSourceSlaveField, hexByte(p[3] >> 1) + QLatin1Char('h'), binding);
             addField(t, (p[3] & 1) ? QStringLiteral("MCTP") : QStringLiteral("!MCTP(IPMI/IPMB)"), 1,
                      bitText(p[3]), binding);
         }
     }
     if (row(h + 1)) {
-        addField(t, QStringLiteral("Resv"), 4, hexNibble(p[h + 1] >> 4), transport);
-        addField(t, QStringLiteral("Hdr Ver"), 4,
-                 hexNibble(p[h + 1]) + ((p[h + 1] & 0x0F) != 1 ? QStringLiteral(" (invalid!)") : QString()),
-                 transport);
+        field(mctp::kHeaderReservedField, hexNibble(p[h + 1] >> 4), transport);
+        field(mctp::kHeaderVersionField,
+              hexNibble(p[h + 1]) + ((p[h + 1] & 0x0F) != 1 ? QStringLiteral(" (invalid!)") : QString()),
+              transport);
     }
     if (row(h + 2))
-        addField(t, QStringLiteral("Destination EID"), 8, eidName(p[h + 2], true), transport);
+        field(mctp::kDestinationEidField, eidName(p[h + 2], true), transport);
     if (row(h + 3))
-        addField(t, QStringLiteral("Source EID"), 8, eidName(p[h + 3], false), transport);
+        field(mctp::kSourceEidField, eidName(p[h + 3], false), transport);
     bool som = false, eom = false;
     if (row(h + 4)) {
         const int f = p[h + 4];
         som = f & 0x80;
         eom = f & 0x40;
-        addField(t, QStringLiteral("SOM"), 1, bitText(f >> 7), transport);
-        addField(t, QStringLiteral("EOM"), 1, bitText(f >> 6), transport);
-        addField(t, QStringLiteral("PktSeq"), 2, QString::number((f >> 4) & 3), transport);
-        addField(t, QStringLiteral("TO"), 1, bitText(f >> 3), transport);
-        addField(t, QStringLiteral("Msg Tag"), 3, QString::number(f & 7), transport);
+        field(mctp::kSomField, bitText(f >> 7), transport);
+        field(mctp::kEomField, bitText(f >> 6), transport);
+        field(mctp::kSequenceField, QString::number((f >> 4) & 3), transport);
+        field(mctp::kTagOwnerField, bitText(f >> 3), transport);
+        field(mctp::kMessageTagField, QString::number(f & 7), transport);
     }
     int s = h + 5;
     int msgType = -1;
     if (som && row(h + 5)) {
         const int type = p[h + 5] & 0x7F;
         msgType = type;
-        addField(t, QStringLiteral("IC"), 1, bitText(p[h + 5] >> 7),
-                 QLatin1String(MCTPColour::kMessageHeader));
-        addField(t, QStringLiteral("Msg Type"), 7,
-                 messageTypeName(type) + QStringLiteral(" (") + hexByte(type) + QLatin1Char(')'),
-                 QLatin1String(MCTPColour::kMessageHeader));
+        field(mctp::kIcField, bitText(p[h + 5] >> 7), QLatin1String(MCTPColour::kMessageHeader));
+        field(mctp::kMessageTypeField,
+              messageTypeName(type) + QStringLiteral(" (") + hexByte(type) + QLatin1Char(')'),
+              QLatin1String(MCTPColour::kMessageHeader));
         s = h + 6;
     }
     if (s < have) {
@@ -315,7 +318,8 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         if (!(msgType >= 0 && bodyLength >= 1 && decodePayload(d, t, msgType, p + s, bodyLength, s, ic))) {
             for (int i = s; i <= have - 2; ++i) {
                 addByteRow(t, QStringLiteral("+%1").arg(i));
-                addField(t, QStringLiteral("Msg Body D%1").arg(i - s), 8, hexByte(p[i]),
+                const mctp::HeaderField& body = mctp::kTransportFields[mctp::kBodyField];
+                addField(t, QString::fromLatin1(body.moduleName).arg(i - s), body.moduleBits, hexByte(p[i]),
                          QLatin1String(MCTPColour::kPayload));
             }
         }
@@ -326,7 +330,7 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
             v += calc == p[have - 1] ? QStringLiteral(" (OK)")
                                      : QStringLiteral(" (BAD calc %1h)").arg(hexByte(calc));
         }
-        addField(t, QStringLiteral("PEC"), 8, v, QLatin1String(MCTPColour::kBad));
+        field(mctp::kPecField, v, QLatin1String(MCTPColour::kBad));
     }
     QString type;
     if (d && d->transportVariant == 1 && endpoint)

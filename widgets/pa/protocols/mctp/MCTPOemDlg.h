@@ -2,7 +2,7 @@
 // The "OEM Field Configuration" dialog of the MCTP settings page: the
 // definitions of "mctp_oem.txt" as a table of editors, written back when
 // accepted. Comments and lines the table cannot show stay in the file.
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 
 #include <QDialog>
 

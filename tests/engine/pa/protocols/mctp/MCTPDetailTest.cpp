@@ -9,6 +9,7 @@
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QModelIndex>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace mctptest;
@@ -249,3 +250,35 @@ TEST(MCTPDetail, LinkGrammar) {
 }
 
 } // namespace
+
+// The packet's binding and transport fields take their names from the table
+// the plug-in's rows read too: in the diagram as the module named them, each
+// with its width.
+TEST(MCTPDetail, TransportFieldsAsBefore) {
+    Capture cap;
+    capture(cap, kMCTPOverSMBusCode,
+            segment(smbusPacket(0x2C, 0x10, 0x1D, 0x08, 0xC8, {0x00, 0x81, 0x02, 0x03, 0x04, 0x05}, 0x0A)),
+            nullptr);
+    ASSERT_EQ(1u, cap.packets.size());
+    QString out;
+    ASSERT_TRUE(mctpBuildRecordDetail(static_cast<cPAMCTP_FWData*>(cap.instance.decoder),
+                                      &static_cast<cMCTPParam*>(cap.instance.param)->blob(), &cap.packets, 0,
+                                      &out));
+    const struct {
+        const char* name;
+        int bits;
+    } fields[] = {{"Command Code", 8}, {"Byte Count", 8}, {"Source Slave Addr", 7},
+                  {"Resv", 4},         {"Hdr Ver", 4},    {"Destination EID", 8},
+                  {"Source EID", 8},   {"SOM", 1},        {"EOM", 1},
+                  {"PktSeq", 2},       {"TO", 1},         {"Msg Tag", 3},
+                  {"IC", 1},           {"Msg Type", 7},   {"PEC", 8}};
+    int from = 0;
+    for (const auto& f : fields) {
+        const QRegularExpression cell(QStringLiteral("colspan='%1'[^>]*><b>%2</b>")
+                                          .arg(f.bits)
+                                          .arg(QRegularExpression::escape(f.name)));
+        const QRegularExpressionMatch m = cell.match(out, from);
+        ASSERT_TRUE(m.hasMatch()) << f.name;
+        from = m.capturedEnd();
+    }
+}

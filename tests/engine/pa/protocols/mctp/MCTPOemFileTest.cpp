@@ -1,6 +1,6 @@
 // "mctp_oem.txt": the default text's bytes, the definition grammar, and a
 // save that keeps what the table does not stand for.
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

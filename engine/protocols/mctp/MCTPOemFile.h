@@ -2,7 +2,9 @@
 // "mctp_oem.txt": the OEM field overlay definitions, one line
 // "TYPE:SEL, name, StartByte, Bit, Width[, Endian]" each, shared by the MCTP
 // module (which edits it) and the MCTP decoder plug-in (which applies it).
-// The one writer of its default text lives here and serves both.
+// The one writer of its default text lives here and serves both. Qt Core
+// file code, unlike the rest of this folder: the plug-in compiles it in
+// against the host's Qt.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

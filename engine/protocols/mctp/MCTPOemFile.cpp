@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+#include "engine/protocols/mctp/MCTPOemFile.h"
 
 #include <QDir>
 #include <QFile>
