@@ -5,12 +5,8 @@
 
 void VkPCM::writeAudio() {
     DecodeDataSetting* context = m_context;
-    if (!context || context->streamWord != 0)
+    if (!vqplugin::publishForAudio(*this, context))
         return; // a live host keeps no whole capture to play
-    codes.finish();
-    positions.finish();
-    context->resultCodes = codes.view();
-    context->resultPositions = positions.view();
     const int64_t n = codes.count();
     if (n < 2 || !(m_play || m_save))
         return;

@@ -64,12 +64,8 @@ void VkTDM::writeCsvLine(int channel, uint32_t value) {
 
 bool VkTDM::writeAudio() {
     DecodeDataSetting* context = m_context;
-    if (!context || context->streamWord != 0)
+    if (!vqplugin::publishForAudio(*this, context))
         return true; // a live host keeps no whole capture to play
-    codes.finish();
-    positions.finish();
-    context->resultCodes = codes.view();
-    context->resultPositions = positions.view();
     if (codes.count() == 0 || !(m_playback || m_saveWav) || m_audio.empty())
         return false;
 
