@@ -64,18 +64,7 @@ void VkPCM::writeAudio() {
         ++written;
     }
 
-    vqplugin::AudioOutputRequest r;
-    r.samples = m_samples.data();
-    r.count = m_samples.size();
-    r.playCount = played;
-    r.width = m_width;
-    r.channels = slots;
-    r.rate = m_frameRate;
-    r.prefix = "PCM_";
-    r.save = m_save;
-    r.play = m_play;
-    vqplugin::AudioOutputResult result;
-    vqplugin::writeAudioOutput(r, &result);
-    m_wavPath = result.path;
-    m_audioProblem = result.problem;
+    vqplugin::writeAudioOutput(
+        {m_samples.data(), m_samples.size(), played, m_width, slots, m_frameRate, "PCM_", m_save, m_play},
+        &m_wavPath, &m_audioProblem);
 }

@@ -89,19 +89,8 @@ bool VkTDM::writeAudio() {
                 --limit;
         }
     }
-    vqplugin::AudioOutputRequest r;
-    r.samples = values.data();
-    r.count = values.size();
-    r.playCount = played;
-    r.width = m_set.audioWidth;
-    r.channels = n;
-    r.rate = m_rate;
-    r.prefix = "TDM_";
-    r.save = m_saveWav;
-    r.play = m_playback;
-    vqplugin::AudioOutputResult result;
-    vqplugin::writeAudioOutput(r, &result);
-    m_wavPath = result.path;
-    m_audioProblem = result.problem;
+    vqplugin::writeAudioOutput({values.data(), values.size(), played, m_set.audioWidth, n, m_rate, "TDM_",
+                                m_saveWav, m_playback},
+                               &m_wavPath, &m_audioProblem);
     return true;
 }
