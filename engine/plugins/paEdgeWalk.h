@@ -1,6 +1,7 @@
 #pragma once
 // The edges of one watched line from the cursor's start, in batches: what the
-// infrared decoders walk. Header-only so that the decoder's step inlines into
+// infrared decoders walk, and the one-wire decoders (SDQ, RT_SWI) with their
+// own progress. Header-only so that the decoder's step inlines into
 // the loop.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -32,6 +33,26 @@ __attribute__((always_inline)) inline bool walkLineEdges(paSampleCursor& cursor,
         for (int i = 0; i < n; ++i)
             f((states[i][byteIndex] & mask) != 0, positions[i]);
     }
+}
+
+// f(level after the change, position) for each change of the watched line
+// from where the cursor was sought, in batches; `progress` (over the decode
+// range) is asked once a batch, at its first change or, with `atBatchEnd`, its
+// last. False when it says stop.
+template <class F>
+__attribute__((always_inline)) inline bool walkLineChanges(paSampleCursor& cursor, int channel,
+                                                           paProgress& progress, bool atBatchEnd, F&& f) {
+    const int byteIndex = channel >> 3;
+    const uint8_t mask = uint8_t(1u << (channel & 7));
+    int64_t positions[256];
+    uint8_t states[256][16];
+    for (int n; (n = cursor.nextChanges(positions, states, 256)) > 0;) {
+        if (!progress.update(positions[atBatchEnd ? n - 1 : 0]))
+            return false;
+        for (int i = 0; i < n; ++i)
+            f((states[i][byteIndex] & mask) != 0, positions[i]);
+    }
+    return true;
 }
 
 } // namespace vqplugin
