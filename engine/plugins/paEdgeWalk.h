@@ -4,9 +4,11 @@
 // own progress. Header-only so that the decoder's step inlines into
 // the loop.
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
+#include <new>
 
 namespace vqplugin {
 
@@ -33,6 +35,40 @@ __attribute__((always_inline)) inline bool walkLineEdges(paSampleCursor& cursor,
         for (int i = 0; i < n; ++i)
             f((states[i][byteIndex] & mask) != 0, positions[i]);
     }
+}
+
+// The passes of an infrared decoder (RC-5, RC-6) over `channel` in [start,
+// end]: by the envelope (method 1), or by the carrier (method 2) at one
+// polarity and, where that pass `found` no frame, at the other. A pass that
+// ran to its end with items left open closes with `errorCode` at the range's
+// end (the envelope's own pass says so by its answer).
+template <class Envelope, class Carrier, class Found>
+void runInfraredPasses(paBuildReport& d, DecodeDataSetting* context, int channel, int64_t start, int64_t end,
+                       int method, uint32_t errorCode, Envelope envelope, Carrier carrier, Found found) {
+    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    if (!cursor)
+        return;
+    cursor->setRange(context, start, end);
+    cursor->clearChannels();
+    cursor->addChannel(channel);
+    if (method == 1) {
+        if (envelope(*cursor))
+            d.codes.append(errorCode);
+    } else {
+        bool done = carrier(*cursor, false, 1);
+        if (done && !found()) {
+            d.resetArrays();
+            done = carrier(*cursor, true, 2);
+            if (done && d.codes.count() == 0)
+                d.resetArrays();
+        }
+        if (done && d.codes.count() > 0) {
+            if (d.positions.count() <= d.codes.count())
+                d.positions.append(end);
+            d.codes.append(errorCode);
+        }
+    }
+    delete cursor;
 }
 
 // f(level after the change, position) for each change of the watched line
