@@ -8,6 +8,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace vqplugin {
@@ -37,6 +38,19 @@ __attribute__((always_inline)) inline bool walkLineEdges(paSampleCursor& cursor,
     }
 }
 
+// A cursor over [start, end] watching `channel` alone; null without the
+// memory for one.
+inline std::unique_ptr<paSampleCursor> lineCursor(DecodeDataSetting* context, int64_t start, int64_t end,
+                                                  int channel) {
+    std::unique_ptr<paSampleCursor> cursor(new (std::nothrow) paSampleCursor);
+    if (cursor) {
+        cursor->setRange(context, start, end);
+        cursor->clearChannels();
+        cursor->addChannel(channel);
+    }
+    return cursor;
+}
+
 // The passes of an infrared decoder (RC-5, RC-6) over `channel` in [start,
 // end]: by the envelope (method 1), or by the carrier (method 2) at one
 // polarity and, where that pass `found` no frame, at the other. A pass that
@@ -45,12 +59,9 @@ __attribute__((always_inline)) inline bool walkLineEdges(paSampleCursor& cursor,
 template <class Envelope, class Carrier, class Found>
 void runInfraredPasses(paBuildReport& d, DecodeDataSetting* context, int channel, int64_t start, int64_t end,
                        int method, uint32_t errorCode, Envelope envelope, Carrier carrier, Found found) {
-    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    const std::unique_ptr<paSampleCursor> cursor = lineCursor(context, start, end, channel);
     if (!cursor)
         return;
-    cursor->setRange(context, start, end);
-    cursor->clearChannels();
-    cursor->addChannel(channel);
     if (method == 1) {
         if (envelope(*cursor))
             d.codes.append(errorCode);
@@ -68,7 +79,6 @@ void runInfraredPasses(paBuildReport& d, DecodeDataSetting* context, int channel
             d.codes.append(errorCode);
         }
     }
-    delete cursor;
 }
 
 // f(level after the change, position) for each change of the watched line
