@@ -140,6 +140,6 @@ private:
 
     linecode::DistanceCount m_distances;
     std::vector<uint8_t> m_nrzUnits; // NRZ-Space: the whole units of each short distance
-    int64_t m_counted = 0; // transitions counted
+    int64_t m_counted = 0;           // transitions counted
     int64_t m_lastCounted = 0;
 };

@@ -114,6 +114,8 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
         if (distances) {
             // Auto-Detect counts the distances while the batch is at hand,
             // through locals the stores cannot alias.
+            constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
+            constexpr int kLanes = linecode::DistanceCount::kLanes;
             int64_t* const counts = distances->counts.data();
             const uint8_t* const seen = distances->seen.data();
             bool counting = m_transitionCount > 0;
@@ -123,9 +125,8 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
                 out[k] = t;
                 if (now != level) {
                     const int64_t d = t - previous;
-                    if (__builtin_expect(
-                            counting && uint64_t(d) < uint64_t(linecode::DistanceCount::kDirect) && seen[d], 1))
-                        ++counts[(k & (linecode::DistanceCount::kLanes - 1)) * linecode::DistanceCount::kDirect + d];
+                    if (__builtin_expect(counting && uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
+                        ++counts[(k & (kLanes - 1)) * kDirect + d];
                     else if (counting)
                         distances->addRare(d, k);
                     counting = true;

@@ -89,8 +89,8 @@ bool VkTDM::writeAudio() {
                 --limit;
         }
     }
-    vqplugin::writeAudioOutput({values.data(), values.size(), played, m_set.audioWidth, n, m_rate, "TDM_",
-                                m_saveWav, m_playback},
-                               &m_wavPath, &m_audioProblem);
+    vqplugin::writeAudioOutput(
+        {values.data(), values.size(), played, m_set.audioWidth, n, m_rate, "TDM_", m_saveWav, m_playback},
+        &m_wavPath, &m_audioProblem);
     return true;
 }
