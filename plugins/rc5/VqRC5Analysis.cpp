@@ -9,7 +9,6 @@
 #include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
-
 namespace rc5 {
 
 int methodOf(uint16_t flags, uint32_t methodWord) {
