@@ -192,14 +192,22 @@ void DistanceCount::clear() {
     far.clear();
 }
 
-int32_t mostFrequentUnit(const std::vector<std::pair<int32_t, int64_t>>& list, int64_t transitions) {
-    int32_t best = 1;
+int32_t mostFrequentDistance(const std::vector<std::pair<int32_t, int64_t>>& list, int32_t none,
+                             int64_t* count) {
+    int32_t best = none;
     int64_t bestCount = 0;
     for (const auto& e : list)
         if (e.second > bestCount) {
             best = e.first;
             bestCount = e.second;
         }
+    *count = bestCount;
+    return best;
+}
+
+int32_t mostFrequentUnit(const std::vector<std::pair<int32_t, int64_t>>& list, int64_t transitions) {
+    int64_t bestCount = 0;
+    const int32_t best = mostFrequentDistance(list, 1, &bestCount);
     int32_t divisor = 1;
     if (bestCount > (transitions >> 3))
         for (const auto& e : list)

@@ -56,6 +56,11 @@ struct DistanceCount {
     void clear();
 };
 
+// The distance counted most often (the first of equals) and its count in
+// *count; `none` with a count of 0 when no distance was counted.
+int32_t mostFrequentDistance(const std::vector<std::pair<int32_t, int64_t>>& list, int32_t none,
+                             int64_t* count);
+
 // The unit of the distances (distance, count) in order of first appearance
 // over `transitions` transitions: the most frequent distance divided by the
 // largest whole ratio to another distance counted more than an eighth as often.

@@ -263,13 +263,8 @@ bool VkDecode::estimateUnitInterval() {
 }
 
 int32_t VkDecode::halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& list) {
-    int32_t best = 0;
     int64_t bestCount = 0;
-    for (const auto& e : list)
-        if (e.second > bestCount) {
-            best = e.first;
-            bestCount = e.second;
-        }
+    const int32_t best = mostFrequentDistance(list, 0, &bestCount);
     if (best <= 0)
         return 0;
     for (int k = 2; k <= 4; ++k) {
