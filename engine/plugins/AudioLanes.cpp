@@ -135,3 +135,24 @@ bool drawAudioLanes(VqG_Recorder* rec, const PluginRect& rect, const AudioLanes&
     rec->pluginData = previousPen;
     return ok;
 }
+
+bool beginAudioLanes(const AudioLanes& lanes, const PluginRect& rect, const double* gains, bool fullScale,
+                     bool divideMin, VqG_PointList* traces, AudioLaneData* data) {
+    const int32_t columns = rect.right - rect.left > 1 ? rect.right - rect.left : 1;
+    for (int i = 0; i < lanes.count; ++i)
+        if (!traces[i].init(columns))
+            return false;
+    data->traces = traces;
+    for (int i = 0; i < lanes.count; ++i) {
+        data->largest[i] = -17000000;
+        data->smallest[i] = 17000000;
+        if (fullScale) {
+            data->maxDivisor[i] = gains[i];
+            if (divideMin)
+                data->minDivisor[i] = gains[i];
+        }
+    }
+    if (fullScale)
+        data->labelDivisor = gains[0];
+    return true;
+}

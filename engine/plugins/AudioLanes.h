@@ -42,6 +42,13 @@ struct AudioLaneData {
     double labelDivisor = 0;
 };
 
+// Readies a drawing of the laid-out `lanes`: a trace a lane as wide as
+// `rect`, the extremes open, and with `fullScale` the divisors of the Max
+// texts (the Min texts' too with `divideMin`) and of the scale labels from
+// the lanes' `gains`. False when a trace could not be made.
+bool beginAudioLanes(const AudioLanes& lanes, const PluginRect& rect, const double* gains, bool fullScale,
+                     bool divideMin, VqG_PointList* traces, AudioLaneData* data);
+
 // Records the grid, the traces (each of more than one point), the Max/Min
 // texts, the lane separators and the value scale into `rec`; false when a
 // drawing object could not be recorded.

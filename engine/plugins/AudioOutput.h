@@ -32,6 +32,13 @@ struct AudioOutputResult {
 // Saves, then plays; a failed save plays nothing. No samples still give a
 // header-only file. A rate of 0 or one past 32 bits builds nothing.
 void writeAudioOutput(const AudioOutputRequest& request, AudioOutputResult* result);
+// The same, the file saved and the problem told into the decoder's own texts.
+inline void writeAudioOutput(const AudioOutputRequest& request, std::string* path, std::string* problem) {
+    AudioOutputResult result;
+    writeAudioOutput(request, &result);
+    *path = result.path;
+    *problem = result.problem;
+}
 
 // "48.00 KHz": the rate scaled to Hz, KHz, MHz or GHz in single precision.
 void audioRateText(int64_t rate, char* text, int size);

@@ -217,6 +217,18 @@ int32_t initStreams(const HostStreamTable* table) {
     return 1;
 }
 
+int32_t initStreams(const HostStreamTable* table, std::initializer_list<ExtraStream> extra) {
+    if (!initStreams(table))
+        return 0;
+    if (table->declare)
+        for (const ExtraStream& s : extra)
+            table->declare(table->user, s.index, s.width);
+    if (table->streamCall)
+        for (const ExtraStream& s : extra)
+            table->streamCall(table->user, s.index);
+    return 1;
+}
+
 int32_t runStreamDecode(paBuildReport* d, DecodeDataSetting* context, const HostStreamTable* table,
                         bool reportPass) {
     if (!d || !context || !table)

@@ -24,6 +24,7 @@
 #include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class paBuildReport {
@@ -125,6 +126,13 @@ int reportDeclareColumns(paReportWriter* writer, const char* const* names);
 // through its streams, positions on stream 0 and codes on stream 1.
 // InitProc: declares both streams and opens them.
 int32_t initStreams(const HostStreamTable* table);
+// The same for a plug-in with streams of its own beyond them: each declared
+// with its width in bytes, then opened, in the order given.
+struct ExtraStream {
+    int index;
+    int width;
+};
+int32_t initStreams(const HostStreamTable* table, std::initializer_list<ExtraStream> extra);
 // Binds the fresh decoder's arrays to the host's streams, then decodes (1 when
 // it found items) or writes the report (1): a report is written when the
 // streams hold items, and always in stream mode (the pass may have a notice to

@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
@@ -182,35 +183,14 @@ void VkSevenSeg::decode(DecodeDataSetting* context) {
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();
-    // The levels of a state gathered by one table lookup for each byte of the
-    // state that holds a line in use (one byte for lines on neighbouring
-    // channels).
-    int bytes[kRoles];
-    uint8_t part[kRoles][256] = {};
-    int byteCount = 0;
-    for (int r = 0; r < kRoles; ++r) {
-        const int channel = context->roleChannels[r];
-        // DP is watched in use or not (its changes part intervals); out of use
-        // its level is not read.
-        if (!inCapture(channel))
-            continue;
-        cursor.addChannel(channel);
-        if (r >= roles)
-            continue;
-        int j = 0;
-        while (j < byteCount && bytes[j] != channel / 8)
-            ++j;
-        if (j == byteCount)
-            bytes[byteCount++] = channel / 8;
-        for (unsigned v = 0; v < 256; ++v)
-            part[j][v] = uint8_t(part[j][v] | ((v >> (channel % 8)) & 1u) << r);
-    }
-    auto levelsOf = [&](const uint8_t* state) {
-        unsigned v = 0;
-        for (int j = 0; j < byteCount; ++j)
-            v |= part[j][state[bytes[j]]];
-        return v;
-    };
+    // DP is watched in use or not (its changes part intervals); out of use
+    // its level is not read.
+    for (int r = 0; r < kRoles; ++r)
+        if (inCapture(context->roleChannels[r]))
+            cursor.addChannel(context->roleChannels[r]);
+    // The levels of a state (the segment in use r in bit r) by one lookup a state byte.
+    const paLineGather gather(context->roleChannels, roles, false);
+    auto levelsOf = [&](const uint8_t* state) { return gather.value(state); };
 
     uint8_t state[16];
     cursor.seek(start, state);

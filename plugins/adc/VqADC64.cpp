@@ -53,17 +53,7 @@ VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_DRAW_EXPORTS(g_decoder, true, adc::drawCurves)
 
 extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
-    if (!vqplugin::initStreams(table))
-        return 0;
-    if (table->declare) {
-        table->declare(table->user, 3, 8);
-        table->declare(table->user, 4, 4);
-    }
-    if (table->streamCall) {
-        table->streamCall(table->user, 3);
-        table->streamCall(table->user, 4);
-    }
-    return 1;
+    return vqplugin::initStreams(table, {{3, 8}, {4, 4}});
 }
 
 extern "C" VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {

@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ const char* sampleRateErrorText() {
 namespace {
 
 const vqplugin::SettingChoice kBusTextGroups[kGroups] = {
-    {"1", nullptr},  {"2", nullptr},  {"3", nullptr},  {"4", nullptr}, {"5", nullptr},  {"6", nullptr},
+    {"1", nullptr},  {"2", nullptr},  {"3", nullptr},  {"4", nullptr},  {"5", nullptr},  {"6", nullptr},
     {"7", nullptr},  {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr}, {"12", nullptr},
     {"13", nullptr}, {"14", nullptr}, {"15", nullptr}, {"16", nullptr}};
 int32_t busTextShownGroup(const DecodeDataSetting* c) {
@@ -104,7 +105,8 @@ const vqplugin::SettingsDeclaration kSettings = {"CvtTxtTab Settings",
                                                  int(std::size(kBusTextSettingRows)),
                                                  0xFFFF,
                                                  0,
-                                                 1u << kWordGroup | 1u << kWordSlotsLow | 1u << kWordSlotsHigh,
+                                                 1u << kWordGroup | 1u << kWordSlotsLow |
+                                                     1u << kWordSlotsHigh,
                                                  vqplugin::wordBits(kWordGroup, 27, 5),
                                                  1,
                                                  {0, 1, 2, 3},
@@ -195,28 +197,14 @@ void VkCvtTxtTab::decode(DecodeDataSetting* context) {
     // The bus value of a state gathered by one lookup for each byte of the
     // state that holds a bus channel. A channel outside the 128-channel state
     // reads as level 0.
-    int bytes[kGroupChannels];
-    uint16_t part[kGroupChannels][256] = {};
-    int byteCount = 0;
+    int lines[kGroupChannels];
     for (int i = 0; i < count; ++i) {
-        const int channel = table.channel(g, i);
-        if (channel < 0 || channel >= 128)
-            continue;
-        cursor.addChannel(channel);
-        int j = 0;
-        while (j < byteCount && bytes[j] != channel / 8)
-            ++j;
-        if (j == byteCount)
-            bytes[byteCount++] = channel / 8;
-        for (unsigned v = 0; v < 256; ++v)
-            part[j][v] = uint16_t(part[j][v] | ((v >> (channel % 8)) & 1u) << i);
+        lines[i] = table.channel(g, i);
+        if (lines[i] >= 0 && lines[i] < 128)
+            cursor.addChannel(lines[i]);
     }
-    auto valueOf = [&](const uint8_t* state) {
-        uint32_t v = 0;
-        for (int j = 0; j < byteCount; ++j)
-            v |= part[j][state[bytes[j]]];
-        return v;
-    };
+    const paLineGather gather(lines, count, false);
+    auto valueOf = [&](const uint8_t* state) { return gather.value(state); };
 
     // The first value is the one the bus holds at the range start.
     uint8_t state[16] = {};

@@ -59,13 +59,7 @@ VQ_PLUGIN_DIALOG_EXPORT(DMX512Dlg)
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
 extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
-    if (!vqplugin::initStreams(table))
-        return 0;
-    if (table->declare)
-        table->declare(table->user, kBaudStream, 4);
-    if (table->streamCall)
-        table->streamCall(table->user, kBaudStream);
-    return 1;
+    return vqplugin::initStreams(table, {{kBaudStream, 4}});
 }
 extern "C" VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {
     return streamPass(context, table, false);

@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -257,12 +258,9 @@ void VkHDLC::decode(DecodeDataSetting* c) {
     const int channel = c->roleChannels[0];
     if (channel < 0 || channel >= 128)
         return;
-    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    const std::unique_ptr<paSampleCursor> cursor = vqplugin::lineCursor(c, rangeStart, rangeEnd, channel);
     if (!cursor)
         return;
-    cursor->setRange(c, rangeStart, rangeEnd);
-    cursor->clearChannels();
-    cursor->addChannel(channel);
     const int mode = modeOf(c);
     if (mode == kModeNrzSpace)
         decodeNrzSpace(*cursor);
@@ -270,7 +268,6 @@ void VkHDLC::decode(DecodeDataSetting* c) {
         decodeManchester(*cursor);
     else
         decodeNrzi(*cursor);
-    delete cursor;
     m_block.clear();
     m_block.shrink_to_fit();
     m_count = m_dataCount = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -110,12 +111,10 @@ void VkIrDA::decode(DecodeDataSetting* context) {
         vqplugin::showDecodeMessage("IrDA", kRateTooLowText);
         return;
     }
-    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    const std::unique_ptr<paSampleCursor> cursor =
+        vqplugin::lineCursor(context, rangeStart, rangeEnd, channel);
     if (!cursor)
         return;
-    cursor->setRange(context, rangeStart, rangeEnd);
-    cursor->clearChannels();
-    cursor->addChannel(channel);
     addItem(rangeStart, kIdle);
     const bool invert = (uint32_t(context->settingWords[kWordColour]) & kInvertBit) != 0;
     bool closing = false;
@@ -128,7 +127,6 @@ void VkIrDA::decode(DecodeDataSetting* context) {
         runFir(*cursor, invert);
     if (closing && !m_noClosing)
         addItem(rangeEnd, kIdle);
-    delete cursor;
     setProgressWord(context, 900);
 }
 

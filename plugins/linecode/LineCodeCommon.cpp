@@ -87,10 +87,7 @@ int32_t manualUnitInterval(int64_t sampleRate, int32_t rate) {
     return p > 0 && p <= INT32_MAX ? int32_t(p) : 0;
 }
 
-bool drawTrace(const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorder* recorder,
-               const PluginRect& r, int64_t first, int64_t last, const VqG_XScale& scale, bool fromLeftEdge) {
-    if (!cd || !ps || count <= 0)
-        return true;
+int64_t traceStart(const uint32_t* cd, const int64_t* ps, int64_t count, int64_t first, uint32_t* opening) {
     // The first item at or after the first sample, stepped back to the one covering it.
     int64_t lo = 0, hi = count;
     while (lo < hi) {
@@ -102,15 +99,34 @@ bool drawTrace(const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorde
     }
     int64_t f = lo;
     if (f == count)
+        return -1;
+    if (ps[f] > first && f > 0)
+        --f;
+    *opening = first != 0 && f > 0 ? cd[f - 1] : cd[0];
+    return f;
+}
+
+int32_t dataChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    const int32_t channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
+    snprintf(text, size_t(size), "%d %s", channel, "Data");
+    return 1;
+}
+
+bool drawTrace(const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorder* recorder,
+               const PluginRect& r, int64_t first, int64_t last, const VqG_XScale& scale, bool fromLeftEdge) {
+    if (!cd || !ps || count <= 0)
+        return true;
+    uint32_t startCode = 0;
+    const int64_t f = traceStart(cd, ps, count, first, &startCode);
+    if (f < 0)
         return true; // the span lies after the last item
     if (f == 0 && ps[0] > last)
         return true; // the span lies before the first item
-    if (ps[f] > first && f > 0)
-        --f;
     VqG_PointList points;
     if (!points.init(r.right > r.left ? r.right - r.left : 0))
         return false;
-    const uint32_t startCode = first != 0 && f > 0 ? cd[f - 1] : cd[0];
     int32_t y = startCode == 1 ? r.top : r.bottom;
     if (fromLeftEdge)
         points.addPoint(r.left, y);
@@ -138,14 +154,60 @@ bool drawTrace(const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorde
     return true;
 }
 
-int32_t mostFrequentUnit(const std::vector<std::pair<int32_t, int64_t>>& list, int64_t transitions) {
-    int32_t best = 1;
+void DistanceCount::addRare(int64_t d, int64_t lane) {
+    if (uint64_t(d) < uint64_t(kDirect)) {
+        seen[size_t(d)] = 1;
+        order.push_back(d);
+        ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
+        return;
+    }
+    if (d > INT32_MAX)
+        return;
+    const auto it = far.emplace(d, 0);
+    if (it.second)
+        order.push_back(d);
+    ++it.first->second;
+}
+
+std::vector<std::pair<int32_t, int64_t>> DistanceCount::list() const {
+    std::vector<std::pair<int32_t, int64_t>> out;
+    out.reserve(order.size());
+    for (const int64_t d : order) {
+        int64_t n = 0;
+        if (uint64_t(d) < uint64_t(kDirect)) {
+            for (int l = 0; l < kLanes; ++l)
+                n += counts[size_t(l * kDirect + d)];
+        } else {
+            n = far.at(d);
+        }
+        out.emplace_back(int32_t(d), n);
+    }
+    return out;
+}
+
+void DistanceCount::clear() {
+    counts.assign(size_t(kLanes * kDirect), 0);
+    seen.assign(size_t(kDirect), 0);
+    order.clear();
+    far.clear();
+}
+
+int32_t mostFrequentDistance(const std::vector<std::pair<int32_t, int64_t>>& list, int32_t none,
+                             int64_t* count) {
+    int32_t best = none;
     int64_t bestCount = 0;
     for (const auto& e : list)
         if (e.second > bestCount) {
             best = e.first;
             bestCount = e.second;
         }
+    *count = bestCount;
+    return best;
+}
+
+int32_t mostFrequentUnit(const std::vector<std::pair<int32_t, int64_t>>& list, int64_t transitions) {
+    int64_t bestCount = 0;
+    const int32_t best = mostFrequentDistance(list, 1, &bestCount);
     int32_t divisor = 1;
     if (bestCount > (transitions >> 3))
         for (const auto& e : list)

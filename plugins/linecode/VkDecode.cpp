@@ -96,9 +96,6 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_ramCount = 0; // the buffer keeps its size for the next decode
     m_ram = true;
     m_distances.clear();
-    m_directCounts.assign(size_t(kDirectDistances) * kCountTables, 0);
-    m_seenDistances.assign(size_t(kDirectDistances), 0);
-    m_farDistances.clear();
     m_counted = 0;
     m_lastCounted = 0;
     m_context = context;
@@ -203,22 +200,16 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, b
             i = 1;
         }
         int64_t before = m_lastCounted;
-        int64_t* const direct = m_directCounts.data();
-        uint8_t* const seen = m_seenDistances.data();
+        int64_t* const direct = m_distances.counts.data();
+        const uint8_t* const seen = m_distances.seen.data();
+        constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
         for (; i < n; ++i) {
-            const int32_t d = int32_t(positions[i] - before);
+            const int64_t d = positions[i] - before;
             before = positions[i];
-            if (uint32_t(d) < uint32_t(kDirectDistances)) {
-                if (__builtin_expect(!seen[d], 0)) {
-                    seen[d] = 1;
-                    m_distances.emplace_back(d, 0); // counted from the tables at the end
-                }
-                // Neighbouring changes count in different tables: a run of
-                // equal distances waits on no increment before it.
-                ++direct[size_t(d) + size_t(kDirectDistances) * size_t(i & (kCountTables - 1))];
-            } else {
-                countFarDistance(d);
-            }
+            if (__builtin_expect(uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
+                ++direct[(i & (linecode::DistanceCount::kLanes - 1)) * kDirect + d];
+            else
+                m_distances.addRare(d, i);
         }
         m_lastCounted = before;
         m_counted += n;
@@ -243,16 +234,6 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, b
     }
 }
 
-void VkDecode::countFarDistance(int32_t d) {
-    auto it = m_farDistances.find(d);
-    if (it != m_farDistances.end()) {
-        ++m_distances[it->second].second;
-    } else {
-        m_farDistances.emplace(d, m_distances.size());
-        m_distances.emplace_back(d, 1);
-    }
-}
-
 bool VkDecode::estimateUnitInterval() {
     const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
     const int code = int(mode & kCodeMask);
@@ -266,11 +247,7 @@ bool VkDecode::estimateUnitInterval() {
         return m_p > 0;
     }
     const int64_t n = transitionCount();
-    std::vector<std::pair<int32_t, int64_t>>& list = m_distances;
-    for (auto& e : list)
-        if (uint32_t(e.first) < uint32_t(kDirectDistances))
-            for (int k = 0; k < kCountTables; ++k)
-                e.second += m_directCounts[size_t(e.first) + size_t(kDirectDistances) * size_t(k)];
+    const std::vector<std::pair<int32_t, int64_t>> list = m_distances.list();
     m_p = mostFrequentUnit(list, n);
     if (code == kMiller || code == kModifiedMiller) {
         // Intervals of one, one and a half and two bits: whichever of them is
@@ -286,13 +263,8 @@ bool VkDecode::estimateUnitInterval() {
 }
 
 int32_t VkDecode::halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& list) {
-    int32_t best = 0;
     int64_t bestCount = 0;
-    for (const auto& e : list)
-        if (e.second > bestCount) {
-            best = e.first;
-            bestCount = e.second;
-        }
+    const int32_t best = mostFrequentDistance(list, 0, &bestCount);
     if (best <= 0)
         return 0;
     for (int k = 2; k <= 4; ++k) {

@@ -92,7 +92,6 @@ private:
     // `inPlace`: they were read into the buffer's end.
     void takeTransitions(const int64_t* positions, int n, bool counting, bool inPlace);
     // Counts a distance past the table of short ones.
-    void countFarDistance(int32_t d);
     bool estimateUnitInterval();
     int levelAt(int64_t position);
     int64_t units(int64_t a, int64_t b) const { return m_unit.quotient(b - a + (m_p >> 1)); }
@@ -139,17 +138,8 @@ private:
     uint32_t m_startLevel = 0; // the level at the range start
     uint32_t m_lastLevel = 0;  // the level after the last transition
 
-    // The distances between transitions in order of first appearance with
-    // their counts, taken while the transitions are collected: short ones in
-    // a table (their list entries counted from it at the end), the rest
-    // through a map.
-    static constexpr int32_t kDirectDistances = 4096;
-    std::vector<std::pair<int32_t, int64_t>> m_distances;
-    static constexpr int kCountTables = 4;
-    std::vector<int64_t> m_directCounts; // kCountTables tables of kDirectDistances
-    std::vector<uint8_t> m_seenDistances;
+    linecode::DistanceCount m_distances;
     std::vector<uint8_t> m_nrzUnits; // NRZ-Space: the whole units of each short distance
-    std::unordered_map<int32_t, size_t> m_farDistances;
-    int64_t m_counted = 0; // transitions counted
+    int64_t m_counted = 0;           // transitions counted
     int64_t m_lastCounted = 0;
 };

@@ -5,21 +5,12 @@
 #include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "plugins/linecode/DecodeDlg.h"
+#include "plugins/linecode/LineCodeCommon.h"
 #include "plugins/linecode/VkDecode.h"
-
-#include <cstdio>
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
 VQ_PLUGIN_DECODER(VkDecode, g_decoder)
-
-int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
-    const int32_t channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
-    snprintf(text, size_t(size), "%d %s", channel, "Data");
-    return 1;
-}
 
 int32_t columns(DecodeDataSetting*, char* text, int32_t size) {
     static const char* const names[] = {"Data"};
@@ -35,7 +26,7 @@ bool drawItems(const DecodeDataSetting*, const uint32_t* codes, const int64_t* p
 
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, -1, "Line Decoding", nullptr},
                                            vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, channelName},
+                                           {nullptr, 0, linecode::dataChannelName},
                                            {linecode::writeDecodeDefaults, linecode::dataConv, columns},
                                            {0, 0, 0}};
 } // namespace

@@ -64,25 +64,16 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
         return linecode::drawTrace(cd, ps, count, recorder, r, first, last, scale, false);
     if (!cd || !ps || count <= 0)
         return true;
-    int64_t lo = 0, hi = count;
-    while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (ps[mid] < first)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    int64_t f = lo;
-    if (f == count)
+    uint32_t opening = 0;
+    const int64_t f = linecode::traceStart(cd, ps, count, first, &opening);
+    if (f < 0)
         return true; // the span lies after the last item
-    if (ps[f] > first && f > 0)
-        --f;
     VqG_PointList points;
     if (!points.init(r.right > r.left ? r.right - r.left : 0))
         return false;
     const int32_t top = r.top, bottom = r.bottom, middle = (r.top + r.bottom) / 2;
     const auto levelOf = [&](uint32_t code) { return code == 1 ? top : code == 2 ? bottom : middle; };
-    int32_t y = levelOf(first != 0 && f > 0 ? cd[f - 1] : cd[0]);
+    int32_t y = levelOf(opening);
     for (int64_t i = f; i < count; ++i) {
         const int32_t x = scale.sampleToX(ps[i]);
         const int32_t level = levelOf(cd[i]);
@@ -100,55 +91,7 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
 
 } // namespace lineencode
 
-namespace lineencode {
-
-// The distances between neighbouring level changes, in order of first
-// appearance with their counts: short ones through tables, the rest through a
-// map. Neighbouring changes count into different lanes so that a run of
-// equal distances is no chain of increments of one counter.
-struct DistanceCount {
-    static constexpr int64_t kDirect = 4096;
-    static constexpr int kLanes = 4;
-    std::vector<int64_t> counts = std::vector<int64_t>(size_t(kLanes * kDirect), 0);
-    std::vector<uint8_t> seen = std::vector<uint8_t>(size_t(kDirect), 0);
-    std::vector<int64_t> order;
-    std::unordered_map<int64_t, int64_t> far;
-
-    // A distance not yet seen or not short.
-    void addRare(int64_t d, int64_t lane) __attribute__((noinline)) {
-        if (uint64_t(d) < uint64_t(kDirect)) {
-            seen[size_t(d)] = 1;
-            order.push_back(d);
-            ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
-            return;
-        }
-        if (d > INT32_MAX)
-            return;
-        const auto it = far.emplace(d, 0);
-        if (it.second)
-            order.push_back(d);
-        ++it.first->second;
-    }
-    std::vector<std::pair<int32_t, int64_t>> list() {
-        std::vector<std::pair<int32_t, int64_t>> out;
-        out.reserve(order.size());
-        for (const int64_t d : order) {
-            int64_t n = 0;
-            if (uint64_t(d) < uint64_t(kDirect)) {
-                for (int l = 0; l < kLanes; ++l)
-                    n += counts[size_t(l * kDirect + d)];
-            } else {
-                n = far[d];
-            }
-            out.emplace_back(int32_t(d), n);
-        }
-        return out;
-    }
-};
-
-} // namespace lineencode
-
-bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
+bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distances) {
     m_transitionCount = 0;
     constexpr int kBatch = 1024;
     int64_t positions[kBatch];
@@ -171,6 +114,8 @@ bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
         if (distances) {
             // Auto-Detect counts the distances while the batch is at hand,
             // through locals the stores cannot alias.
+            constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
+            constexpr int kLanes = linecode::DistanceCount::kLanes;
             int64_t* const counts = distances->counts.data();
             const uint8_t* const seen = distances->seen.data();
             bool counting = m_transitionCount > 0;
@@ -180,9 +125,8 @@ bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
                 out[k] = t;
                 if (now != level) {
                     const int64_t d = t - previous;
-                    if (__builtin_expect(
-                            counting && uint64_t(d) < uint64_t(DistanceCount::kDirect) && seen[d], 1))
-                        ++counts[(k & (DistanceCount::kLanes - 1)) * DistanceCount::kDirect + d];
+                    if (__builtin_expect(counting && uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
+                        ++counts[(k & (kLanes - 1)) * kDirect + d];
                     else if (counting)
                         distances->addRare(d, k);
                     counting = true;
@@ -217,7 +161,7 @@ void VkEncode::growTransitions(int64_t n) {
     m_transitionCapacity = capacity;
 }
 
-int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c, DistanceCount* distances) const {
+int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c, linecode::DistanceCount* distances) const {
     const uint32_t mode = uint32_t(c->settingWords[linecode::kModeWord]);
     if (mode & kManualRate)
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
@@ -675,9 +619,9 @@ void VkEncode::decode(DecodeDataSetting* c) {
     cursor.seek(m_start, state);
     m_startLevel = (state[channel / 8] >> (channel % 8)) & 1;
     cursor.seek(m_start, state);
-    std::unique_ptr<DistanceCount> distances;
+    std::unique_ptr<linecode::DistanceCount> distances;
     if (!(uint32_t(c->settingWords[linecode::kModeWord]) & kManualRate))
-        distances.reset(new DistanceCount);
+        distances.reset(new linecode::DistanceCount);
     if (!collect(cursor, distances.get()))
         return;
     m_p = m_transitionCount == 0 ? 0 : estimateBitTime(c, distances.get());

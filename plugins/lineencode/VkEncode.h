@@ -19,9 +19,11 @@ struct SettingsDeclaration;
 struct SettingBoxLayout;
 } // namespace vqplugin
 
-namespace lineencode {
-
+namespace linecode {
 struct DistanceCount;
+}
+
+namespace lineencode {
 
 enum OutputCode {
     kNrziOne = 0,
@@ -83,8 +85,8 @@ public:
     bool bitTimeMissing = false;
 
 private:
-    bool collect(paSampleCursor& cursor, lineencode::DistanceCount* distances);
-    int64_t estimateBitTime(const DecodeDataSetting* context, lineencode::DistanceCount* distances) const;
+    bool collect(paSampleCursor& cursor, linecode::DistanceCount* distances);
+    int64_t estimateBitTime(const DecodeDataSetting* context, linecode::DistanceCount* distances) const;
     // An item is never placed before the one before it (a bit rounded to
     // start before the range or the previous transition).
     void put(int64_t position, uint32_t code) {

@@ -9,19 +9,9 @@
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
-#include <cstdio>
-
 namespace {
 // The application object's one encoder, for as long as the library is loaded.
 VQ_PLUGIN_DECODER(VkEncode, g_decoder)
-
-int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
-    const int32_t channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
-    snprintf(text, size_t(size), "%d %s", channel, "Data");
-    return 1;
-}
 
 int32_t noText(DecodeDataSetting*, uint64_t, char* text, int32_t size) {
     if (text && size > 0)
@@ -43,7 +33,7 @@ bool drawItems(const DecodeDataSetting* context, const uint32_t* codes, const in
 
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, 64, "Line Encoding", nullptr},
                                            vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, channelName},
+                                           {nullptr, 0, linecode::dataChannelName},
                                            {lineencode::writeEncodeDefaults, noText, columns},
                                            {0, 0, 0}};
 } // namespace

@@ -5,12 +5,8 @@
 
 void VkPCM::writeAudio() {
     DecodeDataSetting* context = m_context;
-    if (!context || context->streamWord != 0)
+    if (!vqplugin::publishForAudio(*this, context))
         return; // a live host keeps no whole capture to play
-    codes.finish();
-    positions.finish();
-    context->resultCodes = codes.view();
-    context->resultPositions = positions.view();
     const int64_t n = codes.count();
     if (n < 2 || !(m_play || m_save))
         return;
@@ -68,18 +64,7 @@ void VkPCM::writeAudio() {
         ++written;
     }
 
-    vqplugin::AudioOutputRequest r;
-    r.samples = m_samples.data();
-    r.count = m_samples.size();
-    r.playCount = played;
-    r.width = m_width;
-    r.channels = slots;
-    r.rate = m_frameRate;
-    r.prefix = "PCM_";
-    r.save = m_save;
-    r.play = m_play;
-    vqplugin::AudioOutputResult result;
-    vqplugin::writeAudioOutput(r, &result);
-    m_wavPath = result.path;
-    m_audioProblem = result.problem;
+    vqplugin::writeAudioOutput(
+        {m_samples.data(), m_samples.size(), played, m_width, slots, m_frameRate, "PCM_", m_save, m_play},
+        &m_wavPath, &m_audioProblem);
 }

@@ -36,20 +36,9 @@ bool drawWaveform(const DecodeDataSetting* context, const double gains[8], const
         return true;
     const int n = lanes.count;
     VqG_PointList traces[AudioLanes::kMaxLanes];
-    const int32_t columns = std::max(1, rect.right - rect.left);
-    for (int i = 0; i < n; ++i)
-        if (!traces[i].init(columns))
-            return false;
     AudioLaneData data;
-    data.traces = traces;
-    for (int i = 0; i < n; ++i) {
-        data.largest[i] = -17000000;
-        data.smallest[i] = 17000000;
-        if (fullScale)
-            data.maxDivisor[i] = data.minDivisor[i] = gains[i];
-    }
-    if (fullScale)
-        data.labelDivisor = gains[0];
+    if (!beginAudioLanes(lanes, rect, gains, fullScale, true, traces, &data))
+        return false;
 
     // Every value code of every item, blanks with their 0 too.
     for (int64_t i = 0; i < count;) {

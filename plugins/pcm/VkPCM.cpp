@@ -10,9 +10,6 @@
 
 namespace pcm {
 
-const int64_t kSampleRates[kSampleRateCount] = {8000,  16000, 24000,  32000,  44100, 48000,
-                                                88200, 96000, 192000, 384000, 768000};
-
 int64_t snapRate(int64_t measured, int64_t previous) {
     if (measured <= kSampleRates[0])
         return kSampleRates[0];
@@ -98,27 +95,15 @@ bool VkPCM::runAnalysis(DecodeDataSetting* context) {
     m_cursor->addChannel(m_data);
     decode(); // an aborted pass keeps what it found
 
-    m_play = context->settingsFlags & pcm::kPlayback;
-    m_save = context->settingsFlags & pcm::kSaveWav;
-    m_waveform = context->displayFlags & VQ_DISPLAY_PLUGIN_DRAWS;
-    vqplugin::takePendingFlags(context, &m_play, &m_save, &m_waveform);
-
-    m_cursor->clearChannels();
-    m_cursor->addChannel(m_sck);
-    m_clockPeriod = int64_t(estimateBitPeriod(m_cursor.get(), m_sck, context->sampleRate));
+    vqplugin::takeAudioFlags(context, &m_play, &m_save, &m_waveform);
+    m_clockPeriod = vqplugin::clockBitPeriod(*m_cursor, m_sck, context->sampleRate);
     if (audioRequested())
         writeAudio();
     return true;
 }
 
 bool VkPCM::updateProgress(int64_t position, int pass) {
-    if (::abortRequested(m_context))
-        return false;
-    if (m_end == m_start) {
-        setProgressWord(m_context, 500 * pass);
-        return true;
-    }
-    return ::updateProgress(m_context, m_start, m_end, position, pass);
+    return vqplugin::audioPassProgress(m_context, m_start, m_end, position, pass);
 }
 
 bool VkPCM::decode() {
@@ -146,53 +131,38 @@ bool VkPCM::decode() {
     w.slotsPerFrame = m_slots;
     w.width = m_width;
 
-    const int sckByte = m_sck >> 3, csByte = m_cs >> 3, dataByte = m_data >> 3;
-    const int sckShift = m_sck & 7, csShift = m_cs & 7, dataShift = m_data & 7;
-    int previousSck = 0; // low before the first change
     const int activeLevel = w.lowActive ? 0 : 1;
     const uint8_t startA = w.lowActive ? 0b101 : 0b010, startB = w.lowActive ? 0b110 : 0b001;
     const bool hasRange = m_end > m_start;
     paProgress progress(m_context, m_start, m_end, 0);
-    enum { kBatch = 256 };
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-        if (hasRange ? !progress.update(at[0]) : !updateProgress(at[0], 0))
-            return false; // aborted: no end marker, no rate, no gains
-        for (int i = 0; i < got; ++i) {
-            const int sck = states[i][sckByte] >> sckShift & 1;
-            if (sck == previousSck)
-                continue;
-            previousSck = sck;
-            if (sck != latch)
-                continue;
-            const int cs = states[i][csByte] >> csShift & 1;
-            const int bit = states[i][dataByte] >> dataShift & 1;
-            // Inside a word with its position taken, an edge that starts
-            // nothing and ends nothing only shifts its bit in.
-            const uint8_t history = uint8_t((m_history << 1 | cs) & 7);
-            if (w.receiving && !w.positionPending && w.bitCount + 1 < w.width &&
-                (m_mode == pcm::kModeB ? history != startB
-                                       : cs != activeLevel && (m_mode != pcm::kModeA || history != startA))) {
-                m_history = history;
-                w.value = w.value << 1 | uint32_t(bit);
-                ++w.bitCount;
-                continue;
-            }
-            m_at = at[i];
-            switch (m_mode) {
-            case pcm::kModeA:
-                stepModeA(w, cs, bit);
-                break;
-            case pcm::kModeB:
-                stepModeB(w, cs, bit);
-                break;
-            default:
-                stepMultipleMode(w, cs, bit);
-                break;
-            }
+    const auto keepOn = [&](int64_t at) { return hasRange ? progress.update(at) : updateProgress(at, 0); };
+    const auto edge = [&](int cs, int bit, int64_t at) {
+        // Inside a word with its position taken, an edge that starts
+        // nothing and ends nothing only shifts its bit in.
+        const uint8_t history = uint8_t((m_history << 1 | cs) & 7);
+        if (w.receiving && !w.positionPending && w.bitCount + 1 < w.width &&
+            (m_mode == pcm::kModeB ? history != startB
+                                   : cs != activeLevel && (m_mode != pcm::kModeA || history != startA))) {
+            m_history = history;
+            w.value = w.value << 1 | uint32_t(bit);
+            ++w.bitCount;
+            return;
         }
-    }
+        m_at = at;
+        switch (m_mode) {
+        case pcm::kModeA:
+            stepModeA(w, cs, bit);
+            break;
+        case pcm::kModeB:
+            stepModeB(w, cs, bit);
+            break;
+        default:
+            stepMultipleMode(w, cs, bit);
+            break;
+        }
+    };
+    if (!vqplugin::forEachLatchEdge(*m_cursor, {m_sck, m_cs, m_data}, latch, keepOn, edge))
+        return false; // aborted: no end marker, no rate, no gains
     addItem(m_end, pcm::kRangeMarker);
     estimateFrameRate();
     if (m_fullScale && m_slots <= pcm::kMaxSlots) // without a slot limit no extremes are kept
@@ -227,13 +197,6 @@ void VkPCM::blank(PcmWordState& w) {
     takePosition(w);
     addItem(m_wordPos, makeHeader(w, false, 1, pcm::kKindBlank));
     addItem(m_wordPos, 0);
-}
-
-uint32_t VkPCM::reverseBits(uint32_t value, int width) {
-    uint32_t r = 0;
-    for (int i = 0; i < width; ++i, value >>= 1)
-        r = r << 1 | (value & 1);
-    return r;
 }
 
 void VkPCM::trackExtremes(const PcmWordState& w, uint32_t value) {
@@ -361,18 +324,7 @@ void VkPCM::estimateFrameRate() {
 }
 
 void VkPCM::computeGains() {
-    const double half = std::ldexp(1.0, m_width - 1);
-    const double offset = m_width <= 8 ? 0 : half, m = half - 1;
-    for (int i = 0; i < std::min(m_slots, pcm::kMaxSlots); ++i) {
-        // A term whose divisor is 0 says nothing and is left out.
-        const double d1 = double(int32_t(m_max[i])) - offset, d2 = double(int32_t(m_min[i])) - offset;
-        double g = 1.0;
-        if (d1 != 0 && d2 != 0)
-            g = std::min(std::fabs(m / d1), std::fabs((m + 1) / d2));
-        else if (d1 != 0)
-            g = std::fabs(m / d1);
-        else if (d2 != 0)
-            g = std::fabs((m + 1) / d2);
-        m_gain[i] = g;
-    }
+    // The extremes are read as signed 32-bit words.
+    for (int i = 0; i < std::min(m_slots, pcm::kMaxSlots); ++i)
+        m_gain[i] = vqplugin::fullScaleGain(double(int32_t(m_max[i])), double(int32_t(m_min[i])), m_width);
 }

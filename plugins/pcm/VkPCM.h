@@ -6,6 +6,7 @@
 // snapped to the common audio rates, and per-slot extremes and gains for the
 // full-scale waveform.
 #include "engine/plugins/AudioOutput.h"
+#include "engine/plugins/AudioSlots.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
@@ -65,8 +66,8 @@ inline int headerSlot(uint32_t h, bool unlimited) {
 }
 
 // Common audio frame rates the measured rate is snapped to, in Hz.
-constexpr int kSampleRateCount = 11;
-extern const int64_t kSampleRates[kSampleRateCount];
+constexpr int kSampleRateCount = vqplugin::kAudioFrameRateCount;
+inline constexpr const int64_t (&kSampleRates)[kSampleRateCount] = vqplugin::kAudioFrameRates;
 // The rate a measured one snaps to: the first entry at or below it, an entry
 // or the nearer of two (the lower on a tie); above the last entry `previous`.
 int64_t snapRate(int64_t measured, int64_t previous);
@@ -165,7 +166,7 @@ public:
     void emitWord(PcmWordState& w, bool partial);
     void padWord(PcmWordState& w);
     // The low `width` bits of `value` in the other order.
-    static uint32_t reverseBits(uint32_t value, int width);
+    static uint32_t reverseBits(uint32_t value, int width) { return vqplugin::reverseLowBits(value, width); }
     void trackExtremes(const PcmWordState& w, uint32_t value);
     static uint32_t makeHeader(const PcmWordState& w, bool partial, int count, uint32_t kind);
 

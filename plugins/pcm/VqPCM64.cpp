@@ -48,17 +48,5 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(CPCMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, pcmDrawWave)
+VQ_PLUGIN_AUDIO_EXPORTS(g_decoder, pcmDrawWave, "PCM")
 VQ_PLUGIN_STREAM_EXPORTS(VkPCM)
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    return vqplugin::exportDisplayName("PCM", name);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-
-} // extern "C"

@@ -58,17 +58,5 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(PDMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, drawWave)
+VQ_PLUGIN_AUDIO_EXPORTS(g_decoder, drawWave, "PDM")
 VQ_PLUGIN_STREAM_EXPORTS(VkPDM)
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    return vqplugin::exportDisplayName("PDM", name);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-
-} // extern "C"

@@ -25,13 +25,7 @@ VQ_PLUGIN_DIALOG_EXPORT(VqPECIDlg)
 // Stream mode keeps a third stream, the measured rate, for the report's
 // data-rate text.
 extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
-    if (!vqplugin::initStreams(table))
-        return 0;
-    if (table->declare)
-        table->declare(table->user, 2, 8);
-    if (table->streamCall)
-        table->streamCall(table->user, 2);
-    return 1;
+    return vqplugin::initStreams(table, {{2, 8}});
 }
 
 namespace {

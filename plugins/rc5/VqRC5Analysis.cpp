@@ -9,8 +9,6 @@
 #include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
-#include <new>
-
 namespace rc5 {
 
 int methodOf(uint16_t flags, uint32_t methodWord) {
@@ -62,30 +60,11 @@ void VqRC5Analysis::decode(DecodeDataSetting* context) {
     const int method = methodOf(context->settingsFlags, methodWord);
     if (channel < 0 || channel >= 128 || method == 0 || context->sampleRate <= 0)
         return;
-    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
-    if (!cursor)
-        return;
-    cursor->setRange(context, rangeStart, rangeEnd);
-    cursor->clearChannels();
-    cursor->addChannel(channel);
-    if (method == 1) {
-        if (runEnvelope(*cursor, int(methodWord & 0xF)))
-            codes.append(kError);
-    } else {
-        bool done = runCarrier(*cursor, false, 1);
-        if (done && codes.count() == 0) {
-            resetArrays();
-            done = runCarrier(*cursor, true, 2);
-            if (done && codes.count() == 0)
-                resetArrays();
-        }
-        if (done && codes.count() > 0) {
-            if (positions.count() <= codes.count())
-                positions.append(rangeEnd);
-            codes.append(kError);
-        }
-    }
-    delete cursor;
+    vqplugin::runInfraredPasses(
+        *this, context, channel, rangeStart, rangeEnd, method, kError,
+        [&](paSampleCursor& c) { return runEnvelope(c, int(methodWord & 0xF)); },
+        [&](paSampleCursor& c, bool invert, int pass) { return runCarrier(c, invert, pass); },
+        [&] { return codes.count() > 0; });
 }
 
 bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {

@@ -9,7 +9,6 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
-#include <new>
 
 namespace rc6 {
 
@@ -49,33 +48,17 @@ void VkRC6::decode(DecodeDataSetting* context) {
     const int method = methodOf(context->settingsFlags, widthWord);
     if (channel < 0 || channel >= 128 || method == 0 || context->sampleRate <= 0)
         return;
-    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
-    if (!cursor)
-        return;
-    cursor->setRange(context, rangeStart, rangeEnd);
-    cursor->clearChannels();
-    cursor->addChannel(channel);
-    if (method == 1) {
-        if (runEnvelope(*cursor, int((widthWord >> 8) & 0xF)))
-            codes.append(kError);
-    } else {
-        bool done = runCarrier(*cursor, false, 1);
-        bool started = false;
-        for (int64_t i = 0; i < codes.count() && !started; ++i)
-            started = (codes.at(i) & kStartBit) != 0;
-        if (done && !started) {
-            resetArrays();
-            done = runCarrier(*cursor, true, 2);
-            if (done && codes.count() == 0)
-                resetArrays();
-        }
-        if (done && codes.count() > 0) {
-            if (positions.count() <= codes.count())
-                positions.append(rangeEnd);
-            codes.append(kError);
-        }
-    }
-    delete cursor;
+    // A pass found a frame where it saw a start bit.
+    const auto started = [&] {
+        for (int64_t i = 0; i < codes.count(); ++i)
+            if (codes.at(i) & kStartBit)
+                return true;
+        return false;
+    };
+    vqplugin::runInfraredPasses(
+        *this, context, channel, rangeStart, rangeEnd, method, kError,
+        [&](paSampleCursor& c) { return runEnvelope(c, int((widthWord >> 8) & 0xF)); },
+        [&](paSampleCursor& c, bool invert, int pass) { return runCarrier(c, invert, pass); }, started);
 }
 
 bool VkRC6::runEnvelope(paSampleCursor& cursor, int methodValue) {

@@ -1,6 +1,7 @@
 #include "plugins/rt_swi/VkRT_SWI.h"
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
@@ -160,7 +161,6 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
     const RtSwiSetSpans sets[2] = {rtSwiSpans(t.set[0]), rtSwiSpans(t.set[1])};
     const int64_t longMin = rtSwiAbove(t.longLine), errorMin = rtSwiAbove(t.errorExit);
     const int64_t captureEnd = int64_t(c->PositionTable[0]);
-    const int byteIndex = m_channel >> 3, shift = m_channel & 7;
     uint8_t first[16];
     cursor.seek(0, first);
 
@@ -173,114 +173,108 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
     int64_t previousInterval = 0, p = 0;
 
     paProgress progress(c, m_start, m_end, 0);
-    enum { kBatch = 256 };
-    int64_t pos[kBatch];
-    uint8_t states[kBatch][16];
-    for (int got; (got = cursor.nextChanges(pos, states, kBatch)) > 0;) {
-        // Asked once a batch: what was found before an abort stays, without
-        // the closing idle.
-        if (!progress.update(pos[0]))
-            return true;
-        for (int i = 0; i < got; ++i) {
-            const int64_t x = pos[i];
-            const int64_t interval = x - p;
-            if (interval >= longMin) {
-                if (u == 7)
-                    closeByte(l, bits, p, v->midHigh, x);
-                item(idleCode(l), x);
-                u = 0;
-                l = 0;
-                s = kBits;
-                idled = true;
-            } else if ((states[i][byteIndex] >> shift) & 1) {
-                // Rising edge: `interval` was low.
-                const bool slowBreak = sets[0].breakLow.holds(interval);
-                if (l != 2 && (slowBreak || sets[1].breakLow.holds(interval))) {
-                    if (!idled)
-                        item(kIdle, p);
-                    item(kBreak, x);
-                    s = kBreakSeen;
-                    v = &sets[slowBreak ? 0 : 1];
-                } else if (s == kBits) {
-                    // The bit's value is the data's: taken by masks, not a branch.
-                    const uint32_t mask = 0x80u >> u;
-                    const uint32_t one = uint32_t(v->oneLow.holds(interval));
-                    const uint32_t known = one | uint32_t(v->zeroLow.holds(interval));
-                    bits = (bits & ~(mask & (0u - known))) | (mask & (0u - one));
-                    if (!known)
-                        s = u == 0 ? kAltStart : kError;
-                    pending = true;
-                } else if (s == kAltBits) {
-                    const uint32_t mask = 0x80u >> u;
-                    bits = (bits & ~mask) | (interval < v->altOneBelow ? mask : 0u);
-                    pending = true;
+    const auto change = [&](bool rising, int64_t x) {
+        const int64_t interval = x - p;
+        if (interval >= longMin) {
+            if (u == 7)
+                closeByte(l, bits, p, v->midHigh, x);
+            item(idleCode(l), x);
+            u = 0;
+            l = 0;
+            s = kBits;
+            idled = true;
+        } else if (rising) {
+            // Rising edge: `interval` was low.
+            const bool slowBreak = sets[0].breakLow.holds(interval);
+            if (l != 2 && (slowBreak || sets[1].breakLow.holds(interval))) {
+                if (!idled)
+                    item(kIdle, p);
+                item(kBreak, x);
+                s = kBreakSeen;
+                v = &sets[slowBreak ? 0 : 1];
+            } else if (s == kBits) {
+                // The bit's value is the data's: taken by masks, not a branch.
+                const uint32_t mask = 0x80u >> u;
+                const uint32_t one = uint32_t(v->oneLow.holds(interval));
+                const uint32_t known = one | uint32_t(v->zeroLow.holds(interval));
+                bits = (bits & ~(mask & (0u - known))) | (mask & (0u - one));
+                if (!known)
+                    s = u == 0 ? kAltStart : kError;
+                pending = true;
+            } else if (s == kAltBits) {
+                const uint32_t mask = 0x80u >> u;
+                bits = (bits & ~mask) | (interval < v->altOneBelow ? mask : 0u);
+                pending = true;
+            }
+            idled = false;
+        } else {
+            // Falling edge: `interval` was high. Inside a frame's bytes
+            // first, the others by state.
+            if (s == kBits) {
+                if (pending) {
+                    pending = false;
+                    if (u == 7) {
+                        item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
+                        l = rtSwiNextIndex(l);
+                        u = 0;
+                    } else if (v->bitHigh.holds(interval)) {
+                        ++u;
+                    } else {
+                        u = 0; // the frame restarts silently
+                        l = 0;
+                    }
                 }
-                idled = false;
             } else {
-                // Falling edge: `interval` was high. Inside a frame's bytes
-                // first, the others by state.
-                if (s == kBits) {
+                switch (s) {
+                case kError:
+                    if (interval >= errorMin)
+                        s = kWait;
+                    break;
+                case kBreakSeen:
+                    if (v->recoveryHigh.holds(interval)) {
+                        item(kRecovery, x);
+                        u = 0;
+                        l = 0;
+                        s = kBits;
+                    } else {
+                        s = kError;
+                    }
+                    break;
+                case kAltStart:
+                    item(kIdle, x);
+                    s = kAltBits;
+                    break;
+                case kAltBits:
                     if (pending) {
                         pending = false;
-                        if (u == 7) {
+                        const int64_t period = previousInterval + interval;
+                        if (u == 7 && period >= v->altOneMin) {
                             item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
                             l = rtSwiNextIndex(l);
                             u = 0;
-                        } else if (v->bitHigh.holds(interval)) {
+                        } else if (u < 7 &&
+                                   period >= ((bits & (0x80u >> u)) ? v->altOneMin : v->altZeroMin)) {
                             ++u;
                         } else {
-                            u = 0; // the frame restarts silently
-                            l = 0;
-                        }
-                    }
-                } else {
-                    switch (s) {
-                    case kError:
-                        if (interval >= errorMin)
-                            s = kWait;
-                        break;
-                    case kBreakSeen:
-                        if (v->recoveryHigh.holds(interval)) {
-                            item(kRecovery, x);
                             u = 0;
                             l = 0;
                             s = kBits;
-                        } else {
-                            s = kError;
                         }
-                        break;
-                    case kAltStart:
-                        item(kIdle, x);
-                        s = kAltBits;
-                        break;
-                    case kAltBits:
-                        if (pending) {
-                            pending = false;
-                            const int64_t period = previousInterval + interval;
-                            if (u == 7 && period >= v->altOneMin) {
-                                item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
-                                l = rtSwiNextIndex(l);
-                                u = 0;
-                            } else if (u < 7 &&
-                                       period >= ((bits & (0x80u >> u)) ? v->altOneMin : v->altZeroMin)) {
-                                ++u;
-                            } else {
-                                u = 0;
-                                l = 0;
-                                s = kBits;
-                            }
-                        }
-                        break;
-                    default:
-                        break;
                     }
+                    break;
+                default:
+                    break;
                 }
-                idled = false;
             }
-            previousInterval = interval;
-            p = x;
+            idled = false;
         }
-    }
+        previousInterval = interval;
+        p = x;
+    };
+    // Asked once a batch: what was found before an abort stays, without the
+    // closing idle.
+    if (!vqplugin::walkLineChanges(cursor, m_channel, progress, false, change))
+        return true;
     if (u == 7)
         closeByte(l, bits, p, v->midHigh, captureEnd);
     item(idleCode(l), captureEnd);

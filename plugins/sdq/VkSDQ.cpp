@@ -1,6 +1,7 @@
 #include "plugins/sdq/VkSDQ.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
@@ -60,7 +61,6 @@ BitStreamTiming bitStreamTiming(int64_t rate) {
 using namespace sdq;
 
 namespace {
-constexpr int kSdqBatch = 256;
 constexpr int kSdqMaxBytes = 32;
 } // namespace
 
@@ -130,8 +130,6 @@ __attribute__((noinline)) void sdqEmit(paBuildReport& out, const SdqTransaction&
 
 bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* context) {
     const TransactionTiming t = transactionTiming(context->sampleRate);
-    const int byteIndex = context->roleChannels[0] >> 3;
-    const uint8_t mask = uint8_t(1u << (context->roleChannels[0] & 7));
     uint8_t state[16];
     const int64_t start = rangeStart;
     cursor.seek(start, state);
@@ -146,15 +144,8 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
 
     uint32_t cur = 0; // the bits of the byte being read
 
-    int64_t positions[kSdqBatch];
-    uint8_t states[kSdqBatch][16];
-    int n;
-    while ((n = cursor.nextChanges(positions, states, kSdqBatch)) > 0) {
-        if (!progress.update(positions[n - 1]))
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const int64_t x = positions[i];
-            const bool high = (states[i][byteIndex] & mask) != 0;
+    const bool walked = vqplugin::walkLineChanges(
+        cursor, context->roleChannels[0], progress, true, [&](bool high, int64_t x) {
             const int64_t w = x - p;
             if (w > t.reset) {
                 if (s == SdqState::BitsFirst || s == SdqState::Bits)
@@ -233,9 +224,8 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
                     tr.eighthStart = x;
             }
             p = x;
-        }
-    }
-    if (abortRequested(context))
+        });
+    if (!walked || abortRequested(context))
         return false;
     if (rangeEnd - p > t.reset && (s == SdqState::BitsFirst || s == SdqState::Bits))
         sdqEmit(*this, tr, byteCount, p, t.tail, rangeEnd);
@@ -285,15 +275,8 @@ bool VkSDQ::decodeBitStream(paSampleCursor& cursor, DecodeDataSetting* context) 
         return true;
     };
 
-    int64_t positions[kSdqBatch];
-    uint8_t states[kSdqBatch][16];
-    int n;
-    while ((n = cursor.nextChanges(positions, states, kSdqBatch)) > 0) {
-        if (!progress.update(positions[n - 1]))
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const int64_t x = positions[i];
-            const bool rising = (states[i][byteIndex] & mask) != 0;
+    const bool walked = vqplugin::walkLineChanges(
+        cursor, context->roleChannels[0], progress, true, [&](bool rising, int64_t x) {
             const int64_t w = x - p;
             bool cells = true;
             if (w > t.gap) {
@@ -375,9 +358,8 @@ bool VkSDQ::decodeBitStream(paSampleCursor& cursor, DecodeDataSetting* context) 
             high = rising;
             p2 = p;
             p = x;
-        }
-    }
-    if (abortRequested(context))
+        });
+    if (!walked || abortRequested(context))
         return false;
     const int64_t end = int64_t(context->PositionTable[0]);
     // A command the line's quiet end closes keeps its last byte too.

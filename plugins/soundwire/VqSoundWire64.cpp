@@ -94,17 +94,9 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(SoundWireDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
-VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, drawWave)
+VQ_PLUGIN_AUDIO_EXPORTS(g_decoder, drawWave, "MIPI SoundWire")
 
 extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    return vqplugin::exportDisplayName("MIPI SoundWire", name);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
 
 VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
     if (!table)

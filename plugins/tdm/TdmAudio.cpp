@@ -64,12 +64,8 @@ void VkTDM::writeCsvLine(int channel, uint32_t value) {
 
 bool VkTDM::writeAudio() {
     DecodeDataSetting* context = m_context;
-    if (!context || context->streamWord != 0)
+    if (!vqplugin::publishForAudio(*this, context))
         return true; // a live host keeps no whole capture to play
-    codes.finish();
-    positions.finish();
-    context->resultCodes = codes.view();
-    context->resultPositions = positions.view();
     if (codes.count() == 0 || !(m_playback || m_saveWav) || m_audio.empty())
         return false;
 
@@ -93,19 +89,8 @@ bool VkTDM::writeAudio() {
                 --limit;
         }
     }
-    vqplugin::AudioOutputRequest r;
-    r.samples = values.data();
-    r.count = values.size();
-    r.playCount = played;
-    r.width = m_set.audioWidth;
-    r.channels = n;
-    r.rate = m_rate;
-    r.prefix = "TDM_";
-    r.save = m_saveWav;
-    r.play = m_playback;
-    vqplugin::AudioOutputResult result;
-    vqplugin::writeAudioOutput(r, &result);
-    m_wavPath = result.path;
-    m_audioProblem = result.problem;
+    vqplugin::writeAudioOutput(
+        {values.data(), values.size(), played, m_set.audioWidth, n, m_rate, "TDM_", m_saveWav, m_playback},
+        &m_wavPath, &m_audioProblem);
     return true;
 }

@@ -34,20 +34,10 @@ bool drawWaveform(const DecodeDataSetting* context, const double gains[8], const
         return true; // more than eight channels: the dialog offers no waveform then
     const int n = lanes.count;
     VqG_PointList traces[AudioLanes::kMaxLanes];
-    const int32_t columns = std::max(1, rect.right - rect.left);
-    for (int i = 0; i < n; ++i)
-        if (!traces[i].init(columns))
-            return false;
     AudioLaneData data;
-    data.traces = traces;
-    for (int i = 0; i < n; ++i) {
-        data.largest[i] = -17000000;
-        data.smallest[i] = 17000000;
-        if (s.fullScale)
-            data.maxDivisor[i] = gains[i];
-    }
-    if (s.fullScale)
-        data.labelDivisor = gains[0];
+    // The Min texts show the values as they are.
+    if (!beginAudioLanes(lanes, rect, gains, s.fullScale, false, traces, &data))
+        return false;
 
     // Only samples and partial tails carry values; a marker's filler word is none.
     auto words = [&](int64_t i) {

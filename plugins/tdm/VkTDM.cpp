@@ -10,9 +10,6 @@
 
 namespace tdm {
 
-const int64_t kSampleRates[kSampleRateCount] = {8000,  16000, 24000,  32000,  44100, 48000,
-                                                88200, 96000, 192000, 384000, 768000};
-
 Settings readSettings(const DecodeDataSetting* context) {
     const uint32_t frame = uint32_t(context->settingWords[kFrameWord]);
     const uint32_t audio = uint32_t(context->settingWords[kAudioWord]);
@@ -133,14 +130,8 @@ int VkTDM::runAnalysis(DecodeDataSetting* context, int64_t rate) {
     m_cursor->addChannel(m_data);
     decode();
 
-    m_playback = context->settingsFlags & tdm::kPlayback;
-    m_saveWav = context->settingsFlags & tdm::kSaveWav;
-    m_drawWave = context->displayFlags & VQ_DISPLAY_PLUGIN_DRAWS;
-    vqplugin::takePendingFlags(context, &m_playback, &m_saveWav, &m_drawWave);
-
-    m_cursor->clearChannels();
-    m_cursor->addChannel(m_sck);
-    m_clockPeriod = int64_t(estimateBitPeriod(m_cursor.get(), m_sck, context->sampleRate));
+    vqplugin::takeAudioFlags(context, &m_playback, &m_saveWav, &m_drawWave);
+    m_clockPeriod = vqplugin::clockBitPeriod(*m_cursor, m_sck, context->sampleRate);
     if (audioRequested())
         writeAudio();
     return 1;
@@ -198,13 +189,7 @@ int64_t VkTDM::detectSampleRate(DecodeDataSetting* context) {
 }
 
 bool VkTDM::updateProgress(int64_t position, int pass) {
-    if (::abortRequested(m_context))
-        return false;
-    if (m_end == m_start) {
-        setProgressWord(m_context, 500 * pass);
-        return true;
-    }
-    return ::updateProgress(m_context, m_start, m_end, position, pass);
+    return vqplugin::audioPassProgress(m_context, m_start, m_end, position, pass);
 }
 
 void VkTDM::resetFrameState() {
@@ -243,55 +228,41 @@ void VkTDM::decode() {
         mode == tdm::kBitWidthLeft || mode == tdm::kBitWidthRight || mode == tdm::kBitWidthMiddle;
     const int startLevel = m_set.startHigh ? 1 : 0;
     const int latchLevel = m_set.latchRising ? 1 : 0;
-    const int sckByte = m_sck >> 3, wsByte = m_ws >> 3, dataByte = m_data >> 3;
-    const int sckShift = m_sck & 7, wsShift = m_ws & 7, dataShift = m_data & 7;
-    int previousSck = 0, previousWs = 0;
+    int previousWs = 0;
 
     paProgress progress(m_context, m_start, m_end, 0);
-    enum { kBatch = 256 };
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-        if (!progress.update(at[0])) {
-            closeValueFiles();
-            return; // aborted: no end marker
-        }
-        for (int i = 0; i < got; ++i) {
-            const int sck = states[i][sckByte] >> sckShift & 1;
-            if (sck == previousSck)
-                continue;
-            previousSck = sck;
-            if (sck != latchLevel)
-                continue;
-            const int ws = states[i][wsByte] >> wsShift & 1;
-            const int bit = states[i][dataByte] >> dataShift & 1;
-            // The common latch edge adds its bit to a frame part; frame
-            // starts take the mode's step.
-            if (edgeSync) {
-                const bool syncEdge = ws == startLevel && previousWs != ws;
-                previousWs = ws;
-                if (!syncEdge) {
-                    if (m_started)
-                        m_a.push(bit, at[i]);
-                    continue;
-                }
-                stepLatch(false, true, bit, at[i]);
-            } else {
-                const bool sync = ws == startLevel;
-                if (sync == m_prevActive) {
-                    if (m_started) {
-                        if (sync) {
-                            m_a.push(bit, at[i]);
-                            ++m_countA;
-                        } else {
-                            m_b.push(bit, at[i]);
-                        }
-                    }
-                    continue;
-                }
-                stepLatch(sync, false, bit, at[i]);
+    const auto keepOn = [&](int64_t at) { return progress.update(at); };
+    const auto edge = [&](int ws, int bit, int64_t at) {
+        // The common latch edge adds its bit to a frame part; frame
+        // starts take the mode's step.
+        if (edgeSync) {
+            const bool syncEdge = ws == startLevel && previousWs != ws;
+            previousWs = ws;
+            if (!syncEdge) {
+                if (m_started)
+                    m_a.push(bit, at);
+                return;
             }
+            stepLatch(false, true, bit, at);
+        } else {
+            const bool sync = ws == startLevel;
+            if (sync == m_prevActive) {
+                if (m_started) {
+                    if (sync) {
+                        m_a.push(bit, at);
+                        ++m_countA;
+                    } else {
+                        m_b.push(bit, at);
+                    }
+                }
+                return;
+            }
+            stepLatch(sync, false, bit, at);
         }
+    };
+    if (!vqplugin::forEachLatchEdge(*m_cursor, {m_sck, m_ws, m_data}, latchLevel, keepOn, edge)) {
+        closeValueFiles();
+        return; // aborted: no end marker
     }
     if (edgeSync)
         flushAtEnd();
@@ -608,13 +579,6 @@ void VkTDM::emitHalfFrame(uint32_t flags, int skip1, int skip2) {
     m_slot = 0;
 }
 
-uint32_t VkTDM::reverseBits(uint32_t value, int width) {
-    uint32_t r = 0;
-    for (int i = 0; i < width; ++i, value >>= 1)
-        r = r << 1 | (value & 1);
-    return r;
-}
-
 void VkTDM::emitSample(uint32_t header) {
     const int s = m_set.slotWidth, a = m_set.audioWidth;
     const uint32_t raw = m_value;
@@ -637,19 +601,7 @@ void VkTDM::emitSample(uint32_t header) {
 }
 
 void VkTDM::computeGains() {
-    const int s = m_set.slotWidth;
-    const double half = std::ldexp(1.0, s - 1);
-    const double m = s > 8 ? half : 0, p = half - 1;
-    for (int i = 0; i < std::min(m_set.channels, 8); ++i) {
-        // A term whose divisor is 0 says nothing and is left out.
-        const double d1 = double(m_largest[i]) - m, d2 = double(m_smallest[i]) - m;
-        double g = 1.0;
-        if (d1 != 0 && d2 != 0)
-            g = std::min(std::fabs(p / d1), std::fabs((p + 1) / d2));
-        else if (d1 != 0)
-            g = std::fabs(p / d1);
-        else if (d2 != 0)
-            g = std::fabs((p + 1) / d2);
-        m_gain[i] = g;
-    }
+    // The extremes are read as unsigned slot values.
+    for (int i = 0; i < std::min(m_set.channels, 8); ++i)
+        m_gain[i] = vqplugin::fullScaleGain(double(m_largest[i]), double(m_smallest[i]), m_set.slotWidth);
 }

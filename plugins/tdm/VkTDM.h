@@ -5,6 +5,7 @@
 // bit; the audio frame rate measured from the sync line and snapped to the
 // common audio rates.
 #include "engine/plugins/AudioOutput.h"
+#include "engine/plugins/AudioSlots.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
@@ -106,8 +107,8 @@ enum SettingRow {
 const char* settingsProblem(const DecodeDataSetting* context, const Settings& s);
 
 // Common audio frame rates the measured rate is snapped to, in Hz.
-constexpr int kSampleRateCount = 11;
-extern const int64_t kSampleRates[kSampleRateCount];
+constexpr int kSampleRateCount = vqplugin::kAudioFrameRateCount;
+inline constexpr const int64_t (&kSampleRates)[kSampleRateCount] = vqplugin::kAudioFrameRates;
 // The table entry a measured rate votes for: below the first entry the
 // first, an entry or the nearer of two neighbours (the lower on a tie); -1
 // above the last entry.
@@ -209,7 +210,7 @@ public:
     const std::string& wavPath() const { return m_wavPath; }
 
     // The low `width` bits of `value` in the other order.
-    static uint32_t reverseBits(uint32_t value, int width);
+    static uint32_t reverseBits(uint32_t value, int width) { return vqplugin::reverseLowBits(value, width); }
 
     // What the last decode found.
     const char* settingsError() const { return m_settingsError; }

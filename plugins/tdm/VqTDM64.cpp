@@ -59,30 +59,12 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(CTDMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, tdmDrawWave)
+VQ_PLUGIN_AUDIO_EXPORTS(g_decoder, tdmDrawWave, "TDM")
 
 extern "C" {
 
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    return vqplugin::exportDisplayName("TDM", name);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-
 VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
-    if (!table)
-        return 0;
-    if (table->declare) {
-        table->declare(table->user, 0, 8);
-        table->declare(table->user, 1, 4);
-        table->declare(table->user, 2, 8);
-    }
-    if (table->streamCall)
-        for (int s = 0; s < 3; ++s)
-            table->streamCall(table->user, s);
-    return 1;
+    return vqplugin::initStreams(table, {{2, 8}}); // stream 2: the detected rate
 }
 
 VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {

@@ -5,11 +5,11 @@
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,8 +41,7 @@ class PluginDialogKit : public ::testing::Test {
 protected:
     // `module`: the plug-in's file name without ".so".
     void load(const char* module) {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + QLatin1String(module) + ".so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        ASSERT_TRUE(m_lib.load(QLatin1String(module) + ".so")) << m_lib.error();
         m_dialog = fn<PFN_ConfigDialog>("ConfigDialog");
         ASSERT_TRUE(m_dialog);
         fakehost::initContext(&ctx, &m_abort);
@@ -78,7 +77,7 @@ protected:
     DecodeDataSetting ctx;
 
 private:
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     PFN_ConfigDialog m_dialog = nullptr;
     int32_t m_abort = 0;
 };

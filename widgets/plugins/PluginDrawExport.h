@@ -120,6 +120,17 @@ inline int32_t audioDrawIt(paBuildReport* decoder, DecodeDataSetting* context, v
         return vqplugin::audioDrawIt(decoder, context, deviceContext, rect, first, last, draw);              \
     }
 
+// The drawing exports of an audio plug-in with its display name and a
+// DeleteNotify that keeps nothing to delete.
+#define VQ_PLUGIN_AUDIO_EXPORTS(decoder, draw, displayName)                                                  \
+    VQ_PLUGIN_AUDIO_DRAW_EXPORTS(decoder, draw)                                                              \
+    extern "C" VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {                                      \
+        return vqplugin::exportDisplayName(displayName, name);                                               \
+    }                                                                                                        \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {                                   \
+        return 1;                                                                                            \
+    }
+
 // DrawItQ and DrawIt over the plug-in's decoder object and drawing routine.
 #define VQ_PLUGIN_DRAW_EXPORTS(decoder, pow2Scale, draw)                                                     \
     extern "C" VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder,                  \

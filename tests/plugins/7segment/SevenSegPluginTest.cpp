@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>

@@ -3,8 +3,8 @@
 #include "Enc8b10bLine.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -144,12 +144,12 @@ TEST(Enc8b10bText, DefaultsAndColumns) {
 }
 
 TEST(Enc8b10bText, PluginExports) {
-    QLibrary lib(sxatest::binDir() + QStringLiteral("/plugin/x64/Vq8b10b64.so"));
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto name = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
-    auto drawQ = reinterpret_cast<PFN_DrawItQ>(lib.resolve("DrawItQ"));
-    auto draw = reinterpret_cast<PFN_DrawIt>(lib.resolve("DrawIt"));
+    PluginLibrary lib("Vq8b10b64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto name = lib.fn<PFN_GetDisplayName>("GetDisplayName");
+    auto drawQ = lib.fn<PFN_DrawItQ>("DrawItQ");
+    auto draw = lib.fn<PFN_DrawIt>("DrawIt");
     ASSERT_TRUE(info && name && drawQ && draw);
     PluginInfo pi;
     memset(&pi, 0xAB, sizeof pi);

@@ -7,7 +7,6 @@
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/LineChanges.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>

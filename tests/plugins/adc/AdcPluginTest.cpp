@@ -5,8 +5,8 @@
 #include "engine/plugins/VqG_Recorder.h"
 #include "plugins/adc/CVqADCAnalysis.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,13 +15,13 @@ using namespace adc;
 using namespace adctest;
 
 TEST(AdcPlugin, ExportsAndDrawing) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqADC64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto drawItQ = reinterpret_cast<PFN_DrawItQ>(lib.resolve("DrawItQ"));
-    auto search = reinterpret_cast<PFN_SearchPattern>(lib.resolve("SearchPattern"));
+    PluginLibrary lib("VqADC64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto drawItQ = lib.fn<PFN_DrawItQ>("DrawItQ");
+    auto search = lib.fn<PFN_SearchPattern>("SearchPattern");
     ASSERT_TRUE(info && defaults && analysis && drawItQ && search);
     EXPECT_EQ(info(nullptr), 0);
     PluginInfo pi;
@@ -71,11 +71,11 @@ TEST(AdcPlugin, ExportsAndDrawing) {
 }
 
 TEST(AdcPlugin, StreamMode) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqADC64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto initProc = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("ReportProc"));
+    PluginLibrary lib("VqADC64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto initProc = lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = lib.fn<PFN_DecodeProc>("ReportProc");
     ASSERT_TRUE(initProc && decodeProc && reportProc);
     AdcLines l(2, 8, 1u << kClk);
     l.clocked(0x10).clocked(0x80);

@@ -6,10 +6,10 @@
 #include "Bt656Bus.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -44,12 +44,11 @@ struct Expect {
 class Bt656Decode : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqITU65664.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+        ASSERT_TRUE(m_lib.load("VqITU65664.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        setMsgInfo = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
         ASSERT_TRUE(analysis && dataConv && defaults && setMsgInfo);
     }
     void TearDown() override { m_lib.unload(); }
@@ -91,7 +90,7 @@ protected:
             *result = r;
         return t;
     }
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     PFN_DataConv dataConv = nullptr;
     PFN_DefaultSettings defaults = nullptr;
@@ -103,10 +102,10 @@ protected:
 
 // The records and texts the host reads before and after a decode.
 TEST_F(Bt656Decode, IdentityExports) {
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-    auto name = reinterpret_cast<PFN_GetDisplayName>(m_lib.resolve("GetDisplayName"));
-    auto channel = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+    auto info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto name = m_lib.fn<PFN_GetDisplayName>("GetDisplayName");
+    auto channel = m_lib.fn<PFN_ChannelName>("ChannelName");
+    auto columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
     ASSERT_TRUE(info && name && channel && columns);
     EXPECT_EQ(m_lib.resolve("GetQuickSetInfo"), nullptr);
     EXPECT_EQ(m_lib.resolve("DecodeProc"), nullptr);

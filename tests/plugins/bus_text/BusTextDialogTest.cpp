@@ -9,6 +9,7 @@
 #include "plugins/bus_text/VkCvtTxtTab.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -396,10 +396,10 @@ TEST_F(BusTextDialog, ChineseTexts) {
 // The exports the host calls: DefaultSettings, and the dialog modal on the
 // loaded plug-in, accepted as soon as it shows.
 TEST_F(BusTextDialog, ExportsRunTheDialog) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqCvtTxtTab64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    PluginLibrary lib("VqCvtTxtTab64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto configDialog = lib.fn<PFN_ConfigDialog>("ConfigDialog");
     ASSERT_NE(defaults, nullptr);
     ASSERT_NE(configDialog, nullptr);
     m_ctx.settingWords[kWordGroup] = 0;

@@ -6,7 +6,6 @@
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

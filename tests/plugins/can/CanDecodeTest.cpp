@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstring>
 #include <functional>
 #include <ostream>

@@ -180,9 +180,9 @@ class CanDsoRequest : public CanPluginTest {
 protected:
     void SetUp() override {
         CanPluginTest::SetUp();
-        dllInfo = reinterpret_cast<PFN_DsoDllInfo>(m_lib.resolve("DsoDllInfo"));
-        dsoAnalysis = reinterpret_cast<PFN_DsoAnalysis>(m_lib.resolve("DsoAnalysis"));
-        freeRes = reinterpret_cast<PFN_DsoFreeRes>(m_lib.resolve("DsoFreeRes"));
+        dllInfo = m_lib.fn<PFN_DsoDllInfo>("DsoDllInfo");
+        dsoAnalysis = m_lib.fn<PFN_DsoAnalysis>("DsoAnalysis");
+        freeRes = m_lib.fn<PFN_DsoFreeRes>("DsoFreeRes");
         ASSERT_TRUE(dllInfo && dsoAnalysis && freeRes);
     }
     // The installed capture as an oscilloscope record: channel 0 the line,

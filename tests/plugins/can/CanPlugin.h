@@ -5,10 +5,10 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstdint>
 #include <vector>
 
@@ -35,10 +35,9 @@ inline std::vector<uint8_t> bytes(int n, uint8_t seed) {
 class CanPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCan64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(m_lib.load("VqCan64.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(analysis && defaults);
         CanBus(kT).idle(20).install();
         fakehost::initContext(&m_ctx, &m_abort);
@@ -68,7 +67,7 @@ protected:
         return out;
     }
 
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
     PFN_Analysis analysis = nullptr;

@@ -143,7 +143,7 @@ TEST_F(CanReport, CsvReportIsByteExact) {
         "\"\r\n";
     EXPECT_EQ(got, expected);
     // The host learns the same columns from GetReportColumnStr.
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+    auto columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
     ASSERT_TRUE(columns);
     char text[256];
     ASSERT_EQ(columns(&m_ctx, text, sizeof text), 1);
@@ -284,7 +284,7 @@ TEST(CanColours, CodesTakeTheirNibble) {
 
 // DataConv takes the colours from a migrated copy and leaves the host's block as it is.
 TEST_F(CanReport, DataConvColoursFromAMigratedCopy) {
-    auto dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
+    auto dataConv = m_lib.fn<PFN_DataConv>("DataConv");
     ASSERT_TRUE(dataConv);
     m_ctx.settingsFlags = 0x10; // older layout
     m_ctx.settingWords[1] = 0;

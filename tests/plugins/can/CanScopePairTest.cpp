@@ -36,7 +36,7 @@ protected:
         m_ctx.scopeTable = uint64_t(reinterpret_cast<uintptr_t>(&m_table));
         m_ctx.roleChannels[1] = 1;
         // The time origin at capture position 0.
-        auto setMsg = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+        auto setMsg = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
         ASSERT_TRUE(setMsg);
         const uint64_t words[4] = {0, 0, 0, 0};
         setMsg(VQ_MSG_FOUR_VALUES, words);

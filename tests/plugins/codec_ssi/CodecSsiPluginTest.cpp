@@ -7,7 +7,6 @@
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 
 #include <cstring>
 #include <string>

@@ -118,9 +118,9 @@ TEST_F(CsiDecode, TransmissionsDecodeToTheirItems) {
 
 // The spike and the late leader are real: the DSI rules read those lines otherwise.
 TEST_F(CsiDecode, TheClockRulesAreCsiOwn) {
-    QLibrary dsiLib(sxatest::binDir() + "/plugin/x64/VqMipiDsiLP64.so");
-    ASSERT_TRUE(dsiLib.load()) << qPrintable(dsiLib.errorString());
-    auto dsiAnalysis = reinterpret_cast<PFN_Analysis>(dsiLib.resolve("Analysis"));
+    PluginLibrary dsiLib("VqMipiDsiLP64.so");
+    ASSERT_TRUE(dsiLib.load()) << dsiLib.error();
+    auto dsiAnalysis = dsiLib.fn<PFN_Analysis>("Analysis");
     ASSERT_TRUE(dsiAnalysis);
     line("hs 1 spike | short 08 12 34\n");
     const std::vector<Item> spiked = decodeWith(dsiAnalysis, 1, kHsFlags);
@@ -236,8 +236,8 @@ TEST_F(CsiDecode, ReportRows) {
 }
 
 TEST_F(CsiDecode, Names) {
-    auto displayName = reinterpret_cast<PFN_GetDisplayName>(m_lib.resolve("GetDisplayName"));
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
+    auto displayName = m_lib.fn<PFN_GetDisplayName>("GetDisplayName");
+    auto info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
     ASSERT_TRUE(displayName && info);
     char name[32];
     std::memset(name, 'x', sizeof name);

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <cstring>
 #include <string>
@@ -174,7 +173,7 @@ TEST_F(CxpiPlugin, SpillFilesLiveInTheTempFolderUntilUnload) {
     QTemporaryDir dir;
     const QString wd = QDir(dir.path()).absolutePath() + "/";
     const QByteArray wdBytes = wd.toUtf8();
-    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+    auto setMsgInfo = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
     ASSERT_NE(setMsgInfo, nullptr);
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wdBytes.constData());
     defaultSettings(&m_ctx);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <map>
 #include <vector>
 

@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <cstring>
 #include <map>

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,12 +91,11 @@ protected:
         m_python = pythonWithCrcmod();
         if (m_python.isEmpty())
             GTEST_SKIP() << "python3 with crcmod is not installed";
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + m_library + ".so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(m_lib.load(m_library + ".so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(analysis && dataConv && columns && defaults);
     }
     void TearDown() override { m_lib.unload(); }
@@ -180,7 +179,7 @@ protected:
     QString m_library;
     QString m_python;
     QTemporaryDir m_dir;
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     PFN_DataConv dataConv = nullptr;
     PFN_GetReportColumnStr columns = nullptr;

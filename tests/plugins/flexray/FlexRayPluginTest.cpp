@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -174,8 +173,8 @@ HostStreamTable tableFor(StreamHost& h) {
 
 // Stream mode: a fresh decoder writes the items of Analysis into the host's streams.
 TEST_F(FlexRayPlugin, StreamModeGivesTheItemsOfAnalysis) {
-    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    auto init = m_lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
     defaultSettings(&m_ctx);
     const int32_t n = analysis(&m_ctx);
     ASSERT_GT(n, 0);

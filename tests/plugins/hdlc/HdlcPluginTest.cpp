@@ -7,8 +7,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "tests/plugins/LineChanges.h"
-
-#include <QLibrary>
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +57,13 @@ linetest::LineChanges hdlcPluginLine(const std::vector<uint32_t>& bytes) {
 }
 
 TEST(HdlcPlugin, AnalysisAndStreamModeOfAnUnconfiguredBlock) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHDLC64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto initProc = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("ReportProc"));
+    PluginLibrary lib("VqHDLC64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto initProc = lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = lib.fn<PFN_DecodeProc>("ReportProc");
     ASSERT_TRUE(defaults && analysis && initProc && decodeProc && reportProc);
 
     // The FCS of 03 3F is 0xEC5B (X.25), sent low byte first.

@@ -8,6 +8,7 @@
 #include "plugins/htsensor/VkHTSensor.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -286,9 +286,9 @@ TEST_F(HTSensorDialog, CustomWithoutValidSettingsShowsTheAm2120Windows) {
 }
 
 TEST_F(HTSensorDialog, ThroughConfigDialogOnAFreshBlock) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHTSensor64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    PluginLibrary lib("VqHTSensor64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto configDialog = lib.fn<PFN_ConfigDialog>("ConfigDialog");
     ASSERT_TRUE(configDialog);
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way ? "OK" : "Cancel");

@@ -5,7 +5,6 @@
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/common/TestSupport.h"
 
-#include <QLibrary>
 #include <QRegularExpression>
 #include <cmath>
 #include <random>

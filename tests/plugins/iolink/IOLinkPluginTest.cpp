@@ -17,7 +17,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>

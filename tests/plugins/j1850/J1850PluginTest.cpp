@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstring>
 #include <map>
 #include <string>

@@ -439,6 +439,25 @@ TEST(LineCodeNrzSpace, PositionsHoldOneEntryMoreThanTheCodes) {
     EXPECT_EQ(ctx.resultPositions[2], 480); // the end of the last byte
 }
 
+// Auto-Detect on a line whose gaps pass 32 bits: a gap of 2^32 + 4 samples
+// is no distance of 4 (which would cut the unit of 12 to a third).
+TEST(LineCodeUnit, GapsBeyond32BitsCountAsNoDistance) {
+    Line line(12);
+    line.hold(0);
+    for (int i = 0; i < 20; ++i)
+        line.hold(1 - (i & 1));
+    int64_t at = line.now() - 12; // the last edge
+    for (int i = 0; i < 3; ++i)
+        line.edgeAt(at += (int64_t(1) << 32) + 4);
+    line.install();
+    int32_t abortWord = 0;
+    DecodeDataSetting ctx;
+    initContext(ctx, kNrziOne, &abortWord);
+    VkDecode d;
+    decode(d, ctx);
+    EXPECT_EQ(d.unitInterval(), 12);
+}
+
 // Lines of random intervals, from glitches to gaps, in every newer code and
 // mode with the unit estimated or from a rate down to a sample: items stay
 // in order and the decode returns what it published.

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>

@@ -8,6 +8,7 @@
 #include "plugins/lpt/cVqDlgLPT.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -238,9 +238,9 @@ TEST_F(LptDialog, TooFewChannelsForTheDataLines) {
 // The export the host calls: the dialog modal on the loaded plug-in, closed
 // by its Cancel as soon as it shows.
 TEST_F(LptDialog, ConfigDialogExportRunsTheDialog) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqLPT64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    PluginLibrary lib("VqLPT64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto configDialog = lib.fn<PFN_ConfigDialog>("ConfigDialog");
     ASSERT_NE(configDialog, nullptr);
     QString title;
     QTimer::singleShot(0, [&title] {

@@ -8,6 +8,7 @@
 #include "plugins/m_pesti/VkMPESTI.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/m_pesti/MPestiLine.h"
 #include "widgets/plugins/CColorPicker.h"
 
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
@@ -62,8 +62,7 @@ struct Streams {
 class MPestiPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqM_PESTI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        ASSERT_TRUE(m_lib.load("VqM_PESTI64.so")) << m_lib.error();
         Line line;
         line.low(50).bytes({0xFF, 0x00}).low(50).bytes({0x01, 0x03});
         line.install();
@@ -79,7 +78,7 @@ protected:
             n += s.rfind("|@", 0) == 0;
         return n;
     }
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
 };

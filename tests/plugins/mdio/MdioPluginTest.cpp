@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>

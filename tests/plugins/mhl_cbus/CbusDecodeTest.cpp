@@ -7,9 +7,9 @@
 #include "plugins/mhl_cbus/VkCBUS.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -446,10 +446,10 @@ TEST(CbusInterpreter, HeldCharactersKeepTheirOwnParity) {
 }
 
 TEST(CbusExports, InfoAndAnalysisThroughTheLibrary) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqCBUS64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
+    PluginLibrary lib("VqCBUS64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
     ASSERT_TRUE(info && analysis);
     PluginInfo pi{};
     EXPECT_EQ(1, info(&pi));

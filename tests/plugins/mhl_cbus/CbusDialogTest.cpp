@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLibrary>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,8 +23,8 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        configDialog = reinterpret_cast<void (*)(DecodeDataSetting*)>(m_lib.resolve("ConfigDialog"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        configDialog = m_lib.fn<void (*)(DecodeDataSetting*)>("ConfigDialog");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(configDialog && defaults);
         m_ctx.channelCount = 16;
     }

@@ -3,8 +3,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,12 +37,12 @@ HostStreamTable tableFor(Host& h) {
 }
 
 TEST(CbusStream, ItemsOfAnalysisAndAReportThatEndsAtTheStreams) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqCBUS64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto init = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(lib.resolve("ReportProc"));
+    PluginLibrary lib("VqCBUS64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto init = lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(analysis && init && decodeProc && reportProc);
     // An arbitration low and a bad pulse: a few items without the encoder.
     fakehost::capture().changes = {{0, 0},        {10000000, 1}, {10000050, 0}, {10000150, 1},

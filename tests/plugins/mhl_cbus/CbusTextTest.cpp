@@ -7,7 +7,6 @@
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,7 +20,7 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
         ASSERT_TRUE(dataConv);
         // SYNC 8, header 1, cPacket 2, dPacket 3, values 4, parity 5, ACK 6, arbitration 7.
         m_ctx.settingWords[1] = int32_t(0x76543218);
@@ -104,11 +103,11 @@ TEST_F(CbusText, IdleAndUnknownCodes) {
 }
 
 TEST_F(CbusText, ChannelColumnsWidthsAndDefaults) {
-    auto channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+    auto channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
+    auto columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+    auto defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto analysis = m_lib.fn<PFN_Analysis>("Analysis");
     ASSERT_TRUE(channelName && columns && defaults && info && analysis);
     char text[128];
     m_ctx.roleChannels[0] = 3;

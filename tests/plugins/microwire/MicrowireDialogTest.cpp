@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,8 +32,8 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
         ASSERT_TRUE(defaults && dialog);
         m_ctx.channelCount = 16;
     }

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstring>

@@ -4,22 +4,22 @@
 #include "NecKit.h"
 #include "plugins/nec_ir/VqNECAnalysis.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 TEST(NecPlugin, Exports) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqNEC_IR64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto channelName = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
-    auto initProc = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(lib.resolve("ReportProc"));
+    PluginLibrary lib("VqNEC_IR64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto channelName = lib.fn<PFN_ChannelName>("ChannelName");
+    auto initProc = lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(info && defaults && analysis && channelName && initProc && decodeProc && reportProc);
     EXPECT_FALSE(lib.resolve("GetDisplayName"));
 

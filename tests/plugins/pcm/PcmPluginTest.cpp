@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>

@@ -8,7 +8,6 @@
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QDir>
-#include <QLibrary>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,9 +79,8 @@ protected:
         m_python = pythonWithCrcmod();
         if (m_python.isEmpty())
             GTEST_SKIP() << "python3 with crcmod is not installed";
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPECI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+        ASSERT_TRUE(m_lib.load("VqPECI64.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
         ASSERT_TRUE(analysis);
     }
     void TearDown() override { m_lib.unload(); }
@@ -135,7 +134,7 @@ protected:
 
     QString m_python;
     QTemporaryDir m_dir;
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
@@ -311,9 +310,9 @@ TEST_F(PeciDecode, StreamModeKeepsItemsRateAndReport) {
     ASSERT_NO_FATAL_FAILURE(line("w=01 rl=2 r=C0FF\nwl=0 rl=0\n"));
     const std::vector<Item> analysed = decode(0);
     ASSERT_GT(analysed.size(), 5u);
-    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    auto init = m_lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(init && decodeProc && reportProc);
     StreamHost host;
     const HostStreamTable table = streamTable(host);

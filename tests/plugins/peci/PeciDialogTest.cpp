@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,10 +27,10 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+        info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
         ASSERT_TRUE(info && defaults && dialog && columns);
         m_ctx.channelCount = 16;
     }
@@ -59,7 +58,7 @@ TEST_F(PeciDialog, InfoBytesAndDefaults) {
         EXPECT_EQ(m_lib.resolve(name), nullptr) << name;
     char channel[32];
     m_ctx.roleChannels[0] = 3;
-    ASSERT_EQ(reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"))(&m_ctx, 0, channel, 32), 1);
+    ASSERT_EQ(m_lib.fn<PFN_ChannelName>("ChannelName")(&m_ctx, 0, channel, 32), 1);
     EXPECT_STREQ(channel, "3 PECI");
     unsigned char bytes[176];
     memset(bytes, 0xAA, sizeof bytes);

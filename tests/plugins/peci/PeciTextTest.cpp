@@ -8,7 +8,6 @@
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,7 +24,7 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
         ASSERT_TRUE(dataConv);
         // SYNC 8, Address 1, lengths 2, FCS 3, Data 4.
         m_ctx.settingWords[1] = 0x43218;
@@ -117,9 +116,9 @@ TEST_F(PeciText, IdleLeavesTextAndColoursUnknownKindsKeepTheText) {
 }
 
 TEST_F(PeciText, DescriptionAndDefaults) {
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-    auto channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
+    auto info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
     ASSERT_TRUE(info && defaults && channelName);
     unsigned char bytes[176];
     memset(bytes, 0x55, sizeof bytes);

@@ -7,10 +7,10 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -449,14 +449,13 @@ namespace {
 class ProfiBusPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqProfiBus64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(m_lib.load("VqProfiBus64.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(analysis && defaults);
     }
     void TearDown() override { m_lib.unload(); }
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     PFN_DefaultSettings defaults = nullptr;
 };
@@ -465,7 +464,7 @@ protected:
 
 TEST_F(ProfiBusPlugin, InfoAndDefaults) {
     PluginInfo info;
-    auto getInfo = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
+    auto getInfo = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
     ASSERT_TRUE(getInfo);
     ASSERT_EQ(getInfo(&info), 1);
     EXPECT_EQ(info.flags, 0x400000DCu);
@@ -489,18 +488,18 @@ TEST_F(ProfiBusPlugin, InfoAndDefaults) {
 
     QuickSetInfo quick;
     memset(&quick, 0, sizeof quick);
-    ASSERT_EQ(reinterpret_cast<PFN_GetQuickSetInfo>(m_lib.resolve("GetQuickSetInfo"))(&quick), 1);
+    ASSERT_EQ(m_lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo")(&quick), 1);
     EXPECT_EQ(quick.channelCount, 1u);
     EXPECT_EQ(quick.level, 1600u);
     EXPECT_EQ(quick.sampleRate, 200000000u);
     char name[32];
-    ASSERT_EQ(reinterpret_cast<int32_t (*)(char*)>(m_lib.resolve("GetDisplayName"))(name), 1);
+    ASSERT_EQ(m_lib.fn<int32_t (*)(char*)>("GetDisplayName")(name), 1);
     EXPECT_STREQ(name, "Profibus");
     char text[64];
     ctx.roleChannels[0] = 3;
-    ASSERT_EQ(reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"))(&ctx, 0, text, sizeof text), 1);
+    ASSERT_EQ(m_lib.fn<PFN_ChannelName>("ChannelName")(&ctx, 0, text, sizeof text), 1);
     EXPECT_STREQ(text, "3 ProfiBus");
-    ASSERT_EQ(reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"))(&ctx, text, 64),
+    ASSERT_EQ(m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr")(&ctx, text, 64),
               1);
     EXPECT_STREQ(text, "Clock,Frame,Information");
     for (const char* f : {"SearchPattern", "DeleteNotify"})
@@ -510,7 +509,7 @@ TEST_F(ProfiBusPlugin, InfoAndDefaults) {
     EXPECT_EQ(m_lib.resolve("DecodeProc"), nullptr) << "no stream mode";
     // No widgets in this host: the dialog answers as cancelled.
     ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-    reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"))(&ctx);
+    m_lib.fn<PFN_ConfigDialog>("ConfigDialog")(&ctx);
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
 }
 

@@ -139,14 +139,13 @@ std::ostream& operator<<(std::ostream& os, const ps2test::Item& i) {
 }
 
 void Ps2PluginTest::SetUp() {
-    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPS264.so");
-    ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-    defaultSettings = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-    analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-    channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
-    getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-    initProc = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    ASSERT_TRUE(m_lib.load("VqPS264.so")) << m_lib.error();
+    defaultSettings = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    analysis = m_lib.fn<PFN_Analysis>("Analysis");
+    channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
+    getPluginInfo = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    initProc = m_lib.fn<PFN_InitProc>("InitProc");
+    decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
     ASSERT_TRUE(defaultSettings && analysis && channelName && getPluginInfo && initProc && decodeProc);
     fakehost::capture() = fakehost::Capture();
     fakehost::initContext(&m_ctx, &m_abort);

@@ -5,10 +5,10 @@
 // field was sent.
 #include "engine/plugins/PluginInterface.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -77,7 +77,7 @@ protected:
     // Analysis on the installed capture: the items it published.
     std::vector<ps2test::Item> decode(int32_t* count = nullptr);
 
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
     PFN_DefaultSettings defaultSettings = nullptr;

@@ -181,7 +181,7 @@ TEST_F(Ps2ReportTest, NoReportWhenTheHostAsksForNone) {
 TEST_F(Ps2ReportTest, MatlabFileOfOtherMode) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+    const auto setMsgInfo = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
     ASSERT_TRUE(setMsgInfo);
     const std::string folder = dir.path().toStdString() + "/";
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.c_str());
@@ -229,7 +229,7 @@ TEST_F(Ps2ReportTest, StreamReportEndsAtTheStreamsItems) {
     setOptions(0x040046u);
     m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
     m_ctx.captureEnd = fakehost::capture().tail;
-    const auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    const auto reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(reportProc);
     fakehost::StreamHost host;
     const HostStreamTable table = fakehost::streamTable(host);

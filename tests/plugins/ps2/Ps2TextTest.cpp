@@ -66,8 +66,8 @@ protected:
     void SetUp() override {
         Ps2PluginTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
         ASSERT_TRUE(dataConv && columns);
         setOptions(kTextOther);
         m_ctx.displayRadix = VQ_RADIX_HEX;

@@ -9,12 +9,12 @@
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/waveform/VqGReplay.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 
 #include <QImage>
-#include <QLibrary>
 #include <QPainter>
 
 #include <vector>
@@ -95,10 +95,10 @@ TEST_F(PwmDecodeRoad, SceneDecodesIntoItsPeriods) {
 
     // DrawIt paints the decoder's own last decode onto a painter; DrawItQ
     // without a context only empties the host's recorder.
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqPWM64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto drawIt = reinterpret_cast<PFN_DrawIt>(lib.resolve("DrawIt"));
-    auto drawItQ = reinterpret_cast<PFN_DrawItQ>(lib.resolve("DrawItQ"));
+    PluginLibrary lib("VqPWM64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto drawIt = lib.fn<PFN_DrawIt>("DrawIt");
+    auto drawItQ = lib.fn<PFN_DrawItQ>("DrawItQ");
     ASSERT_TRUE(drawIt && drawItQ);
     QImage own(400, 60, QImage::Format_RGB32);
     own.fill(Qt::black);

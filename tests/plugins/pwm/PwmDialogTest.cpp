@@ -10,6 +10,7 @@
 #include "plugins/pwm/cSpeedSetDlg.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -504,9 +504,9 @@ TEST_F(PwmDialog, OkAfterDefaultStoresTheButtonsValuesByteForByte) {
 }
 
 TEST_F(PwmDialog, DefaultSettingsExportWritesTheDefaults) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqPWM64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    PluginLibrary lib("VqPWM64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
     ASSERT_TRUE(defaults && lib.resolve("ConfigDialog"));
     memset(m_ctx.settingWords, 0x55, sizeof m_ctx.settingWords);
     m_ctx.settingsFlags = 1;

@@ -4,21 +4,21 @@
 #include "QiKit.h"
 #include "plugins/qi/VkQi.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 TEST(QiPlugin, Exports) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqQi64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto channelName = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(lib.resolve("GetReportColumnStr"));
+    PluginLibrary lib("VqQi64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto quickSet = lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto channelName = lib.fn<PFN_ChannelName>("ChannelName");
+    auto columns = lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
     ASSERT_TRUE(info && quickSet && defaults && analysis && channelName && columns);
 
     EXPECT_EQ(info(nullptr), 0);
@@ -74,11 +74,11 @@ TEST(QiPlugin, Exports) {
 // the first 100 changes; the report reads through the bound arrays and ends
 // at the last item the streams hold.
 TEST(QiPlugin, StreamMode) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqQi64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto initProc = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("ReportProc"));
+    PluginLibrary lib("VqQi64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto initProc = lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = lib.fn<PFN_DecodeProc>("ReportProc");
     ASSERT_TRUE(initProc && decodeProc && reportProc);
     ASSERT_TRUE(qitest::install("idle:1000 packet:01,80 idle:2000 packet:51,C8,00,83,2B,00"));
     DecodeDataSetting ctx;

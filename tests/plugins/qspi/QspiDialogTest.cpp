@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -33,9 +32,9 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
-        setMsg = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
+        setMsg = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
         ASSERT_TRUE(defaults && dialog && setMsg);
         ASSERT_TRUE(m_dir.isValid());
         setFolder(m_dir.path() + "/");

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -30,11 +29,11 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
-        conv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+        info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+        conv = m_lib.fn<PFN_DataConv>("DataConv");
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
         ASSERT_TRUE(info && defaults && columns && conv && analysis);
     }
 
@@ -151,7 +150,7 @@ TEST_F(Rc6Plugin, DefaultsDecodeAndStreamMode) {
     m_ctx.stopCheckCallback = fakehost::stopCheck;
 
     auto* initProc =
-        reinterpret_cast<int32_t (*)(DecodeDataSetting*, const HostStreamTable*)>(m_lib.resolve("InitProc"));
+        m_lib.fn<int32_t (*)(DecodeDataSetting*, const HostStreamTable*)>("InitProc");
     auto* decodeProc = reinterpret_cast<int32_t (*)(DecodeDataSetting*, const HostStreamTable*)>(
         m_lib.resolve("DecodeProc"));
     auto* reportProc = reinterpret_cast<int32_t (*)(DecodeDataSetting*, const HostStreamTable*)>(

@@ -5,7 +5,6 @@
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <cstring>
 
 using namespace rtswitest;

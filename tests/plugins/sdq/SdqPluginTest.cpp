@@ -6,7 +6,6 @@
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
 
-#include <QLibrary>
 
 namespace {
 

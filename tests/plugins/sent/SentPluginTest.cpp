@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>

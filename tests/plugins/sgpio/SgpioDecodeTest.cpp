@@ -5,9 +5,9 @@
 // encoder knows it put there, and the host's stop and abort words.
 #include "SgpioKit.h"
 #include "plugins/sgpio/VkSGPIO.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QJsonDocument>
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,9 +27,8 @@ protected:
     void SetUp() override {
         if (sgpiotest::sgpioPython().isEmpty())
             GTEST_SKIP() << "python3 is not installed";
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSGPIO64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+        ASSERT_TRUE(m_lib.load("VqSGPIO64.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
         ASSERT_TRUE(analysis);
         ASSERT_TRUE(m_dir.isValid());
     }
@@ -58,7 +57,7 @@ protected:
         return sgpiotest::sgpioItems(m_ctx, analysis(&m_ctx));
     }
 
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     QTemporaryDir m_dir;
     PFN_Analysis analysis = nullptr;
     DecodeDataSetting m_ctx;
@@ -348,9 +347,9 @@ std::string sgpioReportText() {
 }
 
 TEST_F(SgpioDecode, StreamModeGivesAnalysisItemsAndReport) {
-    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    auto init = m_lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(init && decodeProc && reportProc);
     const QString vcd = m_dir.filePath("user.vcd");
     QJsonArray printed;

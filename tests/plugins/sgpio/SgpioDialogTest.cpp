@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -26,9 +25,9 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
+        info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
         ASSERT_TRUE(info && defaults && dialog);
         m_ctx.channelCount = 16;
     }

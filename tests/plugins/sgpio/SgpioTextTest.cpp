@@ -5,7 +5,6 @@
 #include "plugins/sgpio/VkSGPIO.h"
 #include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,11 +19,11 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+        channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+        info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
         ASSERT_TRUE(dataConv && channelName && columns && info && analysis);
         // A clock under a low SLoad: items in either mode (the closing codes of
         // the driver mode, a one-bit word cut at every packet start).

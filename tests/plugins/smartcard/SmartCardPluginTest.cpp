@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/smartcard/SmartCardDlg.h"
 #include "plugins/smartcard/VkSmartCard.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/smartcard/SmartCardLines.h"
 #include "widgets/plugins/CColorPicker.h"
 
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -30,15 +30,14 @@ namespace {
 class SmartCardPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSmartCard64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        ASSERT_TRUE(m_lib.load("VqSmartCard64.so")) << m_lib.error();
         fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.sampleRate = kRate;
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
     }
     template <class F> F get(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
 };

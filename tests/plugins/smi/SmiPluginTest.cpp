@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLibrary>
 #include <QLocale>
 
 #include <cstring>

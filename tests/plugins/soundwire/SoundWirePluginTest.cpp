@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QImage>
-#include <QLibrary>
 #include <QLocale>
 #include <QPainter>
 #include <QLineEdit>
@@ -40,7 +39,7 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
         ASSERT_TRUE(dialog);
         m_ctx.channelCount = 16;
     }

@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QSpinBox>
 #include <cstring>

@@ -6,7 +6,6 @@
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/common/TestSupport.h"
 
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstdio>
 #include <cstring>
 #include <map>

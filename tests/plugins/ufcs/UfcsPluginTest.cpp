@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -28,12 +27,12 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
-        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
-        channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
+        info = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+        dialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
+        columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+        dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+        channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
         ASSERT_TRUE(info && defaults && dialog && columns && dataConv && channelName);
         m_ctx.channelCount = 16;
     }
@@ -79,12 +78,12 @@ TEST_F(UfcsPlugin, InfoQuickSetDefaultsAndColumns) {
     EXPECT_EQ(info(nullptr), 0);
 
     QuickSetInfo q = {};
-    ASSERT_EQ(reinterpret_cast<PFN_GetQuickSetInfo>(m_lib.resolve("GetQuickSetInfo"))(&q), 1);
+    ASSERT_EQ(m_lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo")(&q), 1);
     EXPECT_EQ(q.channelCount, 2u);
     EXPECT_EQ(q.level, 1600u);
     EXPECT_EQ(q.sampleRate, 50000000u);
     char name[32] = {};
-    ASSERT_EQ(reinterpret_cast<PFN_GetDisplayName>(m_lib.resolve("GetDisplayName"))(name), 1);
+    ASSERT_EQ(m_lib.fn<PFN_GetDisplayName>("GetDisplayName")(name), 1);
     EXPECT_STREQ(name, "UFCS");
 
     memset(m_ctx.settingWords, 0x55, sizeof m_ctx.settingWords);
@@ -109,7 +108,7 @@ TEST_F(UfcsPlugin, InfoQuickSetDefaultsAndColumns) {
     fakehost::squareWave(0, 4, 100);
     fakehost::initContext(&m_ctx, &m_abort);
     defaults(&m_ctx);
-    reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"))(&m_ctx);
+    m_lib.fn<PFN_Analysis>("Analysis")(&m_ctx);
     const uint32_t widths[] = {35, 280, 280, 150, 280, 50, 280, 0};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(pi.columnWidths[i], widths[i]) << i;
