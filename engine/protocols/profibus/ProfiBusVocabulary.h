@@ -3,6 +3,20 @@
 // telegram's FC byte, which the plug-in's report and the PA module's
 // information text both name, and the services of the DP SAPs.
 
+#include <cstdint>
+
+// The baud rates of a PROFIBUS line, 9600 ... 12000000 bit/s, ended by
+// {"0", 0}. The PA module's settings page offers each of them; the plug-in's
+// list and the trigger dialog leave out the 9 Mbit/s rate (`pageOnly`).
+struct ProfiBusBaudRate {
+    const char* text;
+    int32_t value;
+    bool pageOnly;
+};
+constexpr int kProfiBusBaudRateCount = 11;
+constexpr int kProfiBusListedBaudRateCount = 10; // without the page's own
+extern const ProfiBusBaudRate profiBusBaudRates[kProfiBusBaudRateCount + 1];
+
 struct ProfiBusFunction {
     int code;
     const char* text;
