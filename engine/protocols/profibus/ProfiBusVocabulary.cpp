@@ -7,6 +7,13 @@ const ProfiBusBaudRate profiBusBaudRates[kProfiBusBaudRateCount + 1] = {
     {"9000000", 9000000, true},  {"12000000", 12000000, false}, {"0", 0, false},
 };
 
+const char* profiBusStartDelimiterName(int byte) {
+    for (const ProfiBusStartDelimiter& d : kProfiBusStartDelimiters)
+        if (d.byte == (byte & 0xFF))
+            return d.name;
+    return nullptr;
+}
+
 const ProfiBusFunction profiBusRequestFunctions[kProfiBusRequestFunctionCount] = {
     {4, "SDN low (Send Data with No acknowledge)"},
     {6, "SDN high (Send Data with No acknowledge)"},
