@@ -67,17 +67,6 @@ void valueText(const DecodeDataSetting* context, uint32_t value, int bits, char*
     vqplugin::formatValue(context->displayFlags, value, radix, bits, out, size, nullptr);
 }
 
-const char* opcodeName(uint32_t op, bool clause45, bool report) {
-    static const char* const k45[] = {"OP: Address", "OP: Write", "OP: Read Inc.", "OP: Read"};
-    static const char* const k22[] = {"Unknown", "OP:Write", "OP:Read", "Unknown"};
-    static const char* const k45Cell[] = {"Address", "Write", "Read Inc.", "Read"};
-    static const char* const k22Cell[] = {"Unknown", "Write", "Read", "Unknown"};
-    op &= 3;
-    if (report)
-        return clause45 ? k45Cell[op] : k22Cell[op];
-    return clause45 ? k45[op] : k22[op];
-}
-
 } // namespace
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
@@ -99,17 +88,20 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
         snprintf(text, size_t(size), "%s", brief ? "P" : "Preamble");
         break;
     case kStart22:
-        snprintf(text, size_t(size), "%s", brief ? "22" : "ST: Clause 22");
+    case kStart45: {
+        const bool c45 = kindOf(c) == kStart45;
+        if (brief)
+            snprintf(text, size_t(size), "%s", c45 ? "45" : "22");
+        else
+            snprintf(text, size_t(size), "ST: %s", mdioClauseName(c45));
         break;
-    case kStart45:
-        snprintf(text, size_t(size), "%s", brief ? "45" : "ST: Clause 45");
-        break;
+    }
     case kOpcode:
         if (brief) {
             valueText(context, value, 2, v, sizeof v);
             snprintf(text, size_t(size), "%s", v);
         } else {
-            snprintf(text, size_t(size), "%s", opcodeName(value, clause45, false));
+            mdioOperationLabel(clause45, value, text, size);
         }
         break;
     case kTurnaround:
@@ -281,13 +273,13 @@ void VkMDIO::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             w->setTime(p);
             break;
         case kStart22:
-            put(0, c, "Clause 22");
+            put(0, c, mdioClauseName(false));
             break;
         case kStart45:
-            put(0, c, "Clause 45");
+            put(0, c, mdioClauseName(true));
             break;
         case kOpcode:
-            put(1, c, opcodeName(v, (c & kClause45Flag) != 0, true));
+            put(1, c, mdioOperationName((c & kClause45Flag) != 0, v, MdioOpSpelling::Report));
             break;
         case kPhyAddress:
             valueText(context, v, 8, value, sizeof value);

@@ -27,15 +27,8 @@ int paletteOf(const DecodeDataSetting* context, int slot) {
 }
 
 const char* typeName(uint32_t code) {
-    if (code & kTypeSD1)
-        return "SD1";
-    if (code & kTypeSD2)
-        return "SD2";
-    if (code & kTypeSD3)
-        return "SD3";
-    if (code & kTypeSD4)
-        return "SD4";
-    return "SC";
+    const int kind = code & kTypeSD1 ? 0 : code & kTypeSD2 ? 1 : code & kTypeSD3 ? 2 : code & kTypeSD4 ? 3 : 4;
+    return kProfiBusStartDelimiters[kind].name;
 }
 
 // The value as the display shows it: the ASCII radix reads as hexadecimal.
@@ -126,6 +119,7 @@ public:
         kSSAPFrame,
         kKinds
     };
+    static_assert(kLEFrame == kProfiBusStartDelimiterCount, "the telegram kinds come first");
     explicit FrameTexts(const DecodeDataSetting* context) : m_context(context) {}
     const char* value(uint32_t byte) {
         byte &= 0xFFu;
@@ -138,9 +132,12 @@ public:
     const char* frame(int kind, uint32_t byte) {
         byte &= 0xFFu;
         if (!m_frameMade[kind][byte]) {
-            static const char* const kNames[kKinds] = {"SD1", "SD2", "SD3", "SD4", "SC", "LE",   "DA",
-                                                       "SA",  "FC",  "DU",  "FCS", "ED", "DSAP", "SSAP"};
-            snprintf(m_frame[kind][byte], sizeof m_frame[kind][byte], "%s (%s)", kNames[kind], value(byte));
+            // The telegram kinds first, by the vocabulary's names.
+            static const char* const kFieldNames[kKinds - kLEFrame] = {"LE", "DA", "SA",  "FC",
+                                                                        "DU", "FCS", "ED", "DSAP", "SSAP"};
+            const char* name =
+                kind < kLEFrame ? kProfiBusStartDelimiters[kind].name : kFieldNames[kind - kLEFrame];
+            snprintf(m_frame[kind][byte], sizeof m_frame[kind][byte], "%s (%s)", name, value(byte));
             m_frameMade[kind][byte] = true;
         }
         return m_frame[kind][byte];

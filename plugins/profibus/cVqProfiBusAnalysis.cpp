@@ -2,7 +2,9 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/VocabularyChoices.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +25,8 @@ namespace {
 
 using vqplugin::SettingSlot;
 const vqplugin::SettingChoice kPolarities[] = {{"Start bit Low", nullptr}, {"Start bit High", nullptr}};
-const vqplugin::SettingChoice kBitRates[] = {{"9600", nullptr},    {"19200", nullptr},   {"45450", nullptr},
-                                             {"93750", nullptr},   {"187500", nullptr},  {"500000", nullptr},
-                                             {"1500000", nullptr}, {"3000000", nullptr}, {"6000000", nullptr},
-                                             {"12000000", nullptr}};
+const auto kBitRates = vqplugin::choicesOfRows<kProfiBusListedBaudRateCount>(
+    profiBusBaudRates, [](const ProfiBusBaudRate& r) { return r.value > 0 && !r.pageOnly; });
 constexpr uint32_t kRangeColours = kDefaultRangeColours;
 const vqplugin::Setting kProfiBusSettingRows[] = {
     vqplugin::channelSetting("channel", "ProfiBus Channel", 0),
@@ -38,7 +38,7 @@ const vqplugin::Setting kProfiBusSettingRows[] = {
     vqplugin::inGroup(vqplugin::wholeWordEntry(vqplugin::entrySetting("bitRate", "Baud Rate",
                                                                       vqplugin::wordBits(kWordBitRate),
                                                                       int32_t(kDefaultBitRate), 0, 0, "bps"),
-                                               kBitRates, int(std::size(kBitRates))),
+                                               kBitRates.data(), int(kBitRates.size())),
                       "Option"),
     vqplugin::inGroup(vqplugin::checkSetting("msbFirst", "MSB first", vqplugin::wordBits(kWordColours, 28, 2), false,
                                              SettingSlot::Left),

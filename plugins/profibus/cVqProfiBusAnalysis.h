@@ -4,6 +4,7 @@
 // telegrams, with an optional measurement of bit rate and line polarity.
 // Qt-free; the exports are VqProfiBus64.cpp.
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,14 @@ enum : uint32_t {
 };
 
 // The delimiters on the line.
-enum : uint8_t { kSD1 = 0x10, kSD2 = 0x68, kSD3 = 0xA2, kSD4 = 0xDC, kSC = 0xE5, kEndDelimiter = 0x16 };
+enum : uint8_t {
+    kSD1 = kProfiBusSD1Byte,
+    kSD2 = kProfiBusSD2Byte,
+    kSD3 = kProfiBusSD3Byte,
+    kSD4 = kProfiBusSD4Byte,
+    kSC = kProfiBusSCByte,
+    kEndDelimiter = kProfiBusEndDelimiterByte
+};
 
 // Settings words (from +1688), their bits and the flag bits (+404).
 enum { kWordRangeColours = 0, kWordColours = 1, kWordBitRate = 2 };

@@ -1,5 +1,7 @@
 #include "plugins/sent/SentSettings.h"
 
+#include "engine/plugins/VocabularyChoices.h"
+
 #include <iterator>
 
 namespace sent {
@@ -14,13 +16,7 @@ constexpr vqplugin::SettingBits sentModeBits(Field f) {
     return wordBits(0, kPlaces[f].shift, kPlaces[f].width);
 }
 
-const vqplugin::SettingChoice kSentTickItems[kTickCount] = {
-    {"3 us", nullptr},  {"4 us", nullptr},  {"4.5 us", nullptr}, {"5 us", nullptr},  {"6 us", nullptr},
-    {"7 us", nullptr},  {"8 us", nullptr},  {"9 us", nullptr},   {"10 us", nullptr}, {"12 us", nullptr},
-    {"15 us", nullptr}, {"20 us", nullptr}, {"24 us", nullptr},  {"25 us", nullptr}, {"30 us", nullptr},
-    {"35 us", nullptr}, {"40 us", nullptr}, {"45 us", nullptr},  {"50 us", nullptr}, {"55 us", nullptr},
-    {"60 us", nullptr}, {"65 us", nullptr}, {"70 us", nullptr},  {"75 us", nullptr}, {"80 us", nullptr},
-    {"85 us", nullptr}, {"90 us", nullptr}};
+const auto kSentTickItems = vqplugin::choicesOfRows<kTickCount>(kClockTicks);
 const vqplugin::SettingChoice kSentToleranceItems[kToleranceCount] = {
     {"5 %", nullptr},  {"10 %", nullptr}, {"15 %", nullptr}, {"20 %", nullptr}, {"25 %", nullptr},
     {"30 %", nullptr}, {"35 %", nullptr}, {"40 %", nullptr}, {"45 %", nullptr}, {"50 %", nullptr}};
@@ -43,8 +39,8 @@ const vqplugin::Setting kSentSettingRows[] = {
     vqplugin::colourSetting("colour4", "Data", 1, kColourData, kSentDefaultColours),
     vqplugin::colourSetting("colour5", "Pause", 1, kColourPause, kSentDefaultColours),
     // [Startup]
-    vqplugin::choiceSetting("clockTick", "Clock Tick", sentModeBits(kTick), kDefaultTick, kSentTickItems,
-                            kTickCount),
+    vqplugin::choiceSetting("clockTick", "Clock Tick", sentModeBits(kTick), kDefaultTick,
+                            kSentTickItems.data(), kTickCount),
     vqplugin::choiceSetting("tolerance", "Tolerance", sentModeBits(kTolerance), kDefaultTolerance,
                             kSentToleranceItems, kToleranceCount),
     vqplugin::choiceSetting("nibbles", "# of Nibbles", sentModeBits(kNibbles), kDefaultNibbles - 1,

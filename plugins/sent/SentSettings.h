@@ -6,6 +6,7 @@
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/DeclaredParams.h"
 #include "engine/plugins/Gen2DecoderCore.h"
+#include "engine/protocols/sent/SentVocabulary.h"
 
 #include <cstdint>
 
@@ -46,10 +47,8 @@ enum Colour : int {
     kColourCount
 };
 
-constexpr int kTickCount = 27;
-// Clock ticks in tenths of a microsecond.
-constexpr int kTickTenths[kTickCount] = {30,  40,  45,  50,  60,  70,  80,  90,  100, 120, 150, 200, 240, 250,
-                                         300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850, 900};
+// The clock ticks the settings offer: every tick of the vocabulary.
+constexpr int kTickCount = kClockTickCount;
 constexpr int kToleranceCount = 10; // 5 % .. 50 %
 
 constexpr int kDefaultTick = 0;
@@ -61,7 +60,7 @@ inline int tickIndex(const vqplugin::DecodeParams* b) {
     return i < kTickCount ? i : kDefaultTick;
 }
 inline double tickMicroseconds(const vqplugin::DecodeParams* b) {
-    return kTickTenths[tickIndex(b)] / 10.0;
+    return kClockTicks[tickIndex(b)].tenths / 10.0;
 }
 inline int toleranceIndex(const vqplugin::DecodeParams* b) {
     const int i = int(field(b, kTolerance));

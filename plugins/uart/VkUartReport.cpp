@@ -6,6 +6,8 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/SettingsBoxLayout.h"
+#include "engine/plugins/VocabularyChoices.h"
+#include "engine/protocols/uart/UartVocabulary.h"
 
 #include <cmath>
 #include <cstdio>
@@ -234,13 +236,9 @@ void uartBaudText(int32_t value, char* text, int size) {
     snprintf(text, size_t(size), "%u", unsigned(value));
 }
 
-const SettingChoice kUartBauds[] = {
-    {"110", nullptr},    {"300", nullptr},    {"600", nullptr},    {"1200", nullptr},  {"2400", nullptr},
-    {"4800", nullptr},   {"9600", nullptr},   {"19200", nullptr},  {"38400", nullptr}, {"57600", nullptr},
-    {"115200", nullptr}, {"230400", nullptr}, {"460800", nullptr}, {"921600", nullptr}};
+const auto kUartBauds = choicesOfRows<uart::kBaudPresetCount>(uart::kBaudPresets);
 const SettingChoice kUartPolarities[] = {{"Idle high", nullptr}, {"Idle low", nullptr}};
-const SettingChoice kUartParities[] = {
-    {"None", nullptr}, {"Odd", nullptr}, {"Even", nullptr}, {"Mark", nullptr}, {"Space", nullptr}};
+const auto kUartParities = choicesOfTexts(uart::kParityNames);
 const SettingChoice kUartDataBits[] = {{"4", nullptr},  {"5", nullptr},  {"6", nullptr},  {"7", nullptr},
                                        {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr},
                                        {"12", nullptr}, {"13", nullptr}, {"14", nullptr}, {"15", nullptr},
@@ -271,10 +269,11 @@ const Setting kUartSettingRows[] = {
     uartColourSetting("rxColour", 1, uartColour<4, 5>),
     uartFlag("autoDetect", "Auto Detect", 5), // shown checked while the bit is clear
     readBy(typedNumberSetting("baudRate", "Baud Rate", wordBits(kBaudWord, 0, 30), 9600, 0, 0x3FFFFFFF,
-                              kUartBauds, int(std::size(kUartBauds))),
+                              kUartBauds.data(), int(kUartBauds.size())),
            uartShownBaud),
     uartList("polarity", "Polarity", wordBits(kBaudWord, 30, 1), kUartPolarities, 2),
-    uartList("parity", "Parity", wordBits(kRangeWord, 16, 3), kUartParities, 5),
+    uartList("parity", "Parity", wordBits(kRangeWord, 16, 3), kUartParities.data(),
+             int(kUartParities.size())),
     uartList("dataBits", "Data Bits", wordBits(kRangeWord, 19, 5), kUartDataBits, 13, 4),
     uartList("stopBits", "Stop Bits", wordBits(kRangeWord, 5, 3), kUartStopBits, 8),
     uartFlag("msbFirst", "MSB First", 1),

@@ -1,6 +1,7 @@
 #include "engine/protocols/mdio/MDIONames.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -423,4 +424,32 @@ int mdioRegisterRowCount(int device) {
         if (r.device == device)
             n += r.last - r.first + 1;
     return n;
+}
+
+namespace {
+const char* const kMdioClause45Ops[4] = {"Address", "Write", "Read Inc.", "Read"};
+// Clause 22 names only 01 and 10.
+const char* const kMdioClause22Ops[4] = {nullptr, "Write", "Read", nullptr};
+const char kMdioUnknownOp[] = "Unknown";
+} // namespace
+
+const char* mdioClauseName(bool clause45) {
+    return clause45 ? "Clause 45" : "Clause 22";
+}
+
+const char* mdioOperationName(bool clause45, unsigned op, MdioOpSpelling spelling) {
+    op &= 3;
+    const bool trigger = spelling == MdioOpSpelling::Trigger;
+    if (clause45)
+        return trigger && op == 2 ? "Post Read Inc Addr" : kMdioClause45Ops[op];
+    const char* name = kMdioClause22Ops[op];
+    return name || trigger ? name : kMdioUnknownOp;
+}
+
+void mdioOperationLabel(bool clause45, unsigned op, char* out, int outSize) {
+    if (!out || outSize < 1)
+        return;
+    const char* name = mdioOperationName(clause45, op, MdioOpSpelling::Report);
+    const char* prefix = name == kMdioUnknownOp ? "" : clause45 ? "OP: " : "OP:";
+    snprintf(out, size_t(outSize), "%s%s", prefix, name);
 }

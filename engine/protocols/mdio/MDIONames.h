@@ -24,5 +24,21 @@ const char* mdioMmdRegisterNameText(int device, int reg);
 const char* mdioDeviceNameText(int device);
 const char* mdioRegisterNameText(int device, int reg);
 
+// A frame's start field and operation code by name, as the PA module's rows,
+// the plug-in's report and items and the trigger editor's list show them.
+// "Clause 45" (ST 00) or "Clause 22" (ST 01).
+const char* mdioClauseName(bool clause45);
+
+// How a reader spells an operation (its code's low two bits): the report
+// cells of the PA module and of the plug-in (Clause 45 "Address", "Write",
+// "Read Inc.", "Read"; Clause 22 "Write", "Read", and "Unknown" for the two
+// codes it leaves unused), or the trigger editor's list, which calls code 10
+// of Clause 45 "Post Read Inc Addr" and names no unused code (null).
+enum class MdioOpSpelling { Report, Trigger };
+const char* mdioOperationName(bool clause45, unsigned op, MdioOpSpelling spelling);
+// The plug-in's item label: the report name after "OP: " in Clause 45 and
+// "OP:" in Clause 22, and "Unknown" as it is. Copied into out as above.
+void mdioOperationLabel(bool clause45, unsigned op, char* out, int outSize);
+
 // Register addresses the table names on a device (1-5; 0 for others).
 int mdioRegisterRowCount(int device);

@@ -1,5 +1,19 @@
 #include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
+const ProfiBusBaudRate profiBusBaudRates[kProfiBusBaudRateCount + 1] = {
+    {"9600", 9600, false},       {"19200", 19200, false},       {"45450", 45450, false},
+    {"93750", 93750, false},     {"187500", 187500, false},     {"500000", 500000, false},
+    {"1500000", 1500000, false}, {"3000000", 3000000, false},   {"6000000", 6000000, false},
+    {"9000000", 9000000, true},  {"12000000", 12000000, false}, {"0", 0, false},
+};
+
+const char* profiBusStartDelimiterName(int byte) {
+    for (const ProfiBusStartDelimiter& d : kProfiBusStartDelimiters)
+        if (d.byte == (byte & 0xFF))
+            return d.name;
+    return nullptr;
+}
+
 const ProfiBusFunction profiBusRequestFunctions[kProfiBusRequestFunctionCount] = {
     {4, "SDN low (Send Data with No acknowledge)"},
     {6, "SDN high (Send Data with No acknowledge)"},

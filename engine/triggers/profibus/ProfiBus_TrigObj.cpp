@@ -1,5 +1,7 @@
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
+
 #include <QtEndian>
 
 namespace {
@@ -12,8 +14,13 @@ constexpr int kDataValuesAt = 16;
 constexpr int kDataMasksAt = 24;
 constexpr quint8 kRecordFixedOffset = 0x80;
 
+// The telegram kinds with the header fields and data units a condition compares.
+constexpr ProfiBusDelimiter trigDelimiter(int kind, quint8 headerFields, quint8 dataUnits) {
+    return {kProfiBusStartDelimiters[kind].name, kProfiBusStartDelimiters[kind].byte, headerFields, dataUnits};
+}
 constexpr ProfiBusDelimiter kDelimiters[ProfiBus_TrigObj::kDelimiterCount] = {
-    {"SD1", 0x10, 3, 0}, {"SD2", 0x68, 5, 8}, {"SD3", 0xA2, 3, 8}, {"SD4", 0xDC, 2, 0}, {"SC", 0xE5, 0, 0},
+    trigDelimiter(0, 3, 0), trigDelimiter(1, 5, 8), trigDelimiter(2, 3, 8), trigDelimiter(3, 2, 0),
+    trigDelimiter(4, 0, 0),
 };
 
 // Five header bytes: the low four as a u32, the fifth after them.

@@ -15,9 +15,6 @@ constexpr int kFormatOffset = 337;
 constexpr int kOptionsOffset = 338;
 constexpr int kErrorsOffset = 339;
 
-constexpr double kTicksUs[kSENTTickCount] = {3,  4,  4.5, 5,  6,  7,  8,  9,  10, 12, 15, 20, 24,
-                                             25, 30, 45,  50, 55, 60, 65, 70, 75, 80, 85, 90};
-
 using S = SENT_ClauseStruct;
 // Bits 0-1 of the option byte and 0-2 of the error byte are carried.
 const TrigFlagBit<S> kOptionBits[] = {
@@ -35,7 +32,7 @@ void SENT_ClauseStruct::writeDefaults(TRIG*, bool) {}
 void SENT_ClauseStruct::writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
 
 double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
-    return kTicksUs[tickIndex >= 0 && tickIndex < kSENTTickCount ? tickIndex : 0];
+    return sent::triggerClockTick(tickIndex).tenths / 10.0;
 }
 
 quint32 SENT_ClauseStruct::tickSamples(int tickIndex, qint64 sampleRate) {

@@ -5,6 +5,7 @@
 // index into the tick table, in samples in the block) and the 260-byte
 // trigger command. +230 and +231 hold the message format and the tick
 // index, not enable bits.
+#include "engine/protocols/sent/SentVocabulary.h"
 #include "engine/triggers/cClauseTrigOf.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 
@@ -12,7 +13,7 @@
 #include <QStringList>
 
 constexpr int kSENTCommandSize = 260;
-constexpr int kSENTTickCount = 25;
+constexpr int kSENTTickCount = sent::kTriggerClockTickCount;
 
 class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount, kSENTTriggerType> {
 public:

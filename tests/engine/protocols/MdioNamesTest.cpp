@@ -118,3 +118,43 @@ TEST(MDIONames, SmallBuffersAreCutAndTerminated) {
 }
 
 } // namespace
+
+namespace {
+
+// The operation and clause names each reader kept before they stood once:
+// the PA module's and the plug-in's report cells, the plug-in's item labels
+// and the trigger editor's list (null: the code has no name there).
+const char* const kOldMdioCell45[4] = {"Address", "Write", "Read Inc.", "Read"};
+const char* const kOldMdioCell22[4] = {"Unknown", "Write", "Read", "Unknown"};
+const char* const kOldMdioLabel45[4] = {"OP: Address", "OP: Write", "OP: Read Inc.", "OP: Read"};
+const char* const kOldMdioLabel22[4] = {"Unknown", "OP:Write", "OP:Read", "Unknown"};
+const char* const kOldMdioTrigger45[4] = {"Address", "Write", "Post Read Inc Addr", "Read"};
+const char* const kOldMdioTrigger22[4] = {nullptr, "Write", "Read", nullptr};
+
+TEST(MDIONames, OperationsReadAsEachReaderNamedThem) {
+    for (bool c45 : {false, true})
+        for (unsigned op = 0; op < 8; ++op) { // the high bits are not the code's
+            SCOPED_TRACE(std::to_string(c45) + " " + std::to_string(op));
+            const unsigned k = op & 3;
+            EXPECT_STREQ((c45 ? kOldMdioCell45 : kOldMdioCell22)[k],
+                         mdioOperationName(c45, op, MdioOpSpelling::Report));
+            const char* trigger = (c45 ? kOldMdioTrigger45 : kOldMdioTrigger22)[k];
+            const char* name = mdioOperationName(c45, op, MdioOpSpelling::Trigger);
+            if (trigger) {
+                EXPECT_STREQ(trigger, name);
+            } else {
+                EXPECT_EQ(nullptr, name);
+            }
+            char label[32];
+            mdioOperationLabel(c45, op, label, sizeof label);
+            EXPECT_STREQ((c45 ? kOldMdioLabel45 : kOldMdioLabel22)[k], label);
+        }
+    EXPECT_STREQ("Clause 45", mdioClauseName(true));
+    EXPECT_STREQ("Clause 22", mdioClauseName(false));
+    char small[5];
+    mdioOperationLabel(true, 2, small, sizeof small);
+    EXPECT_STREQ("OP: ", small);
+    mdioOperationLabel(true, 2, nullptr, 8); // no buffer: nothing written
+}
+
+} // namespace

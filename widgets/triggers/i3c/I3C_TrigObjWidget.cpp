@@ -1,6 +1,6 @@
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
-#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/protocols/i3c/I3CCccNames.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
@@ -46,7 +46,7 @@ QString cccText(int code) {
         return QStringLiteral("Vendor Extension (Broadcast)");
     if (in(0xE0, 0xFE))
         return QStringLiteral("Vendor Extension");
-    const QString name = code == 0x08 ? QStringLiteral("DEFSLVS") : i3cCccName(code);
+    const QString name = code == 0x08 ? QStringLiteral("DEFSLVS") : QString::fromLatin1(i3cCccNameText(code));
     if (code < 0x80)
         return name + (code <= 0x01 ? QStringLiteral(" (Broadcast)") : QStringLiteral("(Broadcast)"));
     if (in(0x87, 0x8A) || code == 0x93)

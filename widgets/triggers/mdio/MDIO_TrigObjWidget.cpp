@@ -1,5 +1,6 @@
 #include "widgets/triggers/mdio/MDIO_TrigObjWidget.h"
 
+#include "engine/protocols/mdio/MDIONames.h"
 #include "engine/triggers/mdio/MDIO_TrigObj.h"
 #include "widgets/triggers/ObjectNames.h"
 #include "widgets/triggers/usb11/USB11_TrigObjWidget.h"
@@ -115,12 +116,11 @@ QFrame* MDIO_TrigObjWidget::buildAddressRow(const char* initial2, QComboBox** cm
 
 void MDIO_TrigObjWidget::on_cbST_currentIndexChanged(int index) {
     QStringList items{QStringLiteral("Any")};
-    static const char* const kClause45[4] = {"Address", "Write", "Post Read Inc Addr", "Read"};
-    // The clause-22 codes as IEEE 802.3 names them: 01 write, 10 read.
-    static const char* const kClause22[4] = {nullptr, "Write", "Read", nullptr};
     for (int k = 0; k < 4; ++k) {
         QString text = QStringLiteral("%1%2").arg(k >> 1).arg(k & 1);
-        const char* name = index == 1 ? kClause45[k] : index == 2 ? kClause22[k] : nullptr;
+        const char* name = index == 1 || index == 2
+                               ? mdioOperationName(index == 1, unsigned(k), MdioOpSpelling::Trigger)
+                               : nullptr;
         if (name)
             text += QStringLiteral(" (%1)").arg(QString::fromLatin1(name));
         items << text;

@@ -1,5 +1,6 @@
 #include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 #include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 #include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
@@ -32,8 +33,9 @@ ProfiBus_Trigger::ProfiBus_Trigger(TRIG* block, int, int channelCount, bool hasD
     spCH->setRange(0, m_iChannelCount - 1);
     openClauseView(8);
     cbInput->addItems({QStringLiteral("Start bit is Low"), QStringLiteral("Start bit is High")});
-    for (int rate : {9600, 19200, 45450, 93750, 187500, 500000, 1500000, 3000000, 6000000, 12000000})
-        cbDataRate->addItem(QString::number(rate));
+    for (const ProfiBusBaudRate* r = profiBusBaudRates; r->value > 0; ++r)
+        if (!r->pageOnly)
+            cbDataRate->addItem(QString::fromLatin1(r->text));
     cbParitySel->addItems({QStringLiteral("Even"), QStringLiteral("Odd")});
     openFrom(*m_pModel);
     if (!m_fHasDedicatedPort) {

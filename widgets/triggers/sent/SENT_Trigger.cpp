@@ -1,6 +1,7 @@
 #include "widgets/triggers/sent/SENT_Trigger.h"
 
 #include "widgets/foundation/VqSpinBox.h"
+#include "engine/protocols/sent/SentVocabulary.h"
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 #include "widgets/triggers/sent/SENT_TrigObjWidget.h"
@@ -22,7 +23,7 @@ constexpr int kDefaultVersion = 1; // "2010/2016"
 constexpr int kDefaultCrc = 1;     // "Recom"
 
 QString tickText(int index) {
-    return QString::number(SENT_ClauseStruct::tickMicroseconds(index)) + QStringLiteral(" us");
+    return QString::fromLatin1(sent::triggerClockTick(index).text);
 }
 } // namespace
 

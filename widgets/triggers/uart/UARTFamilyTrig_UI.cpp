@@ -1,5 +1,6 @@
 #include "widgets/triggers/uart/UARTFamilyTrig_UI.h"
 
+#include "engine/protocols/uart/UartVocabulary.h"
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 
@@ -49,9 +50,8 @@ QGridLayout* UARTFamilyTrig_UI::beginSerialForm(const char* objectName, int widt
     groupBox = new QGroupBox(QStringLiteral("Baud Rate"), this);
     cbDataRate = addRateRow(groupBox, 20, "label", true);
     groupBox->layout()->setSpacing(5);
-    for (int rate :
-         {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600})
-        cbDataRate->addItem(QString::number(rate));
+    for (const uart::BaudPreset* p = uart::kBaudPresets; p->rate != 0; ++p)
+        cbDataRate->addItem(QString::fromLatin1(p->text));
     left->addWidget(groupBox);
 
     groupBox_2 = new QGroupBox(QStringLiteral("Option"), this);

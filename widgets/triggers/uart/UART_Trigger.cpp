@@ -1,5 +1,6 @@
 #include "widgets/triggers/uart/UART_Trigger.h"
 
+#include "engine/protocols/uart/UartVocabulary.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 
 #include <QCheckBox>
@@ -40,8 +41,8 @@ void UART_Trigger::buildForm() {
     for (double s = 1.0; s <= 4.5; s += 0.5)
         cbStopBit->addItem(QString::number(s));
     cbParity = new QComboBox(groupBox_2);
-    cbParity->addItems({QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"),
-                        QStringLiteral("Mark"), QStringLiteral("Space")});
+    for (const char* name : uart::kParityNames)
+        cbParity->addItem(QString::fromLatin1(name));
     addOptionRows(options, {{"label_2", "Data Bits", cbDataBit},
                             {"label_3", "Stop Bits", cbStopBit},
                             {"label_4", "Parity", cbParity}});

@@ -8,8 +8,6 @@
 #include "engine/pa/protocols/mdio/cMDIOStat.h"
 
 namespace {
-const char* const kClause22Ops[4] = {"Unknown", "Write", "Read", "Unknown"};
-const char* const kClause45Ops[4] = {"Address", "Write", "Read Inc.", "Read"};
 const char kTaText[] = "TA";
 
 // "name(HEX)" or "HEX" into out; returns the characters written.
@@ -27,11 +25,11 @@ int nameAndNumber(char* out, const char* name, quint32 value, int digits) {
 } // namespace
 
 const char* mdioStText(int st) {
-    return st == 0 ? "Clause 45" : st == 1 ? "Clause 22" : nullptr;
+    return st == 0 || st == 1 ? mdioClauseName(st == 0) : nullptr;
 }
 
 const char* mdioOpText(int st, int op) {
-    return st == 0 ? kClause45Ops[op & 3] : st == 1 ? kClause22Ops[op & 3] : "Unknown";
+    return st == 0 || st == 1 ? mdioOperationName(st == 0, unsigned(op), MdioOpSpelling::Report) : "Unknown";
 }
 
 cPAMDIO_FWData::cPAMDIO_FWData(PAProtocolInstance* owner, int, cMDIOParam* param, cMDIOStat* stat)

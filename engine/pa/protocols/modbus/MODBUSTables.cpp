@@ -1,5 +1,7 @@
 #include "engine/pa/protocols/modbus/MODBUSTables.h"
 
+#include "engine/protocols/uart/UartVocabulary.h"
+
 #include <array>
 
 namespace {
@@ -11,10 +13,9 @@ PTC_STAT row(int id, int second, const char* caption) {
 const MODBUSBaudPreset* modbusBaudRatePresets() {
     static const std::array<MODBUSBaudPreset, kMODBUSBaudPresetCount + 1> presets = [] {
         std::array<MODBUSBaudPreset, kMODBUSBaudPresetCount + 1> p;
-        const int rates[kMODBUSBaudPresetCount] = {110,   300,   600,   1200,   2400,   4800,   9600,
-                                                   19200, 38400, 57600, 115200, 230400, 460800, 921600};
+        // A Modbus line offers the UART line's presets.
         for (int i = 0; i < kMODBUSBaudPresetCount; ++i)
-            p[size_t(i)] = {QString::number(rates[i]), rates[i]};
+            p[size_t(i)] = {QString::fromLatin1(uart::kBaudPresets[i].text), uart::kBaudPresets[i].rate};
         p[kMODBUSBaudPresetCount] = {QString(), 0};
         return p;
     }();

@@ -11,7 +11,7 @@ struct MODBUSBaudPreset {
     QString text;
     qint32 rate;
 };
-// "110" ... "921600", then an end entry (null text, 0).
+// The UART line's presets "110" ... "921600", then an end entry (null text, 0).
 constexpr int kMODBUSBaudPresetCount = 14;
 const MODBUSBaudPreset* modbusBaudRatePresets();
 

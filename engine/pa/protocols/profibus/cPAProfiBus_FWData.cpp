@@ -2,6 +2,7 @@
 
 #include "engine/pa/protocols/profibus/ProfiBusNames.h"
 #include "engine/pa/protocols/profibus/cProfiBusStat.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,8 +43,22 @@ enum Label {
     kED,
     kLabelCount,
 };
-const char* const kLabelText[kLabelCount] = {"",   "SD1", "SD2", "SD3",  "SD4",  "SC", "LE",  "LEr",
-                                             "DA", "SA",  "FC",  "DSAP", "SSAP", "DU", "FCS", "ED"};
+const char* const kLabelText[kLabelCount] = {"",
+                                             kProfiBusStartDelimiters[0].name,
+                                             kProfiBusStartDelimiters[1].name,
+                                             kProfiBusStartDelimiters[2].name,
+                                             kProfiBusStartDelimiters[3].name,
+                                             kProfiBusStartDelimiters[4].name,
+                                             "LE",
+                                             "LEr",
+                                             "DA",
+                                             "SA",
+                                             "FC",
+                                             "DSAP",
+                                             "SSAP",
+                                             "DU",
+                                             "FCS",
+                                             "ED"};
 
 // Cell 0's text of every label and character, made once: a row copies it
 // from memory written long ago rather than reading back bytes it has just
@@ -184,16 +199,16 @@ void cPAProfiBus_FWData::emitRecord() {
     if (m_count <= 0)
         return;
     switch (m_bytes[0]) {
-    case 0x10:
+    case kProfiBusSD1Byte:
         emitFixed(kSD1Labels, 6);
         break;
-    case 0x68:
+    case kProfiBusSD2Byte:
         emitSD2();
         break;
-    case 0xA2:
+    case kProfiBusSD3Byte:
         emitFixed(kSD3Labels, 14);
         break;
-    case 0xDC:
+    case kProfiBusSD4Byte:
         emitFixed(kSD4Labels, 4);
         break;
     default:
@@ -303,7 +318,7 @@ void cPAProfiBus_FWData::emitOther() {
     const int b = m_bytes[0];
     beginRow(0);
     m_row->timestamp = m_packetStart;
-    if (b == 0xE5) {
+    if (b == kProfiBusSCByte) {
         setHex(kSC, b);
     } else {
         m_row->cells.setInt(kProfiBusCellDec, b);

@@ -2,10 +2,9 @@
 
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/profibus/cPAProfiBus_FWData.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
-namespace {
-const char* const kKindText[kProfiBusKinds] = {"SD1", "SD2", "SD3", "SD4", "SC"};
-} // namespace
+static_assert(kProfiBusKinds == kProfiBusStartDelimiterCount, "the filter's kinds are the telegram kinds");
 
 cProfiBusFilter::cProfiBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
     : cDecoderListFilterOf(instance, decoder) {}
@@ -23,7 +22,7 @@ bool cProfiBusFilter::matchText(const QString& hex) const {
     for (int k = kProfiBusSD1; k <= kProfiBusSD4; ++k) {
         if (!hideFlag(k))
             continue;
-        if (hex.startsWith(QLatin1String(kKindText[k])))
+        if (hex.startsWith(QLatin1String(kProfiBusStartDelimiters[k].name)))
             m_hideState = 1;
         if (m_hideState == 1) {
             if (end)
@@ -38,8 +37,8 @@ bool cProfiBusFilter::matchText(const QString& hex) const {
         if (!keepOnlyFlag(k))
             continue;
         if (k == kProfiBusSC)
-            return hex.startsWith(QLatin1String("SC"));
-        if (hex.startsWith(QLatin1String(kKindText[k])))
+            return hex.startsWith(QLatin1String(kProfiBusStartDelimiters[kProfiBusSC].name));
+        if (hex.startsWith(QLatin1String(kProfiBusStartDelimiters[k].name)))
             m_keepState = 1;
         if (m_keepState == 0)
             return false;

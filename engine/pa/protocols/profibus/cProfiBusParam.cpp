@@ -56,9 +56,3 @@ void cProfiBusParam::buildDescriptor(quint8* d) const {
         d, {0x54321000u, 0x0CBA9876u | (s.polarity == 1 ? 0x40000000u : 0u), quint32(s.header.dataRate)}, 1,
         {quint16(s.header.extPort ? kProfiBusPortDecodeChannel : s.channel)});
 }
-
-const ProfiBusBaudRate profiBusBaudRates[] = {
-    {"9600", 9600},       {"19200", 19200},     {"45450", 45450},       {"93750", 93750},
-    {"187500", 187500},   {"500000", 500000},   {"1500000", 1500000},   {"3000000", 3000000},
-    {"6000000", 6000000}, {"9000000", 9000000}, {"12000000", 12000000}, {"0", 0},
-};

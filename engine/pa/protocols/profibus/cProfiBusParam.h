@@ -3,6 +3,7 @@
 // then the PROFIBUS fields), the 720-byte capture set-up sent to the
 // instrument, the LA decode descriptor and the report column layout.
 #include "engine/pa/framework/cProtocolParam.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
 #include <cstddef>
 
@@ -41,10 +42,3 @@ public:
 // Report layout (4 columns after the time) and its order {3, 0, 1, 2}.
 const PAColumnInfo* profiBusColumnTable();
 extern const int kProfiBusColumnOrder[4];
-
-struct ProfiBusBaudRate {
-    const char* text;
-    qint32 value;
-};
-// The baud rates the settings page offers, 9600 ... 12000000, ended by {"0", 0}.
-extern const ProfiBusBaudRate profiBusBaudRates[];

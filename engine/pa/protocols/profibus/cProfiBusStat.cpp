@@ -1,5 +1,7 @@
 #include "engine/pa/protocols/profibus/cProfiBusStat.h"
 
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 
@@ -24,22 +26,6 @@ QList<PTC_STAT>* makeFieldItems() {
     return list;
 }
 
-const char* kindFormat(int b) {
-    switch (b) {
-    case 0x10:
-        return "SD1 (%02X)";
-    case 0x68:
-        return "SD2 (%02X)";
-    case 0xA2:
-        return "SD3 (%02X)";
-    case 0xDC:
-        return "SD4 (%02X)";
-    case 0xE5:
-        return "SC (%02X)";
-    default:
-        return nullptr;
-    }
-}
 
 void countItem(PTC_STAT& item, int count, int bytes, int record) {
     item.count += count;
@@ -78,11 +64,11 @@ void cProfiBusStat::countFirstByte(int b) {
             appendRoot();
             m_kindCount = 0;
         }
-        const char* format = kindFormat(b);
+        const char* name = b >= 0 && b < 256 ? profiBusStartDelimiterName(b) : nullptr;
         char caption[32];
-        if (format)
-            std::snprintf(caption, sizeof caption, format, b & 0xFF);
-        PTC_STAT kind = makeItem(2, format ? caption : "SD", b, 0, 0);
+        if (name)
+            std::snprintf(caption, sizeof caption, "%s (%02X)", name, b & 0xFF);
+        PTC_STAT kind = makeItem(2, name ? caption : "SD", b, 0, 0);
         kind.children = makeFieldItems();
         m_current.append(kind);
         found = m_current.size() - 1;
@@ -111,7 +97,7 @@ void cProfiBusStat::countTelegramEnd(int sd) {
         frame.records.append(record);
     };
     switch (sd) {
-    case 0x10:
+    case kProfiBusSD1Byte:
         if (n != 5)
             return;
         frameAsKind();
@@ -119,7 +105,7 @@ void cProfiBusStat::countTelegramEnd(int sd) {
              {kProfiBusFieldDA, kProfiBusFieldSA, kProfiBusFieldFC, kProfiBusFieldFCS, kProfiBusFieldED})
             counted(field);
         break;
-    case 0x68:
+    case kProfiBusSD2Byte:
         if (n < 5)
             return;
         frameAsKind();
@@ -134,7 +120,7 @@ void cProfiBusStat::countTelegramEnd(int sd) {
         if (n >= 11)
             countItem(f[kProfiBusFieldDU], n - 10, n - 10, record);
         break;
-    case 0xA2:
+    case kProfiBusSD3Byte:
         if (n != 13)
             return;
         frameAsKind();
@@ -144,14 +130,14 @@ void cProfiBusStat::countTelegramEnd(int sd) {
         counted(kProfiBusFieldFCS);
         counted(kProfiBusFieldED);
         break;
-    case 0xDC:
+    case kProfiBusSD4Byte:
         if (n != 3)
             return;
         frameAsKind();
         for (int field : {kProfiBusFieldDA, kProfiBusFieldSA, kProfiBusFieldED})
             counted(field);
         break;
-    case 0xE5:
+    case kProfiBusSCByte:
         countItem(f[kProfiBusFieldFrame], 1, 1, record);
         break;
     default:

@@ -28,12 +28,6 @@ using namespace PABlobBytes;
 
 const int kUARTColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
 
-const UARTBaudPreset uartBaudRatePresets[] = {
-    {"110", 110},       {"300", 300},       {"600", 600},       {"1200", 1200},     {"2400", 2400},
-    {"4800", 4800},     {"9600", 9600},     {"19200", 19200},   {"38400", 38400},   {"57600", 57600},
-    {"115200", 115200}, {"230400", 230400}, {"460800", 460800}, {"921600", 921600}, {"", 0},
-};
-
 const PAColumnInfo* uartColumnTable() {
     return kColumns;
 }

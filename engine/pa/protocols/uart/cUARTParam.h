@@ -4,6 +4,7 @@
 // the two LA decoder descriptors (Tx, Rx), the report column layout, the
 // record type names and the baud-rate presets.
 #include "engine/pa/framework/cProtocolParam.h"
+#include "engine/protocols/uart/UartVocabulary.h"
 
 #include <cstddef>
 
@@ -71,9 +72,6 @@ extern const int kUARTColumnOrder[8];
 // "Tx", "Rx", "Break"; empty for any other type.
 QString uartRecordTypeText(int type);
 
-struct UARTBaudPreset {
-    const char* text;
-    int rate;
-};
-// 110 ... 921600, ended by {"", 0}.
-extern const UARTBaudPreset uartBaudRatePresets[];
+// The settings page's presets are the line's: 110 ... 921600, ended by {"", 0}.
+using UARTBaudPreset = uart::BaudPreset;
+inline const UARTBaudPreset* const uartBaudRatePresets = uart::kBaudPresets;
