@@ -1,7 +1,7 @@
 #include "plugins/usb_pd/cVqUSB_PDDlg.h"
 
-#include "engine/pa/protocols/usb_pd/VdmDefinitionFile.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionFile.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/usb_pd/VdmDefinitionTable.h"
