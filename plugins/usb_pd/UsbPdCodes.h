@@ -44,7 +44,6 @@ constexpr int kOrderedSetKinds = 7;
 enum : uint8_t { kSync1 = 0x18, kSync2 = 0x11, kSync3 = 0x06, kRst1 = 0x07, kRst2 = 0x19, kEop = 0x0D };
 
 extern const uint8_t kOrderedSets[kOrderedSetKinds][4];
-extern const char* const kOrderedSetNames[kOrderedSetKinds];
 // 4b5b: the line symbol of each nibble, and the nibble of each 5-bit symbol
 // (0xFF for a symbol that is no data symbol).
 extern const uint8_t kSymbolOfNibble[16];

@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/usb_pd/UsbPdNames.h"
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
 
@@ -15,9 +16,6 @@ const uint8_t kOrderedSets[kOrderedSetKinds][4] = {
     {kSync1, kSync1, kSync1, kSync2}, {kSync1, kSync1, kSync3, kSync3}, {kSync1, kSync3, kSync1, kSync3},
     {kSync1, kRst2, kRst2, kSync3},   {kSync1, kRst2, kSync3, kSync2},  {kRst1, kRst1, kRst1, kRst2},
     {kRst1, kSync1, kRst1, kSync3}};
-
-const char* const kOrderedSetNames[kOrderedSetKinds] = {
-    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset"};
 
 const uint8_t kSymbolOfNibble[16] = {0x1E, 0x09, 0x14, 0x15, 0x0A, 0x0B, 0x0E, 0x0F,
                                      0x12, 0x13, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D};
@@ -114,7 +112,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     int index = kind->colour & kFixedColour ? kind->colour & 0xF : int(settings.colour(kind->colour));
     if (kind->flag == kCodeOrderedSet) {
         const uint32_t set = code & 0xFF;
-        snprintf(text, room, "%s", set < uint32_t(kOrderedSetKinds) ? kOrderedSetNames[set] : "");
+        snprintf(text, room, "%s", set < uint32_t(kOrderedSetKinds) ? orderedSetName(set) : "");
         if (set == kHardReset || set == kCableReset)
             index = 8;
     } else if (!kind->mask) {
