@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb11/USB11RecordDetail.h"
 
 #include "engine/pa/framework/PARecordText.h"
+#include "engine/protocols/usb11/UsbNames.h"
 
 #include <algorithm>
 
@@ -8,16 +9,6 @@ namespace {
 
 // QString::asprintf formats numbers in the C locale whatever the user's.
 using Fmt = QString;
-
-const char* requestName(int r) {
-    static const char* const kRequests[13] = {
-        "GET_STATUS",        "CLEAR_FEATURE",           "Reserved for future use",
-        "SET_FEATURE",       "Reserved for future use", "SET_ADDRESS",
-        "GET_DESCRIPTOR",    "SET_DESCRIPTOR",          "GET_CONFIGURATION",
-        "SET_CONFIGURATION", "GET_INTERFACE",           "SET_INTERFACE",
-        "SYNCH_FRAME"};
-    return r >= 0 && r < 13 ? kRequests[r] : "";
-}
 
 const char* className(int c) {
     struct Entry {
@@ -60,8 +51,6 @@ struct Bytes {
 };
 
 QString setupText(const Bytes& d) {
-    static const char* const kType[4] = {"Standard", "Class", "Vendor", "Reserved"};
-    static const char* const kRecipient[4] = {"Device", "Interface", "Endpoint", "Other"};
     static const char* const kDescriptor[10] = {"",
                                                 "Device",
                                                 "Configuration",
@@ -74,12 +63,13 @@ QString setupText(const Bytes& d) {
                                                 "On-The-Go (OTG)"};
     static const char* const kClassDescriptor[3] = {"HID (Human interface device)", "Report", "Physical"};
     const int rt = d[0];
-    const int recipient = rt & 0x1F;
     QString t = Fmt::asprintf("\nbmRequestType(%02X):\n Direction(%s)\n Type(%s)\n Recipient(%s)\n", rt,
-                              rt & 0x80 ? "Device-to-host" : "Host-to-device", kType[(rt >> 5) & 3],
-                              recipient < 4 ? kRecipient[recipient] : "Reserved");
+                              rt & 0x80 ? "Device-to-host" : "Host-to-device",
+                              usb11::requestTypeName(uint32_t(rt >> 5) & 3),
+                              usb11::recipientName(uint32_t(rt) & 0x1F));
     const int request = d[1];
-    t += Fmt::asprintf("\nbRequest(%02X):\n %s\n", request, requestName(request));
+    t += Fmt::asprintf("\nbRequest(%02X):\n %s\n", request,
+                       usb11::standardRequestName(uint32_t(request), usb11::NameReader::Module));
     const int g = d[3];
     if (request == 6 || request == 7) {
         if (g >= 1 && g <= 9)
