@@ -97,7 +97,8 @@ void cVqUSB_PDDlg::onInitDialog() {
         setDefaults(m_context);
         const vqplugin::SettingsDeclaration& d = usb_pd::kSettings;
         for (int i = 0; i < d.count; ++i)
-            if (d.settings[i].name && (qstrcmp(d.settings[i].name, "vdm") == 0 || qstrcmp(d.settings[i].name, "strict") == 0))
+            if (d.settings[i].name &&
+                (qstrcmp(d.settings[i].name, "vdm") == 0 || qstrcmp(d.settings[i].name, "strict") == 0))
                 declaredControls().showValue(i, vqplugin::readSetting(d.settings[i], m_context));
     }
     enableDefinitionControls();
