@@ -67,8 +67,6 @@ bool pdSource(const MessageContext& mc) {
     return mc.dataMessageType == 1;
 }
 
-const char* const kFastRoleSwapNames[4] = {"Not supported", "Default USB Power", "1.5A @ 5V", "3.0A @ 5V"};
-
 // The flag rows that fixed, variable and battery requests share.
 void pdRequestFlags(PdRows& rows, uint32_t o, const MessageContext& mc) {
     rows.row("  Object position(%u)", bits(o, 30, 28));
@@ -113,7 +111,7 @@ void decodeFixedPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
             rows.row("  EPR Mode Capable(%u)", bits(o, 23, 23));
         } else {
             const uint32_t frs = bits(o, 24, 23);
-            rows.row("  Fast Role Swap(%s, %u)", kFastRoleSwapNames[frs], frs);
+            rows.row("  Fast Role Swap(%s, %u)", kPdFastRoleSwap.name(frs, ValueReader::Plugin), frs);
         }
     }
     if (source)
@@ -359,13 +357,11 @@ void decodeAlert(uint32_t o, MessageContext mc, paReportWriter& w) {
         pdSummary(w, o, "Fixed Batteries(%X);Hot Swap(%X)", fixed, hot);
         return;
     }
-    static const char* const kAlertBits[6] = {
-        "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
-        "Source Input Change Event;", "OVP event;"};
     char alert[256] = "Alert:";
     for (int b = 0; b < 6; ++b)
         if (o & (1u << (25 + b)))
-            snprintf(alert + strlen(alert), sizeof alert - strlen(alert), "%s", kAlertBits[b]);
+            snprintf(alert + strlen(alert), sizeof alert - strlen(alert), "%s",
+                     kPdAlertBits.name(b, ValueReader::Plugin));
     PdRows rows(w);
     rows.row("ADO");
     rows.row("Type of Alert(%s, %02X)", alert, bits(o, 31, 24));
@@ -402,10 +398,8 @@ void decodeEudo(uint32_t o, MessageContext& mc, paReportWriter& w) {
 }
 
 void decodeEprMode(uint32_t o, MessageContext&, paReportWriter& w) {
-    static const char* const kActions[6] = {"Resrv",           "Enter",        "Enter Ack",
-                                            "Enter Succeeded", "Enter Failed", "Exit"};
     const uint32_t action = bits(o, 31, 24), data = bits(o, 23, 16);
-    const char* actionName = action <= 5 ? kActions[action] : "Resrv";
+    const char* actionName = action <= 5 ? kPdEprModeActions.name(action, ValueReader::Plugin) : "Resrv";
     const char* dataText = action == 1                ? "EPR Sink PDP"
                            : action == 4 && data <= 5 ? kPdEprEnterFailures[data]
                                                       : nullptr;

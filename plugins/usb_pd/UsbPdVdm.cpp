@@ -51,8 +51,6 @@ private:
     bool m_pending = false;
 };
 
-const char* const kVdmVersionNames[4] = {"1.0", "2.0", "Reserved", "Resreved"};
-
 const char* vdmCommandName(uint32_t command) {
     switch (command) {
     case 1:
@@ -244,7 +242,7 @@ uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, u
         else
             rows.row("SVID(%04X)", svid);
         rows.row("Structured VDM(1)");
-        rows.row("Version %s(%u)", kVdmVersionNames[version], version);
+        rows.row("Version %s(%u)", kPdVdmVersions.name(version, ValueReader::Plugin), version);
         rows.row("Object Position(%u)", position);
         rows.row("Command Type(%s, %u)", typeName, type);
         rows.row("Command(%s, %02X)", cmdName, cmd);
@@ -342,42 +340,14 @@ void decodeDpCapabilities(uint32_t o, char* text, MessageContext& mc, paReportWr
 }
 
 namespace {
-const char* const kUfpTypes30[8] = {"Not a UFP", "PDUSB Hub", "PDUSB Peripheral", "PSD",
-                                    "Reserved",  "Reserved",  "Reserved",         "Reserved"};
-const char* const kCablePlugTypes[8] = {"Not a Cable Plug",
-                                        "Reserved",
-                                        "Reserved",
-                                        "Passive Cable",
-                                        "Active Cable",
-                                        "Reserved",
-                                        "Vconn-Powered USB Device(VPD)",
-                                        "Reserved"};
 const char* const kDfpTypes[8] = {
     "Undefined", "PDUSB Hub", "PDUSB Host", "Power Brick", "Alternate Mode Controller(AMC)",
     "Reserved",  "Reserved",  "Reserved"};
-const char* const kPlugTypes30[4] = {"Reserved", "Reserved", "USB Type C", "Captive"};
-const char* const kLatencies[11] = {"Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)",
-                                    "20ns to 30ns (~3m)", "30ns to 40ns (~4m)", "40ns to 50ns (~5m)",
-                                    "50ns to 60ns (~6m)", "60ns to 70ns (~7m)", "70ns (>~7m)",
-                                    "2000ns (~200m)",     "3000ns (~300m)"};
 const char* const kPassiveCurrent[4] = {"Reserved", "3A", "5A", "Reserved"};
 const char* const kActiveCurrent[4] = {"USB Type-C Default Current", "3A", "5A", "Reserved"};
-const char* const kVconnPower[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Reserved"};
 
 const char* versionName(uint32_t v) {
     return v == 0 ? "1.0" : "Reserved";
-}
-const char* latencyName(uint32_t v, bool active) {
-    if (v >= 1 && v <= 7)
-        return kLatencies[v];
-    if (v == 8)
-        return active ? "1000ns (~100m)" : kLatencies[8];
-    if (active && (v == 9 || v == 10))
-        return kLatencies[v];
-    return "Reserved";
-}
-const char* fixedOrConfigurable(uint32_t v) {
-    return v ? "Configurable" : "Fixed";
 }
 
 // A speed list from a bit set: each set bit's name in order.
@@ -394,8 +364,8 @@ void speedList(char* out, size_t size, uint32_t set, const char* const* names, i
 void identityHeader(uint32_t o, uint32_t& productType, MessageContext& mc, VdmRows& rows) {
     productType = vdmBits(o, 29, 27);
     mc.dfpProductType = vdmBits(o, 25, 23);
-    const char* type = mc.cablePlug    ? kCablePlugTypes[productType]
-                       : mc.revision30 ? kUfpTypes30[productType]
+    const char* type = mc.cablePlug    ? kPdCablePlugTypes.name(productType, ValueReader::Plugin)
+                       : mc.revision30 ? kPdUfpTypes30.name(productType, ValueReader::Plugin)
                                        : kPdUfpTypes20[productType];
     const char* dfp = kDfpTypes[mc.dfpProductType];
     const uint32_t vid = vdmBits(o, 15, 0);
@@ -443,7 +413,8 @@ void identityUfp(uint32_t o, uint32_t index, MessageContext& mc, VdmRows& rows) 
     rows.row("UFP VDO Version(%s, %u)", versionName(vdmBits(o, 31, 29)), vdmBits(o, 31, 29));
     rows.row("Device Capability(%s, %u)", caps, vdmBits(o, 27, 24));
     rows.row("Connector Type_Legacy(%u)", vdmBits(o, 23, 22));
-    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kVconnPower[vconn], vconn);
+    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kPdVconnPower.name(vconn, ValueReader::Plugin),
+             vconn);
     rows.row("VCONN Required(%u)", vdmBits(o, 7, 7));
     rows.row("VBus Required(%u)", vdmBits(o, 6, 6));
     rows.row("Alternate Modes(%s, %u)", modes, vdmBits(o, 5, 3));
@@ -455,7 +426,7 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
     const char* const* speeds = r30 ? kPdCableSpeeds30 : kPdCableSpeeds20;
     if (index == 3) {
         const uint32_t plug = vdmBits(o, 19, 18), speed = vdmBits(o, 2, 0);
-        const char* plugName = r30 ? kPlugTypes30[plug] : kPdPlugTypes20[plug];
+        const char* plugName = r30 ? kPdPlugTypes30.name(plug, ValueReader::Plugin) : kPdPlugTypes20[plug];
         if (!mc.detailReport) {
             rows.row("Cable VDO;USB Captive(%s);USB Speed Support(%s)", plugName, speeds[speed]);
             return;
@@ -473,14 +444,14 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
                      vdmBits(o, 17, 17));
         }
         const uint32_t lat = vdmBits(o, 16, 13), term = vdmBits(o, 12, 11);
-        rows.row("Cable Latency(%s, %Xh)", latencyName(lat, active), lat);
+        rows.row("Cable Latency(%s, %Xh)", cableLatencyName(lat, active), lat);
         rows.row("Cable Termination Type(%s, %Xh)",
                  active ? kPdActiveTermination[term] : kPdPassiveTermination[term], term);
         if (!r30) {
-            rows.row("SSTX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 10, 10)), vdmBits(o, 10, 10));
-            rows.row("SSTX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 9, 9)), vdmBits(o, 9, 9));
-            rows.row("SSRX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 8, 8)), vdmBits(o, 8, 8));
-            rows.row("SSRX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 7, 7)), vdmBits(o, 7, 7));
+            rows.row("SSTX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 10, 10)], vdmBits(o, 10, 10));
+            rows.row("SSTX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 9, 9)], vdmBits(o, 9, 9));
+            rows.row("SSRX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
+            rows.row("SSRX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 7, 7)], vdmBits(o, 7, 7));
         } else {
             rows.row("Maximum VBus Voltage(%s, %Xh)", kPdMaxVbus[vdmBits(o, 10, 9)], vdmBits(o, 10, 9));
             if (active) {
@@ -529,21 +500,22 @@ void identityAma(uint32_t o, MessageContext& mc, VdmRows& rows) {
     const uint32_t vconn = vdmBits(o, 7, 5), usb = vdmBits(o, 2, 0);
     const char* usbName = mc.revision30 ? kPdAmaSpeeds30[usb] : kPdAmaSpeeds20[usb];
     if (!mc.detailReport) {
-        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kVconnPower[vconn], usbName);
+        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kPdVconnPower.name(vconn, ValueReader::Plugin),
+                 usbName);
         return;
     }
     rows.row("AMA VDO");
     rows.row("HW Version(%Xh)", vdmBits(o, 31, 28));
     rows.row("Firmware Version(%Xh)", vdmBits(o, 27, 24));
     if (!mc.revision30) {
-        rows.row("SSTX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 11, 11)), vdmBits(o, 11, 11));
-        rows.row("SSTX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 10, 10)), vdmBits(o, 10, 10));
-        rows.row("SSRX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 9, 9)), vdmBits(o, 9, 9));
-        rows.row("SSRX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 8, 8)), vdmBits(o, 8, 8));
+        rows.row("SSTX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 11, 11)], vdmBits(o, 11, 11));
+        rows.row("SSTX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 10, 10)], vdmBits(o, 10, 10));
+        rows.row("SSRX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 9, 9)], vdmBits(o, 9, 9));
+        rows.row("SSRX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
     } else {
         rows.row("VDO Version(%s,%Xh)", versionName(vdmBits(o, 23, 21)), vdmBits(o, 23, 21));
     }
-    rows.row("Vconn Power(%s, %Xh)", kVconnPower[vconn], vconn);
+    rows.row("Vconn Power(%s, %Xh)", kPdVconnPower.name(vconn, ValueReader::Plugin), vconn);
     rows.row("Vconn Required(%s, %Xh)", kPdNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
     rows.row("VBus Required(%s, %Xh)", kPdNoYes[vdmBits(o, 3, 3)], vdmBits(o, 3, 3));
     rows.row("USB Superspeed Signaling Support(%s, %Xh)", usbName, usb);

@@ -77,4 +77,72 @@ const char* const kPdEnterUsbCableTypes[4] = {"Passive", "Active Re-timer", "Act
 const char* const kPdEnterUsbCableCurrents[4] = {"VBus Supported", "Reserved", "3A", "5A"};
 const char* const kPdVdmCommandTypes[4] = {"REQ", "ACK", "NAK", "BUSY"};
 
+const char* const kPdFixedOrConfigurable[2] = {"Fixed", "Configurable"};
+
+const char* ValueNames::name(uint32_t value, ValueReader reader) const {
+    for (uint32_t i = 0; i < respellingCount; ++i)
+        if (respellings[i].reader == reader && respellings[i].value == value)
+            return respellings[i].text;
+    return value < count ? names[value] : beyond;
+}
+
+namespace {
+const char* const kPdCableLatencies[11] = {"Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)",
+                                           "20ns to 30ns (~3m)", "30ns to 40ns (~4m)", "40ns to 50ns (~5m)",
+                                           "50ns to 60ns (~6m)", "60ns to 70ns (~7m)", "70ns (>~7m)",
+                                           "2000ns (~200m)",     "3000ns (~300m)"};
+const char* const kPdUfpTypes30Names[8] = {"Not a UFP",
+                                           "PDUSB Hub",
+                                           "PDUSB Peripheral",
+                                           "PSD",
+                                           "Reserved",
+                                           "Alternate Mode Adapter(AMA)",
+                                           "Vconn-Powered USB Device(VPD)",
+                                           "Reserved"};
+const ValueRespelling kPdUfpTypes30Respellings[] = {{ValueReader::Plugin, 5, "Reserved"},
+                                                    {ValueReader::Plugin, 6, "Reserved"}};
+const char* const kPdCablePlugTypesNames[8] = {
+    "Not a Cable Plug/VPD", "Reserved", "Reserved", "Passive Cable",
+    "Active Cable",         "Reserved", "Reserved", "Reserved"};
+const ValueRespelling kPdCablePlugTypesRespellings[] = {
+    {ValueReader::Plugin, 0, "Not a Cable Plug"}, {ValueReader::Plugin, 6, "Vconn-Powered USB Device(VPD)"}};
+const char* const kPdPlugTypes30Names[4] = {"Reserv", "Reserv", "USB Type-C", "Captive"};
+const ValueRespelling kPdPlugTypes30Respellings[] = {{ValueReader::Plugin, 0, "Reserved"},
+                                                     {ValueReader::Plugin, 1, "Reserved"},
+                                                     {ValueReader::Plugin, 2, "USB Type C"}};
+const char* const kPdVconnPowerNames[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Resrv"};
+const ValueRespelling kPdVconnPowerRespellings[] = {{ValueReader::Plugin, 7, "Reserved"}};
+const char* const kPdFastRoleSwapNames[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
+                                             "3.0A @ 5V"};
+const ValueRespelling kPdFastRoleSwapRespellings[] = {{ValueReader::Plugin, 0, "Not supported"}};
+const char* const kPdAlertBitsNames[6] = {
+    "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
+    "Source Input Change Event;", "OVP event"};
+const ValueRespelling kPdAlertBitsRespellings[] = {{ValueReader::Plugin, 5, "OVP event;"}};
+const char* const kPdEprModeActionsNames[6] = {"Resrv",           "Enter",        "Enter Ack",
+                                               "Enter Succeeded", "Enter Failed", "Exit"};
+const char* const kPdVdmVersionsNames[4] = {"1.0", "2.0", "Reserved", "Reserved"};
+const ValueRespelling kPdVdmVersionsRespellings[] = {{ValueReader::Plugin, 3, "Resreved"}};
+
+} // namespace
+
+const ValueNames kPdUfpTypes30 = {kPdUfpTypes30Names, 8, kPdUfpTypes30Respellings, 2, ""};
+const ValueNames kPdCablePlugTypes = {kPdCablePlugTypesNames, 8, kPdCablePlugTypesRespellings, 2, ""};
+const ValueNames kPdPlugTypes30 = {kPdPlugTypes30Names, 4, kPdPlugTypes30Respellings, 3, ""};
+const ValueNames kPdVconnPower = {kPdVconnPowerNames, 8, kPdVconnPowerRespellings, 1, ""};
+const ValueNames kPdFastRoleSwap = {kPdFastRoleSwapNames, 4, kPdFastRoleSwapRespellings, 1, ""};
+const ValueNames kPdAlertBits = {kPdAlertBitsNames, 6, kPdAlertBitsRespellings, 1, ""};
+const ValueNames kPdEprModeActions = {kPdEprModeActionsNames, 6, nullptr, 0, "Resrv"};
+const ValueNames kPdVdmVersions = {kPdVdmVersionsNames, 4, kPdVdmVersionsRespellings, 1, ""};
+
+const char* cableLatencyName(uint32_t code, bool active) {
+    if (code >= 1 && code <= 7)
+        return kPdCableLatencies[code];
+    if (code == 8)
+        return active ? "1000ns (~100m)" : kPdCableLatencies[8];
+    if (active && (code == 9 || code == 10))
+        return kPdCableLatencies[code];
+    return "Reserved";
+}
+
 } // namespace usb_pd

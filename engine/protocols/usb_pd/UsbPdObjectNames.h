@@ -1,9 +1,33 @@
 #pragma once
 // USB PD data-object, VDO and extended-message value names that the plug-in
-// and the PA module both give, letter for letter: one table each, indexed by
-// the field's value.
+// and the PA module both give: one table each, indexed by the field's value,
+// and where the two spell a name apart, the plug-in's spelling beside it.
+
+#include <cstdint>
 
 namespace usb_pd {
+
+// Who reads a value name that the plug-in and the PA module spell apart.
+enum class ValueReader : uint8_t { Module, Plugin };
+
+// A name one reader spells otherwise than the table.
+struct ValueRespelling {
+    ValueReader reader;
+    uint8_t value;
+    const char* text;
+};
+
+// A field's value names in the PA module's spelling, with the plug-in's
+// respellings declared beside them.
+struct ValueNames {
+    const char* const* names;
+    uint32_t count;
+    const ValueRespelling* respellings;
+    uint32_t respellingCount;
+    const char* beyond; // the name of a value past the table
+
+    const char* name(uint32_t value, ValueReader reader) const;
+};
 
 // The UFP product types of an ID Header VDO, PD 2.0.
 extern const char* const kPdUfpTypes20[8];
@@ -65,5 +89,27 @@ extern const char* const kPdEnterUsbCableTypes[4];
 extern const char* const kPdEnterUsbCableCurrents[4];
 // The command types of a structured VDM header.
 extern const char* const kPdVdmCommandTypes[4];
+
+// The UFP product types of an ID Header VDO, PD 3.0.
+extern const ValueNames kPdUfpTypes30;
+// The cable plug product types of an ID Header VDO.
+extern const ValueNames kPdCablePlugTypes;
+// The cable plug types, PD 3.0.
+extern const ValueNames kPdPlugTypes30;
+// The VCONN power of a UFP VDO or an AMA.
+extern const ValueNames kPdVconnPower;
+// The fast role swap current of a fixed sink PDO.
+extern const ValueNames kPdFastRoleSwap;
+// The type of alert bits of an Alert data object.
+extern const ValueNames kPdAlertBits;
+// The actions of an EPR_Mode data object.
+extern const ValueNames kPdEprModeActions;
+// The structured VDM versions.
+extern const ValueNames kPdVdmVersions;
+// A cable's latency by its 4-bit code; an active cable names 8 to 10 by
+// its own lengths.
+const char* cableLatencyName(uint32_t code, bool active);
+// A bit read as Fixed/Configurable.
+extern const char* const kPdFixedOrConfigurable[2];
 
 } // namespace usb_pd

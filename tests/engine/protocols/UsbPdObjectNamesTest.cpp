@@ -211,6 +211,102 @@ const OldValueNames kOldValueNames[] = {
      4},
 };
 
+// Tables the two spelled apart, read through each reader's spelling.
+const char* const kOldModuleUfpTypes30[8] = {"Not a UFP",
+                                             "PDUSB Hub",
+                                             "PDUSB Peripheral",
+                                             "PSD",
+                                             "Reserved",
+                                             "Alternate Mode Adapter(AMA)",
+                                             "Vconn-Powered USB Device(VPD)",
+                                             "Reserved"};
+const char* const kOldPluginUfpTypes30[8] = {"Not a UFP", "PDUSB Hub", "PDUSB Peripheral", "PSD",
+                                             "Reserved",  "Reserved",  "Reserved",         "Reserved"};
+const char* const kOldModuleCablePlugTypes[8] = {
+    "Not a Cable Plug/VPD", "Reserved", "Reserved", "Passive Cable",
+    "Active Cable",         "Reserved", "Reserved", "Reserved"};
+const char* const kOldPluginCablePlugTypes[8] = {"Not a Cable Plug",
+                                                 "Reserved",
+                                                 "Reserved",
+                                                 "Passive Cable",
+                                                 "Active Cable",
+                                                 "Reserved",
+                                                 "Vconn-Powered USB Device(VPD)",
+                                                 "Reserved"};
+const char* const kOldModulePlugTypes30[4] = {"Reserv", "Reserv", "USB Type-C", "Captive"};
+const char* const kOldPluginPlugTypes30[4] = {"Reserved", "Reserved", "USB Type C", "Captive"};
+const char* const kOldModuleVconnPower[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Resrv"};
+const char* const kOldPluginVconnPower[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Reserved"};
+const char* const kOldModuleFastRoleSwap[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
+                                               "3.0A @ 5V"};
+const char* const kOldPluginFastRoleSwap[4] = {"Not supported", "Default USB Power", "1.5A @ 5V",
+                                               "3.0A @ 5V"};
+const char* const kOldModuleAlertBits[6] = {
+    "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
+    "Source Input Change Event;", "OVP event"};
+const char* const kOldPluginAlertBits[6] = {
+    "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
+    "Source Input Change Event;", "OVP event;"};
+const char* const kOldModuleEprModeActions[8] = {"Resrv",        "Enter", "Enter Ack", "Enter Succeeded",
+                                                 "Enter Failed", "Exit",  "Resrv",     "Resrv"};
+const char* const kOldPluginEprModeActions[6] = {"Resrv",           "Enter",        "Enter Ack",
+                                                 "Enter Succeeded", "Enter Failed", "Exit"};
+const char* const kOldModuleVdmVersions[4] = {"1.0", "2.0", "Reserved", "Reserved"};
+const char* const kOldPluginVdmVersions[4] = {"1.0", "2.0", "Reserved", "Resreved"};
+
+struct OldSpelledNames {
+    const char* name;
+    const usb_pd::ValueNames* shared;
+    const char* const* module;
+    uint32_t moduleCount;
+    const char* const* plugin;
+    uint32_t pluginCount;
+};
+const OldSpelledNames kOldSpelledNames[] = {
+    {"kPdUfpTypes30", &usb_pd::kPdUfpTypes30, kOldModuleUfpTypes30, 8, kOldPluginUfpTypes30, 8},
+    {"kPdCablePlugTypes", &usb_pd::kPdCablePlugTypes, kOldModuleCablePlugTypes, 8, kOldPluginCablePlugTypes,
+     8},
+    {"kPdPlugTypes30", &usb_pd::kPdPlugTypes30, kOldModulePlugTypes30, 4, kOldPluginPlugTypes30, 4},
+    {"kPdVconnPower", &usb_pd::kPdVconnPower, kOldModuleVconnPower, 8, kOldPluginVconnPower, 8},
+    {"kPdFastRoleSwap", &usb_pd::kPdFastRoleSwap, kOldModuleFastRoleSwap, 4, kOldPluginFastRoleSwap, 4},
+    {"kPdAlertBits", &usb_pd::kPdAlertBits, kOldModuleAlertBits, 6, kOldPluginAlertBits, 6},
+    {"kPdEprModeActions", &usb_pd::kPdEprModeActions, kOldModuleEprModeActions, 8, kOldPluginEprModeActions,
+     6},
+    {"kPdVdmVersions", &usb_pd::kPdVdmVersions, kOldModuleVdmVersions, 4, kOldPluginVdmVersions, 4},
+};
+
+// The cable latency as each side had it.
+const char* const kOldModuleLatency[16] = {
+    "Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)", "20ns to 30ns (~3m)",
+    "30ns to 40ns (~4m)", "40ns to 50ns (~5m)", "50ns to 60ns (~6m)", "60ns to 70ns (~7m)",
+    "70ns (>~7m)",        "Reserved",           "Reserved",           "Reserved",
+    "Reserved",           "Reserved",           "Reserved",           "Reserved"};
+const char* oldModuleLatency(uint32_t code, bool active) {
+    static const char* const kLong[3] = {"1000ns (~100m)", "2000ns (~200m)", "3000ns (~300m)"};
+    if (!active)
+        return kOldModuleLatency[code];
+    if (code >= 8 && code <= 10)
+        return kLong[code - 8];
+    return code <= 7 ? kOldModuleLatency[code] : "Reserved";
+}
+const char* const kOldPluginLatencies[11] = {"Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)",
+                                             "20ns to 30ns (~3m)", "30ns to 40ns (~4m)", "40ns to 50ns (~5m)",
+                                             "50ns to 60ns (~6m)", "60ns to 70ns (~7m)", "70ns (>~7m)",
+                                             "2000ns (~200m)",     "3000ns (~300m)"};
+const char* oldPluginLatency(uint32_t v, bool active) {
+    if (v >= 1 && v <= 7)
+        return kOldPluginLatencies[v];
+    if (v == 8)
+        return active ? "1000ns (~100m)" : kOldPluginLatencies[8];
+    if (active && (v == 9 || v == 10))
+        return kOldPluginLatencies[v];
+    return "Reserved";
+}
+const char* const kOldModuleDirection[2] = {"Fixed", "Configurable"};
+const char* oldPluginDirection(uint32_t v) {
+    return v ? "Configurable" : "Fixed";
+}
+
 } // namespace
 
 TEST(UsbPdObjectNames, EveryEntryAsBothOldTables) {
@@ -220,4 +316,34 @@ TEST(UsbPdObjectNames, EveryEntryAsBothOldTables) {
             EXPECT_EQ(std::string(t.module[v]), t.shared[v]);
             EXPECT_EQ(std::string(t.plugin[v]), t.shared[v]);
         }
+}
+
+TEST(UsbPdObjectNames, EachReaderAsItsOldTable) {
+    for (const OldSpelledNames& t : kOldSpelledNames) {
+        for (uint32_t v = 0; v < t.moduleCount; ++v) {
+            SCOPED_TRACE(testing::Message() << t.name << " module [" << v << "]");
+            EXPECT_EQ(std::string(t.module[v]), t.shared->name(v, usb_pd::ValueReader::Module));
+        }
+        for (uint32_t v = 0; v < t.pluginCount; ++v) {
+            SCOPED_TRACE(testing::Message() << t.name << " plug-in [" << v << "]");
+            EXPECT_EQ(std::string(t.plugin[v]), t.shared->name(v, usb_pd::ValueReader::Plugin));
+        }
+    }
+    // Past a table: what the readers wrote there themselves.
+    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(200, usb_pd::ValueReader::Module));
+    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(6, usb_pd::ValueReader::Plugin));
+    EXPECT_STREQ("", usb_pd::kPdVdmVersions.name(4, usb_pd::ValueReader::Plugin));
+}
+
+TEST(UsbPdObjectNames, LatencyAndDirectionAsBothOldRules) {
+    for (uint32_t code = 0; code < 16; ++code)
+        for (const bool active : {false, true}) {
+            SCOPED_TRACE(testing::Message() << code << (active ? " active" : " passive"));
+            EXPECT_EQ(std::string(oldModuleLatency(code, active)), usb_pd::cableLatencyName(code, active));
+            EXPECT_EQ(std::string(oldPluginLatency(code, active)), usb_pd::cableLatencyName(code, active));
+        }
+    for (uint32_t v = 0; v < 2; ++v) {
+        EXPECT_EQ(std::string(kOldModuleDirection[v]), usb_pd::kPdFixedOrConfigurable[v]);
+        EXPECT_EQ(std::string(oldPluginDirection(v)), usb_pd::kPdFixedOrConfigurable[v]);
+    }
 }

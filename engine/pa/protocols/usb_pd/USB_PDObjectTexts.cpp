@@ -14,9 +14,6 @@ using usbpdtext::bit;
 using usbpdtext::bits;
 using usbpdtext::wordOf;
 
-const char* const kFastRoleSwap[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
-                                      "3.0A @ 5V"};
-
 const char* bistRev3Mode(int m) {
     switch (m) {
     case 5:
@@ -74,7 +71,8 @@ void describeFixedPdo(const quint8* v, int n, QStringList& out, int messageCode,
                              "Unconstrained Power(%d)\nUSB Communications Capable(%d)\nDual-Role Data(%d)\n"
                              "Fast Role Swap(%s)\nVoltage(%.2f V)\nOperational Current(%.2f A)\n",
                              w, bit(w, 29), bit(w, 28), bit(w, 27), bit(w, 26), bit(w, 25),
-                             kFastRoleSwap[bits(w, 24, 23)], voltage, current);
+                             usb_pd::kPdFastRoleSwap.name(bits(w, 24, 23), usb_pd::ValueReader::Module),
+                             voltage, current);
     } else {
         out << Fmt::asprintf("Fixed Supply PDO-Sink(%08X)\nDual-Role Power(%d)\nHigher Capability(%d)\n"
                              "Unconstrained Power(%d)\nUSB Communications Capable(%d)\nDual-Role Data(%d)\n"
@@ -249,13 +247,10 @@ void describeAlert(const quint8* v, int n, QStringList& out) {
     quint32 w;
     if (!wordOf(v, n, w))
         return;
-    static const char* const kAlerts[6] = {
-        "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
-        "Source Input Change Event;", "OVP event"};
     QByteArray list;
     for (int b = 25; b <= 30; ++b)
         if (bit(w, b))
-            list += kAlerts[b - 25];
+            list += usb_pd::kPdAlertBits.name(b - 25, usb_pd::ValueReader::Module);
     const int event = bits(w, 3, 0);
     const QString inner = Fmt::asprintf(
         "Fixed Batteries(%X)\nHot Swappable Batteries(%X)\nExtended Alert Event Type(%s, %X)\n",
@@ -287,9 +282,7 @@ void describeEprMode(const quint8* v, int n, QStringList& out) {
     if (!wordOf(v, n, w))
         return;
     const int a = bits(w, 31, 24), d = bits(w, 23, 16);
-    static const char* const kAction[8] = {"Resrv",        "Enter", "Enter Ack", "Enter Succeeded",
-                                           "Enter Failed", "Exit",  "Resrv",     "Resrv"};
-    const char* action = a > 7 ? "Resrv" : kAction[a];
+    const char* action = a > 7 ? "Resrv" : usb_pd::kPdEprModeActions.name(a, usb_pd::ValueReader::Module);
     if (const char* data = eprModeDataText(a, d))
         out << Fmt::asprintf("EPRMDO(%08X)\nAction(%s, %02X)\nData(%s, %02X)\n", w, action, a, data, d);
     else

@@ -24,8 +24,6 @@ using Fmt = QString;
 // The first row and at most seven data objects.
 constexpr int kMessageRows = 8;
 
-const char* const kVdmVersions[4] = {"1.0", "2.0", "Reserved", "Reserved"};
-
 const char* commandText(int command) {
     static const char* const kCommands[7] = {"Reserved",       "Discover Identity", "Discover SVIDs",
                                              "Discover Modes", "Enter Mode",        "Exit Mode",
@@ -180,7 +178,7 @@ void describeVdmHeader(cPAUSB_PD_FWData* decoder, quint32 v, QStringList& out) {
         out << Fmt::asprintf("%08X\nVendor ID(%04X)\nVDM Type(Unstructured VDM(0))\n", v, svid);
         return;
     }
-    const char* version = kVdmVersions[(v >> 13) & 3];
+    const char* version = usb_pd::kPdVdmVersions.name((v >> 13) & 3, usb_pd::ValueReader::Module);
     const int position = int((v >> 8) & 7);
     const char* type = usb_pd::kPdVdmCommandTypes[(v >> 6) & 3];
     const char* command = commandText(int(v & 0x1F));

@@ -12,27 +12,9 @@ using usbpdtext::bit;
 using usbpdtext::bits;
 using usbpdtext::wordOf;
 
-const char* const kUfpType3[8] = {"Not a UFP",
-                                  "PDUSB Hub",
-                                  "PDUSB Peripheral",
-                                  "PSD",
-                                  "Reserved",
-                                  "Alternate Mode Adapter(AMA)",
-                                  "Vconn-Powered USB Device(VPD)",
-                                  "Reserved"};
-const char* const kCablePlugType[8] = {"Not a Cable Plug/VPD", "Reserved", "Reserved", "Passive Cable",
-                                       "Active Cable",         "Reserved", "Reserved", "Reserved"};
-const char* const kPlug3[4] = {"Reserv", "Reserv", "USB Type-C", "Captive"};
-const char* const kLatency[16] = {
-    "Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)", "20ns to 30ns (~3m)",
-    "30ns to 40ns (~4m)", "40ns to 50ns (~5m)", "50ns to 60ns (~6m)", "60ns to 70ns (~7m)",
-    "70ns (>~7m)",        "Reserved",           "Reserved",           "Reserved",
-    "Reserved",           "Reserved",           "Reserved",           "Reserved"};
-const char* const kDirection[2] = {"Fixed", "Configurable"};
 const char* const kVbusCurrent2[2] = {"Reserv", "3A"};
 const char* const kVbusCurrent3[2] = {"USB Type-C Default Current", "3A"};
 const char* const kEpr[2] = {"Not EPR Capable", "EPR Capable"};
-const char* const kVconnPowerUfp[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Resrv"};
 const char* const kVconnPowerAma[8] = {"1 W", "1.5 W", "2 W", "3 W", "4 W", "5 W", "6 W", "Reserved"};
 const char* const kU3Transition[2] = {"U3 to U0 direct", "U3 to U0 throu U3S"};
 const char* const kPhysical[2] = {"Copper", "Optical"};
@@ -56,7 +38,9 @@ QByteArray appendDeviceCapabilityText(quint32 w) {
 
 QString idHeaderText(quint32 w, bool rev3, bool cable) {
     const int p = bits(w, 29, 27);
-    const char* type = cable ? kCablePlugType[p] : rev3 ? kUfpType3[p] : usb_pd::kPdUfpTypes20[p];
+    const char* type = cable  ? usb_pd::kPdCablePlugTypes.name(p, usb_pd::ValueReader::Module)
+                       : rev3 ? usb_pd::kPdUfpTypes30.name(p, usb_pd::ValueReader::Module)
+                              : usb_pd::kPdUfpTypes20[p];
     const char* typeLine = cable ? "Cable Plug/VPD Product Type(%s, %d)\n" : "UFP Product Type(%s, %d)\n";
     if (!rev3)
         return Fmt::asprintf((QByteArray("ID Header VDO(%08X)\nUSB Host(%d)\nUSB Device(%d)\n") + typeLine +
@@ -79,8 +63,9 @@ QString ufpVdo1Text(quint32 w) {
         "VCONN Power(%s, %d)\nVCONN Required(%d)\nVBus Required(%d)\nAlternate Modes(%s)\n"
         "USB Support(%s)\n",
         w, version, appendDeviceCapabilityText(w).constData(), bits(w, 23, 22),
-        kVconnPowerUfp[bits(w, 10, 8)], bits(w, 10, 8), bit(w, 7), bit(w, 6),
-        setBitTexts(w, 3, usb_pd::kPdAlternateModes, 3).constData(), usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
+        usb_pd::kPdVconnPower.name(bits(w, 10, 8), usb_pd::ValueReader::Module), bits(w, 10, 8), bit(w, 7),
+        bit(w, 6), setBitTexts(w, 3, usb_pd::kPdAlternateModes, 3).constData(),
+        usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
 }
 
 QString dfpVdoText(quint32 w) {
@@ -98,25 +83,19 @@ QString passiveCableText(quint32 w, bool rev3) {
             "VBUS Current Handling Capability(%s)\nVBus thru cable(%s)\nUSB SuperSpeed Signaling "
             "Support(%s)\n",
             w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdPlugTypes20[bits(w, 19, 18)],
-            kLatency[bits(w, 16, 13)], usb_pd::kPdPassiveTermination[bits(w, 12, 11)], kDirection[bit(w, 10)],
-            kDirection[bit(w, 9)], kDirection[bit(w, 8)], kDirection[bit(w, 7)], kVbusCurrent2[bit(w, 5)],
-            usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
+            usb_pd::cableLatencyName(bits(w, 16, 13), false), usb_pd::kPdPassiveTermination[bits(w, 12, 11)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 10)], usb_pd::kPdFixedOrConfigurable[bit(w, 9)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 8)], usb_pd::kPdFixedOrConfigurable[bit(w, 7)],
+            kVbusCurrent2[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
     return Fmt::asprintf(
         "Passive Cable VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nVDO Version(%s)\nUSB Captive(%s)\n"
         "EPR Capable(%s, %d)\nCable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\n"
         "VBUS Current Handling Capability(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), "1.0", kPlug3[bits(w, 19, 18)], kEpr[bit(w, 17)], bit(w, 17),
-        kLatency[bits(w, 16, 13)], usb_pd::kPdPassiveTermination[bits(w, 12, 11)],
-        usb_pd::kPdMaxVbus[bits(w, 10, 9)], kVbusCurrent2[bit(w, 5)],
-        usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
-}
-
-// Latency of an active cable: the long lengths replace the passive 70 ns.
-const char* activeLatency(int code) {
-    static const char* const kLong[3] = {"1000ns (~100m)", "2000ns (~200m)", "3000ns (~300m)"};
-    if (code >= 8 && code <= 10)
-        return kLong[code - 8];
-    return code <= 7 ? kLatency[code] : "Reserved";
+        w, bits(w, 31, 28), bits(w, 27, 24), "1.0",
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module), kEpr[bit(w, 17)],
+        bit(w, 17), usb_pd::cableLatencyName(bits(w, 16, 13), false),
+        usb_pd::kPdPassiveTermination[bits(w, 12, 11)], usb_pd::kPdMaxVbus[bits(w, 10, 9)],
+        kVbusCurrent2[bit(w, 5)], usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
 }
 
 QString activeCableVdo1Text(quint32 w, bool rev3) {
@@ -128,8 +107,9 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
             "VBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\nSOP''Controller Present(%s)\n"
             "USB SuperSpeed Signaling Support(%s)\n",
             w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdPlugTypes20[bits(w, 19, 18)],
-            activeLatency(bits(w, 16, 13)), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
-            kDirection[bit(w, 10)], kDirection[bit(w, 9)], kDirection[bit(w, 8)], kDirection[bit(w, 7)],
+            usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 10)], usb_pd::kPdFixedOrConfigurable[bit(w, 9)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 8)], usb_pd::kPdFixedOrConfigurable[bit(w, 7)],
             kVbusCurrent2[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)],
             usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
     if (!bit(w, 8))
@@ -138,8 +118,9 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
             "Cable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\nSBU Supported(%s)\n"
             "SBU Type(%s)\nVBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\n"
             "SOP''Controller Present(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
-            w, bits(w, 31, 28), bits(w, 27, 24), "Reserved", kPlug3[bits(w, 19, 18)],
-            activeLatency(bits(w, 16, 13)), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+            w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
+            usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module),
+            usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
             usb_pd::kPdMaxVbus[bits(w, 10, 9)], "Yes", bit(w, 7) ? "Active" : "Passive",
             kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)],
             usb_pd::kPdAmaSpeeds20[bits(w, 2, 0)]);
@@ -148,8 +129,9 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
         "Cable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\nSBU Supported(%s)\n"
         "VBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\nSOP''Controller Present(%s)\n"
         "USB SuperSpeed Signaling Support(%s)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), "Reserved", kPlug3[bits(w, 19, 18)],
-        activeLatency(bits(w, 16, 13)), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+        w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module),
+        usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
         usb_pd::kPdMaxVbus[bits(w, 10, 9)], "No", kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)],
         usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
 }
@@ -168,14 +150,15 @@ QString activeCableVdo2Text(quint32 w) {
 
 QString amaText(quint32 w, bool rev3) {
     if (!rev3)
-        return Fmt::asprintf("AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nSSTX1 Dir(%s)\nSSTX2 "
-                             "Dir(%s)\nSSRX1 Dir(%s)\n"
-                             "SSRX2 Dir(%s)\nVconn Power(%s)\nVconn Required(%s)\nVBus Required(%s)\n"
-                             "USB SuperSpeed Signaling Support(%s)\n",
-                             w, bits(w, 31, 28), bits(w, 27, 24), kDirection[bit(w, 10)],
-                             kDirection[bit(w, 9)], kDirection[bit(w, 8)], kDirection[bit(w, 7)],
-                             kVconnPowerAma[bits(w, 7, 5)], usb_pd::kPdNoYes[bit(w, 4)],
-                             usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdAmaSpeeds20[bits(w, 2, 0)]);
+        return Fmt::asprintf(
+            "AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nSSTX1 Dir(%s)\nSSTX2 "
+            "Dir(%s)\nSSRX1 Dir(%s)\n"
+            "SSRX2 Dir(%s)\nVconn Power(%s)\nVconn Required(%s)\nVBus Required(%s)\n"
+            "USB SuperSpeed Signaling Support(%s)\n",
+            w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdFixedOrConfigurable[bit(w, 10)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 9)], usb_pd::kPdFixedOrConfigurable[bit(w, 8)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 7)], kVconnPowerAma[bits(w, 7, 5)],
+            usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdAmaSpeeds20[bits(w, 2, 0)]);
     return Fmt::asprintf(
         "AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nVDO Version(%X)\nVconn Power(%s)\n"
         "Vconn Required(%s)\nVBus Required(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
