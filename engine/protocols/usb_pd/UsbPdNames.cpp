@@ -96,9 +96,6 @@ const char* const kUsbPdReservedByBits[32] = {
     "Reserved(1_1001)", "Reserved(1_1010)", "Reserved(1_1011)", "Reserved(1_1100)", "Reserved(1_1101)",
     "Reserved(1_1110)", "Reserved(1_1111)"};
 
-const char* const kUsbPdOrderedSets[kOrderedSetNames] = {
-    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset", "Unknown SOP"};
-
 const char* pick(uint32_t value, uint32_t count, const char* const* names) {
     return value < count ? names[value] : "";
 }
@@ -121,7 +118,7 @@ const char* messageTypeName(MessageClass cls, uint32_t type, NameReader reader) 
 }
 
 const char* orderedSetName(uint32_t kind) {
-    return pick(kind, kOrderedSetNames, kUsbPdOrderedSets);
+    return pick(kind, kOrderedSetNames, kOrderedSetTexts);
 }
 
 const char* revisionName(uint32_t revision, NameReader reader) {

@@ -23,6 +23,8 @@ bool messageTypeReserved(MessageClass cls, uint32_t type);
 // The ordered sets by kind: 0..4 the SOP* kinds, 5 Hard Reset, 6 Cable
 // Reset, 7 none of them ("Unknown SOP"); "" past 7.
 constexpr int kOrderedSetNames = 8;
+inline constexpr const char* kOrderedSetTexts[kOrderedSetNames] = {
+    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset", "Unknown SOP"};
 const char* orderedSetName(uint32_t kind);
 
 // Header fields by their value: the specification revision (bits 7..6), the

@@ -200,6 +200,10 @@ const char* const kOldPluginCablePlug[32] = {"DFP or UFP", "Cable Plug or VPD",
 const char* const kOldPluginOrderedSets[7] = {"SOP",         "SOP'",       "SOP''",      "SOP'_Debug",
                                               "SOP''_Debug", "Hard Reset", "Cable Reset"};
 
+// The trigger editor's ordered sets after "Any".
+const char* const kOldTriggerSops[7] = {"SOP",         "SOP'",       "SOP''",      "SOP'_Debug",
+                                        "SOP''_Debug", "Hard Reset", "Cable Reset"};
+
 // The PA filter panel's message list, by cell code (-1: the reserved row).
 struct OldFilterRow {
     const char* name;
@@ -296,6 +300,8 @@ TEST(UsbPdNames, PluginNamesAsItsOldTables) {
     }
     for (uint32_t k = 0; k < 7; ++k)
         EXPECT_EQ(str(kOldPluginOrderedSets[k]), str(usb_pd::orderedSetName(k)));
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(str(kOldTriggerSops[k]), str(usb_pd::kOrderedSetTexts[k]));
 }
 
 TEST(UsbPdNames, FilterRowsAsTheOldList) {
