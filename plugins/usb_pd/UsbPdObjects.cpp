@@ -111,7 +111,7 @@ void decodeFixedPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
             rows.row("  EPR Mode Capable(%u)", bits(o, 23, 23));
         } else {
             const uint32_t frs = bits(o, 24, 23);
-            rows.row("  Fast Role Swap(%s, %u)", kPdFastRoleSwap.name(frs, ValueReader::Plugin), frs);
+            rows.row("  Fast Role Swap(%s, %u)", kPdFastRoleSwap.name(frs, NameReader::Plugin), frs);
         }
     }
     if (source)
@@ -361,7 +361,7 @@ void decodeAlert(uint32_t o, MessageContext mc, paReportWriter& w) {
     for (int b = 0; b < 6; ++b)
         if (o & (1u << (25 + b)))
             snprintf(alert + strlen(alert), sizeof alert - strlen(alert), "%s",
-                     kPdAlertBits.name(b, ValueReader::Plugin));
+                     kPdAlertBits.name(b, NameReader::Plugin));
     PdRows rows(w);
     rows.row("ADO");
     rows.row("Type of Alert(%s, %02X)", alert, bits(o, 31, 24));
@@ -399,7 +399,7 @@ void decodeEudo(uint32_t o, MessageContext& mc, paReportWriter& w) {
 
 void decodeEprMode(uint32_t o, MessageContext&, paReportWriter& w) {
     const uint32_t action = bits(o, 31, 24), data = bits(o, 23, 16);
-    const char* actionName = action <= 5 ? kPdEprModeActions.name(action, ValueReader::Plugin) : "Resrv";
+    const char* actionName = kPdEprModeActions.name(action, NameReader::Plugin);
     const char* dataText = action == 1                ? "EPR Sink PDP"
                            : action == 4 && data <= 5 ? kPdEprEnterFailures[data]
                                                       : nullptr;

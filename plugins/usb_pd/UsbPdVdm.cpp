@@ -242,7 +242,7 @@ uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, u
         else
             rows.row("SVID(%04X)", svid);
         rows.row("Structured VDM(1)");
-        rows.row("Version %s(%u)", kPdVdmVersions.name(version, ValueReader::Plugin), version);
+        rows.row("Version %s(%u)", kPdVdmVersions.name(version, NameReader::Plugin), version);
         rows.row("Object Position(%u)", position);
         rows.row("Command Type(%s, %u)", typeName, type);
         rows.row("Command(%s, %02X)", cmdName, cmd);
@@ -364,8 +364,8 @@ void speedList(char* out, size_t size, uint32_t set, const char* const* names, i
 void identityHeader(uint32_t o, uint32_t& productType, MessageContext& mc, VdmRows& rows) {
     productType = vdmBits(o, 29, 27);
     mc.dfpProductType = vdmBits(o, 25, 23);
-    const char* type = mc.cablePlug    ? kPdCablePlugTypes.name(productType, ValueReader::Plugin)
-                       : mc.revision30 ? kPdUfpTypes30.name(productType, ValueReader::Plugin)
+    const char* type = mc.cablePlug    ? kPdCablePlugTypes.name(productType, NameReader::Plugin)
+                       : mc.revision30 ? kPdUfpTypes30.name(productType, NameReader::Plugin)
                                        : kPdUfpTypes20[productType];
     const char* dfp = kDfpTypes[mc.dfpProductType];
     const uint32_t vid = vdmBits(o, 15, 0);
@@ -413,7 +413,7 @@ void identityUfp(uint32_t o, uint32_t index, MessageContext& mc, VdmRows& rows) 
     rows.row("UFP VDO Version(%s, %u)", versionName(vdmBits(o, 31, 29)), vdmBits(o, 31, 29));
     rows.row("Device Capability(%s, %u)", caps, vdmBits(o, 27, 24));
     rows.row("Connector Type_Legacy(%u)", vdmBits(o, 23, 22));
-    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kPdVconnPower.name(vconn, ValueReader::Plugin),
+    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kPdVconnPower.name(vconn, NameReader::Plugin),
              vconn);
     rows.row("VCONN Required(%u)", vdmBits(o, 7, 7));
     rows.row("VBus Required(%u)", vdmBits(o, 6, 6));
@@ -426,7 +426,7 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
     const char* const* speeds = r30 ? kPdCableSpeeds30 : kPdCableSpeeds20;
     if (index == 3) {
         const uint32_t plug = vdmBits(o, 19, 18), speed = vdmBits(o, 2, 0);
-        const char* plugName = r30 ? kPdPlugTypes30.name(plug, ValueReader::Plugin) : kPdPlugTypes20[plug];
+        const char* plugName = r30 ? kPdPlugTypes30.name(plug, NameReader::Plugin) : kPdPlugTypes20[plug];
         if (!mc.detailReport) {
             rows.row("Cable VDO;USB Captive(%s);USB Speed Support(%s)", plugName, speeds[speed]);
             return;
@@ -500,7 +500,7 @@ void identityAma(uint32_t o, MessageContext& mc, VdmRows& rows) {
     const uint32_t vconn = vdmBits(o, 7, 5), usb = vdmBits(o, 2, 0);
     const char* usbName = mc.revision30 ? kPdAmaSpeeds30[usb] : kPdAmaSpeeds20[usb];
     if (!mc.detailReport) {
-        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kPdVconnPower.name(vconn, ValueReader::Plugin),
+        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kPdVconnPower.name(vconn, NameReader::Plugin),
                  usbName);
         return;
     }
@@ -515,7 +515,7 @@ void identityAma(uint32_t o, MessageContext& mc, VdmRows& rows) {
     } else {
         rows.row("VDO Version(%s,%Xh)", versionName(vdmBits(o, 23, 21)), vdmBits(o, 23, 21));
     }
-    rows.row("Vconn Power(%s, %Xh)", kPdVconnPower.name(vconn, ValueReader::Plugin), vconn);
+    rows.row("Vconn Power(%s, %Xh)", kPdVconnPower.name(vconn, NameReader::Plugin), vconn);
     rows.row("Vconn Required(%s, %Xh)", kPdNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
     rows.row("VBus Required(%s, %Xh)", kPdNoYes[vdmBits(o, 3, 3)], vdmBits(o, 3, 3));
     rows.row("USB Superspeed Signaling Support(%s, %Xh)", usbName, usb);

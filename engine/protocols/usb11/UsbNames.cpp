@@ -33,7 +33,7 @@ const char* const kUsbDescriptorNames[kUsbDescriptorCount] = {"",
 constexpr int kUsbNameSize = 40;
 
 // "SOF(Token)", or "SOF(TOKEN)" in capitals.
-void writePidText(char* out, int row, const char* name, bool capitals) {
+void usbPidText(char* out, int row, const char* name, bool capitals) {
     const char* kind = kUsbPidKinds[int(kPidNames[row].kind)];
     const int n = snprintf(out, kUsbNameSize, "%s(", name);
     int i = n;
@@ -44,7 +44,7 @@ void writePidText(char* out, int row, const char* name, bool capitals) {
 }
 
 // "GET_STATUS" in words: "Get Status".
-void writeWords(char* out, const char* name) {
+void usbWordsOf(char* out, const char* name) {
     int i = 0;
     bool first = true;
     for (const char* c = name; *c && i < kUsbNameSize - 1; ++c) {
@@ -56,14 +56,14 @@ void writeWords(char* out, const char* name) {
 }
 
 // "Device Qualifier" in capitals: "DEVICE_QUALIFIER".
-void writeCapitals(char* out, const char* name) {
+void usbCapitalsOf(char* out, const char* name) {
     int i = 0;
     for (const char* c = name; *c && i < kUsbNameSize - 1; ++c)
         out[i++] = *c == ' ' ? '_' : char(toupper(static_cast<unsigned char>(*c)));
     out[i] = 0;
 }
 
-const char* pluginPidName(int row) {
+const char* usbPluginPidName(int row) {
     return kPidNames[row].code == 0xA ? "NAK" : kPidNames[row].name;
 }
 
@@ -76,17 +76,17 @@ struct UsbSpelledNames {
 
     UsbSpelledNames() {
         for (int r = 0; r < kPidNameCount; ++r) {
-            writePidText(modulePids[r], r, kPidNames[r].name, false);
-            writePidText(reportPids[r], r, pluginPidName(r), true);
+            usbPidText(modulePids[r], r, kPidNames[r].name, false);
+            usbPidText(reportPids[r], r, usbPluginPidName(r), true);
         }
         for (int r = 0; r < kUsbRequestCount; ++r)
-            writeWords(reportRequests[r], kUsbRequestNames[r] ? kUsbRequestNames[r] : "RESERVED");
+            usbWordsOf(reportRequests[r], kUsbRequestNames[r] ? kUsbRequestNames[r] : "RESERVED");
         for (int t = 0; t < kUsbDescriptorCount; ++t)
-            writeCapitals(reportDescriptors[t], kUsbDescriptorNames[t]);
+            usbCapitalsOf(reportDescriptors[t], kUsbDescriptorNames[t]);
     }
 };
 
-const UsbSpelledNames& spelled() {
+const UsbSpelledNames& usbSpelledNames() {
     static const UsbSpelledNames names;
     return names;
 }
@@ -98,11 +98,11 @@ const char* pidName(int row, NameReader reader) {
         return "";
     switch (reader) {
     case NameReader::Module:
-        return spelled().modulePids[row];
+        return usbSpelledNames().modulePids[row];
     case NameReader::PluginReport:
-        return spelled().reportPids[row];
+        return usbSpelledNames().reportPids[row];
     default:
-        return pluginPidName(row);
+        return usbPluginPidName(row);
     }
 }
 
@@ -110,7 +110,7 @@ const char* standardRequestName(uint32_t bRequest, NameReader reader) {
     if (bRequest >= uint32_t(kUsbRequestCount))
         return "";
     if (reader == NameReader::PluginReport)
-        return spelled().reportRequests[bRequest];
+        return usbSpelledNames().reportRequests[bRequest];
     if (const char* name = kUsbRequestNames[bRequest])
         return name;
     return reader == NameReader::Plugin ? "RESERVED" : "Reserved for future use";
@@ -130,7 +130,7 @@ const char* descriptorTypeName(uint32_t type, NameReader reader) {
     if (type < 1 || type >= uint32_t(kUsbDescriptorCount))
         return "";
     if (reader == NameReader::PluginReport)
-        return type <= kUsbReportDescriptors ? spelled().reportDescriptors[type] : "";
+        return type <= kUsbReportDescriptors ? usbSpelledNames().reportDescriptors[type] : "";
     return kUsbDescriptorNames[type];
 }
 

@@ -96,7 +96,7 @@ const char* const kUsbPdReservedByBits[32] = {
     "Reserved(1_1001)", "Reserved(1_1010)", "Reserved(1_1011)", "Reserved(1_1100)", "Reserved(1_1101)",
     "Reserved(1_1110)", "Reserved(1_1111)"};
 
-const char* pick(uint32_t value, uint32_t count, const char* const* names) {
+const char* usbPdPick(uint32_t value, uint32_t count, const char* const* names) {
     return value < count ? names[value] : "";
 }
 
@@ -118,35 +118,35 @@ const char* messageTypeName(MessageClass cls, uint32_t type, NameReader reader) 
 }
 
 const char* orderedSetName(uint32_t kind) {
-    return pick(kind, kOrderedSetNames, kOrderedSetTexts);
+    return usbPdPick(kind, kOrderedSetNames, kOrderedSetTexts);
 }
 
 const char* revisionName(uint32_t revision, NameReader reader) {
     static const char* const kNames[4] = {"1.0", "2.0", "3.0", "Reserved"};
     if (revision == 3 && reader == NameReader::Plugin)
         return "Reserved(11b)";
-    return pick(revision, 4, kNames);
+    return usbPdPick(revision, 4, kNames);
 }
 
 const char* cablePlugName(uint32_t bit, NameReader reader) {
     static const char* const kModule[2] = {"From a DFP or UFP", "From a Cable Plug"};
     static const char* const kPlugin[2] = {"DFP or UFP", "Cable Plug or VPD"};
-    return pick(bit, 2, reader == NameReader::Plugin ? kPlugin : kModule);
+    return usbPdPick(bit, 2, reader == NameReader::Plugin ? kPlugin : kModule);
 }
 
 const char* extendedFlagName(uint32_t bit) {
     static const char* const kNames[2] = {"N", "Y"};
-    return pick(bit, 2, kNames);
+    return usbPdPick(bit, 2, kNames);
 }
 
 const char* dataRoleName(uint32_t bit) {
     static const char* const kNames[2] = {"UFP(SNK->SRC)/", "DFP(SRC->SNK)/"};
-    return pick(bit, 2, kNames);
+    return usbPdPick(bit, 2, kNames);
 }
 
 const char* powerRoleName(uint32_t bit) {
     static const char* const kNames[2] = {"SNK", "SRC"};
-    return pick(bit, 2, kNames);
+    return usbPdPick(bit, 2, kNames);
 }
 
 } // namespace usb_pd

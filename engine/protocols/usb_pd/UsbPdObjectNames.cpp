@@ -79,7 +79,7 @@ const char* const kPdVdmCommandTypes[4] = {"REQ", "ACK", "NAK", "BUSY"};
 
 const char* const kPdFixedOrConfigurable[2] = {"Fixed", "Configurable"};
 
-const char* ValueNames::name(uint32_t value, ValueReader reader) const {
+const char* ValueNames::name(uint32_t value, NameReader reader) const {
     for (uint32_t i = 0; i < respellingCount; ++i)
         if (respellings[i].reader == reader && respellings[i].value == value)
             return respellings[i].text;
@@ -99,30 +99,30 @@ const char* const kPdUfpTypes30Names[8] = {"Not a UFP",
                                            "Alternate Mode Adapter(AMA)",
                                            "Vconn-Powered USB Device(VPD)",
                                            "Reserved"};
-const ValueRespelling kPdUfpTypes30Respellings[] = {{ValueReader::Plugin, 5, "Reserved"},
-                                                    {ValueReader::Plugin, 6, "Reserved"}};
+const ValueRespelling kPdUfpTypes30Respellings[] = {{NameReader::Plugin, 5, "Reserved"},
+                                                    {NameReader::Plugin, 6, "Reserved"}};
 const char* const kPdCablePlugTypesNames[8] = {
     "Not a Cable Plug/VPD", "Reserved", "Reserved", "Passive Cable",
     "Active Cable",         "Reserved", "Reserved", "Reserved"};
 const ValueRespelling kPdCablePlugTypesRespellings[] = {
-    {ValueReader::Plugin, 0, "Not a Cable Plug"}, {ValueReader::Plugin, 6, "Vconn-Powered USB Device(VPD)"}};
+    {NameReader::Plugin, 0, "Not a Cable Plug"}, {NameReader::Plugin, 6, "Vconn-Powered USB Device(VPD)"}};
 const char* const kPdPlugTypes30Names[4] = {"Reserv", "Reserv", "USB Type-C", "Captive"};
-const ValueRespelling kPdPlugTypes30Respellings[] = {{ValueReader::Plugin, 0, "Reserved"},
-                                                     {ValueReader::Plugin, 1, "Reserved"},
-                                                     {ValueReader::Plugin, 2, "USB Type C"}};
+const ValueRespelling kPdPlugTypes30Respellings[] = {{NameReader::Plugin, 0, "Reserved"},
+                                                     {NameReader::Plugin, 1, "Reserved"},
+                                                     {NameReader::Plugin, 2, "USB Type C"}};
 const char* const kPdVconnPowerNames[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Resrv"};
-const ValueRespelling kPdVconnPowerRespellings[] = {{ValueReader::Plugin, 7, "Reserved"}};
+const ValueRespelling kPdVconnPowerRespellings[] = {{NameReader::Plugin, 7, "Reserved"}};
 const char* const kPdFastRoleSwapNames[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
                                              "3.0A @ 5V"};
-const ValueRespelling kPdFastRoleSwapRespellings[] = {{ValueReader::Plugin, 0, "Not supported"}};
+const ValueRespelling kPdFastRoleSwapRespellings[] = {{NameReader::Plugin, 0, "Not supported"}};
 const char* const kPdAlertBitsNames[6] = {
     "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
     "Source Input Change Event;", "OVP event"};
-const ValueRespelling kPdAlertBitsRespellings[] = {{ValueReader::Plugin, 5, "OVP event;"}};
+const ValueRespelling kPdAlertBitsRespellings[] = {{NameReader::Plugin, 5, "OVP event;"}};
 const char* const kPdEprModeActionsNames[6] = {"Resrv",           "Enter",        "Enter Ack",
                                                "Enter Succeeded", "Enter Failed", "Exit"};
 const char* const kPdVdmVersionsNames[4] = {"1.0", "2.0", "Reserved", "Reserved"};
-const ValueRespelling kPdVdmVersionsRespellings[] = {{ValueReader::Plugin, 3, "Resreved"}};
+const ValueRespelling kPdVdmVersionsRespellings[] = {{NameReader::Plugin, 3, "Resreved"}};
 
 } // namespace
 

@@ -3,16 +3,15 @@
 // and the PA module both give: one table each, indexed by the field's value,
 // and where the two spell a name apart, the plug-in's spelling beside it.
 
+#include "engine/protocols/usb_pd/UsbPdNames.h"
+
 #include <cstdint>
 
 namespace usb_pd {
 
-// Who reads a value name that the plug-in and the PA module spell apart.
-enum class ValueReader : uint8_t { Module, Plugin };
-
 // A name one reader spells otherwise than the table.
 struct ValueRespelling {
-    ValueReader reader;
+    NameReader reader;
     uint8_t value;
     const char* text;
 };
@@ -24,9 +23,9 @@ struct ValueNames {
     uint32_t count;
     const ValueRespelling* respellings;
     uint32_t respellingCount;
-    const char* beyond; // the name of a value past the table
+    const char* beyond; // the name of every value past the table
 
-    const char* name(uint32_t value, ValueReader reader) const;
+    const char* name(uint32_t value, NameReader reader) const;
 };
 
 // The UFP product types of an ID Header VDO, PD 2.0.
@@ -45,13 +44,13 @@ extern const char* const kPdNoYes[2];
 extern const char* const kPdYesNo[2];
 // The maximum VBUS voltage of a cable.
 extern const char* const kPdMaxVbus[4];
-// The USB highest speed of a cable, PD 2.0.
+// The USB highest speed of a cable or UFP, PD 2.0.
 extern const char* const kPdCableSpeeds20[8];
-// The USB highest speed of a cable, PD 3.0.
+// The USB highest speed of a cable or UFP, PD 3.0.
 extern const char* const kPdCableSpeeds30[8];
-// The USB highest speed of an AMA, PD 2.0.
+// The USB signalling with USB 2.0 and billboard (an AMA's), PD 2.0.
 extern const char* const kPdAmaSpeeds20[8];
-// The USB highest speed of an AMA, PD 3.0.
+// The USB signalling with USB 2.0 and billboard (an AMA's), PD 3.0.
 extern const char* const kPdAmaSpeeds30[8];
 // The USB U3 to U0 power of an active cable.
 extern const char* const kPdU3Power[8];
@@ -61,9 +60,9 @@ extern const char* const kPdDeviceCapabilities[4];
 extern const char* const kPdAlternateModes[3];
 // The DFP VDO host capability bits.
 extern const char* const kPdHostCapabilities[3];
-// The load step of Source Capabilities Extended.
+// The load step of Sink Capabilities Extended.
 extern const char* const kPdLoadSteps[4];
-// The temperature status.
+// The temperature status of Status and PPS_Status.
 extern const char* const kPdTemperatureStates[4];
 // The new power state of Status.
 extern const char* const kPdPowerStates[8];

@@ -46,8 +46,9 @@ TEST(UsbPdLineCodes, DataSymbolsAsTheOldTables) {
     for (int s = 0; s < 32; ++s) {
         const int nibble = usb_pd::kNibbleOfSymbol[s];
         EXPECT_EQ(kOldModuleNibble[s], nibble == 0xFF ? 0 : nibble) << s;
-        if (nibble != 0xFF)
+        if (nibble != 0xFF) {
             EXPECT_EQ(s, usb_pd::kSymbolOfNibble[nibble]) << s;
+        }
     }
 }
 

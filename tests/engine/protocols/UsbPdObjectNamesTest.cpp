@@ -322,17 +322,17 @@ TEST(UsbPdObjectNames, EachReaderAsItsOldTable) {
     for (const OldSpelledNames& t : kOldSpelledNames) {
         for (uint32_t v = 0; v < t.moduleCount; ++v) {
             SCOPED_TRACE(testing::Message() << t.name << " module [" << v << "]");
-            EXPECT_EQ(std::string(t.module[v]), t.shared->name(v, usb_pd::ValueReader::Module));
+            EXPECT_EQ(std::string(t.module[v]), t.shared->name(v, usb_pd::NameReader::Module));
         }
         for (uint32_t v = 0; v < t.pluginCount; ++v) {
             SCOPED_TRACE(testing::Message() << t.name << " plug-in [" << v << "]");
-            EXPECT_EQ(std::string(t.plugin[v]), t.shared->name(v, usb_pd::ValueReader::Plugin));
+            EXPECT_EQ(std::string(t.plugin[v]), t.shared->name(v, usb_pd::NameReader::Plugin));
         }
     }
     // Past a table: what the readers wrote there themselves.
-    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(200, usb_pd::ValueReader::Module));
-    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(6, usb_pd::ValueReader::Plugin));
-    EXPECT_STREQ("", usb_pd::kPdVdmVersions.name(4, usb_pd::ValueReader::Plugin));
+    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(200, usb_pd::NameReader::Module));
+    EXPECT_STREQ("Resrv", usb_pd::kPdEprModeActions.name(6, usb_pd::NameReader::Plugin));
+    EXPECT_STREQ("", usb_pd::kPdVdmVersions.name(4, usb_pd::NameReader::Plugin));
 }
 
 TEST(UsbPdObjectNames, LatencyAndDirectionAsBothOldRules) {

@@ -71,7 +71,7 @@ void describeFixedPdo(const quint8* v, int n, QStringList& out, int messageCode,
                              "Unconstrained Power(%d)\nUSB Communications Capable(%d)\nDual-Role Data(%d)\n"
                              "Fast Role Swap(%s)\nVoltage(%.2f V)\nOperational Current(%.2f A)\n",
                              w, bit(w, 29), bit(w, 28), bit(w, 27), bit(w, 26), bit(w, 25),
-                             usb_pd::kPdFastRoleSwap.name(bits(w, 24, 23), usb_pd::ValueReader::Module),
+                             usb_pd::kPdFastRoleSwap.name(bits(w, 24, 23), usb_pd::NameReader::Module),
                              voltage, current);
     } else {
         out << Fmt::asprintf("Fixed Supply PDO-Sink(%08X)\nDual-Role Power(%d)\nHigher Capability(%d)\n"
@@ -250,7 +250,7 @@ void describeAlert(const quint8* v, int n, QStringList& out) {
     QByteArray list;
     for (int b = 25; b <= 30; ++b)
         if (bit(w, b))
-            list += usb_pd::kPdAlertBits.name(b - 25, usb_pd::ValueReader::Module);
+            list += usb_pd::kPdAlertBits.name(b - 25, usb_pd::NameReader::Module);
     const int event = bits(w, 3, 0);
     const QString inner = Fmt::asprintf(
         "Fixed Batteries(%X)\nHot Swappable Batteries(%X)\nExtended Alert Event Type(%s, %X)\n",
@@ -282,7 +282,7 @@ void describeEprMode(const quint8* v, int n, QStringList& out) {
     if (!wordOf(v, n, w))
         return;
     const int a = bits(w, 31, 24), d = bits(w, 23, 16);
-    const char* action = a > 7 ? "Resrv" : usb_pd::kPdEprModeActions.name(a, usb_pd::ValueReader::Module);
+    const char* action = usb_pd::kPdEprModeActions.name(uint32_t(a), usb_pd::NameReader::Module);
     if (const char* data = eprModeDataText(a, d))
         out << Fmt::asprintf("EPRMDO(%08X)\nAction(%s, %02X)\nData(%s, %02X)\n", w, action, a, data, d);
     else

@@ -178,7 +178,7 @@ void describeVdmHeader(cPAUSB_PD_FWData* decoder, quint32 v, QStringList& out) {
         out << Fmt::asprintf("%08X\nVendor ID(%04X)\nVDM Type(Unstructured VDM(0))\n", v, svid);
         return;
     }
-    const char* version = usb_pd::kPdVdmVersions.name((v >> 13) & 3, usb_pd::ValueReader::Module);
+    const char* version = usb_pd::kPdVdmVersions.name((v >> 13) & 3, usb_pd::NameReader::Module);
     const int position = int((v >> 8) & 7);
     const char* type = usb_pd::kPdVdmCommandTypes[(v >> 6) & 3];
     const char* command = commandText(int(v & 0x1F));

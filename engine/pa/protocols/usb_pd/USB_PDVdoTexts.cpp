@@ -38,8 +38,8 @@ QByteArray appendDeviceCapabilityText(quint32 w) {
 
 QString idHeaderText(quint32 w, bool rev3, bool cable) {
     const int p = bits(w, 29, 27);
-    const char* type = cable  ? usb_pd::kPdCablePlugTypes.name(p, usb_pd::ValueReader::Module)
-                       : rev3 ? usb_pd::kPdUfpTypes30.name(p, usb_pd::ValueReader::Module)
+    const char* type = cable  ? usb_pd::kPdCablePlugTypes.name(p, usb_pd::NameReader::Module)
+                       : rev3 ? usb_pd::kPdUfpTypes30.name(p, usb_pd::NameReader::Module)
                               : usb_pd::kPdUfpTypes20[p];
     const char* typeLine = cable ? "Cable Plug/VPD Product Type(%s, %d)\n" : "UFP Product Type(%s, %d)\n";
     if (!rev3)
@@ -63,7 +63,7 @@ QString ufpVdo1Text(quint32 w) {
         "VCONN Power(%s, %d)\nVCONN Required(%d)\nVBus Required(%d)\nAlternate Modes(%s)\n"
         "USB Support(%s)\n",
         w, version, appendDeviceCapabilityText(w).constData(), bits(w, 23, 22),
-        usb_pd::kPdVconnPower.name(bits(w, 10, 8), usb_pd::ValueReader::Module), bits(w, 10, 8), bit(w, 7),
+        usb_pd::kPdVconnPower.name(bits(w, 10, 8), usb_pd::NameReader::Module), bits(w, 10, 8), bit(w, 7),
         bit(w, 6), setBitTexts(w, 3, usb_pd::kPdAlternateModes, 3).constData(),
         usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
 }
@@ -92,7 +92,7 @@ QString passiveCableText(quint32 w, bool rev3) {
         "EPR Capable(%s, %d)\nCable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\n"
         "VBUS Current Handling Capability(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
         w, bits(w, 31, 28), bits(w, 27, 24), "1.0",
-        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module), kEpr[bit(w, 17)],
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module), kEpr[bit(w, 17)],
         bit(w, 17), usb_pd::cableLatencyName(bits(w, 16, 13), false),
         usb_pd::kPdPassiveTermination[bits(w, 12, 11)], usb_pd::kPdMaxVbus[bits(w, 10, 9)],
         kVbusCurrent2[bit(w, 5)], usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
@@ -119,7 +119,7 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
             "SBU Type(%s)\nVBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\n"
             "SOP''Controller Present(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
             w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
-            usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module),
+            usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module),
             usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
             usb_pd::kPdMaxVbus[bits(w, 10, 9)], "Yes", bit(w, 7) ? "Active" : "Passive",
             kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)],
@@ -130,7 +130,7 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
         "VBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\nSOP''Controller Present(%s)\n"
         "USB SuperSpeed Signaling Support(%s)\n",
         w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
-        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::ValueReader::Module),
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module),
         usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
         usb_pd::kPdMaxVbus[bits(w, 10, 9)], "No", kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)],
         usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
