@@ -97,6 +97,15 @@ uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known) {
     return 0;
 }
 
+int requestNumber(uint32_t code) {
+    if (code & 0xFFu)
+        return -1;
+    for (int r = 0; r < 13; ++r)
+        if (kUsbRequests[r].code == code)
+            return r;
+    return -1;
+}
+
 uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v) {
     switch (request) {
     case kReqSetAddress:

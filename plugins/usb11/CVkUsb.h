@@ -74,6 +74,8 @@ uint32_t crc5Token(uint32_t address, uint32_t endpoint);
 // The code of a bRequest whose bmRequestType matches; 0 for an unknown or
 // mismatched one.
 uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known);
+// The bRequest of a request's code, -1 for any other code.
+int requestNumber(uint32_t code);
 uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
 uint32_t indexCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
 
@@ -103,7 +105,8 @@ void correctColourWord(DecodeDataSetting* context);
 // The live column widths, and the source for 8 or 16 data bytes per row.
 uint32_t* columnWidthTable();
 void selectColumnWidths(bool sixteenBytes);
-// The PID filter's and the marked PID's index of a PID code, -1 for others.
+// The PID filter's and the marked PID's index of a PID code, -1 for others;
+// it is the row of the protocol's PID names.
 int pidIndex(uint32_t code);
 
 } // namespace usb11

@@ -3,6 +3,7 @@
 #include "engine/plugins/DsoSource.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/protocols/usb11/UsbNames.h"
 #include "plugins/usb11/CVkUsb.h"
 
 #include <cstdio>
@@ -19,22 +20,8 @@ struct UsbDsoName {
     int width;
 };
 const UsbDsoName kUsbDsoNames[] = {
-    {kSync, "SYNC", 0, 0},
-    {kPid + kPatternSof, "SOF", 0, 0},
-    {kPid + kPatternSetup, "SETUP", 0, 0},
-    {kPid + kPatternIn, "IN", 0, 0},
-    {kPid + kPatternOut, "OUT", 0, 0},
-    {kPid + kPatternData0, "DATA0", 0, 0},
-    {kPid + kPatternData1, "DATA1", 0, 0},
-    {kPid + kPatternAck, "ACK", 0, 0},
-    {kPid + kPatternNak, "NAK", 0, 0},
-    {kPid + kPatternStall, "STALL", 0, 0},
-    {kPid + kPatternPre, "PRE", 0, 0},
-    {kDsoFrame, "FR ", 2047, 11},
-    {kDsoAddress, "AD ", 127, 7},
-    {kDsoEndpoint, "EP ", 15, 4},
-    {kDsoCrc5, "CRC5 ", 31, 5},
-    {kDsoCrc16, "CRC16 ", 0xFFFF, 16},
+    {kSync, "SYNC", 0, 0},        {kDsoFrame, "FR ", 2047, 11}, {kDsoAddress, "AD ", 127, 7},
+    {kDsoEndpoint, "EP ", 15, 4}, {kDsoCrc5, "CRC5 ", 31, 5},   {kDsoCrc16, "CRC16 ", 0xFFFF, 16},
     {kDsoData, "", 255, 8},
 };
 
@@ -127,6 +114,11 @@ int32_t dsoDataConv(DecodeDataSetting* context, uint32_t code, char* text, int32
                                                : nullptr;
     if (fixed) {
         snprintf(text, size_t(size), "%s", fixed);
+        return 1;
+    }
+    const int pid = pidIndex(code);
+    if (pid >= 0) {
+        snprintf(text, size_t(size), "%s", pidName(pid, NameReader::Plugin));
         return 1;
     }
     for (const UsbDsoName& row : kUsbDsoNames) {

@@ -2,6 +2,7 @@
 // per row, the standard request in words on its data packet.
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/usb11/UsbNames.h"
 #include "plugins/usb11/CVkUsb.h"
 
 #include <cstdio>
@@ -33,37 +34,19 @@ enum UsbColumn {
 constexpr int kPidPre = 9; // in the PID filter's order
 enum UsbPair { kPairData = 2, kPairPlain = 5, kPairMarked = 6, kPairCrcGood = 7, kPairCrcBad = 8 };
 
-const char* const kUsbPidNames[10] = {"SOF(TOKEN)",       "SETUP(TOKEN)", "IN(TOKEN)",      "OUT(TOKEN)",
-                                      "DATA0(DATA)",      "DATA1(DATA)",  "ACK(HANDSHAKE)", "NAK(HANDSHAKE)",
-                                      "STALL(HANDSHAKE)", "PRE(SPECIAL)"};
-const char* const kUsbDescriptorNames[8] = {"DEVICE",
-                                            "CONFIGURATION",
-                                            "STRING",
-                                            "INTERFACE",
-                                            "ENDPOINT",
-                                            "DEVICE_QUALIFIER",
-                                            "OTHER_SPEED_CONFIGURATION",
-                                            "INTERFACE_POWER"};
-
-// The request texts of the known bRequest codes; `waits` for the wValue.
-struct UsbRequestText {
-    uint32_t code;
-    const char* text;
-    int waits; // 0 complete, 1 the wValue in hex, 2 the descriptor type
-};
-const UsbRequestText kUsbRequestTexts[] = {{0x800100u, "Clear Feature", 0},
-                                           {0x800200u, "Get Configuration", 0},
-                                           {0x800300u, "Get Descriptor: ", 2},
-                                           {0x800400u, "Get Interface", 0},
-                                           {0x800500u, "Get Status", 0},
-                                           {0x800600u, "Set Address: ", 1},
-                                           {0x800700u, "Set Configuration: ", 1},
-                                           {0x800800u, "Set Descriptor: ", 2},
-                                           {0x800900u, "Set Feature", 0},
-                                           {0x800A00u, "Set Interface", 0},
-                                           {0x800B00u, "Synch Frame", 0},
-                                           {0x800C00u, "Reserved", 0},
-                                           {0x800D00u, "Reserved", 0}};
+// The requests that wait for their wValue: 1 in hex, 2 its descriptor type.
+int requestWaits(uint32_t bRequest) {
+    switch (bRequest) {
+    case 5: // SET_ADDRESS
+    case 9: // SET_CONFIGURATION
+        return 1;
+    case 6: // GET_DESCRIPTOR
+    case 7: // SET_DESCRIPTOR
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 // The packet number: the decimal digits of a count from 1 on.
 const char* decimalText(int32_t value, char* out) {
@@ -207,7 +190,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
                 continue;
             writer->setTime(packetStart);
             writer->setCell(kColNumber, decimalText(packetNumber, cell));
-            writer->setCell(kColPid, pid >= 0 ? kUsbPidNames[pid] : "");
+            writer->setCell(kColPid, pid >= 0 ? pidName(pid, NameReader::PluginReport) : "");
             writer->setColumnColour(kColPid, pid >= 0 && pid == marked ? kPairMarked : 1);
             continue;
         }
@@ -292,11 +275,13 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             continue;
         }
         if ((code & 0xFFFF00FFu) == kRequest && (code & 0xFF00u)) {
-            for (const UsbRequestText& r : kUsbRequestTexts)
-                if (r.code == code && request.empty()) {
-                    request = r.text;
-                    waitingValue = r.waits;
-                }
+            const int number = requestNumber(code);
+            if (number >= 0 && request.empty()) {
+                request = standardRequestName(uint32_t(number), NameReader::PluginReport);
+                waitingValue = requestWaits(uint32_t(number));
+                if (waitingValue)
+                    request += ": ";
+            }
             continue;
         }
         if (waitingValue && (code & 0x01F00000u) == kValue) {
@@ -308,7 +293,8 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
                 request += cell;
             } else {
                 const uint32_t type = v >> 8;
-                request += type >= 1 && type <= 8 ? kUsbDescriptorNames[type - 1] : "Unknown";
+                const char* name = descriptorTypeName(type, NameReader::PluginReport);
+                request += *name ? name : "Unknown";
             }
         }
     }

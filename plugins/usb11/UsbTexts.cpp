@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/usb11/UsbNames.h"
 #include "plugins/usb11/CVkUsb.h"
 
 #include <cstdio>
@@ -18,17 +19,6 @@ struct UsbFixedText {
 };
 const UsbFixedText kUsbFixedTexts[] = {
     {kSync, "SYNC"},
-    {kPid + kPatternSof, "PID:SOF"},
-    {kPid + kPatternSetup, "PID:SETUP"},
-    {kPid + kPatternIn, "PID:IN"},
-    {kPid + kPatternOut, "PID:OUT"},
-    {kPid + kPatternData0, "PID:DATA0"},
-    {kPid + kPatternData1, "PID:DATA1"},
-    {kPid + kPatternAck, "PID:ACK"},
-    {kPid + kPatternNak, "PID:NAK"},
-    {kPid + kPatternStall, "PID:STALL"},
-    {kPid + kPatternPre, "PID:PRE"},
-    {kPid + kPatternExt, "PID:EXT"},
     {kLpmPid, "SubPID:LPM"},
     {0x90000u, "Bit Stuffing Error"},
     {0xA0000u, "Error"},
@@ -36,27 +26,26 @@ const UsbFixedText kUsbFixedTexts[] = {
     {kReset, "Reset"},
     {kIdle, "Idle"},
     {kUnknown, "Unknown"},
-    {0x800100u, "CLEAR_FEATURE"},
-    {0x800200u, "GET_CONFIGURATION"},
-    {0x800300u, "GET_DESCRIPTOR"},
-    {0x800400u, "GET_INTERFACE"},
-    {0x800500u, "GET_STATUS"},
-    {0x800600u, "SET_ADDRESS"},
-    {0x800700u, "SET_CONFIGURATION"},
-    {0x800800u, "SET_DESCRIPTOR"},
-    {0x800900u, "SET_FEATURE"},
-    {0x800A00u, "SET_INTERFACE"},
-    {0x800B00u, "SYNCH_FRAME"},
-    {0x800C00u, "RESERVED"},
-    {0x800D00u, "RESERVED"},
     {0x11000001u, "DEVICE_REMOTE_WAKEUP"},
     {0x11000002u, "ENDPOINT_HALT"},
     {0x61000000u, "Zero"},
 };
 
-// The PIDs in the order of the PID filter and the marked-PID list.
-const uint8_t kUsbPidOrder[10] = {kPatternSof,   kPatternSetup, kPatternIn,  kPatternOut,   kPatternData0,
-                                  kPatternData1, kPatternAck,   kPatternNak, kPatternStall, kPatternPre};
+// The PIDs in the order of the PID filter and the marked-PID list, the rows
+// of the protocol's PID names; EXT last, which neither lists.
+const uint8_t kUsbPidOrder[kPidNameCount] = {kPatternSof,   kPatternSetup, kPatternIn,  kPatternOut,
+                                             kPatternData0, kPatternData1, kPatternAck, kPatternNak,
+                                             kPatternStall, kPatternPre,   kPatternExt};
+
+// The row of a PID code, EXT included; -1 for another code.
+int pidRow(uint32_t code) {
+    if ((code & 0xFFFFFF00u) != kPid)
+        return -1;
+    for (int i = 0; i < kPidNameCount; ++i)
+        if (kUsbPidOrder[i] == (code & 0xFFu))
+            return i;
+    return -1;
+}
 
 constexpr uint32_t kDescriptorByte = 0x8000000u;
 
@@ -75,7 +64,8 @@ bool zeroIndex(uint32_t code) {
 struct UsbLabel {
     const char* label;
     uint32_t value;
-    int drop; // leading characters of the offset form removed
+    int drop;               // leading characters of the offset form removed
+    const char* colon = ""; // after a label that is a field's value name
 };
 
 // The label, value and drop count of a code that has no fixed text.
@@ -103,16 +93,10 @@ UsbLabel labelOf(uint32_t code) {
     }
     if (code & kDirection)
         return {(code & 0x80u) ? "D to H:" : "H to D:", (code >> 7) & 1u, 3};
-    if (code & kType) {
-        static const char* const types[4] = {"Standard:", "Class:", "Vendor:", "Reserved:"};
-        return {types[(code >> 5) & 3u], (code >> 5) & 3u, 3};
-    }
-    if (code & kRecipient) {
-        static const char* const recipients[5] = {
-            "Device:", "Interface:", "Endpoint:", "Other:", "Reserved:"};
-        const uint32_t r = code & 0x1Fu;
-        return {recipients[r < 4 ? r : 4], r, 3};
-    }
+    if (code & kType)
+        return {requestTypeName((code >> 5) & 3u), (code >> 5) & 3u, 3, ":"};
+    if (code & kRecipient)
+        return {recipientName(code & 0x1Fu), code & 0x1Fu, 3, ":"};
     if (code & kRequest)
         return {"bRequest:", code & 0xFFu, 3};
     if (code & kValue) {
@@ -165,12 +149,8 @@ const char* const kUsbColumnNames[12] = {
     "ASCII", "CRC16", "Packet Duration",       "Information", nullptr};
 
 int pidIndex(uint32_t code) {
-    if ((code & 0xFFFFFF00u) != kPid)
-        return -1;
-    for (int i = 0; i < 10; ++i)
-        if (kUsbPidOrder[i] == (code & 0xFFu))
-            return i;
-    return -1;
+    const int row = pidRow(code);
+    return row < 10 ? row : -1;
 }
 
 int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int, char* text, int maxText,
@@ -180,6 +160,14 @@ int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int, char* tex
     text[0] = 0;
     if (const char* fixed = fixedText(code))
         return putText(text, maxText, fixed);
+    const int pid = pidRow(code);
+    if (pid >= 0) {
+        const int n = snprintf(text, size_t(maxText), "PID:%s", pidName(pid, NameReader::Plugin));
+        return n < maxText ? n : maxText - 1;
+    }
+    const int request = requestNumber(code);
+    if (request >= 0)
+        return putText(text, maxText, standardRequestName(uint32_t(request), NameReader::Plugin));
     if (zeroIndex(code))
         return putText(text, maxText, "Zero");
     const UsbLabel l = labelOf(code);
@@ -224,7 +212,8 @@ int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int, char* tex
     }
     const int length = int(strlen(digits));
     const char* value = digits + (drop < length ? drop : length);
-    const int n = snprintf(text, size_t(maxText), "%s%s", noLabel ? "" : l.label, value);
+    const int n =
+        snprintf(text, size_t(maxText), "%s%s%s", noLabel ? "" : l.label, noLabel ? "" : l.colon, value);
     return n < maxText ? n : maxText - 1;
 }
 
@@ -300,17 +289,18 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
 namespace {
 
 using vqplugin::SettingSlot;
-const vqplugin::SettingChoice kSpeeds[] = {
-    {"Auto Detect", "autoDetect", kSpeedAuto}, {"Low speed", "lowSpeed", kSpeedLow}, {"Full speed", "fullSpeed", kSpeedFull}};
-const vqplugin::SettingChoice kPids[] = {{"SOF", nullptr},   {"SETUP", nullptr}, {"IN", nullptr},    {"OUT", nullptr},
-                                         {"DATA0", nullptr}, {"DATA1", nullptr}, {"ACK", nullptr},   {"NCK", nullptr},
-                                         {"STALL", nullptr}, {"PRE", nullptr}};
+const vqplugin::SettingChoice kSpeeds[] = {{"Auto Detect", "autoDetect", kSpeedAuto},
+                                           {"Low speed", "lowSpeed", kSpeedLow},
+                                           {"Full speed", "fullSpeed", kSpeedFull}};
+const vqplugin::SettingChoice kPids[] = {
+    {"SOF", nullptr},   {"SETUP", nullptr}, {"IN", nullptr},  {"OUT", nullptr},   {"DATA0", nullptr},
+    {"DATA1", nullptr}, {"ACK", nullptr},   {"NCK", nullptr}, {"STALL", nullptr}, {"PRE", nullptr}};
 const vqplugin::SettingChoice kShowData[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
 // The PID filter's box of `pid`, five a row.
 constexpr vqplugin::Setting pidFilter(const char* name, const char* text, int pid) {
-    return vqplugin::inGroup(vqplugin::checkSetting(name, text, vqplugin::wordBits(kWordRange, pid, 1), false,
-                                                    SettingSlot::Left),
-                             "PID Filter", 5);
+    return vqplugin::inGroup(
+        vqplugin::checkSetting(name, text, vqplugin::wordBits(kWordRange, pid, 1), false, SettingSlot::Left),
+        "PID Filter", 5);
 }
 const vqplugin::Setting kUsbSettingRows[] = {
     vqplugin::withTextName(vqplugin::channelSetting("dPlus", "D+", 0, 0), "dPlusLabel"),
@@ -320,11 +310,11 @@ const vqplugin::Setting kUsbSettingRows[] = {
     vqplugin::inGroup(vqplugin::checkSetting("requests", "Decode USB standard request  && discriptor",
                                              vqplugin::wordBits(kWordOption, 0, 4), false, SettingSlot::Left),
                       "USB 1.1 Setting"),
-    vqplugin::inGroup(vqplugin::choiceSetting("markPid", "Mark PID", vqplugin::wordBits(kWordOption, 28, 4), 0, kPids,
-                                              int(std::size(kPids)), SettingSlot::Left),
+    vqplugin::inGroup(vqplugin::choiceSetting("markPid", "Mark PID", vqplugin::wordBits(kWordOption, 28, 4),
+                                              0, kPids, int(std::size(kPids)), SettingSlot::Left),
                       "Report Setting"),
-    vqplugin::inGroup(vqplugin::choiceSetting("showData", "Show Data", vqplugin::wordBits(kWordOption, 24, 4), 0,
-                                              kShowData, 2, SettingSlot::Left),
+    vqplugin::inGroup(vqplugin::choiceSetting("showData", "Show Data", vqplugin::wordBits(kWordOption, 24, 4),
+                                              0, kShowData, 2, SettingSlot::Left),
                       "Report Setting"),
     pidFilter("filter0", "SOF", 0),
     pidFilter("filter1", "SETUP", 1),
@@ -338,10 +328,12 @@ const vqplugin::Setting kUsbSettingRows[] = {
     pidFilter("filter9", "PRE", 9),
     // OK switches the filter on with any PID chosen (the dialog's hook).
     vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 24, 1), 0, vqplugin::kWrittenByDialog),
-    vqplugin::checkSetting("scale", "Show scale in the waveform", vqplugin::flagBits(4, 4), false, SettingSlot::Left),
+    vqplugin::checkSetting("scale", "Show scale in the waveform", vqplugin::flagBits(4, 4), false,
+                           SettingSlot::Left),
     vqplugin::colourSetting("colour0", "Sync", kWordColour, 0, kDefaultColourWord),
     vqplugin::colourSetting("colour1", "Packet ID", kWordColour, 1, kDefaultColourWord),
-    vqplugin::colourSetting("colour2", "Frame No. / Address / Endpoint/ Data", kWordColour, 2, kDefaultColourWord),
+    vqplugin::colourSetting("colour2", "Frame No. / Address / Endpoint/ Data", kWordColour, 2,
+                            kDefaultColourWord),
     vqplugin::colourSetting("colour3", "CRC5/CRC16", kWordColour, 3, kDefaultColourWord),
     vqplugin::colourSetting("colour4", "EOP", kWordColour, 4, kDefaultColourWord),
     vqplugin::colourSetting("colour5", "Host To Device / Device To Host", kWordColour, 5, kDefaultColourWord),

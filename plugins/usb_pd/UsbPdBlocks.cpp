@@ -2,6 +2,7 @@
 // bytes of a field and writes one "OffsetN:Field=Value" row when the field
 // is complete.
 #include "engine/plugins/paReportWriter.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 #include "plugins/usb_pd/UsbPdReport.h"
 
 #include <cstdio>
@@ -68,8 +69,6 @@ void blockRunLine(uint32_t byte, MessageContext& mc) {
     snprintf(mc.lineText + mc.lineLength, size_t(room), "%02X ", byte & 0xFFu);
     mc.lineLength += 2;
 }
-
-const char* const kBlockTemperatureStates[4] = {"Not Supported", "Normal", "Warning", "Over temperature"};
 
 void scedbText(uint32_t offset, uint32_t v, MessageContext&, char* out) {
     switch (offset) {
@@ -143,10 +142,6 @@ void statusText(uint32_t offset, uint32_t v, MessageContext& mc, char* out) {
         BLOCK_TEXT("Offset1:Flags=%s", (v & 1) ? "Thermal Shutdown" : "None");
         return;
     }
-    static const char* const power[8] = {"Not Supported", "S0", "Modern Standby", "S3", "S4", "S5", "G3",
-                                         "Resrv"};
-    static const char* const led[8] = {"Off LED", "On LED", "Blinking LED", "Breathing LED",
-                                       "Resrv",   "Resrv",  "Resrv",        "Resrv"};
     switch (offset) {
     case 0:
         if (v == 0)
@@ -176,7 +171,7 @@ void statusText(uint32_t offset, uint32_t v, MessageContext& mc, char* out) {
                    (v >> 2) & 1, (v >> 3) & 1, blockBit(v, 4, "CV mode", "CF mode"));
         break;
     case 4:
-        BLOCK_TEXT("Offset4:Temperature Status=%s", kBlockTemperatureStates[(v >> 1) & 3]);
+        BLOCK_TEXT("Offset4:Temperature Status=%s", kPdTemperatureStates[(v >> 1) & 3]);
         break;
     case 5:
         BLOCK_TEXT("Offset5:Power Status=%s;%s;%s;%s;%s",
@@ -188,7 +183,7 @@ void statusText(uint32_t offset, uint32_t v, MessageContext& mc, char* out) {
         break;
     case 6:
         BLOCK_TEXT("Offset6:Power Status Change=New Power State(%s, %u);New Power State Indicator(%s, %u)",
-                   power[v & 7], v & 7, led[(v >> 3) & 7], (v >> 3) & 7);
+                   kPdPowerStates[v & 7], v & 7, kPdPowerIndicators[(v >> 3) & 7], (v >> 3) & 7);
         break;
     }
 }
@@ -256,7 +251,7 @@ void ppssdbText(uint32_t offset, uint32_t v, MessageContext&, char* out) {
         else
             BLOCK_TEXT("Offset2:Output Current=%.2f A", v * 0.05);
     } else {
-        BLOCK_TEXT("Offset3:Real Time Flags=PTF:%s;%s", kBlockTemperatureStates[(v >> 1) & 3],
+        BLOCK_TEXT("Offset3:Real Time Flags=PTF:%s;%s", kPdTemperatureStates[(v >> 1) & 3],
                    blockBit(v, 3, "Constant Volt. mode", "Current Foldback mode"));
     }
 }
@@ -269,7 +264,6 @@ void countryCountText(uint32_t, uint32_t v, MessageContext&, char* out) {
 }
 
 void skedbText(uint32_t offset, uint32_t v, MessageContext&, char* out) {
-    static const char* const loadStep[4] = {"150mA/us(Def)", "500mA/us", "Reserved", "Reserved"};
     switch (offset) {
     case 0:
         BLOCK_TEXT("Offset0:VID=%04X", v);
@@ -290,7 +284,7 @@ void skedbText(uint32_t offset, uint32_t v, MessageContext&, char* out) {
         BLOCK_TEXT("Offset10:SKEDB Version=%s", v == 1 ? "1.0" : "Reserved");
         break;
     case 11:
-        BLOCK_TEXT("Offset11:Load Step=%s", loadStep[v & 3]);
+        BLOCK_TEXT("Offset11:Load Step=%s", kPdLoadSteps[v & 3]);
         break;
     case 12:
         BLOCK_TEXT("Offset12:Sink Load Characteristics=%04X", v);

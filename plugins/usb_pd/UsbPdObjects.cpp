@@ -2,6 +2,7 @@
 // objects, BIST, battery status, alert and the other one-object messages,
 // one cell in summary form or a title row and one row per field in detail.
 #include "engine/plugins/paReportWriter.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 #include "plugins/usb_pd/UsbPdReport.h"
 
 #include <cstdarg>
@@ -66,21 +67,6 @@ bool pdSource(const MessageContext& mc) {
     return mc.dataMessageType == 1;
 }
 
-const char* const kFastRoleSwapNames[4] = {"Not supported", "Default USB Power", "1.5A @ 5V", "3.0A @ 5V"};
-const char* const kApdoKindNames[4] = {"SPR Programmable Power Supply", "EPR Adjust Voltage Supply",
-                                       "SPR Adjustable Voltage Supply", "Reserved"};
-const char* const kPeakCurrentTexts[4] = {
-    "  Peak current equals IOC (default) or look at extended Source capabilities",
-    "   1. Peak current equals 150% IOC for 1ms @ 5% duty cycle (low current equals 97% IOC for 19ms)\n"
-    "   2. Peak current equals 125% IOC for 2ms @ 10% duty cycle (low current equals 97% IOC for 18ms)\n"
-    "   3. Peak current equals 110% IOC for 10ms @ 50% duty cycle (low current equals 90% IOC for 10ms)",
-    "   1. Peak current equals 200% IOC for 1ms @ 5% duty cycle (low current equals 95% IOC for 19ms)\n"
-    "   2. Peak current equals 150% IOC for 2ms @ 10% duty cycle (low current equals 94% IOC for 18ms)\n"
-    "   3. Peak current equals 125% IOC for 10ms @ 50% duty cycle (low current equals 75% IOC for 10ms)",
-    "   1. Peak current equals 200% IOC for 1ms @ 5% duty cycle (low current equals 95% IOC for 19ms)\n"
-    "   2. Peak current equals 175% IOC for 2ms @ 10% duty cycle (low current equals 92% IOC for 18ms)\n"
-    "   3. Peak current equals 150% IOC for 10ms @ 50% duty cycle (low current equals 50% IOC for 10ms)"};
-
 // The flag rows that fixed, variable and battery requests share.
 void pdRequestFlags(PdRows& rows, uint32_t o, const MessageContext& mc) {
     rows.row("  Object position(%u)", bits(o, 30, 28));
@@ -125,7 +111,7 @@ void decodeFixedPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
             rows.row("  EPR Mode Capable(%u)", bits(o, 23, 23));
         } else {
             const uint32_t frs = bits(o, 24, 23);
-            rows.row("  Fast Role Swap(%s, %u)", kFastRoleSwapNames[frs], frs);
+            rows.row("  Fast Role Swap(%s, %u)", kPdFastRoleSwap.name(frs, NameReader::Plugin), frs);
         }
     }
     if (source)
@@ -173,7 +159,7 @@ void decodeVariablePdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
 
 void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t kind = bits(o, 29, 28);
-    const char* name = kApdoKindNames[kind];
+    const char* name = kPdApdoTypes[kind];
     mc.avsFlag = kind == 1 || kind == 2;
     const uint32_t peak = bits(o, 27, 26);
     if (!mc.detailReport) {
@@ -210,13 +196,13 @@ void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
         rows.row("  Max.Current(%.2fA, %02X)", bits(o, 6, 0) * 0.05, bits(o, 6, 0));
         break;
     case 1:
-        rows.row("  Peak Current:\n%s\n   (%01X)", kPeakCurrentTexts[peak], peak);
+        rows.row("  Peak Current:\n%s\n   (%01X)", kPdPeakCurrents[peak], peak);
         rows.row("  Max.Voltage(%.2fV, %02X)", bits(o, 25, 17) * 0.1, bits(o, 25, 17));
         rows.row("  Min.Voltage(%.2fV, %02X)", bits(o, 15, 8) * 0.1, bits(o, 15, 8));
         rows.row("  PDP(%uW, %02X)", bits(o, 7, 0), bits(o, 7, 0));
         break;
     case 2:
-        rows.row("  Peak Current:\n%s\n   (%01X)", kPeakCurrentTexts[peak], peak);
+        rows.row("  Peak Current:\n%s\n   (%01X)", kPdPeakCurrents[peak], peak);
         rows.row("  For 9V~15V Range Maximum Current(%.2fA, %03X)", bits(o, 19, 10) * 0.01, bits(o, 19, 10));
         rows.row("  For 15V~20V Range Maximum Current(%.2fA, %03X)", bits(o, 9, 0) * 0.01, bits(o, 9, 0));
         break;
@@ -352,10 +338,8 @@ void decodeBsdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
         snprintf(capacity, sizeof capacity, "unknown");
     else
         snprintf(capacity, sizeof capacity, "%.5g", raw * 0.1);
-    static const char* const kCharging[4] = {"Battery is Charging", "Battery is Discharging",
-                                             "Battery is Idle", "Reserved"};
     const char* info = (o & 0x100)   ? "Invalid Battery reference"
-                       : (o & 0x200) ? kCharging[bits(o, 11, 10)]
+                       : (o & 0x200) ? kPdChargingStates[bits(o, 11, 10)]
                                      : "";
     if (!mc.detailReport) {
         pdSummary(w, o, "BSDO;Battery's SOC(%s WH);Battery Info(%s)", capacity, info);
@@ -373,21 +357,18 @@ void decodeAlert(uint32_t o, MessageContext mc, paReportWriter& w) {
         pdSummary(w, o, "Fixed Batteries(%X);Hot Swap(%X)", fixed, hot);
         return;
     }
-    static const char* const kAlertBits[6] = {
-        "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
-        "Source Input Change Event;", "OVP event;"};
     char alert[256] = "Alert:";
     for (int b = 0; b < 6; ++b)
         if (o & (1u << (25 + b)))
-            snprintf(alert + strlen(alert), sizeof alert - strlen(alert), "%s", kAlertBits[b]);
-    static const char* const kEvents[5] = {"Resrv", "Power state change", "Power button press",
-                                           "Power button release", "Controller initiated wake"};
+            snprintf(alert + strlen(alert), sizeof alert - strlen(alert), "%s",
+                     kPdAlertBits.name(b, NameReader::Plugin));
     PdRows rows(w);
     rows.row("ADO");
     rows.row("Type of Alert(%s, %02X)", alert, bits(o, 31, 24));
     rows.row("Fixed Batteries(%X)", fixed);
     rows.row("Hot Swappable Batteries(%X)", hot);
-    rows.row("%08X ; Extended Alert Event Type(%s, %X)", o, event <= 4 ? kEvents[event] : "Resrv", event);
+    rows.row("%08X ; Extended Alert Event Type(%s, %X)", o, event <= 4 ? kPdAlertEvents[event] : "Resrv",
+             event);
 }
 
 void decodeCountryInfoRequest(uint32_t o, MessageContext&, paReportWriter& w) {
@@ -395,28 +376,21 @@ void decodeCountryInfoRequest(uint32_t o, MessageContext&, paReportWriter& w) {
 }
 
 void decodeEudo(uint32_t o, MessageContext& mc, paReportWriter& w) {
-    static const char* const kModes[8] = {"USB2.0",   "USB3.2",   "USB4",     "Reserved",
-                                          "Reserved", "Reserved", "Reserved", "Resreved"};
-    static const char* const kSpeeds[8] = {"USB2.0 only", "USB3.2 Gen1", "USB3.2 Gen2 and USB4 Gen2",
-                                           "USB4 Gen3",   "USB4 Gen4",   "Reserved",
-                                           "Reserved",    "Reserved"};
-    static const char* const kTypes[4] = {"Passive", "Active Re-timer", "Active Re-driver",
-                                          "Optically Isolated"};
-    static const char* const kCurrents[4] = {"VBus Supported", "Reserved", "3A", "5A"};
     const uint32_t mode = bits(o, 30, 28), speed = bits(o, 23, 21), type = bits(o, 20, 19),
                    current = bits(o, 18, 17);
     if (!mc.detailReport) {
-        pdSummary(w, o, "EUDO;USB Mode(%s);Cable Speed(%s)", kModes[mode], kSpeeds[speed]);
+        pdSummary(w, o, "EUDO;USB Mode(%s);Cable Speed(%s)", kPdEnterUsbModes[mode],
+                  kPdEnterUsbSpeeds[speed]);
         return;
     }
     PdRows rows(w);
     rows.row("EUDO");
-    rows.row("USB Mode(%s, %u)", kModes[mode], mode);
+    rows.row("USB Mode(%s, %u)", kPdEnterUsbModes[mode], mode);
     rows.row("USB4 DRD(%u)", bits(o, 26, 26));
     rows.row("USB3 DRD(%u)", bits(o, 25, 25));
-    rows.row("Cable Speed(%s, %u)", kSpeeds[speed], speed);
-    rows.row("Cable Type(%s, %u)", kTypes[type], type);
-    rows.row("Cable Current(%s, %u)", kCurrents[current], current);
+    rows.row("Cable Speed(%s, %u)", kPdEnterUsbSpeeds[speed], speed);
+    rows.row("Cable Type(%s, %u)", kPdEnterUsbCableTypes[type], type);
+    rows.row("Cable Current(%s, %u)", kPdEnterUsbCableCurrents[current], current);
     rows.row("PCIe Support(%u)", bits(o, 16, 16));
     rows.row("DP Support(%u)", bits(o, 15, 15));
     rows.row("TBT Support(%u)", bits(o, 14, 14));
@@ -424,15 +398,10 @@ void decodeEudo(uint32_t o, MessageContext& mc, paReportWriter& w) {
 }
 
 void decodeEprMode(uint32_t o, MessageContext&, paReportWriter& w) {
-    static const char* const kActions[6] = {"Resrv",           "Enter",        "Enter Ack",
-                                            "Enter Succeeded", "Enter Failed", "Exit"};
-    static const char* const kFailures[6] = {
-        "Unknown cause",    "Cable not EPR capable",    "Source not Vconn",
-        "Source not Vconn", "Unable to enter EPR Mode", "EPR Capable bit not set"};
     const uint32_t action = bits(o, 31, 24), data = bits(o, 23, 16);
-    const char* actionName = action <= 5 ? kActions[action] : "Resrv";
+    const char* actionName = kPdEprModeActions.name(action, NameReader::Plugin);
     const char* dataText = action == 1                ? "EPR Sink PDP"
-                           : action == 4 && data <= 5 ? kFailures[data]
+                           : action == 4 && data <= 5 ? kPdEprEnterFailures[data]
                                                       : nullptr;
     if (dataText)
         pdSummary(w, o, "EPRMDO: Action(%s, %02X); Data(%s, %02X)", actionName, action, dataText, data);

@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/usb_pd/UsbPdNames.h"
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdReport.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
@@ -217,7 +218,7 @@ void PdReportPass::orderedSet(uint32_t code, int64_t position) {
     clearMessage(int(kind));
     m_msg.open = true;
     m_w.setTime(position);
-    cell(kColSop, 0, kind < uint32_t(kOrderedSetKinds) ? kOrderedSetNames[kind] : "");
+    cell(kColSop, 0, kind < uint32_t(kOrderedSetKinds) ? orderedSetName(kind) : "");
     m_w.setColumnColour(kColExtendedHeader, 14);
     m_mc.sopType = int(kind);
     if (kind == kHardReset || kind == kCableReset) {
@@ -246,8 +247,8 @@ void PdReportPass::writeField(int field, uint32_t h, int pair) {
         return;
     }
     const uint32_t v = f.valueOf(h);
-    if (f.names)
-        cell(int(f.column), pair, f.names[v & 31]);
+    if (f.name)
+        cell(int(f.column), pair, f.name(v));
     else
         cellf(int(f.column), pair, "%u", v);
 }
@@ -261,9 +262,9 @@ void PdReportPass::header(uint32_t code) {
     m_mc.revision30 = rev3;
     if (rev3) {
         m_msg.extended = (h & 0x8000) != 0;
-        cell(kColExtended, m_msg.extended ? 13 : 1, m_msg.extended ? "Y" : "N");
+        cell(kColExtended, m_msg.extended ? 13 : 1, extendedFlagName(m_msg.extended));
     } else {
-        cell(kColExtended, 1, "N");
+        cell(kColExtended, 1, extendedFlagName(0));
     }
     m_msg.objectCount = f[kFieldObjectCount].valueOf(h);
     m_msg.control = m_msg.objectCount == 0;
@@ -294,8 +295,8 @@ void PdReportPass::header(uint32_t code) {
     if (f[kFieldDataRole].onSop(m_msg.sopType)) {
         char roles[paReportWriter::kCellSize];
         const uint32_t power = f[kFieldPowerRole].valueOf(h);
-        snprintf(roles, sizeof roles, "%s%s", f[kFieldDataRole].names[f[kFieldDataRole].valueOf(h)],
-                 f[kFieldPowerRole].onSop(m_msg.sopType) ? f[kFieldPowerRole].names[power] : "");
+        snprintf(roles, sizeof roles, "%s%s", f[kFieldDataRole].name(f[kFieldDataRole].valueOf(h)),
+                 f[kFieldPowerRole].onSop(m_msg.sopType) ? f[kFieldPowerRole].name(power) : "");
         cell(kColRoles, power == 0 ? 13 : 1, roles);
     } else {
         cell(kColRoles, 1, "");

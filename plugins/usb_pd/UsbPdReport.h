@@ -1,7 +1,6 @@
 #pragma once
-// The USB PD report's vocabulary: the header fields as data, the message-type
-// name tables, the record the report pass lends to the object decoders, and
-// the object decoders themselves (one report cell, or detail rows).
+// The USB PD report's vocabulary: the header fields as data, the record the report pass lends to the object
+// decoders, and the object decoders themselves (one report cell, or detail rows).
 #include <cstdint>
 
 class paReportWriter;
@@ -13,8 +12,8 @@ class VdmDefinitionTable;
 // One field of the 16-bit message header.
 struct HeaderFieldDescriptor {
     uint32_t mask = 0;
-    const char* const* names = nullptr;     // 32 value texts; null for a numeric field
-    uint32_t sopTypes[5] = {7, 7, 7, 7, 7}; // ordered-set kinds that carry it; 7 names none
+    const char* (*name)(uint32_t value) = nullptr; // the value's text; null for a numeric field
+    uint32_t sopTypes[5] = {7, 7, 7, 7, 7};        // ordered-set kinds that carry it; 7 names none
     uint32_t shift = 0;
     uint32_t column = 0;
 
@@ -34,10 +33,6 @@ enum HeaderField : int {
     kFieldMessageId,
     kHeaderFieldCount
 };
-
-extern const char* const kControlMessageNames[32];
-extern const char* const kDataMessageNames[32];
-extern const char* const kExtendedMessageNames[32];
 
 void initHeaderFields(HeaderFieldDescriptor fields[kHeaderFieldCount]);
 

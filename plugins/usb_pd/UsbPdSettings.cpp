@@ -97,7 +97,8 @@ int32_t readUsbPdExtendedColour(const DecodeDataSetting* c) {
 
 constexpr uint32_t kUsbPdDefaultColours = 0x543210u; // role r: palette index r
 constexpr vqplugin::Setting usbPdOption(const char* name, const char* caption, vqplugin::SettingBits bits) {
-    return vqplugin::writtenBy(vqplugin::checkSetting(name, caption, bits, false), vqplugin::kWrittenByDialog);
+    return vqplugin::writtenBy(vqplugin::checkSetting(name, caption, bits, false),
+                               vqplugin::kWrittenByDialog);
 }
 
 const vqplugin::Setting kUsbPdSettingRows[] = {
@@ -108,7 +109,8 @@ const vqplugin::Setting kUsbPdSettingRows[] = {
     usbPdOption("detailReport", "Detail Report", vqplugin::wordBits(kWordRange, 30, 1)),
     usbPdOption("show5b", "Show 5b value in waveform window", vqplugin::wordBits(kWordRange, 31, 1)),
     usbPdOption("strict", "Only allow exactly correct SOP/RST pattern", vqplugin::wordBits(kWordStrict)),
-    vqplugin::colourSetting("colourPreamble", "Preamble", kWordColours, kColourPreamble, kUsbPdDefaultColours),
+    vqplugin::colourSetting("colourPreamble", "Preamble", kWordColours, kColourPreamble,
+                            kUsbPdDefaultColours),
     vqplugin::colourSetting("colourSopEop", "SOP / EOP", kWordColours, kColourSopEop, kUsbPdDefaultColours),
     vqplugin::colourSetting("colourHeader", "Header", kWordColours, kColourHeader, kUsbPdDefaultColours),
     vqplugin::readBy(vqplugin::colourSetting("colourExtendedHeader", "Extended Header", kWordColours,
@@ -126,17 +128,19 @@ const vqplugin::Setting kUsbPdSettingRows[] = {
 } // namespace
 
 // Every write keeps the words' other bits.
-const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"USB PD  Ver. 1.0, Rev. 3.2 Settings",
-                                                 kUsbPdSettingRows,
-                                                 int(std::size(kUsbPdSettingRows)),
-                                                 0,
-                                                 kFlagInitialised,
-                                                 0,
-                                                 vqplugin::flagBits(0),
-                                                 1,
-                                                 {0, 1, 2, 3},
-                                                 "Settings", nullptr,
-                                                 "Settings"});
+const vqplugin::SettingsDeclaration kSettings =
+    vqplugin::withBoxedColumns({"USB PD  Ver. 1.0, Rev. 3.2 Settings",
+                                kUsbPdSettingRows,
+                                int(std::size(kUsbPdSettingRows)),
+                                0,
+                                kFlagInitialised,
+                                0,
+                                vqplugin::flagBits(0),
+                                1,
+                                {0, 1, 2, 3},
+                                "Settings",
+                                nullptr,
+                                "Settings"});
 
 void setDefaults(DecodeDataSetting* context) {
     if (context)

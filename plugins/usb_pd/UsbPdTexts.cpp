@@ -1,8 +1,8 @@
-// The USB PD item texts and colours, the report columns and the line-code
-// tables they and the decoder share.
+// The USB PD item texts and colours and the report columns.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/usb_pd/UsbPdNames.h"
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
 
@@ -10,31 +10,6 @@
 #include <cstring>
 
 namespace usb_pd {
-
-const uint8_t kOrderedSets[kOrderedSetKinds][4] = {
-    {kSync1, kSync1, kSync1, kSync2}, {kSync1, kSync1, kSync3, kSync3}, {kSync1, kSync3, kSync1, kSync3},
-    {kSync1, kRst2, kRst2, kSync3},   {kSync1, kRst2, kSync3, kSync2},  {kRst1, kRst1, kRst1, kRst2},
-    {kRst1, kSync1, kRst1, kSync3}};
-
-const char* const kOrderedSetNames[kOrderedSetKinds] = {
-    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset"};
-
-const uint8_t kSymbolOfNibble[16] = {0x1E, 0x09, 0x14, 0x15, 0x0A, 0x0B, 0x0E, 0x0F,
-                                     0x12, 0x13, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D};
-
-const uint8_t kNibbleOfSymbol[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1, 0x4,
-                                     0x5,  0xFF, 0xFF, 0x6,  0x7,  0xFF, 0xFF, 0x8,  0x9,  0x2, 0x3,
-                                     0xA,  0xB,  0xFF, 0xFF, 0xC,  0xD,  0xE,  0xF,  0x0,  0xFF};
-
-uint32_t classifyOrderedSet(const uint8_t r[4]) {
-    for (int k = 0; k < kOrderedSetKinds; ++k) {
-        const uint8_t* s = kOrderedSets[k];
-        const int off = (r[1] != s[1]) + (r[2] != s[2]) + (r[3] != s[3]);
-        if (off == 0 || (off == 1 && r[0] == s[0]))
-            return uint32_t(k);
-    }
-    return kNoOrderedSet;
-}
 
 const char* const kReportColumns[] = {
     "SOP_Sequence", "Header(h)",  "Message Type", "Port Data/Power Role", "Cable Plug",     "Rev.",
@@ -114,7 +89,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     int index = kind->colour & kFixedColour ? kind->colour & 0xF : int(settings.colour(kind->colour));
     if (kind->flag == kCodeOrderedSet) {
         const uint32_t set = code & 0xFF;
-        snprintf(text, room, "%s", set < uint32_t(kOrderedSetKinds) ? kOrderedSetNames[set] : "");
+        snprintf(text, room, "%s", set < uint32_t(kOrderedSetKinds) ? orderedSetName(set) : "");
         if (set == kHardReset || set == kCableReset)
             index = 8;
     } else if (!kind->mask) {

@@ -2,6 +2,7 @@
 // for it and its VDOs from the definitions table, the DisplayPort objects and
 // the VDOs of a Discover Identity response.
 #include "engine/plugins/paReportWriter.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 #include "plugins/usb_pd/UsbPdReport.h"
 #include "plugins/usb_pd/VdmDefinitionTable.h"
 
@@ -49,9 +50,6 @@ private:
     char m_text[kVdmTextSize] = {};
     bool m_pending = false;
 };
-
-const char* const kVdmCommandTypeNames[4] = {"REQ", "ACK", "NAK", "BUSY"};
-const char* const kVdmVersionNames[4] = {"1.0", "2.0", "Reserved", "Resreved"};
 
 const char* vdmCommandName(uint32_t command) {
     switch (command) {
@@ -188,7 +186,7 @@ uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, u
     if ((cmd == 1 && sopType != 0 && sopType != 1) || (cmd == 6 && sopType != 0))
         *headerValid = false;
     const uint32_t version = vdmBits(header, 14, 13), position = vdmBits(header, 10, 8);
-    const char* typeName = kVdmCommandTypeNames[type];
+    const char* typeName = kPdVdmCommandTypes[type];
     const char* cmdName = vdmCommandName(cmd);
     if (svid == kVdmSvidDisplayPort) {
         if (mc.detailReport) {
@@ -244,7 +242,7 @@ uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, u
         else
             rows.row("SVID(%04X)", svid);
         rows.row("Structured VDM(1)");
-        rows.row("Version %s(%u)", kVdmVersionNames[version], version);
+        rows.row("Version %s(%u)", kPdVdmVersions.name(version, NameReader::Plugin), version);
         rows.row("Object Position(%u)", position);
         rows.row("Command Type(%s, %u)", typeName, type);
         rows.row("Command(%s, %02X)", cmdName, cmd);
@@ -342,77 +340,14 @@ void decodeDpCapabilities(uint32_t o, char* text, MessageContext& mc, paReportWr
 }
 
 namespace {
-const char* const kUfpTypes20[8] = {"Undefined", "PDUSB Hub", "PDUSB Peripheral",
-                                    "Reserved",  "Reserved",  "Alternate Mode Adapter(AMA)",
-                                    "Reserved",  "Reserved"};
-const char* const kUfpTypes30[8] = {"Not a UFP", "PDUSB Hub", "PDUSB Peripheral", "PSD",
-                                    "Reserved",  "Reserved",  "Reserved",         "Reserved"};
-const char* const kCablePlugTypes[8] = {"Not a Cable Plug",
-                                        "Reserved",
-                                        "Reserved",
-                                        "Passive Cable",
-                                        "Active Cable",
-                                        "Reserved",
-                                        "Vconn-Powered USB Device(VPD)",
-                                        "Reserved"};
 const char* const kDfpTypes[8] = {
     "Undefined", "PDUSB Hub", "PDUSB Host", "Power Brick", "Alternate Mode Controller(AMC)",
     "Reserved",  "Reserved",  "Reserved"};
-const char* const kConnectorTypes[4] = {"Resrv", "Resrv", "USB Type-C Receptacle", "USB Type-C Plug"};
-const char* const kPlugTypes20[4] = {"USB Type A", "USB to Type B", "USB Type C", "Captive"};
-const char* const kPlugTypes30[4] = {"Reserved", "Reserved", "USB Type C", "Captive"};
-const char* const kLatencies[11] = {"Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)",
-                                    "20ns to 30ns (~3m)", "30ns to 40ns (~4m)", "40ns to 50ns (~5m)",
-                                    "50ns to 60ns (~6m)", "60ns to 70ns (~7m)", "70ns (>~7m)",
-                                    "2000ns (~200m)",     "3000ns (~300m)"};
-const char* const kPassiveTermination[4] = {"VCONN not required", "VCONN required", "Reserved", "Reserved"};
-const char* const kActiveTermination[4] = {"Reserved", "Reserved",
-                                           "One end Active,one end passive,VCONN required",
-                                           "Both ends Active,VCONN required"};
 const char* const kPassiveCurrent[4] = {"Reserved", "3A", "5A", "Reserved"};
 const char* const kActiveCurrent[4] = {"USB Type-C Default Current", "3A", "5A", "Reserved"};
-const char* const kYesNo[2] = {"Yes", "No"};
-const char* const kNoYes[2] = {"No", "Yes"};
-const char* const kMaxVbus[4] = {"20V", "30V", "40V", "50V"};
-const char* const kSpeeds20[8] = {"USB2.0 only", "USB3.1 Gen1", "USB3.1 Gen1 and Gen2",
-                                  "Reserved",    "Reserved",    "Reserved",
-                                  "Reserved",    "Reserved"};
-const char* const kSpeeds30[8] = {"USB2.0 only", "USB3.2 Gen1", "USB3.2/USB4 Gen2", "USB4 Gen3",
-                                  "Reserved",    "Reserved",    "Reserved",         "Reserved"};
-const char* const kU3Power[8] = {">10mW",     "5-10mW",   "1-5mW", "0.5-1mW",
-                                 "0.2-0.5mW", "20-200uW", "<50uW", "Reserved"};
-const char* const kVconnPower[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Reserved"};
-const char* const kAmaUsb20[8] = {"USB2.0 only",
-                                  "USB3.1 Gen1 and USB2.0",
-                                  "USB3.1 Gen1,Gen2 and USB2.0",
-                                  "USB2.0 billboard only",
-                                  "Reserved",
-                                  "Reserved",
-                                  "Reserved",
-                                  "Reserved"};
-const char* const kAmaUsb30[8] = {"USB2.0 only",
-                                  "USB3.2 Gen1 and USB2.0",
-                                  "USB3.2 Gen1,Gen2 and USB2.0",
-                                  "USB2.0 billboard only",
-                                  "Reserved",
-                                  "Reserved",
-                                  "Reserved",
-                                  "Reserved"};
 
 const char* versionName(uint32_t v) {
     return v == 0 ? "1.0" : "Reserved";
-}
-const char* latencyName(uint32_t v, bool active) {
-    if (v >= 1 && v <= 7)
-        return kLatencies[v];
-    if (v == 8)
-        return active ? "1000ns (~100m)" : kLatencies[8];
-    if (active && (v == 9 || v == 10))
-        return kLatencies[v];
-    return "Reserved";
-}
-const char* fixedOrConfigurable(uint32_t v) {
-    return v ? "Configurable" : "Fixed";
 }
 
 // A speed list from a bit set: each set bit's name in order.
@@ -425,16 +360,13 @@ void speedList(char* out, size_t size, uint32_t set, const char* const* names, i
             len = w > 0 && size_t(w) < size - len ? len + size_t(w) : size - 1;
         }
 }
-const char* const kDeviceCaps[4] = {"USB2.0 ", "USB2.0(Billboard) ", "USB3.2 ", "USB4 "};
-const char* const kAltModes[3] = {"TBT3 ", "USB Type-C 2.0 ", "Not USB Type-C 2.0 "};
-const char* const kHostCaps[3] = {"USB2.0 ", "USB3.2 ", "USB4 "};
 
 void identityHeader(uint32_t o, uint32_t& productType, MessageContext& mc, VdmRows& rows) {
     productType = vdmBits(o, 29, 27);
     mc.dfpProductType = vdmBits(o, 25, 23);
-    const char* type = mc.cablePlug    ? kCablePlugTypes[productType]
-                       : mc.revision30 ? kUfpTypes30[productType]
-                                       : kUfpTypes20[productType];
+    const char* type = mc.cablePlug    ? kPdCablePlugTypes.name(productType, NameReader::Plugin)
+                       : mc.revision30 ? kPdUfpTypes30.name(productType, NameReader::Plugin)
+                                       : kPdUfpTypes20[productType];
     const char* dfp = kDfpTypes[mc.dfpProductType];
     const uint32_t vid = vdmBits(o, 15, 0);
     if (mc.detailReport) {
@@ -445,7 +377,7 @@ void identityHeader(uint32_t o, uint32_t& productType, MessageContext& mc, VdmRo
         rows.row("Modal Operation(%u)", vdmBits(o, 26, 26));
         if (mc.revision30) {
             rows.row("DFP Product Type(%s, %u)", dfp, mc.dfpProductType);
-            rows.row("Connectort Type(%s, %u)", kConnectorTypes[vdmBits(o, 22, 21)], vdmBits(o, 22, 21));
+            rows.row("Connectort Type(%s, %u)", kPdConnectorTypes[vdmBits(o, 22, 21)], vdmBits(o, 22, 21));
         }
         rows.row("USB Vendor ID(%X)", vid);
     } else if (mc.revision30) {
@@ -465,35 +397,36 @@ void identityUfp(uint32_t o, uint32_t index, MessageContext& mc, VdmRows& rows) 
             return;
         if (index == 3) {
             char caps[96];
-            speedList(caps, sizeof caps, vdmBits(o, 27, 24), kDeviceCaps, 4);
+            speedList(caps, sizeof caps, vdmBits(o, 27, 24), kPdDeviceCapabilities, 4);
             rows.row("UFP VDO1;Device Capability(%s);USB Highest Speed(%s)", caps,
-                     kSpeeds30[vdmBits(o, 2, 0)]);
+                     kPdCableSpeeds30[vdmBits(o, 2, 0)]);
         } else {
             rows.row("Pad VDO(%08X)", o);
         }
         return;
     }
     char caps[96], modes[96];
-    speedList(caps, sizeof caps, vdmBits(o, 27, 24), kDeviceCaps, 4);
-    speedList(modes, sizeof modes, vdmBits(o, 5, 3), kAltModes, 3);
+    speedList(caps, sizeof caps, vdmBits(o, 27, 24), kPdDeviceCapabilities, 4);
+    speedList(modes, sizeof modes, vdmBits(o, 5, 3), kPdAlternateModes, 3);
     const uint32_t vconn = vdmBits(o, 10, 8);
     rows.row("UFP VDO1");
     rows.row("UFP VDO Version(%s, %u)", versionName(vdmBits(o, 31, 29)), vdmBits(o, 31, 29));
     rows.row("Device Capability(%s, %u)", caps, vdmBits(o, 27, 24));
     rows.row("Connector Type_Legacy(%u)", vdmBits(o, 23, 22));
-    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kVconnPower[vconn], vconn);
+    rows.row("VCONN Power(%s, %u)", vconn == 7 ? "Resrv" : kPdVconnPower.name(vconn, NameReader::Plugin),
+             vconn);
     rows.row("VCONN Required(%u)", vdmBits(o, 7, 7));
     rows.row("VBus Required(%u)", vdmBits(o, 6, 6));
     rows.row("Alternate Modes(%s, %u)", modes, vdmBits(o, 5, 3));
-    rows.row("USB Highest Speed(%s, %u)", kSpeeds30[vdmBits(o, 2, 0)], vdmBits(o, 2, 0));
+    rows.row("USB Highest Speed(%s, %u)", kPdCableSpeeds30[vdmBits(o, 2, 0)], vdmBits(o, 2, 0));
 }
 
 void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageContext& mc, VdmRows& rows) {
     const bool active = productType == 4, r30 = mc.revision30;
-    const char* const* speeds = r30 ? kSpeeds30 : kSpeeds20;
+    const char* const* speeds = r30 ? kPdCableSpeeds30 : kPdCableSpeeds20;
     if (index == 3) {
         const uint32_t plug = vdmBits(o, 19, 18), speed = vdmBits(o, 2, 0);
-        const char* plugName = r30 ? kPlugTypes30[plug] : kPlugTypes20[plug];
+        const char* plugName = r30 ? kPdPlugTypes30.name(plug, NameReader::Plugin) : kPdPlugTypes20[plug];
         if (!mc.detailReport) {
             rows.row("Cable VDO;USB Captive(%s);USB Speed Support(%s)", plugName, speeds[speed]);
             return;
@@ -511,18 +444,18 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
                      vdmBits(o, 17, 17));
         }
         const uint32_t lat = vdmBits(o, 16, 13), term = vdmBits(o, 12, 11);
-        rows.row("Cable Latency(%s, %Xh)", latencyName(lat, active), lat);
+        rows.row("Cable Latency(%s, %Xh)", cableLatencyName(lat, active), lat);
         rows.row("Cable Termination Type(%s, %Xh)",
-                 active ? kActiveTermination[term] : kPassiveTermination[term], term);
+                 active ? kPdActiveTermination[term] : kPdPassiveTermination[term], term);
         if (!r30) {
-            rows.row("SSTX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 10, 10)), vdmBits(o, 10, 10));
-            rows.row("SSTX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 9, 9)), vdmBits(o, 9, 9));
-            rows.row("SSRX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 8, 8)), vdmBits(o, 8, 8));
-            rows.row("SSRX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 7, 7)), vdmBits(o, 7, 7));
+            rows.row("SSTX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 10, 10)], vdmBits(o, 10, 10));
+            rows.row("SSTX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 9, 9)], vdmBits(o, 9, 9));
+            rows.row("SSRX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
+            rows.row("SSRX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 7, 7)], vdmBits(o, 7, 7));
         } else {
-            rows.row("Maximum VBus Voltage(%s, %Xh)", kMaxVbus[vdmBits(o, 10, 9)], vdmBits(o, 10, 9));
+            rows.row("Maximum VBus Voltage(%s, %Xh)", kPdMaxVbus[vdmBits(o, 10, 9)], vdmBits(o, 10, 9));
             if (active) {
-                rows.row("SBU Supported(%s, %Xh)", kYesNo[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
+                rows.row("SBU Supported(%s, %Xh)", kPdYesNo[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
                 if (!vdmBits(o, 8, 8))
                     rows.row("SBU Type(%s, %Xh)", vdmBits(o, 7, 7) ? "Active" : "Passive", vdmBits(o, 7, 7));
             }
@@ -533,7 +466,7 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
         else if (o & 0x10)
             rows.row("VBus Current Handling Capability(%s, %Xh)", kActiveCurrent[cur], cur);
         if (!r30 || active) {
-            rows.row("VBus thru cable(%s, %Xh)", kNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
+            rows.row("VBus thru cable(%s, %Xh)", kPdNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
             if (active)
                 rows.row("SOP''(%Xh)", vdmBits(o, 3, 3));
         }
@@ -542,62 +475,63 @@ void identityCable(uint32_t o, uint32_t index, uint32_t productType, MessageCont
     }
     if (!mc.detailReport) {
         rows.row("Cable VDO;Max.Temperature(%02Xh);USB4 Support(%s)", vdmBits(o, 31, 24),
-                 kYesNo[vdmBits(o, 8, 8)]);
+                 kPdYesNo[vdmBits(o, 8, 8)]);
         return;
     }
     rows.row("Cable VDO");
     rows.row("Maximum Operating Temperature(%02Xh)", vdmBits(o, 31, 24));
     rows.row("Shutdown Temperature(%02Xh)", vdmBits(o, 23, 16));
-    rows.row("U3/CLd Power(%s, %Xh)", kU3Power[vdmBits(o, 14, 12)], vdmBits(o, 14, 12));
+    rows.row("U3/CLd Power(%s, %Xh)", kPdU3Power[vdmBits(o, 14, 12)], vdmBits(o, 14, 12));
     rows.row("U3 to U0 transition mode(%s, %Xh)",
              vdmBits(o, 11, 11) ? "U3 to U0 throu U3S" : "U3 to U0 direct", vdmBits(o, 11, 11));
     rows.row("Physical connection(%s, %Xh)", vdmBits(o, 10, 10) ? "Optical" : "Copper", vdmBits(o, 10, 10));
     rows.row("Active element(%s, %Xh)", vdmBits(o, 9, 9) ? "Active Retimer" : "Active Redriver",
              vdmBits(o, 9, 9));
-    rows.row("USB4 Supported(%s, %Xh)", kYesNo[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
+    rows.row("USB4 Supported(%s, %Xh)", kPdYesNo[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
     rows.row("USB2.0 Hub Hops(%Xh)", vdmBits(o, 7, 6));
-    rows.row("USB2.0 Supported(%s, %Xh)", kYesNo[vdmBits(o, 5, 5)], vdmBits(o, 5, 5));
-    rows.row("USB3.2 Supported(%s, %Xh)", kYesNo[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
+    rows.row("USB2.0 Supported(%s, %Xh)", kPdYesNo[vdmBits(o, 5, 5)], vdmBits(o, 5, 5));
+    rows.row("USB3.2 Supported(%s, %Xh)", kPdYesNo[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
     rows.row("USB Lanes Supported(%s, %Xh)", vdmBits(o, 3, 3) ? "2 lanes" : "1 lane", vdmBits(o, 3, 3));
-    rows.row("Optically Isolated Active Cable(%s, %Xh)", kNoYes[vdmBits(o, 2, 2)], vdmBits(o, 2, 2));
+    rows.row("Optically Isolated Active Cable(%s, %Xh)", kPdNoYes[vdmBits(o, 2, 2)], vdmBits(o, 2, 2));
     rows.row("USB Gen(%s, %Xh)", vdmBits(o, 0, 0) ? " Gen 2 or higher" : "Gen 1", vdmBits(o, 0, 0));
 }
 
 void identityAma(uint32_t o, MessageContext& mc, VdmRows& rows) {
     const uint32_t vconn = vdmBits(o, 7, 5), usb = vdmBits(o, 2, 0);
-    const char* usbName = mc.revision30 ? kAmaUsb30[usb] : kAmaUsb20[usb];
+    const char* usbName = mc.revision30 ? kPdAmaSpeeds30[usb] : kPdAmaSpeeds20[usb];
     if (!mc.detailReport) {
-        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kVconnPower[vconn], usbName);
+        rows.row("AMA VDO;Vconn Power(%s);USB Support(%s)", kPdVconnPower.name(vconn, NameReader::Plugin),
+                 usbName);
         return;
     }
     rows.row("AMA VDO");
     rows.row("HW Version(%Xh)", vdmBits(o, 31, 28));
     rows.row("Firmware Version(%Xh)", vdmBits(o, 27, 24));
     if (!mc.revision30) {
-        rows.row("SSTX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 11, 11)), vdmBits(o, 11, 11));
-        rows.row("SSTX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 10, 10)), vdmBits(o, 10, 10));
-        rows.row("SSRX1 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 9, 9)), vdmBits(o, 9, 9));
-        rows.row("SSRX2 Dir(%s, %Xh)", fixedOrConfigurable(vdmBits(o, 8, 8)), vdmBits(o, 8, 8));
+        rows.row("SSTX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 11, 11)], vdmBits(o, 11, 11));
+        rows.row("SSTX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 10, 10)], vdmBits(o, 10, 10));
+        rows.row("SSRX1 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 9, 9)], vdmBits(o, 9, 9));
+        rows.row("SSRX2 Dir(%s, %Xh)", kPdFixedOrConfigurable[vdmBits(o, 8, 8)], vdmBits(o, 8, 8));
     } else {
         rows.row("VDO Version(%s,%Xh)", versionName(vdmBits(o, 23, 21)), vdmBits(o, 23, 21));
     }
-    rows.row("Vconn Power(%s, %Xh)", kVconnPower[vconn], vconn);
-    rows.row("Vconn Required(%s, %Xh)", kNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
-    rows.row("VBus Required(%s, %Xh)", kNoYes[vdmBits(o, 3, 3)], vdmBits(o, 3, 3));
+    rows.row("Vconn Power(%s, %Xh)", kPdVconnPower.name(vconn, NameReader::Plugin), vconn);
+    rows.row("Vconn Required(%s, %Xh)", kPdNoYes[vdmBits(o, 4, 4)], vdmBits(o, 4, 4));
+    rows.row("VBus Required(%s, %Xh)", kPdNoYes[vdmBits(o, 3, 3)], vdmBits(o, 3, 3));
     rows.row("USB Superspeed Signaling Support(%s, %Xh)", usbName, usb);
 }
 
 void identityVpd(uint32_t o, MessageContext& mc, VdmRows& rows) {
     const uint32_t vbus = vdmBits(o, 16, 15);
     if (!mc.detailReport) {
-        rows.row("VPD VDO;Max.VBus Voltage(%s,%Xh)", kMaxVbus[vbus], vbus);
+        rows.row("VPD VDO;Max.VBus Voltage(%s,%Xh)", kPdMaxVbus[vbus], vbus);
         return;
     }
     rows.row("VPD VDO");
     rows.row("HW Version(%Xh)", vdmBits(o, 31, 28));
     rows.row("Firmware Version(%Xh)", vdmBits(o, 27, 24));
     rows.row("VDO Version(%s,%Xh)", versionName(vdmBits(o, 23, 21)), vdmBits(o, 23, 21));
-    rows.row("Maximum VBus Voltage(%s, %Xh)", kMaxVbus[vbus], vbus);
+    rows.row("Maximum VBus Voltage(%s, %Xh)", kPdMaxVbus[vbus], vbus);
     if (o & 1) {
         rows.row("Charge Through Current Support(%s, %Xh)", vdmBits(o, 14, 14) ? "5A" : "3A",
                  vdmBits(o, 14, 14));
@@ -612,7 +546,7 @@ void identityVpd(uint32_t o, MessageContext& mc, VdmRows& rows) {
 
 void identityDfp(uint32_t o, MessageContext& mc, VdmRows& rows) {
     char caps[64];
-    speedList(caps, sizeof caps, vdmBits(o, 26, 24), kHostCaps, 3);
+    speedList(caps, sizeof caps, vdmBits(o, 26, 24), kPdHostCapabilities, 3);
     if (!mc.detailReport) {
         rows.row("DFP VDO;Host Capability(%s)", caps);
         return;

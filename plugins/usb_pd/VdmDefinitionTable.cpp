@@ -1,6 +1,6 @@
 #include "plugins/usb_pd/VdmDefinitionTable.h"
 
-#include "engine/pa/protocols/usb_pd/VdmDefinitionFile.h"
+#include "engine/protocols/usb_pd/VdmDefinitionFile.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 

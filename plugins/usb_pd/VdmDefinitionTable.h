@@ -1,8 +1,8 @@
 #pragma once
 // The user's VDM definitions as the plug-in reads them from "USBPD_VDM.txt"
-// in the host's working directory: the PA module's store and parser, so the
-// one file means the same to both.
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+// in the host's working directory: the store and parser the PA module reads
+// too, so the one file means the same to both.
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 
 #include <QString>
 

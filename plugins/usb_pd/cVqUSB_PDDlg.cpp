@@ -1,7 +1,7 @@
 #include "plugins/usb_pd/cVqUSB_PDDlg.h"
 
-#include "engine/pa/protocols/usb_pd/VdmDefinitionFile.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionFile.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/usb_pd/VdmDefinitionTable.h"
@@ -97,7 +97,8 @@ void cVqUSB_PDDlg::onInitDialog() {
         setDefaults(m_context);
         const vqplugin::SettingsDeclaration& d = usb_pd::kSettings;
         for (int i = 0; i < d.count; ++i)
-            if (d.settings[i].name && (qstrcmp(d.settings[i].name, "vdm") == 0 || qstrcmp(d.settings[i].name, "strict") == 0))
+            if (d.settings[i].name &&
+                (qstrcmp(d.settings[i].name, "vdm") == 0 || qstrcmp(d.settings[i].name, "strict") == 0))
                 declaredControls().showValue(i, vqplugin::readSetting(d.settings[i], m_context));
     }
     enableDefinitionControls();

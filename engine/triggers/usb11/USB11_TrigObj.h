@@ -4,6 +4,7 @@
 // data bytes at any or a fixed offset. It encodes itself into its 19-byte
 // record of the trigger block, which the instrument takes unchanged, and keeps
 // its PID and address-operator choices in the block's host bytes.
+#include "engine/protocols/usb11/UsbNames.h"
 #include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
@@ -11,6 +12,11 @@ struct USB11Pid {
     const char* text;
     quint8 code; // the USB PID type, 0 for any packet
 };
+
+// A row of the protocol's PID names as the editor offers it.
+constexpr USB11Pid usb11TriggerPid(int row) {
+    return {usb11::kPidNames[row].name, usb11::kPidNames[row].code};
+}
 
 class USB11_TrigObj : public cTrigConditionOf<USB11_TrigObj> {
     Q_OBJECT
@@ -20,9 +26,10 @@ public:
     static constexpr int kOperatorCount = 6;
     static constexpr int kDataBytes = 4;
     // In the order of the editor's combo boxes.
-    static constexpr USB11Pid kPids[kPidCount] = {{"Any", 0},   {"SOF", 5},    {"SETUP", 13}, {"IN", 9},
-                                                  {"OUT", 1},   {"DATA0", 3},  {"DATA1", 11}, {"ACK", 2},
-                                                  {"NACK", 10}, {"STALL", 14}, {"PRE", 12}};
+    static constexpr USB11Pid kPids[kPidCount] = {{"Any", 0},         usb11TriggerPid(0), usb11TriggerPid(1),
+                                                  usb11TriggerPid(2), usb11TriggerPid(3), usb11TriggerPid(4),
+                                                  usb11TriggerPid(5), usb11TriggerPid(6), usb11TriggerPid(7),
+                                                  usb11TriggerPid(8), usb11TriggerPid(9)};
     static constexpr const char* kOperatorTexts[kOperatorCount] = {
         "=", "!=", ">=", "<=", "In Range", "Not In Range"};
     static constexpr quint16 kFrameBits = 0x07FF;

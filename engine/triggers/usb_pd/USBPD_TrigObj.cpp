@@ -1,5 +1,7 @@
 #include "engine/triggers/usb_pd/USBPD_TrigObj.h"
 
+#include "engine/protocols/usb_pd/UsbPdNames.h"
+
 #include <QtEndian>
 
 namespace {
@@ -33,9 +35,14 @@ quint16 get16(const quint8* r, int at) {
 } // namespace
 
 const USBPD_TrigObj::SopKind USBPD_TrigObj::kSopKinds[kSopKindCount] = {
-    {"Any", 0x0000, 0x0000},        {"SOP", 0x0001, 0xFFFF},         {"SOP'", 0x0022, 0xFFFF},
-    {"SOP''", 0x0202, 0xFFFF},      {"SOP'_Debug", 0x0442, 0xFFFF},  {"SOP''_Debug", 0x0421, 0xFFFF},
-    {"Hard Reset", 0x3334, 0xFFFF}, {"Cable Reset", 0x3032, 0xFFFF},
+    {"Any", 0x0000, 0x0000},
+    {usb_pd::kOrderedSetTexts[0], 0x0001, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[1], 0x0022, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[2], 0x0202, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[3], 0x0442, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[4], 0x0421, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[5], 0x3334, 0xFFFF},
+    {usb_pd::kOrderedSetTexts[6], 0x3032, 0xFFFF},
 };
 
 const USBPD_TrigObj::SopKind& USBPD_TrigObj::sopKind(int index) {

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb11/USB11RecordDetail.h"
 
 #include "engine/pa/framework/PARecordText.h"
+#include "engine/protocols/usb11/UsbNames.h"
 
 #include <algorithm>
 
@@ -8,16 +9,6 @@ namespace {
 
 // QString::asprintf formats numbers in the C locale whatever the user's.
 using Fmt = QString;
-
-const char* requestName(int r) {
-    static const char* const kRequests[13] = {
-        "GET_STATUS",        "CLEAR_FEATURE",           "Reserved for future use",
-        "SET_FEATURE",       "Reserved for future use", "SET_ADDRESS",
-        "GET_DESCRIPTOR",    "SET_DESCRIPTOR",          "GET_CONFIGURATION",
-        "SET_CONFIGURATION", "GET_INTERFACE",           "SET_INTERFACE",
-        "SYNCH_FRAME"};
-    return r >= 0 && r < 13 ? kRequests[r] : "";
-}
 
 const char* className(int c) {
     struct Entry {
@@ -60,30 +51,19 @@ struct Bytes {
 };
 
 QString setupText(const Bytes& d) {
-    static const char* const kType[4] = {"Standard", "Class", "Vendor", "Reserved"};
-    static const char* const kRecipient[4] = {"Device", "Interface", "Endpoint", "Other"};
-    static const char* const kDescriptor[10] = {"",
-                                                "Device",
-                                                "Configuration",
-                                                "String",
-                                                "Interface",
-                                                "Endpoint",
-                                                "Device Qualifier",
-                                                "Other Speed Configuration",
-                                                "Interface Power",
-                                                "On-The-Go (OTG)"};
     static const char* const kClassDescriptor[3] = {"HID (Human interface device)", "Report", "Physical"};
     const int rt = d[0];
-    const int recipient = rt & 0x1F;
     QString t = Fmt::asprintf("\nbmRequestType(%02X):\n Direction(%s)\n Type(%s)\n Recipient(%s)\n", rt,
-                              rt & 0x80 ? "Device-to-host" : "Host-to-device", kType[(rt >> 5) & 3],
-                              recipient < 4 ? kRecipient[recipient] : "Reserved");
+                              rt & 0x80 ? "Device-to-host" : "Host-to-device",
+                              usb11::requestTypeName(uint32_t(rt >> 5) & 3),
+                              usb11::recipientName(uint32_t(rt) & 0x1F));
     const int request = d[1];
-    t += Fmt::asprintf("\nbRequest(%02X):\n %s\n", request, requestName(request));
+    t += Fmt::asprintf("\nbRequest(%02X):\n %s\n", request,
+                       usb11::standardRequestName(uint32_t(request), usb11::NameReader::Module));
     const int g = d[3];
     if (request == 6 || request == 7) {
         if (g >= 1 && g <= 9)
-            t += Fmt::asprintf("\nwValue(%04X):\n %s\n", d.w(2), kDescriptor[g]);
+            t += Fmt::asprintf("\nwValue(%04X):\n %s\n", d.w(2), usb11::descriptorTypeName(uint32_t(g)));
         else if (g >= 0x21 && g <= 0x23)
             t += Fmt::asprintf("\nwValue(%04X):\n %s\n", d.w(2), kClassDescriptor[g - 0x21]);
         else
@@ -110,7 +90,8 @@ QString descriptorText(int type, int part, const Bytes& d) {
             return Fmt::asprintf("Device Descriptor:\n bLength(%02X)\n bDescriptorType(%s)\n bcdUSB(%04X)\n "
                                  "bDeviceClass(%02X)\n bDeviceSubClass(%02X)\n bDeviceProtocol(%02X)\n "
                                  "bMaxPacketSize0(%02X)\n",
-                                 d[0], "Device", d.w(2), d[4], d[5], d[6], d[7]);
+                                 d[0], usb11::descriptorTypeName(uint32_t(type)), d.w(2), d[4], d[5], d[6],
+                                 d[7]);
         if (part == 2)
             return Fmt::asprintf("Device Descriptor:\n idVendor(%04X)\n idProduct(%04X)\n bcdDevice(%04X)\n "
                                  "iManufacture(%02X)\n iProduct(%02X)\n",
@@ -124,7 +105,8 @@ QString descriptorText(int type, int part, const Bytes& d) {
             return Fmt::asprintf("Configuration Descriptor:\n bLength(%02X)\n bDescriptorType(%s)\n "
                                  "wTotalLength(%04X)\n bNumInterfaces(%02X)\n bConfigurationValue(%02X)\n "
                                  "iConfiguration(%02X)\n bmAttributes(%02X)\n",
-                                 d[0], "Configuration", d.w(2), d[4], d[5], d[6], d[7]) +
+                                 d[0], usb11::descriptorTypeName(uint32_t(type)), d.w(2), d[4], d[5], d[6],
+                                 d[7]) +
                    Fmt::asprintf("  D7(%X):Reserved\n  D6(%X):Self-powered\n  D5:(%X):Remote Wakeup\n  "
                                  "D4..0:(%02X):Reserved\n",
                                  (d[7] >> 7) & 1, (d[7] >> 6) & 1, (d[7] >> 5) & 1, d[7] & 0x1F);
@@ -134,7 +116,7 @@ QString descriptorText(int type, int part, const Bytes& d) {
     case 3:
         if (part == 1)
             return Fmt::asprintf("String Descriptor:\n bLength(%02X)\n bDescriptorType(%s)\n", d[0],
-                                 "String") +
+                                 usb11::descriptorTypeName(uint32_t(type))) +
                    langIds(d, 2);
         return langIds(d, 0);
     case 4:
@@ -144,8 +126,8 @@ QString descriptorText(int type, int part, const Bytes& d) {
                                  "bInterfaceNumber(%02X)\n bAlternateSetting(%02X)\n bNumEndpoints(%02X)\n "
                                  "bInterfaceClass(%02X):%s\n bInterfaceSubClass(%02X)\n "
                                  "bInterfaceProtocol(%02X):%s\n",
-                                 d[0], "Interface", d[2], d[3], d[4], d[5], className(d[5]), d[6], d[7],
-                                 d[7] < 3 ? kProtocol[d[7]] : "Reserved");
+                                 d[0], usb11::descriptorTypeName(uint32_t(type)), d[2], d[3], d[4], d[5],
+                                 className(d[5]), d[6], d[7], d[7] < 3 ? kProtocol[d[7]] : "Reserved");
         }
         if (part == 2)
             return Fmt::asprintf("Interface Descriptor:\n iInterface(%02X)\n", d[0]);
@@ -156,8 +138,9 @@ QString descriptorText(int type, int part, const Bytes& d) {
             return Fmt::asprintf("Endpoint Descriptor:\n bLength(%02X)\n bDescriptorType(%s)\n "
                                  "bEndpointAddress(%02X):%s\n bmAttributes(%02X):%s\n wMaxPacketSize(%04X)\n "
                                  "bInterval(%02X)\n",
-                                 d[0], "Endpoint", d[2], d[2] & 0x80 ? "IN" : "OUT", d[3],
-                                 d[3] < 4 ? kTransfer[d[3]] : "Resreved", d.w(4), d[6]);
+                                 d[0], usb11::descriptorTypeName(uint32_t(type)), d[2],
+                                 d[2] & 0x80 ? "IN" : "OUT", d[3], d[3] < 4 ? kTransfer[d[3]] : "Resreved",
+                                 d.w(4), d[6]);
         }
         break;
     default:

@@ -185,7 +185,7 @@ void cPAUSB11_FWData::emitRecord() {
     const int type = usb11PidType(pid);
     if (type >= 0) {
         r.cells.setInt(kUSB11CellPid, type);
-        switch (usb11PidTable[type].handler) {
+        switch (usb11PidHandler(type)) {
         case kUSB11Token:
             fillToken(r, pid);
             break;

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include "engine/pa/framework/PAReportColumns.h"
+#include "engine/protocols/usb11/UsbNames.h"
 
 #include <QString>
 #include <QtEndian>
@@ -22,30 +23,34 @@ const PAColumnInfo kColumns[] = {
 
 const char kDecoderName[] = "USB1.1";
 
-const char* const kTypeNames[12] = {
-    "SOF(Token)",     "IN(Token)",       "OUT(Token)",       "SETUP(Token)", "DATA0(Data)",   "DATA1(Data)",
-    "ACK(Handshake)", "NACK(Handshake)", "STALL(Handshake)", "PRE(Special)", "Invalid PID!!", "EOP",
-};
+// The record types 0..9 as rows of the protocol's PID names.
+const int kUSB11PidRows[10] = {0, 2, 3, 1, 4, 5, 6, 7, 8, 9};
 
 using namespace PABlobBytes;
 } // namespace
 
 const int kUSB11ColumnOrder[6] = {5, 0, 1, 2, 3, 4};
 
-const USB11PidEntry usb11PidTable[] = {
-    {0xA5, kTypeNames[0], kUSB11Token},     {0x69, kTypeNames[1], kUSB11Token},
-    {0xE1, kTypeNames[2], kUSB11Token},     {0x2D, kTypeNames[3], kUSB11Token},
-    {0xC3, kTypeNames[4], kUSB11Data},      {0x4B, kTypeNames[5], kUSB11Data},
-    {0xD2, kTypeNames[6], kUSB11Handshake}, {0x5A, kTypeNames[7], kUSB11Handshake},
-    {0x1E, kTypeNames[8], kUSB11Handshake}, {0x3C, kTypeNames[9], kUSB11Handshake},
-    {0, nullptr, kUSB11Handshake},
-};
-
 int usb11PidType(int pid) {
-    for (int t = 0; usb11PidTable[t].pid; ++t)
-        if (usb11PidTable[t].pid == pid)
+    for (int t = 0; t < 10; ++t)
+        if (usb11::pidByte(kUSB11PidRows[t]) == pid)
             return t;
     return -1;
+}
+
+USB11Handler usb11PidHandler(int type) {
+    switch (usb11::kPidNames[kUSB11PidRows[type >= 0 && type < 10 ? type : 0]].kind) {
+    case usb11::PidKind::Token:
+        return kUSB11Token;
+    case usb11::PidKind::Data:
+        return kUSB11Data;
+    default:
+        return kUSB11Handshake;
+    }
+}
+
+const char* usb11PidTypeName(int type) {
+    return type >= 0 && type < 10 ? usb11::pidName(kUSB11PidRows[type], usb11::NameReader::Module) : "";
 }
 
 const PAColumnInfo* usb11ColumnTable() {
@@ -53,7 +58,11 @@ const PAColumnInfo* usb11ColumnTable() {
 }
 
 QString usb11RecordTypeText(int type) {
-    return type >= 0 && type < 12 ? QString::fromLatin1(kTypeNames[type]) : QString();
+    if (type == kUSB11InvalidPidType)
+        return QStringLiteral("Invalid PID!!");
+    if (type == kUSB11EopType)
+        return QStringLiteral("EOP");
+    return type >= 0 && type < 10 ? QString::fromLatin1(usb11PidTypeName(type)) : QString();
 }
 
 cUSB11Param::cUSB11Param() : cOneDescriptorParamOf(kDecoderName) {

@@ -1,8 +1,8 @@
 #pragma once
 // Settings of the USB 1.1 module: the 136-byte settings blob (common header,
 // then the USB fields), the 516-byte capture set-up sent to the instrument,
-// the LA decoder descriptor, the report column layout, the PID table and the
-// record type names.
+// the LA decoder descriptor, the report column layout, the record types of
+// the PIDs and their names.
 #include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
@@ -53,15 +53,12 @@ extern const int kUSB11ColumnOrder[6];
 // How a packet's cells are filled.
 enum USB11Handler { kUSB11Token, kUSB11Data, kUSB11Handshake };
 
-struct USB11PidEntry {
-    int pid; // 0 ends the table
-    const char* name;
-    USB11Handler handler;
-};
-// Searched in order; the position is the record type.
-extern const USB11PidEntry usb11PidTable[];
-// The record type of a PID, -1 when it is not in the table.
+// The record type of a PID byte (0..9, SOF, IN, OUT, SETUP, DATA0, DATA1,
+// ACK, NACK, STALL, PRE), -1 when it is none of them; how its cells are
+// filled, and its name.
 int usb11PidType(int pid);
+USB11Handler usb11PidHandler(int type);
+const char* usb11PidTypeName(int type);
 
 // Record types past the PID table.
 constexpr int kUSB11InvalidPidType = 10;

@@ -59,7 +59,7 @@ void cUSB11Stat::beginPacket(int pid) {
         PTC_STAT item = makeItem(usb11PidItemTemplate, pid, 0);
         const int type = usb11PidType(pid);
         if (type >= 0) {
-            item.setCaption(usb11PidTable[type].name);
+            item.setCaption(usb11PidTypeName(type));
         } else {
             char caption[64];
             std::snprintf(caption, sizeof caption, "Invalid PID:%02X", unsigned(pid));

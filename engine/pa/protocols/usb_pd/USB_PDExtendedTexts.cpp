@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDExtendedTexts.h"
 
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 
 #include <QString>
 
@@ -121,24 +122,19 @@ void describeStatus(int n, const quint8* b, QStringList& out) {
     if (b[3] & 8)
         events += "Sink(OVP)/Source(Reserved) ";
     events += (b[3] & 16) ? "CF mode" : "CV mode";
-    static const char* const kTempStatus[4] = {"Not Supported", "Normal", "Warning", "Over temperature"};
     static const char* const kPower[5] = {"Cable supported current", "Insufficient power",
                                           "Insufficient external power", "Event flags", " Temperature"};
     const char* power[5];
     for (int i = 0; i < 5; ++i)
         power[i] = (b[5] >> (i + 1)) & 1 ? kPower[i] : "N";
-    static const char* const kState[8] = {"Not Supported", "S0", "Modern Standby", "S3", "S4", "S5", "G3",
-                                          "Resrv"};
-    static const char* const kIndicator[8] = {"Off LED", "On LED", "Blinking LED", "Breathing LED",
-                                              "Resrv",   "Resrv",  "Resrv",        "Resrv"};
     const int state = b[6] & 7, indicator = (b[6] >> 3) & 7;
     out << Fmt::asprintf(
         "Offset 0:Internal Temp(%s)\nOffset 1:Present Input(%s)\nOffset 2:Present Battery Input(%s)\n"
         "Offset 3:Event Flags(%s)\nOffset 4:Temperature Status(%s)\nOffset 5:Power Status(%s;%s;%s;%s;%s)\n"
         "Offset 6:Power Status Change(New Power State(%s, %d);New Power State Indicator(%s, %d))\n",
         temp.constData(), input.constData(), battery.constData(), events.constData(),
-        kTempStatus[(b[4] >> 1) & 3], power[0], power[1], power[2], power[3], power[4], kState[state], state,
-        kIndicator[indicator], indicator);
+        usb_pd::kPdTemperatureStates[(b[4] >> 1) & 3], power[0], power[1], power[2], power[3], power[4],
+        usb_pd::kPdPowerStates[state], state, usb_pd::kPdPowerIndicators[indicator], indicator);
 }
 
 void describeGetBatteryCap(int n, const quint8* b, QStringList& out) {
@@ -214,7 +210,6 @@ void describeCountryCodes(int n, const quint8* b, QStringList& out) {
 void describeSinkCapabilitiesExtended(int n, const quint8* b, QStringList& out) {
     if (!holds(b, n, 21))
         return;
-    static const char* const kLoadStep[4] = {"150mA/us(Def)", "500mA/us", "Reserved", "Reserved"};
     static const char* const kModes[5] = {"PPS", "VBus", "Mains", "Battery", "Battery unlimited"};
     const char* modes[5];
     for (int i = 0; i < 5; ++i)
@@ -226,10 +221,10 @@ void describeSinkCapabilitiesExtended(int n, const quint8* b, QStringList& out) 
         "Temp(%s)\n"
         "Offset 16:Battery Info=Swappable(%X);Fixed(%X)\nOffset 17:Sink Modes(%s;%s;%s;%s;%s)\n"
         "Offset 18:Sink Min.PDP(%d)\nOffset 19:Sink Operational PDP(%d)\nOffset 20:Sink Max.PDP(%d)\n",
-        u16(b, 0), u16(b, 2), u32(b, 4), b[8], b[9], b[10] == 1 ? "1.0" : "Reserved", kLoadStep[b[11] & 3],
-        u16(b, 12), (b[14] & 1) ? "LPS" : "", (b[14] & 2) ? "PS1" : "", (b[14] & 4) ? "PS2" : "",
-        kTouchTemp[b[15] > 3 ? 3 : b[15]], (b[16] >> 4) & 0xF, b[16] & 0xF, modes[0], modes[1], modes[2],
-        modes[3], modes[4], b[18] & 0x7F, b[19] & 0x7F, b[20] & 0x7F);
+        u16(b, 0), u16(b, 2), u32(b, 4), b[8], b[9], b[10] == 1 ? "1.0" : "Reserved",
+        usb_pd::kPdLoadSteps[b[11] & 3], u16(b, 12), (b[14] & 1) ? "LPS" : "", (b[14] & 2) ? "PS1" : "",
+        (b[14] & 4) ? "PS2" : "", kTouchTemp[b[15] > 3 ? 3 : b[15]], (b[16] >> 4) & 0xF, b[16] & 0xF,
+        modes[0], modes[1], modes[2], modes[3], modes[4], b[18] & 0x7F, b[19] & 0x7F, b[20] & 0x7F);
 }
 
 void describeExtendedControl(int n, const quint8* b, QStringList& out) {

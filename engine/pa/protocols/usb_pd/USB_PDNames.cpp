@@ -1,36 +1,11 @@
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 
 #include "engine/pa/framework/PAReportColumns.h"
+#include "engine/protocols/usb_pd/UsbPdNames.h"
 
 #include <QString>
 
 namespace {
-
-const char* const kNames[kUSBPDNameCount] = {
-    "Hard Reset", "Cable Reset", nullptr,
-    // 0-7: SOP* kinds
-    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset", "Unknown SOP",
-    // 8-15: extended flag, cable plug, revision
-    "N", "Y", "From a DFP or UFP", "From a Cable Plug", "1.0", "2.0", "3.0", "Reserved",
-    // 16-47: control messages
-    "Reserved", "GoodCRC", "GotoMin", "Accept", "Reject", "Ping", "PS_RDY", "Get_Source_Cap", "Get_Sink_Cap",
-    "DR_Swap", "PR_Swap", "VCONN_Swap", "Wait", "Soft_Reset", "Data_Reset", "Data_Reset_Complete",
-    "Not_Supported", "Get_Source_Cap_Extended", "Get_Status", "FR_Swap", "Get_PPS_Status",
-    "Get_Country_Codes", "Get_Sink_Cap_Extended", "Get_Source_Info", "Get_Revision", "Reserved", "Reserved",
-    "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-    // 48-79: data messages
-    "Reserved", "Source_Capabilities", "Request", "BIST", "Sink_Capabilities", "Battery_Status", "Alert",
-    "Get_Country_Info", "Enter_USB", "EPR_Request", "EPR_Mode", "Source_Info", "Revision", "Reserved",
-    "Reserved", "Vendor_Defined(VDM)", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-    "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-    "Reserved", "Reserved",
-    // 80-111: extended messages
-    "Reserved", "Source_Capabilities_Extended", "Status", "Get_Battery_Cap", "Get_Battery_Status",
-    "Battery_Capabilities", "Get_Manufacturer_Info", "Manufacturer_Info", "Security_Request",
-    "Security_Response", "Firmware_Update_Request", "Firmware_Update_Response", "PPS_Status", "Country_Info",
-    "Country_Codes", "Sink_Capabilities_Extended", "Extended_Control", "EPR_Source_Capabilities",
-    "EPR_Sink_Capabilities", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-    "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Vendor_Defined_Extended", "Reserved"};
 
 // Record kind of message codes 16-111.
 const quint8 kKinds[96] = {
@@ -66,14 +41,39 @@ const char* const kErrorNames[5] = {"", "SOP", "EOP", "CRC-32", "Chunked Bit"};
 
 const int kUSBPDColumnOrder[8] = {7, 0, 1, 2, 3, 7, 8, 10};
 
+namespace {
+
+// The name list's entries over the protocol's names; null for entry 2 and
+// outside the list.
+const char* usbPdEntry(int index) {
+    using namespace usb_pd;
+    if (index < 0 || index >= kUSBPDNameCount || index == 2)
+        return nullptr;
+    if (index < 2) // Hard Reset and Cable Reset, the ordered sets 5 and 6
+        return orderedSetName(5 + uint32_t(index));
+    const uint32_t code = uint32_t(index - 3);
+    if (code < 8)
+        return orderedSetName(code);
+    if (code < 10)
+        return extendedFlagName(code - 8);
+    if (code < 12)
+        return cablePlugName(code - 10);
+    if (code < kUSBPDControlBase)
+        return revisionName(code - 12);
+    const uint32_t m = code - kUSBPDControlBase;
+    return messageTypeName(MessageClass(m / 32), m % 32);
+}
+
+} // namespace
+
 const char* usbPdNameText(int index) {
-    return index >= 0 && index < kUSBPDNameCount && kNames[index] ? kNames[index] : "";
+    const char* name = usbPdEntry(index);
+    return name ? name : "";
 }
 
 QString usbPdNameEntry(int index) {
-    if (index < 0 || index >= kUSBPDNameCount || !kNames[index])
-        return QString();
-    return QString::fromLatin1(kNames[index]);
+    const char* name = usbPdEntry(index);
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 QString usbPdCodeName(int code) {

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
 #include "engine/pa/protocols/usb_pd/USB_PDTextBits.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 
 #include <QString>
 
@@ -12,23 +13,6 @@ using Fmt = QString;
 using usbpdtext::bit;
 using usbpdtext::bits;
 using usbpdtext::wordOf;
-
-const char* const kFastRoleSwap[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
-                                      "3.0A @ 5V"};
-const char* const kApdoType[4] = {"SPR Programmable Power Supply", "EPR Adjust Voltage Supply",
-                                  "SPR Adjustable Voltage Supply", "Reserved"};
-const char* const kPeakCurrent[4] = {
-    "  Peak current equals IOC (default) or look at extended Source capabilities",
-    "   1. Peak current equals 150% IOC for 1ms @ 5% duty cycle (low current equals 97% IOC for 19ms)\n"
-    "   2. Peak current equals 125% IOC for 2ms @ 10% duty cycle (low current equals 97% IOC for 18ms)\n"
-    "   3. Peak current equals 110% IOC for 10ms @ 50% duty cycle (low current equals 90% IOC for 10ms)",
-    "   1. Peak current equals 200% IOC for 1ms @ 5% duty cycle (low current equals 95% IOC for 19ms)\n"
-    "   2. Peak current equals 150% IOC for 2ms @ 10% duty cycle (low current equals 94% IOC for 18ms)\n"
-    "   3. Peak current equals 125% IOC for 10ms @ 50% duty cycle (low current equals 75% IOC for 10ms)",
-    "   1. Peak current equals 200% IOC for 1ms @ 5% duty cycle (low current equals 95% IOC for 19ms)\n"
-    "   2. Peak current equals 175% IOC for 2ms @ 10% duty cycle (low current equals 92% IOC for 18ms)\n"
-    "   3. Peak current equals 150% IOC for 10ms @ 50% duty cycle (low current equals 50% IOC for 10ms)",
-};
 
 const char* bistRev3Mode(int m) {
     switch (m) {
@@ -54,10 +38,7 @@ const char* eprModeDataText(int a, int d) {
         return "EPR Sink PDP";
     if (a != 4)
         return nullptr;
-    static const char* const kFailed[6] = {
-        "Unknown cause",    "Cable not EPR capable",    "Source not Vconn",
-        "Source not Vconn", "Unable to enter EPR Mode", "EPR Capable bit not set"};
-    return d >= 0 && d < 6 ? kFailed[d] : nullptr;
+    return d >= 0 && d < 6 ? usb_pd::kPdEprEnterFailures[d] : nullptr;
 }
 
 } // namespace
@@ -90,7 +71,8 @@ void describeFixedPdo(const quint8* v, int n, QStringList& out, int messageCode,
                              "Unconstrained Power(%d)\nUSB Communications Capable(%d)\nDual-Role Data(%d)\n"
                              "Fast Role Swap(%s)\nVoltage(%.2f V)\nOperational Current(%.2f A)\n",
                              w, bit(w, 29), bit(w, 28), bit(w, 27), bit(w, 26), bit(w, 25),
-                             kFastRoleSwap[bits(w, 24, 23)], voltage, current);
+                             usb_pd::kPdFastRoleSwap.name(bits(w, 24, 23), usb_pd::NameReader::Module),
+                             voltage, current);
     } else {
         out << Fmt::asprintf("Fixed Supply PDO-Sink(%08X)\nDual-Role Power(%d)\nHigher Capability(%d)\n"
                              "Unconstrained Power(%d)\nUSB Communications Capable(%d)\nDual-Role Data(%d)\n"
@@ -139,25 +121,26 @@ void describeAugmentedPdo(const quint8* v, int n, QStringList& out, int messageC
         out << Fmt::asprintf(
             "Augmented Power Data Object(APDO)-Source(%08X)\nType(%s)\nPPS Power Limited(%d)\n"
             "Maximum Voltage(%.2f V)\nMinimum Voltage(%.2f V)\nMaximum Current(%.2f A)\n",
-            w, kApdoType[t], bit(w, 27), ((w >> 17) & 0xFF) * 0.1, ((w >> 8) & 0xFF) * 0.1,
+            w, usb_pd::kPdApdoTypes[t], bit(w, 27), ((w >> 17) & 0xFF) * 0.1, ((w >> 8) & 0xFF) * 0.1,
             (w & 0x7F) * 0.05);
         break;
     case 1:
         out << Fmt::asprintf(
             "Augmented Power Data Object(APDO)-Source(%08X)\nType(%s)\nPeak Current(%d)\n%s\n"
             "Maximum Voltage(%.2f V)\nMinimum Voltage(%.2f V)\nPDP(%d W)\n",
-            w, kApdoType[t], peak, kPeakCurrent[peak], ((w >> 17) & 0x1FF) * 0.1, ((w >> 8) & 0xFF) * 0.1,
-            bits(w, 7, 0));
+            w, usb_pd::kPdApdoTypes[t], peak, usb_pd::kPdPeakCurrents[peak], ((w >> 17) & 0x1FF) * 0.1,
+            ((w >> 8) & 0xFF) * 0.1, bits(w, 7, 0));
         break;
     case 2:
         // Bits 9..0 (the 15 V to 20 V range's current) are not shown.
         out << Fmt::asprintf(
             "Augmented Power Data Object(APDO)-Source(%08X)\nType(%s)\nPeak Current(%d)\n%s\n"
             "For 9V~15V Range Maximum Current(%.2f A)\n\n",
-            w, kApdoType[t], peak, kPeakCurrent[peak], ((w >> 10) & 0x3FF) * 0.01);
+            w, usb_pd::kPdApdoTypes[t], peak, usb_pd::kPdPeakCurrents[peak], ((w >> 10) & 0x3FF) * 0.01);
         break;
     default:
-        out << Fmt::asprintf("%08X ; %s Type(APDO);Reserved(%07X)", w, kApdoType[t], w & 0x0FFFFFFF);
+        out << Fmt::asprintf("%08X ; %s Type(APDO);Reserved(%07X)", w, usb_pd::kPdApdoTypes[t],
+                             w & 0x0FFFFFFF);
         break;
     }
 }
@@ -251,10 +234,10 @@ void describeBatteryStatus(const quint8* v, int n, QStringList& out) {
     const int capacity = bits(w, 31, 16);
     const QString soc =
         capacity == 0xFFFF ? QStringLiteral("unknown") : Fmt::asprintf("%.5g", capacity * 0.1);
-    static const char* const kCharging[4] = {"Battery is Charging", "Battery is Discharging",
-                                             "Battery is Idle", "Reserved"};
     // Neither an invalid reference nor a battery present: no info text.
-    const char* info = bit(w, 8) ? "Invalid Battery reference" : bit(w, 9) ? kCharging[bits(w, 11, 10)] : "";
+    const char* info = bit(w, 8)   ? "Invalid Battery reference"
+                       : bit(w, 9) ? usb_pd::kPdChargingStates[bits(w, 11, 10)]
+                                   : "";
     out << Fmt::asprintf("Battery Status Data Object(BSDO %08X)\nBattery Present Capacity(Soc=%s WH)\n"
                          "Battery Info(%s)\n",
                          w, soc.toLatin1().constData(), info);
@@ -264,19 +247,14 @@ void describeAlert(const quint8* v, int n, QStringList& out) {
     quint32 w;
     if (!wordOf(v, n, w))
         return;
-    static const char* const kAlerts[6] = {
-        "Battery Status Change;",     "OCP event;", "OTP event;", "Operating Condition Change;",
-        "Source Input Change Event;", "OVP event"};
     QByteArray list;
     for (int b = 25; b <= 30; ++b)
         if (bit(w, b))
-            list += kAlerts[b - 25];
-    static const char* const kEvents[5] = {"Resrv", "Power state change", "Power button press",
-                                           "Power button release", "Controller initiated wake"};
+            list += usb_pd::kPdAlertBits.name(b - 25, usb_pd::NameReader::Module);
     const int event = bits(w, 3, 0);
-    const QString inner =
-        Fmt::asprintf("Fixed Batteries(%X)\nHot Swappable Batteries(%X)\nExtended Alert Event Type(%s, %X)\n",
-                      bits(w, 23, 20), bits(w, 19, 16), kEvents[event <= 4 ? event : 0], event);
+    const QString inner = Fmt::asprintf(
+        "Fixed Batteries(%X)\nHot Swappable Batteries(%X)\nExtended Alert Event Type(%s, %X)\n",
+        bits(w, 23, 20), bits(w, 19, 16), usb_pd::kPdAlertEvents[event <= 4 ? event : 0], event);
     out << Fmt::asprintf("Type = ADO(%08X)\nType of Alert(%s)\n%s\n", w, list.constData(),
                          inner.toLatin1().constData());
 }
@@ -291,19 +269,12 @@ void describeEnterUsb(const quint8* v, int n, QStringList& out) {
     quint32 w;
     if (!wordOf(v, n, w))
         return;
-    static const char* const kMode[8] = {"USB2.0",   "USB3.2",   "USB4",     "Reserved",
-                                         "Reserved", "Reserved", "Reserved", "Resreved"};
-    static const char* const kSpeed[8] = {"USB2.0 only", "USB3.2 Gen1", "USB3.2 Gen2 and USB4 Gen2",
-                                          "USB4 Gen3",   "USB4 Gen4",   "Reserved",
-                                          "Reserved",    "Reserved"};
-    static const char* const kType[4] = {"Passive", "Active Re-timer", "Active Re-driver",
-                                         "Optically Isolated"};
-    static const char* const kCurrent[4] = {"VBus Supported", "Reserved", "3A", "5A"};
     out << Fmt::asprintf(
         "EUDO(%08X)\nUSB Mode(%s)\nUSB4 DRD(%d)\nUSB3 DRD(%d)\nCable Speed(%s)\nCable Type(%s)\n"
         "Cable Current(%s)\nPCIe Support(%d)\nDP Support(%d)\nTBT Support(%d)\nHost Support(%d)\n",
-        w, kMode[bits(w, 30, 28)], bit(w, 26), bit(w, 25), kSpeed[bits(w, 23, 21)], kType[bits(w, 20, 19)],
-        kCurrent[bits(w, 18, 17)], bit(w, 16), bit(w, 15), bit(w, 14), bit(w, 13));
+        w, usb_pd::kPdEnterUsbModes[bits(w, 30, 28)], bit(w, 26), bit(w, 25),
+        usb_pd::kPdEnterUsbSpeeds[bits(w, 23, 21)], usb_pd::kPdEnterUsbCableTypes[bits(w, 20, 19)],
+        usb_pd::kPdEnterUsbCableCurrents[bits(w, 18, 17)], bit(w, 16), bit(w, 15), bit(w, 14), bit(w, 13));
 }
 
 void describeEprMode(const quint8* v, int n, QStringList& out) {
@@ -311,9 +282,7 @@ void describeEprMode(const quint8* v, int n, QStringList& out) {
     if (!wordOf(v, n, w))
         return;
     const int a = bits(w, 31, 24), d = bits(w, 23, 16);
-    static const char* const kAction[8] = {"Resrv",        "Enter", "Enter Ack", "Enter Succeeded",
-                                           "Enter Failed", "Exit",  "Resrv",     "Resrv"};
-    const char* action = a > 7 ? "Resrv" : kAction[a];
+    const char* action = usb_pd::kPdEprModeActions.name(uint32_t(a), usb_pd::NameReader::Module);
     if (const char* data = eprModeDataText(a, d))
         out << Fmt::asprintf("EPRMDO(%08X)\nAction(%s, %02X)\nData(%s, %02X)\n", w, action, a, data, d);
     else

@@ -6,7 +6,8 @@
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 #include "engine/pa/protocols/usb_pd/USB_PDVdoTexts.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 
@@ -22,9 +23,6 @@ using Fmt = QString;
 
 // The first row and at most seven data objects.
 constexpr int kMessageRows = 8;
-
-const char* const kCommandTypes[4] = {"REQ", "ACK", "NAK", "BUSY"};
-const char* const kVdmVersions[4] = {"1.0", "2.0", "Reserved", "Reserved"};
 
 const char* commandText(int command) {
     static const char* const kCommands[7] = {"Reserved",       "Discover Identity", "Discover SVIDs",
@@ -180,9 +178,9 @@ void describeVdmHeader(cPAUSB_PD_FWData* decoder, quint32 v, QStringList& out) {
         out << Fmt::asprintf("%08X\nVendor ID(%04X)\nVDM Type(Unstructured VDM(0))\n", v, svid);
         return;
     }
-    const char* version = kVdmVersions[(v >> 13) & 3];
+    const char* version = usb_pd::kPdVdmVersions.name((v >> 13) & 3, usb_pd::NameReader::Module);
     const int position = int((v >> 8) & 7);
-    const char* type = kCommandTypes[(v >> 6) & 3];
+    const char* type = usb_pd::kPdVdmCommandTypes[(v >> 6) & 3];
     const char* command = commandText(int(v & 0x1F));
     if (svid == 0xFF00 || svid == 0xFF01) {
         out << Fmt::asprintf("%08X\nSVID(%04X; %s)\nVDM Type(Structured VDM(1))\nStructured VDM "

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDVdoTexts.h"
 
 #include "engine/pa/protocols/usb_pd/USB_PDTextBits.h"
+#include "engine/protocols/usb_pd/UsbPdObjectNames.h"
 
 #include <QString>
 
@@ -11,63 +12,10 @@ using usbpdtext::bit;
 using usbpdtext::bits;
 using usbpdtext::wordOf;
 
-const char* const kUfpType2[8] = {"Undefined", "PDUSB Hub", "PDUSB Peripheral",
-                                  "Reserved",  "Reserved",  "Alternate Mode Adapter(AMA)",
-                                  "Reserved",  "Reserved"};
-const char* const kUfpType3[8] = {"Not a UFP",
-                                  "PDUSB Hub",
-                                  "PDUSB Peripheral",
-                                  "PSD",
-                                  "Reserved",
-                                  "Alternate Mode Adapter(AMA)",
-                                  "Vconn-Powered USB Device(VPD)",
-                                  "Reserved"};
-const char* const kCablePlugType[8] = {"Not a Cable Plug/VPD", "Reserved", "Reserved", "Passive Cable",
-                                       "Active Cable",         "Reserved", "Reserved", "Reserved"};
-const char* const kConnector[4] = {"Resrv", "Resrv", "USB Type-C Receptacle", "USB Type-C Plug"};
-const char* const kPlug2[4] = {"USB Type A", "USB to Type B", "USB Type C", "Captive"};
-const char* const kPlug3[4] = {"Reserv", "Reserv", "USB Type-C", "Captive"};
-const char* const kLatency[16] = {
-    "Reserved",           "<10ns (~1m)",        "10ns to 20ns (~2m)", "20ns to 30ns (~3m)",
-    "30ns to 40ns (~4m)", "40ns to 50ns (~5m)", "50ns to 60ns (~6m)", "60ns to 70ns (~7m)",
-    "70ns (>~7m)",        "Reserved",           "Reserved",           "Reserved",
-    "Reserved",           "Reserved",           "Reserved",           "Reserved"};
-const char* const kTerminationPassive[4] = {"VCONN not required", "VCONN required", "Reserved", "Reserved"};
-const char* const kTerminationActive[4] = {"Reserved", "Reserved",
-                                           "One end Active,one end passive,VCONN required",
-                                           "Both ends Active,VCONN required"};
-const char* const kDirection[2] = {"Fixed", "Configurable"};
 const char* const kVbusCurrent2[2] = {"Reserv", "3A"};
 const char* const kVbusCurrent3[2] = {"USB Type-C Default Current", "3A"};
-const char* const kNoYes[2] = {"No", "Yes"};
-const char* const kYesNo[2] = {"Yes", "No"};
-const char* const kMaxVbus[4] = {"20V", "30V", "40V", "50V"};
 const char* const kEpr[2] = {"Not EPR Capable", "EPR Capable"};
-const char* const kSuperSpeed1[8] = {"USB2.0 only", "USB3.1 Gen1", "USB3.1 Gen1 and Gen2",
-                                     "Reserved",    "Reserved",    "Reserved",
-                                     "Reserved",    "Reserved"};
-const char* const kSuperSpeed2[8] = {"USB2.0 only", "USB3.2 Gen1", "USB3.2/USB4 Gen2", "USB4 Gen3",
-                                     "Reserved",    "Reserved",    "Reserved",         "Reserved"};
-const char* const kSuperSpeed3[8] = {"USB2.0 only",
-                                     "USB3.1 Gen1 and USB2.0",
-                                     "USB3.1 Gen1,Gen2 and USB2.0",
-                                     "USB2.0 billboard only",
-                                     "Reserved",
-                                     "Reserved",
-                                     "Reserved",
-                                     "Reserved"};
-const char* const kSuperSpeed4[8] = {"USB2.0 only",
-                                     "USB3.2 Gen1 and USB2.0",
-                                     "USB3.2 Gen1,Gen2 and USB2.0",
-                                     "USB2.0 billboard only",
-                                     "Reserved",
-                                     "Reserved",
-                                     "Reserved",
-                                     "Reserved"};
-const char* const kVconnPowerUfp[8] = {"1W", "1.5W", "2W", "3W", "4W", "5W", "6W", "Resrv"};
 const char* const kVconnPowerAma[8] = {"1 W", "1.5 W", "2 W", "3 W", "4 W", "5 W", "6 W", "Reserved"};
-const char* const kU3Power[8] = {">10mW",     "5-10mW",   "1-5mW", "0.5-1mW",
-                                 "0.2-0.5mW", "20-200uW", "<50uW", "Reserved"};
 const char* const kU3Transition[2] = {"U3 to U0 direct", "U3 to U0 throu U3S"};
 const char* const kPhysical[2] = {"Copper", "Optical"};
 const char* const kActiveElement[2] = {"Active Redriver", "Active Retimer"};
@@ -85,13 +33,14 @@ QByteArray setBitTexts(quint32 w, int first, const char* const* pieces, int coun
 }
 
 QByteArray appendDeviceCapabilityText(quint32 w) {
-    static const char* const k[4] = {"USB2.0 ", "USB2.0(Billboard) ", "USB3.2 ", "USB4 "};
-    return setBitTexts(w, 24, k, 4);
+    return setBitTexts(w, 24, usb_pd::kPdDeviceCapabilities, 4);
 }
 
 QString idHeaderText(quint32 w, bool rev3, bool cable) {
     const int p = bits(w, 29, 27);
-    const char* type = cable ? kCablePlugType[p] : rev3 ? kUfpType3[p] : kUfpType2[p];
+    const char* type = cable  ? usb_pd::kPdCablePlugTypes.name(p, usb_pd::NameReader::Module)
+                       : rev3 ? usb_pd::kPdUfpTypes30.name(p, usb_pd::NameReader::Module)
+                              : usb_pd::kPdUfpTypes20[p];
     const char* typeLine = cable ? "Cable Plug/VPD Product Type(%s, %d)\n" : "UFP Product Type(%s, %d)\n";
     if (!rev3)
         return Fmt::asprintf((QByteArray("ID Header VDO(%08X)\nUSB Host(%d)\nUSB Device(%d)\n") + typeLine +
@@ -104,25 +53,25 @@ QString idHeaderText(quint32 w, bool rev3, bool cable) {
                           "USB Vendor ID(%X)\n")
                              .constData(),
                          w, bit(w, 31), bit(w, 30), type, p, bit(w, 26), "Undefined", 0,
-                         kConnector[bits(w, 22, 21)], bits(w, 22, 21), bits(w, 15, 0));
+                         usb_pd::kPdConnectorTypes[bits(w, 22, 21)], bits(w, 22, 21), bits(w, 15, 0));
 }
 
 QString ufpVdo1Text(quint32 w) {
-    static const char* const kModes[3] = {"TBT3 ", "USB Type-C 2.0 ", "Not USB Type-C 2.0 "};
     const char* version = bits(w, 31, 29) == 0 ? "1.0" : "Reserved";
     return Fmt::asprintf(
         "UFP VDO1(%08X)\nUFP VDO Version(%s)\nDevice Capability(%s)\nConnector Type_Legacy(%d)\n"
         "VCONN Power(%s, %d)\nVCONN Required(%d)\nVBus Required(%d)\nAlternate Modes(%s)\n"
         "USB Support(%s)\n",
         w, version, appendDeviceCapabilityText(w).constData(), bits(w, 23, 22),
-        kVconnPowerUfp[bits(w, 10, 8)], bits(w, 10, 8), bit(w, 7), bit(w, 6),
-        setBitTexts(w, 3, kModes, 3).constData(), kSuperSpeed2[bits(w, 2, 0)]);
+        usb_pd::kPdVconnPower.name(bits(w, 10, 8), usb_pd::NameReader::Module), bits(w, 10, 8), bit(w, 7),
+        bit(w, 6), setBitTexts(w, 3, usb_pd::kPdAlternateModes, 3).constData(),
+        usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
 }
 
 QString dfpVdoText(quint32 w) {
-    static const char* const kHost[3] = {"USB2.0 ", "USB3.2 ", "USB4 "};
     return Fmt::asprintf("DFP VDO(%08X)\nHost Capability(%s)\nConnector Type_Legacy(%d)\nPort Number(%d)\n",
-                         w, setBitTexts(w, 24, kHost, 3).constData(), bits(w, 23, 22), bits(w, 4, 0));
+                         w, setBitTexts(w, 24, usb_pd::kPdHostCapabilities, 3).constData(), bits(w, 23, 22),
+                         bits(w, 4, 0));
 }
 
 QString passiveCableText(quint32 w, bool rev3) {
@@ -133,25 +82,20 @@ QString passiveCableText(quint32 w, bool rev3) {
             "Cable Termination Type(%s)\nSSTX1 Dir(%s)\nSSTX2 Dir(%s)\nSSRX1 Dir(%s)\nSSRX2 Dir(%s)\n"
             "VBUS Current Handling Capability(%s)\nVBus thru cable(%s)\nUSB SuperSpeed Signaling "
             "Support(%s)\n",
-            w, bits(w, 31, 28), bits(w, 27, 24), kPlug2[bits(w, 19, 18)], kLatency[bits(w, 16, 13)],
-            kTerminationPassive[bits(w, 12, 11)], kDirection[bit(w, 10)], kDirection[bit(w, 9)],
-            kDirection[bit(w, 8)], kDirection[bit(w, 7)], kVbusCurrent2[bit(w, 5)], kNoYes[bit(w, 4)],
-            kSuperSpeed1[bits(w, 2, 0)]);
+            w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdPlugTypes20[bits(w, 19, 18)],
+            usb_pd::cableLatencyName(bits(w, 16, 13), false), usb_pd::kPdPassiveTermination[bits(w, 12, 11)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 10)], usb_pd::kPdFixedOrConfigurable[bit(w, 9)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 8)], usb_pd::kPdFixedOrConfigurable[bit(w, 7)],
+            kVbusCurrent2[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
     return Fmt::asprintf(
         "Passive Cable VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nVDO Version(%s)\nUSB Captive(%s)\n"
         "EPR Capable(%s, %d)\nCable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\n"
         "VBUS Current Handling Capability(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), "1.0", kPlug3[bits(w, 19, 18)], kEpr[bit(w, 17)], bit(w, 17),
-        kLatency[bits(w, 16, 13)], kTerminationPassive[bits(w, 12, 11)], kMaxVbus[bits(w, 10, 9)],
-        kVbusCurrent2[bit(w, 5)], kSuperSpeed2[bits(w, 2, 0)]);
-}
-
-// Latency of an active cable: the long lengths replace the passive 70 ns.
-const char* activeLatency(int code) {
-    static const char* const kLong[3] = {"1000ns (~100m)", "2000ns (~200m)", "3000ns (~300m)"};
-    if (code >= 8 && code <= 10)
-        return kLong[code - 8];
-    return code <= 7 ? kLatency[code] : "Reserved";
+        w, bits(w, 31, 28), bits(w, 27, 24), "1.0",
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module), kEpr[bit(w, 17)],
+        bit(w, 17), usb_pd::cableLatencyName(bits(w, 16, 13), false),
+        usb_pd::kPdPassiveTermination[bits(w, 12, 11)], usb_pd::kPdMaxVbus[bits(w, 10, 9)],
+        kVbusCurrent2[bit(w, 5)], usb_pd::kPdCableSpeeds30[bits(w, 2, 0)]);
 }
 
 QString activeCableVdo1Text(quint32 w, bool rev3) {
@@ -162,28 +106,34 @@ QString activeCableVdo1Text(quint32 w, bool rev3) {
             "Cable Termination Type(%s)\nSSTX1 Dir(%s)\nSSTX2 Dir(%s)\nSSRX1 Dir(%s)\nSSRX2 Dir(%s)\n"
             "VBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\nSOP''Controller Present(%s)\n"
             "USB SuperSpeed Signaling Support(%s)\n",
-            w, bits(w, 31, 28), bits(w, 27, 24), kPlug2[bits(w, 19, 18)], activeLatency(bits(w, 16, 13)),
-            kTerminationActive[bits(w, 12, 11)], kDirection[bit(w, 10)], kDirection[bit(w, 9)],
-            kDirection[bit(w, 8)], kDirection[bit(w, 7)], kVbusCurrent2[bit(w, 5)], kNoYes[bit(w, 4)],
-            kNoYes[bit(w, 3)], kSuperSpeed1[bits(w, 2, 0)]);
+            w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdPlugTypes20[bits(w, 19, 18)],
+            usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 10)], usb_pd::kPdFixedOrConfigurable[bit(w, 9)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 8)], usb_pd::kPdFixedOrConfigurable[bit(w, 7)],
+            kVbusCurrent2[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)],
+            usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
     if (!bit(w, 8))
         return Fmt::asprintf(
             "Active Cable VDO(%08X)\nHW Version(%X)\nFirmware Version(%X)\nVDO Version(%s)\nUSB Captive(%s)\n"
             "Cable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\nSBU Supported(%s)\n"
             "SBU Type(%s)\nVBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\n"
             "SOP''Controller Present(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
-            w, bits(w, 31, 28), bits(w, 27, 24), "Reserved", kPlug3[bits(w, 19, 18)],
-            activeLatency(bits(w, 16, 13)), kTerminationActive[bits(w, 12, 11)], kMaxVbus[bits(w, 10, 9)],
-            "Yes", bit(w, 7) ? "Active" : "Passive", kVbusCurrent3[bit(w, 5)], kNoYes[bit(w, 4)],
-            kNoYes[bit(w, 3)], kSuperSpeed3[bits(w, 2, 0)]);
+            w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
+            usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module),
+            usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+            usb_pd::kPdMaxVbus[bits(w, 10, 9)], "Yes", bit(w, 7) ? "Active" : "Passive",
+            kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)],
+            usb_pd::kPdAmaSpeeds20[bits(w, 2, 0)]);
     return Fmt::asprintf(
         "Active Cable VDO(%08X)\nHW Version(%X)\nFirmware Version(%X)\nVDO Version(%s)\nUSB Captive(%s)\n"
         "Cable Latency(%s)\nCable Termination Type(%s)\nMaximum VBUS Voltage(%s)\nSBU Supported(%s)\n"
         "VBUS Current Handling Capability(%s)\nVBUS Through Cable(%s)\nSOP''Controller Present(%s)\n"
         "USB SuperSpeed Signaling Support(%s)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), "Reserved", kPlug3[bits(w, 19, 18)],
-        activeLatency(bits(w, 16, 13)), kTerminationActive[bits(w, 12, 11)], kMaxVbus[bits(w, 10, 9)], "No",
-        kVbusCurrent3[bit(w, 5)], kNoYes[bit(w, 4)], kNoYes[bit(w, 3)], kSuperSpeed1[bits(w, 2, 0)]);
+        w, bits(w, 31, 28), bits(w, 27, 24), "Reserved",
+        usb_pd::kPdPlugTypes30.name(bits(w, 19, 18), usb_pd::NameReader::Module),
+        usb_pd::cableLatencyName(bits(w, 16, 13), true), usb_pd::kPdActiveTermination[bits(w, 12, 11)],
+        usb_pd::kPdMaxVbus[bits(w, 10, 9)], "No", kVbusCurrent3[bit(w, 5)], usb_pd::kPdNoYes[bit(w, 4)],
+        usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdCableSpeeds20[bits(w, 2, 0)]);
 }
 
 QString activeCableVdo2Text(quint32 w) {
@@ -192,39 +142,41 @@ QString activeCableVdo2Text(quint32 w) {
         "U3/CLd Power(%s)\nU3 to U0 transition mode(%s)\nPhysical connection(%s)\nActive element(%s)\n"
         "USB4 Supported(%s)\nUSB2.0 Hub Hops(%d)USB2.0 Supported(%s)\nUSB3.2 Supported(%s)\n"
         "USB Lanes Supported(%s)\nOptically Isolated Active Cable(%s)\nUSB Gen(%s)\n",
-        w, bits(w, 31, 24), bits(w, 23, 16), kU3Power[bits(w, 14, 12)], kU3Transition[bit(w, 11)],
-        kPhysical[bit(w, 10)], kActiveElement[bit(w, 9)], kYesNo[bit(w, 8)], bits(w, 7, 6), kYesNo[bit(w, 5)],
-        kYesNo[bit(w, 4)], kLanes[bit(w, 3)], kNoYes[bit(w, 2)], kUsbGen[bit(w, 0)]);
+        w, bits(w, 31, 24), bits(w, 23, 16), usb_pd::kPdU3Power[bits(w, 14, 12)], kU3Transition[bit(w, 11)],
+        kPhysical[bit(w, 10)], kActiveElement[bit(w, 9)], usb_pd::kPdYesNo[bit(w, 8)], bits(w, 7, 6),
+        usb_pd::kPdYesNo[bit(w, 5)], usb_pd::kPdYesNo[bit(w, 4)], kLanes[bit(w, 3)],
+        usb_pd::kPdNoYes[bit(w, 2)], kUsbGen[bit(w, 0)]);
 }
 
 QString amaText(quint32 w, bool rev3) {
     if (!rev3)
-        return Fmt::asprintf("AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nSSTX1 Dir(%s)\nSSTX2 "
-                             "Dir(%s)\nSSRX1 Dir(%s)\n"
-                             "SSRX2 Dir(%s)\nVconn Power(%s)\nVconn Required(%s)\nVBus Required(%s)\n"
-                             "USB SuperSpeed Signaling Support(%s)\n",
-                             w, bits(w, 31, 28), bits(w, 27, 24), kDirection[bit(w, 10)],
-                             kDirection[bit(w, 9)], kDirection[bit(w, 8)], kDirection[bit(w, 7)],
-                             kVconnPowerAma[bits(w, 7, 5)], kNoYes[bit(w, 4)], kNoYes[bit(w, 3)],
-                             kSuperSpeed3[bits(w, 2, 0)]);
+        return Fmt::asprintf(
+            "AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nSSTX1 Dir(%s)\nSSTX2 "
+            "Dir(%s)\nSSRX1 Dir(%s)\n"
+            "SSRX2 Dir(%s)\nVconn Power(%s)\nVconn Required(%s)\nVBus Required(%s)\n"
+            "USB SuperSpeed Signaling Support(%s)\n",
+            w, bits(w, 31, 28), bits(w, 27, 24), usb_pd::kPdFixedOrConfigurable[bit(w, 10)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 9)], usb_pd::kPdFixedOrConfigurable[bit(w, 8)],
+            usb_pd::kPdFixedOrConfigurable[bit(w, 7)], kVconnPowerAma[bits(w, 7, 5)],
+            usb_pd::kPdNoYes[bit(w, 4)], usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdAmaSpeeds20[bits(w, 2, 0)]);
     return Fmt::asprintf(
         "AMA VDO(%08X)\nHW Version(%X)\nFirmwave Version(%X)\nVDO Version(%X)\nVconn Power(%s)\n"
         "Vconn Required(%s)\nVBus Required(%s)\nUSB SuperSpeed Signaling Support(%s)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), 0, kVconnPowerAma[bits(w, 7, 5)], kNoYes[bit(w, 4)],
-        kNoYes[bit(w, 3)], kSuperSpeed4[bits(w, 2, 0)]);
+        w, bits(w, 31, 28), bits(w, 27, 24), 0, kVconnPowerAma[bits(w, 7, 5)], usb_pd::kPdNoYes[bit(w, 4)],
+        usb_pd::kPdNoYes[bit(w, 3)], usb_pd::kPdAmaSpeeds30[bits(w, 2, 0)]);
 }
 
 QString vpdText(quint32 w) {
     if (!bit(w, 0))
         return Fmt::asprintf("VPD VDO(%08X)\nHW Version(%X)\nFirmware Version(%X)\nVDO Version(%s)\n"
                              "Maximum VBus Voltage(%s)\n",
-                             w, bits(w, 31, 28), bits(w, 27, 24), "1.0", kMaxVbus[bits(w, 16, 15)]);
+                             w, bits(w, 31, 28), bits(w, 27, 24), "1.0", usb_pd::kPdMaxVbus[bits(w, 16, 15)]);
     return Fmt::asprintf(
         "VPD VDO(%08X)\nHW Version(%X)\nFirmware Version(%X)\nVDO Version(%s)\n"
         "Maximum VBus Voltage(%s)\nCharge Through Current Support(%s)\nVBus Impedance(%dm ohm)\n"
         "Ground Impedance(%dm ohm)\nCharge Through Support(%d)\n",
-        w, bits(w, 31, 28), bits(w, 27, 24), "1.0", kMaxVbus[bits(w, 16, 15)], kChargeThrough[bit(w, 14)],
-        int((w >> 7) & 0x3E) * 2, bits(w, 6, 1), bit(w, 0));
+        w, bits(w, 31, 28), bits(w, 27, 24), "1.0", usb_pd::kPdMaxVbus[bits(w, 16, 15)],
+        kChargeThrough[bit(w, 14)], int((w >> 7) & 0x3E) * 2, bits(w, 6, 1), bit(w, 0));
 }
 
 QString productTypeVdoText(quint32 w, int flags, int position) {

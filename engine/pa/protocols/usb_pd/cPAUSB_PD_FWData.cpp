@@ -4,35 +4,13 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-namespace USBPDSymbol {
-const quint8 kData[16] = {30, 9, 20, 21, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 28, 29};
-} // namespace USBPDSymbol
-
-namespace {
-using namespace USBPDSymbol;
-// The ordered sets by SOP* kind.
-const int kOrderedSets[7][4] = {
-    {kSync1, kSync1, kSync1, kSync2}, // SOP
-    {kSync1, kSync1, kSync3, kSync3}, // SOP'
-    {kSync1, kSync3, kSync1, kSync3}, // SOP''
-    {kSync1, kRst2, kRst2, kSync3},   // SOP'_Debug
-    {kSync1, kRst2, kSync3, kSync2},  // SOP''_Debug
-    {kRst1, kRst1, kRst1, kRst2},     // Hard Reset
-    {kRst1, kSync1, kRst1, kSync3},   // Cable Reset
-};
-} // namespace
-
-// Data symbols give their nibble; K-codes and invalid codes count as 0.
-const qint8 cPAUSB_PD_FWData::kNibble[32] = {0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 4,  5,  0,  0,  6, 7,
-                                             0, 0, 8, 9, 2, 3, 10, 11, 0, 0, 12, 13, 14, 15, 0, 0};
 
 cPAUSB_PD_FWData::cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, cUSB_PDParam* param,
                                    cUSB_PDStat* stat)
@@ -47,14 +25,11 @@ cPAUSB_PD_FWData::cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, c
 }
 
 int cPAUSB_PD_FWData::identifyOrderedSet(const int* s) {
-    for (int k = 0; k < 7; ++k) {
-        int same = 0;
-        for (int i = 0; i < 4; ++i)
-            same += s[i] == kOrderedSets[k][i];
-        if (same >= 3)
-            return k;
-    }
-    return 7;
+    // A value that is no 5-bit symbol matches no K-code.
+    uint8_t symbols[4];
+    for (int i = 0; i < 4; ++i)
+        symbols[i] = s[i] >= 0 && s[i] < 32 ? uint8_t(s[i]) : uint8_t(0xFF);
+    return int(usb_pd::classifyOrderedSet(symbols));
 }
 
 void cPAUSB_PD_FWData::startCapture(int bytes, bool waveformLogging) {
@@ -154,7 +129,7 @@ bool cPAUSB_PD_FWData::handleOtherWord() {
 quint32 cPAUSB_PD_FWData::groupValue(int at, int n) const {
     quint32 v = 0;
     for (int i = 0; i < n; ++i)
-        v |= quint32(kNibble[m_symbols[at + i] & 31]) << (4 * i);
+        v |= quint32(nibbleOf(m_symbols[at + i])) << (4 * i);
     return v;
 }
 

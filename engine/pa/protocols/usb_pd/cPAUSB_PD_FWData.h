@@ -8,6 +8,7 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
+#include "engine/protocols/usb_pd/UsbPdLineCodes.h"
 
 #include <QMutex>
 #include <memory>
@@ -47,9 +48,10 @@ enum USBPDCell {
 
 // The 5-bit line code: K-codes of the ordered sets.
 namespace USBPDSymbol {
-constexpr int kSync1 = 24, kSync2 = 17, kSync3 = 6, kRst1 = 7, kRst2 = 25;
+constexpr int kSync1 = usb_pd::kSync1, kSync2 = usb_pd::kSync2, kSync3 = usb_pd::kSync3,
+              kRst1 = usb_pd::kRst1, kRst2 = usb_pd::kRst2;
 // The 5-bit code of a data nibble.
-extern const quint8 kData[16];
+constexpr const quint8* kData = usb_pd::kSymbolOfNibble;
 } // namespace USBPDSymbol
 
 class cPAUSB_PD_FWData : public cPAFWData {
@@ -97,7 +99,10 @@ public:
     // 0-7 for the four symbols s0..s3 (at least three in place); 7 none.
     static int identifyOrderedSet(const int* s);
     // The nibble of a data symbol; 0 for any other symbol.
-    static int nibbleOf(int symbol) { return kNibble[symbol & 31]; }
+    static int nibbleOf(int symbol) {
+        const quint8 n = usb_pd::kNibbleOfSymbol[symbol & 31];
+        return n == 0xFF ? 0 : n;
+    }
 
     int symbolCount() const { return m_symbolCount; }
     int lastErrorCode() const { return m_lastErrorCode; }
@@ -121,8 +126,6 @@ public:
     void releaseVdmDefinitions();
 
 private:
-    static const qint8 kNibble[32];
-
     // Any other word: packet start and end, errors, an over-long packet.
     bool handleOtherWord();
 

@@ -1,6 +1,8 @@
 #include "widgets/pa/protocols/usb_pd/cUSB_PDFilterWidget.h"
 
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/protocols/usb_pd/UsbPdNames.h"
 #include "ui_cUSB_PDFilterWidget.h"
 
 #include <QListWidget>
@@ -8,53 +10,10 @@
 #include <iterator>
 
 namespace {
-const char* const kSopNames[] = {"SOP",         "SOP'",       "SOP''",       "SOP'_Debug",
-                                 "SOP''_Debug", "Hard Reset", "Cable Reset", nullptr};
-
-struct MessageRow {
-    const char* name;
-    int code;
-};
-const MessageRow kMessageTable[] = {
-    {"Reserved", -1},
-    {"GoodCRC", 17},
-    {"GotoMin", 18},
-    {"Accept", 19},
-    {"Reject", 20},
-    {"Ping", 21},
-    {"PS_RDY", 22},
-    {"Get_Source_Cap", 23},
-    {"Get_Sink_Cap", 24},
-    {"DR_Swap", 25},
-    {"PR_Swap", 26},
-    {"VCONN_Swap", 27},
-    {"Wait", 28},
-    {"Soft_Reset", 29},
-    {"Not_Supported", 32},
-    {"Get_Source_Cap_Extended", 33},
-    {"Get_Status", 34},
-    {"FR_Swap", 35},
-    {"Source_Capabilities", 49},
-    {"Request", 50},
-    {"BIST", 51},
-    {"Sink_Capabilities", 52},
-    {"Battery_Status", 53},
-    {"Alert", 54},
-    {"Vendor_Defined", 63},
-    {"Source_Capabilities_Extended", 81},
-    {"Status", 82},
-    {"Get_Battery_Cap", 83},
-    {"Get_Battery_Status", 84},
-    {"Battery_Capabilities", 85},
-    {"Get_Manufacturer_Info", 86},
-    {"Manufacturer_Info", 87},
-    {"Security_Request", 88},
-    {"Security_Response", 89},
-    {"Firmware_Update_Request", 90},
-    {"Firmware_Update_Response", 91},
-    {nullptr, 0},
-};
-static_assert(sizeof kMessageTable / sizeof kMessageTable[0] == cUSB_PDFilterWidget::kMessageRows + 1,
+// The message types offered, by cell code; -1 is the reserved row.
+const int kMessageCodes[] = {-1, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 32, 33, 34, 35,
+                             49, 50, 51, 52, 53, 54, 63, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
+static_assert(sizeof kMessageCodes / sizeof kMessageCodes[0] == cUSB_PDFilterWidget::kMessageRows,
               "one row per message type");
 static_assert(cUSB_PDFilterWidget::kMessageRows <= kUSBPDFilterMessageSlots &&
                   cUSB_PDFilterWidget::kSopRows <= kUSBPDFilterSopSlots,
@@ -85,17 +44,22 @@ bool isChecked(const QListWidget* list, int row) {
 } // namespace
 
 int cUSB_PDFilterWidget::messageCodeOfRow(int row) {
-    return row >= 0 && row < kMessageRows ? kMessageTable[row].code : -1;
+    return row >= 0 && row < kMessageRows ? kMessageCodes[row] : -1;
 }
 
 cUSB_PDFilterWidget::cUSB_PDFilterWidget(cUSB_PDFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
     QStringList sop, messages;
-    for (int i = 0; kSopNames[i]; ++i)
-        sop << QString::fromLatin1(kSopNames[i]);
-    for (int i = 0; kMessageTable[i].name; ++i)
-        messages << QString::fromLatin1(kMessageTable[i].name);
+    for (int i = 0; i < kSopRows; ++i)
+        sop << QString::fromLatin1(usb_pd::orderedSetName(uint32_t(i)));
+    for (const int code : kMessageCodes) {
+        const uint32_t m = uint32_t(code - kUSBPDControlBase);
+        messages << QString::fromLatin1(
+            code < 0
+                ? "Reserved"
+                : usb_pd::messageTypeName(usb_pd::MessageClass(m / 32), m % 32, usb_pd::NameReader::Filter));
+    }
     fillList(m_ui->m_ListWgtSOP, sop);
     fillList(m_ui->m_ListWgtMsgType, messages);
     connect(m_ui->m_ListWgtSOP, &QListWidget::itemPressed, this, &cUSB_PDFilterWidget::Press_SOP);
@@ -145,7 +109,7 @@ void cUSB_PDFilterWidget::ActiveChkMsgType() {
     USBPDFilterBlob& b = m_filter->blob();
     for (int row = 0; row < kMessageRows; ++row) {
         if (isChecked(m_ui->m_ListWgtMsgType, row)) {
-            b.messageCodes[row] = kMessageTable[row].code;
+            b.messageCodes[row] = kMessageCodes[row];
             b.messageRule = 1;
         }
     }

@@ -7,7 +7,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 #include "tests/engine/foundation/EnvFixture.h"

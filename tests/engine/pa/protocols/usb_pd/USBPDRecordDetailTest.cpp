@@ -8,7 +8,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 #include "engine/pa/protocols/usb_pd/USB_PDRecordDetail.h"
 #include "engine/pa/protocols/usb_pd/USB_PDVdoTexts.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 #include "tests/engine/foundation/EnvFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 
 #include "engine/foundation/TextFields.h"
 

@@ -1,7 +1,7 @@
 // The vendor-defined-message definition store: the default file's bytes,
 // the parser on it and on malformed, continuation and limit lines, and the
 // header and VDO lookups on a user's file.
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 
 #include "tests/common/TestSupport.h"
 

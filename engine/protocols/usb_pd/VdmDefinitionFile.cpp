@@ -1,7 +1,7 @@
-#include "engine/pa/protocols/usb_pd/VdmDefinitionFile.h"
+#include "engine/protocols/usb_pd/VdmDefinitionFile.h"
 
 #include "engine/foundation/SafeSaveFile.h"
-#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
+#include "engine/protocols/usb_pd/VdmDefinitionStore.h"
 
 #include <QDir>
 #include <QFileInfo>
