@@ -84,10 +84,7 @@ protected:
                 ADD_FAILURE() << "no connection";
             done = true;
         });
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sxatest::waitFor([&] { return bool(done); }, timeoutMs);
         client.join(); // the client gives up on its own after its waits
         ASSERT_TRUE(done);
     }
@@ -165,10 +162,7 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     EXPECT_TRUE(name.startsWith("I2C(")) << qPrintable(name);
 
     // SELECT decodes the chosen report again: let that run out first.
-    QElapsedTimer redecode;
-    redecode.start();
-    while (w->waveform->isDecoding() && redecode.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sxatest::waitFor([&] { return !w->waveform->isDecoding(); }, 60000);
     ASSERT_FALSE(w->waveform->isDecoding());
 
     // What the client read is what the window's report holds...
@@ -506,18 +500,14 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     // stop finds nothing running. While it runs the tables take the layout
     // with the Error column that the decoder switches to.
     EXPECT_EQ(run("*PA:CAPTURE:START"), S("0/0"));
-    QElapsedTimer clock;
-    clock.start();
     // The simulated bus's 12 transfers after the start row and the legend.
-    while ((pa->reportModel(0)->recordCount() < 14 || table->model()->columnCount() < 8) &&
-           clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sxatest::waitFor([&] { return pa->reportModel(0)->recordCount() >= 14 && table->model()->columnCount() >= 8; },
+                     20000);
     EXPECT_TRUE(remotewin::captureRunning(pa));
     EXPECT_EQ(headers(), timeStatus + "Error|Information");
     EXPECT_EQ(run("*PA:REPORT:COLUMNCOUNT?"), S("1/0:8"));
     EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("0/0"));
-    while (remotewin::captureRunning(main->subWindowAt(0)) && clock.elapsed() < 40000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sxatest::waitFor([&] { return !remotewin::captureRunning(main->subWindowAt(0)); }, 20000);
     EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("2/1012"));
     // The report reads the window's report model.
     const int rows = pa->reportModel(0)->rowCount();
@@ -586,15 +576,13 @@ TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
     };
     auto decoded = [&](const char* what) {
         Report r;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            auto* page = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
-            if (page && !page->isCapturing() && !page->waveform->isDecoding() && run("*STB?") == S("1/0:1") &&
-                run("*LA:DECODEREPORT:ROWCOUNT?") != S("1/0:0"))
-                break;
-        }
+        sxatest::waitFor(
+            [&] {
+                auto* page = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
+                return page && !page->isCapturing() && !page->waveform->isDecoding() && run("*STB?") == S("1/0:1") &&
+                       run("*LA:DECODEREPORT:ROWCOUNT?") != S("1/0:0");
+            },
+            60000);
         r.rows = run("*LA:DECODEREPORT:ROWCOUNT?");
         r.columns = run("*LA:DECODEREPORT:COLUMNCOUNT?");
         for (int row = 0; row < 8; ++row)
@@ -687,14 +675,12 @@ TEST_F(RemoteCommandsTest, AClientThatLeavesMidCommandLeavesTheProgramWhole) {
         boxAnswer = nullptr;
         // The command is over once the box has gone: serve waited for the
         // client, so let the loop run the command's end.
-        QElapsedTimer t;
-        t.start();
-        while (!sawLeave && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sxatest::waitFor([&] { return bool(sawLeave); }, 20000);
         EXPECT_TRUE(sawLeave) << c.command.toStdString();
         EXPECT_TRUE(endsKept) << c.command.toStdString();
         // Once the command is over, the connection goes.
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         while (std::any_of(ends.begin(), ends.end(), [](const auto& e) { return !e.isNull(); }) &&
                t.elapsed() < 10000)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,6 +1,7 @@
 #pragma once
 // Aids of the tests that drive the RPC host: a free loopback port, and a
 // client run beside the thread that serves the handlers.
+#include "tests/common/TestSupport.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -42,10 +43,8 @@ inline quint16 freeLoopbackPort() {
 // Runs the client work on another thread and serves events here until it ends.
 template <class F> auto serveWhile(F work) {
     auto result = std::async(std::launch::async, work);
-    QElapsedTimer t;
-    t.start();
-    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    sxatest::waitFor([&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                     30000);
     return result.get();
 }
 

@@ -1,6 +1,7 @@
 // Saved label sets through the view's "Label Save/Recall" submenu (the slot
 // limit, save, overwrite, clear, a recall that gives each decode row its own
 // settings) and the CSV label import through its hooks.
+#include "tests/common/TestSupport.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
@@ -113,14 +114,7 @@ protected:
         menuAction(v, 12288);
     }
     static bool waitIdle(WaveformArea& v) {
-        QElapsedTimer t;
-        t.start();
-        while (v.isDecoding()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (t.elapsed() > 10000)
-                return false;
-        }
-        return true;
+        return sxatest::waitFor([&] { return !v.isDecoding(); }, 10000);
     }
     QString csv(const QByteArray& content) {
         const QString path = tmp.path() + QString("/labels%1.csv").arg(++csvCount);

@@ -31,10 +31,7 @@ protected:
         latk::fillCountingStore(*v->sampleStore());
         ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 0, 100, 30)));
         v->onStopCaptureEx(true);
-        QElapsedTimer t;
-        t.start();
-        while (v->isDecoding() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sxatest::waitFor([&] { return !v->isDecoding(); }, 10000);
         ASSERT_FALSE(v->isDecoding());
         ASSERT_TRUE(v->labelTable().decoder(0)->hasResults());
         QObject::connect(v.get(), &WaveformArea::sig_CursorMoved, [this] { ++moved; });

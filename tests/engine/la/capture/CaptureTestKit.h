@@ -4,6 +4,7 @@
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/la/capture/LaCapture.h"
 #include "platform/devrt/VqLARun.h"
+#include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,12 +110,10 @@ private:
     QObject m_context;
 };
 
+// The common wait, which sleeps in the event loop between looks: a
+// spinning wait takes a core from the capture threads it waits for.
 inline bool waitUntil(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return sxatest::waitFor(done, ms);
 }
 
 } // namespace ctk
