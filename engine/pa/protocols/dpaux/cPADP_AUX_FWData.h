@@ -12,7 +12,7 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dpaux/DpcdInterpreter.h"
-#include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 #include <QMutex>
 #include <deque>
