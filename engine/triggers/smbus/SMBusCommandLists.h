@@ -1,9 +1,9 @@
 #pragma once
 // The command lists of the SMBus condition editor: item 0 "XXh" (any
 // command), then item k for command or byte code k - 1, named
-// "<name> (<code>h)". The Smart Battery list follows the SMBus module's
-// Smart Battery command table with the trigger editor's own texts; the SPD
-// lists name the bytes of a serial-presence-detect memory of one type.
+// "<name> (<code>h)". The Smart Battery list and the SPD lists (the bytes of
+// a serial-presence-detect memory of one type) are the protocol's names in
+// the trigger editor's spelling.
 #include <QStringList>
 
 constexpr int kSMBusSpdMemoryTypes = 5; // "DDR4", "DDR3", "DDR2", "DDR", "SPD SDRAM"
