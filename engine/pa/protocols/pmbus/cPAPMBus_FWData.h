@@ -14,16 +14,14 @@
 class cPMBusParam;
 class cPMBusStat;
 
-// Protocol word fields: bit 0 not acknowledged, 1..8 the byte, 9 STOP,
-// 10 repeated START, 11 START, 12 the word carries a byte, 13..16 event
-// code, 17..27 the waveform value.
-constexpr quint32 kPMBusWordNack = 1u << 0;
-constexpr int kPMBusWordByteShift = 1;
-constexpr quint32 kPMBusWordStop = 1u << 9;
-constexpr quint32 kPMBusWordRepeatedStart = 1u << 10;
-constexpr quint32 kPMBusWordStart = 1u << 11;
-constexpr quint32 kPMBusWordByteValid = 1u << 12;
-constexpr int kPMBusWordEventShift = 13;
+// The SMBus family's device word.
+constexpr quint32 kPMBusWordNack = kSMBusWordNack;
+constexpr int kPMBusWordByteShift = kSMBusWordByteShift;
+constexpr quint32 kPMBusWordStop = kSMBusWordStop;
+constexpr quint32 kPMBusWordRepeatedStart = kSMBusWordRepeatedStart;
+constexpr quint32 kPMBusWordStart = kSMBusWordStart;
+constexpr quint32 kPMBusWordByteValid = kSMBusWordByteValid;
+constexpr int kPMBusWordEventShift = kSMBusWordEventShift;
 
 class cPAPMBus_FWData final : public cPAFWData {
 public:
