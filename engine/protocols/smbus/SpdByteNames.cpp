@@ -297,34 +297,29 @@ template <size_t N> void putSpdNames(SpdNameList& names, const SpdEditorRange (&
 }
 
 struct SpdNameLists {
-    SpdNameList ddr3Module, ddr3Trigger, ddr4, ddr2, ddr, sdram;
+    // The editor's lists in its order of the memory types, and the module's DDR3.
+    SpdNameList trigger[kSpdMemoryTypes];
+    SpdNameList ddr3Module;
     const SpdDdr3Row* ddr3Rows[256] = {};
     SpdNameLists() {
+        SpdNameList& ddr3 = trigger[int(SpdMemory::Ddr3)];
         for (const SpdDdr3Row& r : kSpdDdr3Rows) {
             putSpdNames(ddr3Module, r.from, r.to, false, r.name);
-            putSpdNames(ddr3Trigger, r.from, r.to, false, r.triggerName ? r.triggerName : r.name);
+            putSpdNames(ddr3, r.from, r.to, false, r.triggerName ? r.triggerName : r.name);
             for (int code = r.from; code <= r.to; ++code)
                 ddr3Rows[code] = &r;
         }
-        putSpdNames(ddr4, kSpdDdr4Names);
+        putSpdNames(trigger[int(SpdMemory::Ddr4)], kSpdDdr4Names);
+        SpdNameList& ddr = trigger[int(SpdMemory::Ddr)];
         putSpdNames(ddr, kSpdDdrNames);
-        ddr2 = sdram = ddr;
-        putSpdNames(ddr2, kSpdDdr2Names);
-        putSpdNames(sdram, kSpdSdRamNames);
+        trigger[int(SpdMemory::Ddr2)] = trigger[int(SpdMemory::SdRam)] = ddr;
+        putSpdNames(trigger[int(SpdMemory::Ddr2)], kSpdDdr2Names);
+        putSpdNames(trigger[int(SpdMemory::SdRam)], kSpdSdRamNames);
     }
     const SpdNameList& of(SpdMemory memory, SpdSpelling spelling) const {
-        switch (memory) {
-        case SpdMemory::Ddr3:
-            return spelling == SpdSpelling::Module ? ddr3Module : ddr3Trigger;
-        case SpdMemory::Ddr2:
-            return ddr2;
-        case SpdMemory::Ddr:
-            return ddr;
-        case SpdMemory::SdRam:
-            return sdram;
-        default:
-            return ddr4;
-        }
+        if (memory == SpdMemory::Ddr3 && spelling == SpdSpelling::Module)
+            return ddr3Module;
+        return trigger[int(memory) < kSpdMemoryTypes ? int(memory) : int(SpdMemory::Ddr4)];
     }
 };
 
