@@ -5,12 +5,10 @@
 
 #include <QString>
 
-namespace {
 QString smbusCommandItem(const char* name, int code) {
     const QString hex = QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper();
     return QStringLiteral("%1 (%2h)").arg(QString::fromUtf8(name), hex);
 }
-} // namespace
 
 QStringList smbusSbsCommandItems() {
     QStringList items{QStringLiteral("XXh")};
