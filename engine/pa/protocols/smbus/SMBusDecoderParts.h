@@ -1,7 +1,9 @@
 #pragma once
 // What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
-// Packet Error Code and the text cells of a record.
+// device word, the Packet Error Code, a packet's bytes as they come and the
+// text cells of a record.
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 #include "engine/protocols/smbus/SMBusPec.h"
 
 #include <QByteArray>
@@ -60,6 +62,23 @@ struct SMBusPecRun {
         ++bytes;
     }
 };
+
+// Takes the next byte of the open packet (the caller has made room): its
+// acknowledge flag, the statistics of an address or data byte and, with the
+// PEC checked, the running code.
+Q_ALWAYS_INLINE void smbusTakeByte(quint8* bytes, quint8* nack, int& count, quint8 b, bool notAcknowledged,
+                                   cSMBusStat& stat, SMBusPecRun* pec) {
+    nack[count] = notAcknowledged;
+    if (count == 0) {
+        stat.countAddressByte(b, notAcknowledged, true);
+    } else {
+        stat.appendAsciiByte(b);
+        stat.countDataByte(b, notAcknowledged);
+    }
+    bytes[count++] = b;
+    if (pec)
+        pec->add(b);
+}
 
 // A text cell of Latin-1 text; empty text leaves the cell null.
 inline void smbusSetTextCell(PAReportRecord& r, int cell, const QByteArray& text) {
