@@ -4,7 +4,8 @@
 // events; this gathers the bytes from one START or repeated START to the
 // next into a frame, checks the Packet Error Code over the transaction,
 // counts statistics and writes one record per frame, whose Data cell carries
-// the frame's PMBus command once one is known.
+// the frame's PMBus command once one is known. It reads the SMBus family's
+// device word.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
@@ -13,15 +14,6 @@
 
 class cPMBusParam;
 class cPMBusStat;
-
-// The SMBus family's device word.
-constexpr quint32 kPMBusWordNack = kSMBusWordNack;
-constexpr int kPMBusWordByteShift = kSMBusWordByteShift;
-constexpr quint32 kPMBusWordStop = kSMBusWordStop;
-constexpr quint32 kPMBusWordRepeatedStart = kSMBusWordRepeatedStart;
-constexpr quint32 kPMBusWordStart = kSMBusWordStart;
-constexpr quint32 kPMBusWordByteValid = kSMBusWordByteValid;
-constexpr int kPMBusWordEventShift = kSMBusWordEventShift;
 
 class cPAPMBus_FWData final : public cPAFWData {
 public:
