@@ -39,7 +39,7 @@ const std::vector<quint32>& stream() {
     quint8 crc = 0;
     auto byte = [&](int b, bool nack = false) {
         crc = crc8(crc, quint8(b));
-        put(kPMBusWordByteValid | quint32(b & 0xFF) << kPMBusWordByteShift | (nack ? kPMBusWordNack : 0),
+        put(kSMBusWordByteValid | quint32(b & 0xFF) << kSMBusWordByteShift | (nack ? kSMBusWordNack : 0),
             kByteTicks);
     };
     static const int kReads[] = {0x8B, 0x88, 0x8C, 0x8D, 0x79, 0x78, 0x20, 0x96};
@@ -47,13 +47,13 @@ const std::vector<quint32>& stream() {
         const int address = 0x40 + int(rng() % 8);
         const int kind = int(rng() % 4);
         crc = 0;
-        put(kPMBusWordStart, 200);
+        put(kSMBusWordStart, 200);
         byte(address << 1);
         if (kind < 2) {
             // A command read: command, repeated START, one or two bytes.
             const int command = kReads[rng() % 8];
             byte(command);
-            put(kPMBusWordRepeatedStart, 10);
+            put(kSMBusWordRepeatedStart, 10);
             byte(address << 1 | 1);
             const int n = command == 0x78 || command == 0x20 ? 1 : 2;
             for (int i = 0; i < n; ++i)
@@ -75,7 +75,7 @@ const std::vector<quint32>& stream() {
                 byte(0x20 + int(rng() % 90));
             byte(crc);
         }
-        put(kPMBusWordStop, 10);
+        put(kSMBusWordStop, 10);
     }
     w.resize(kWords);
     return w;

@@ -4,10 +4,10 @@
 // (the base block and the VTB and localized-string extensions), E-DDC
 // segment-pointer writes and the HDCP port registers, and writes one report
 // row per field with its label and value text. The base block is the EDID
-// description the PA module walks (engine/pa/tables): its sections, field
-// records, bit numbering and decode routines; the extension blocks and the
+// description the PA module walks too (engine/protocols/edid): its sections,
+// field records, bit numbering and decode routines; the extension blocks and the
 // HDCP registers are described here in the same records.
-#include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 #include <cstdint>
 #include <vector>

@@ -44,9 +44,6 @@ void bitList(Out& out, uint8_t byte, const char* const texts[8], int lowest = 0,
             out.put("%s%s", texts[7 - b], end);
 }
 
-const char* const kStatusWordHigh[8] = {"VOUT",        "IOUT or POUT", "INPUT", "MFR _SPECIFIC",
-                                        "POWER_GOOD#", "FANS",         "OTHER", "UNKNOWN"};
-
 void describeOperation(Out& out, uint8_t b0) {
     field(out, "b[7]:", b0, 7, 1, kPMBusOperationOnOff);
     if (b0 & 0x80)
@@ -57,12 +54,10 @@ void describeOperation(Out& out, uint8_t b0) {
 }
 
 void describeCapability(Out& out, uint8_t b0) {
-    static const char* const b3[] = {"LINEAR11;ULINEAR16;SLINEAR16;DIRECT",
-                                     "IEEE Half Precision Floating Point"};
     field(out, "b[7]:", b0, 7, 1, kPMBusCapabilityPec);
     field(out, "b[6:5]:", b0, 5, 2, kPMBusCapabilitySpeed);
     field(out, "b[4]:", b0, 4, 1, kPMBusCapabilityAlert);
-    field(out, "b[3]:", b0, 3, 1, b3);
+    field(out, "b[3]:", b0, 3, 1, kPMBusPluginCapabilityFormat.at);
     field(out, "b[2]:", b0, 2, 1, kPMBusCapabilityAvsBus);
 }
 
@@ -181,7 +176,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0x79:
         bitList(out, b0, kPMBusStatusByteNames);
         if (two)
-            bitList(out, d[1], kStatusWordHigh);
+            bitList(out, d[1], kPMBusPluginStatusWordHigh.at);
         break;
     case 0x7A:
         bitList(out, b0, kPMBusStatusVoutNames);

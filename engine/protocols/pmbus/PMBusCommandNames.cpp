@@ -121,3 +121,11 @@ const Table& table() {
 const char* pmbusCommandName(unsigned code) {
     return table().names[code & 0xFFu];
 }
+
+const char* pmbusCommandName(unsigned code, PMBusSpelling spelling) {
+    if (spelling == PMBusSpelling::Trigger)
+        for (const PMBusRespelling& r : kPMBusTriggerCommandNames)
+            if (unsigned(r.index) == (code & 0xFFu))
+                return r.name;
+    return pmbusCommandName(code);
+}

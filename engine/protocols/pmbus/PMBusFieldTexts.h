@@ -1,7 +1,10 @@
 #pragma once
 // The meanings of the bit fields of the PMBus set-up registers, indexed by the
 // field's value (each array's name says its register and field); shared by the
-// PA PMBus module and the PMBus decoder plug-in: plain C++, no Qt.
+// PA PMBus module and the PMBus decoder plug-in: plain C++, no Qt. Where the
+// plug-in spells a name its own way, its copy is the module's list with the
+// respellings declared beside it.
+#include "engine/protocols/pmbus/PMBusRespelling.h"
 
 // OPERATION b[7], b[6], b[5:4], b[1].
 constexpr const char* kPMBusOperationOnOff[2] = {"Output OFF", "Output ON"};
@@ -13,12 +16,17 @@ constexpr const char* kPMBusOperationVoutSource[4] = {
 constexpr const char* kPMBusOperationUpdate[2] = {"Nominal output voltage is not updated",
                                                   "Nominal output voltage is updated"};
 
-// CAPABILITY b[7], b[6:5], b[4], b[2]; b[3], the numeric formats, each
-// product spells its own way.
+// CAPABILITY b[7], b[6:5], b[4], b[3] (the numeric formats, which the
+// plug-in separates with semicolons), b[2].
 constexpr const char* kPMBusCapabilityPec[2] = {"Packet Error Checking not supported",
                                                 "Packet Error Checking is supported"};
 constexpr const char* kPMBusCapabilitySpeed[4] = {"Maximum speed:100 kHz", "Maximum speed:400 kHz",
                                                   "Maximum speed:1 MHz", "Reserved"};
+constexpr const char* kPMBusCapabilityFormat[2] = {"LINEAR11/ULINEAR16/SLINEAR16/DIRECT",
+                                                   "IEEE Half Precision Floating Point"};
+constexpr PMBusRespelling kPMBusPluginCapabilityFormatNames[] = {{0, "LINEAR11;ULINEAR16;SLINEAR16;DIRECT"}};
+constexpr PMBusNames<2> kPMBusPluginCapabilityFormat =
+    pmbusRespelled(kPMBusCapabilityFormat, kPMBusPluginCapabilityFormatNames);
 constexpr const char* kPMBusCapabilityAlert[2] = {"No SMBALERT#", "Have a SMBALERT#"};
 constexpr const char* kPMBusCapabilityAvsBus[2] = {"AVSBus Not Supported", "AVSBus Supported"};
 

@@ -2,10 +2,17 @@
 // The names of the bits of the PMBus status registers, bit 7 first, shared by
 // the PA PMBus module and the PMBus decoder plug-in: plain C++, no Qt. A null
 // name is a bit with no meaning.
+#include "engine/protocols/pmbus/PMBusFieldTexts.h"
 
 constexpr const char* kPMBusStatusByteNames[8] = {
     "BUSY",         "OFF",         "VOUT_OV_FAULT", "IOUT_OC_FAULT",
     "VIN_UV_FAULT", "TEMPERATURE", "CML",           "NONE OF THE ABOVE"};
+// STATUS_WORD's high byte; the plug-in names bits 14 and 11 its own way.
+constexpr const char* kPMBusStatusWordHighNames[8] = {"VOUT",       "IOUT/POUT", "INPUT", "MFR _SPECIFIC",
+                                                      "PG_STATUS#", "FANS",      "OTHER", "UNKNOWN"};
+constexpr PMBusRespelling kPMBusPluginStatusWordHighNames[] = {{1, "IOUT or POUT"}, {4, "POWER_GOOD#"}};
+constexpr PMBusNames<8> kPMBusPluginStatusWordHigh =
+    pmbusRespelled(kPMBusStatusWordHighNames, kPMBusPluginStatusWordHighNames);
 constexpr const char* kPMBusStatusVoutNames[8] = {
     "VOUT_OV_FAULT",    "VOUT_OV_WARNING", "VOUT_UV_WARNING",  "VOUT_UV_FAULT",
     "VOUT_MAX Warning", "TON_MAX_FAULT",   "TOFF_MAX_WARNING", "VOUT Tracking Error [1]"};

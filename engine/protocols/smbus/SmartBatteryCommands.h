@@ -2,7 +2,7 @@
 // Smart Battery Data commands 0x00..0x3F at the Smart Battery address
 // (7-bit 0x0B): each one's name, unit, how its word shows and which value
 // text the SMBus module writes for it. The SMBus module and the SMBus
-// trigger's command list read this one table.
+// trigger's command list read this one table, each in its own spelling.
 #include <cstdint>
 
 constexpr int kSmartBatteryAddress = 0x0B;
@@ -95,3 +95,29 @@ inline constexpr SmartBatteryCommand kSmartBatteryCommands[kSmartBatteryCommandC
     {0x3E, "OptionalMfgFunction2", "word", 0, SbsValue::Data},
     {0x3F, "OptionalMfgFunction1", "word", 0, SbsValue::Data},
 };
+
+// The condition editor spells the first two commands its own way and gives
+// every reserved code one name.
+enum class SbsSpelling : uint8_t { Module, Trigger };
+struct SbsRespelling {
+    int32_t code;
+    const char* name;
+};
+inline constexpr SbsRespelling kSbsTriggerNames[] = {{0x00, "ManufacturerAcess"},
+                                                     {0x01, "RemaningCapacityAlarm"}};
+inline constexpr const char* kSbsTriggerReservedName = "Reserved Cmd";
+
+// The name of command 0..63 in a reader's spelling; null past the table.
+inline const char* sbsCommandName(int code, SbsSpelling spelling) {
+    if (code < 0 || code >= kSmartBatteryCommandCount)
+        return nullptr;
+    const SmartBatteryCommand& c = kSmartBatteryCommands[code];
+    if (spelling == SbsSpelling::Trigger) {
+        if (c.value == SbsValue::Reserved)
+            return kSbsTriggerReservedName;
+        for (const SbsRespelling& r : kSbsTriggerNames)
+            if (r.code == code)
+                return r.name;
+    }
+    return c.name;
+}

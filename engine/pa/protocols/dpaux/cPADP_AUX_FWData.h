@@ -12,8 +12,8 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dpaux/DpcdInterpreter.h"
-#include "engine/pa/tables/EdidSectionTable.h"
 #include "engine/protocols/dpaux/DPAUXSideband.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 #include <QMutex>
 #include <deque>

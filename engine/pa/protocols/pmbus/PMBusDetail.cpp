@@ -41,9 +41,6 @@ const char* fieldText(int v, int shift, int bits, const char* const* texts) {
     return texts[(v >> shift) & ((1 << bits) - 1)];
 }
 
-const char* const kStatusWordHighNames[8] = {"VOUT",       "IOUT/POUT", "INPUT", "MFR _SPECIFIC",
-                                             "PG_STATUS#", "FANS",      "OTHER", "UNKNOWN"};
-
 // Title, then "%02X:\n" and the bit list of b0 when there is a byte.
 void statusByte(const PMBusBytes& b, const char* title, const char* const names[8], QByteArray* text) {
     text->append(title);
@@ -69,8 +66,7 @@ void pmbusFormatCapability(const PMBusBytes& b, QByteArray* text) {
     appendFormat(text, "%02X:\n", v);
     appendFormat(text, "b[7]:%s\nb[6:5]:%s\nb[4]:%s\nb[3]:%s\nb[2]:%s",
                  fieldText(v, 7, 1, kPMBusCapabilityPec), fieldText(v, 5, 2, kPMBusCapabilitySpeed),
-                 fieldText(v, 4, 1, kPMBusCapabilityAlert),
-                 pick(v, 3, "LINEAR11/ULINEAR16/SLINEAR16/DIRECT", "IEEE Half Precision Floating Point"),
+                 fieldText(v, 4, 1, kPMBusCapabilityAlert), fieldText(v, 3, 1, kPMBusCapabilityFormat),
                  fieldText(v, 2, 1, kPMBusCapabilityAvsBus));
 }
 
@@ -151,7 +147,7 @@ void pmbusFormatStatusByteWord(const PMBusBytes& b, int command, QByteArray* tex
             return;
         appendFormat(text, "%04X:\n", word(b));
         bitList(b.at(0), kPMBusStatusByteNames, text);
-        bitList(b.at(1), kStatusWordHighNames, text);
+        bitList(b.at(1), kPMBusStatusWordHighNames, text);
         return;
     }
     statusByte(b, "\nSTATUS_BYTE(78)\n\n", kPMBusStatusByteNames, text);

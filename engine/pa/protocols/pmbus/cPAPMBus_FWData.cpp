@@ -135,21 +135,8 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     // 5.
     if (!f.byteValid)
         return;
-    // 6.-8.
-    const quint8 b = quint8(f.byte);
-    const bool nack = f.nack != 0;
-    m_nack[m_byteCount] = nack;
-    if (m_byteCount == 0) {
-        m_stat->countAddressByte(b, nack, true);
-    } else {
-        m_stat->appendAsciiByte(b);
-        m_stat->countDataByte(b, nack);
-    }
-    m_bytes[m_byteCount++] = b;
-    // 9.
-    if (pec) {
-        m_pec.add(b);
-    }
+    // 6.-9.
+    smbusTakeByte(m_bytes, m_nack, m_byteCount, quint8(f.byte), f.nack, *m_stat, pec ? &m_pec : nullptr);
 }
 
 void cPAPMBus_FWData::processWord() {

@@ -4,7 +4,8 @@
 // events; this gathers the bytes from one START or repeated START to the
 // next into a frame, checks the Packet Error Code over the transaction,
 // counts statistics and writes one record per frame, whose Data cell carries
-// the frame's PMBus command once one is known.
+// the frame's PMBus command once one is known. It reads the SMBus family's
+// device word.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
@@ -13,17 +14,6 @@
 
 class cPMBusParam;
 class cPMBusStat;
-
-// Protocol word fields: bit 0 not acknowledged, 1..8 the byte, 9 STOP,
-// 10 repeated START, 11 START, 12 the word carries a byte, 13..16 event
-// code, 17..27 the waveform value.
-constexpr quint32 kPMBusWordNack = 1u << 0;
-constexpr int kPMBusWordByteShift = 1;
-constexpr quint32 kPMBusWordStop = 1u << 9;
-constexpr quint32 kPMBusWordRepeatedStart = 1u << 10;
-constexpr quint32 kPMBusWordStart = 1u << 11;
-constexpr quint32 kPMBusWordByteValid = 1u << 12;
-constexpr int kPMBusWordEventShift = 13;
 
 class cPAPMBus_FWData final : public cPAFWData {
 public:

@@ -1,7 +1,9 @@
 #pragma once
 // What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
-// Packet Error Code and the text cells of a record.
+// device word, the Packet Error Code, a packet's bytes as they come and the
+// text cells of a record.
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 #include "engine/protocols/smbus/SMBusPec.h"
 
 #include <QByteArray>
@@ -15,15 +17,25 @@ inline quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
     return crc;
 }
 
-// The fields of an I2C-family device word (bit 0 not acknowledged, 1..8 the
-// byte, 9 STOP, 10 repeated START, 11 START, 12 a byte, 13..16 an event),
-// cut with constant shifts: the word base's field table then keeps only the
-// levels the waveform feed reads.
+// The fields of the SMBus family's device word: bit 0 not acknowledged,
+// 1..8 the byte, 9 STOP, 10 repeated START, 11 START, 12 the word carries a
+// byte, 13..16 event code, 17..27 the waveform value.
+constexpr quint32 kSMBusWordNack = 1u << 0;
+constexpr int kSMBusWordByteShift = 1;
+constexpr quint32 kSMBusWordStop = 1u << 9;
+constexpr quint32 kSMBusWordRepeatedStart = 1u << 10;
+constexpr quint32 kSMBusWordStart = 1u << 11;
+constexpr quint32 kSMBusWordByteValid = 1u << 12;
+constexpr int kSMBusWordEventShift = 13;
+
+// A word's fields cut with constant shifts: the word base's field table then
+// keeps only the levels the waveform feed reads.
 struct SMBusWordFields {
     explicit SMBusWordFields(quint32 w)
-        : nack((w & 1u) != 0), byte(quint8(w >> 1)), stop((w >> 9 & 1u) != 0),
-          repeatedStart((w >> 10 & 1u) != 0), start((w >> 11 & 1u) != 0), byteValid((w >> 12 & 1u) != 0),
-          event(int(w >> 13 & 15u)) {}
+        : nack((w & kSMBusWordNack) != 0), byte(quint8(w >> kSMBusWordByteShift)),
+          stop((w & kSMBusWordStop) != 0), repeatedStart((w & kSMBusWordRepeatedStart) != 0),
+          start((w & kSMBusWordStart) != 0), byteValid((w & kSMBusWordByteValid) != 0),
+          event(int(w >> kSMBusWordEventShift & 15u)) {}
     bool nack;
     quint8 byte;
     bool stop;
@@ -50,6 +62,23 @@ struct SMBusPecRun {
         ++bytes;
     }
 };
+
+// Takes the next byte of the open packet (the caller has made room): its
+// acknowledge flag, the statistics of an address or data byte and, with the
+// PEC checked, the running code.
+Q_ALWAYS_INLINE void smbusTakeByte(quint8* bytes, quint8* nack, int& count, quint8 b, bool notAcknowledged,
+                                   cSMBusStat& stat, SMBusPecRun* pec) {
+    nack[count] = notAcknowledged;
+    if (count == 0) {
+        stat.countAddressByte(b, notAcknowledged, true);
+    } else {
+        stat.appendAsciiByte(b);
+        stat.countDataByte(b, notAcknowledged);
+    }
+    bytes[count++] = b;
+    if (pec)
+        pec->add(b);
+}
 
 // A text cell of Latin-1 text; empty text leaves the cell null.
 inline void smbusSetTextCell(PAReportRecord& r, int cell, const QByteArray& text) {

@@ -246,60 +246,60 @@ bool lastValue(Ctx* c, int byteNumber, const int* values, int length, int index,
 }
 } // namespace
 
-#define F(n, name, rule)                                                                                     \
-    { n, name, lastValue<rule>, 0 }
+#define F(n, rule)                                                                                           \
+    { n, lastValue<rule>, 0 }
 const SpdFieldEntry spdFields[] = {
-    F(0, "Number of Bytes Used/SPD Device Size/CRC Coverage", bytesUsed),
-    F(1, "SPD Revision", revision),
-    F(2, "Key Byte/DRAM Device Type", deviceType),
-    F(3, "Key Byte/Module Type", moduleType),
-    F(4, "SDRAM Density and Banks", density),
-    F(5, "SDRAM Addressing", addressing),
-    F(6, "Module Nominal Voltage(VDD)", voltage),
-    F(7, "Module Organization", organization),
-    F(8, "Module Memory Bus Width", busWidth),
-    F(9, "Fine Timebase (FTB) Dividend/Divisor", fineTimebase),
-    F(10, "Medium Timebase (MTB) Dividend", mtbDividend),
-    F(11, "Medium Timebase (MTB) Divisor", mtbDivisor),
-    F(12, "SDRAM Minimum Cycle Time (tCKmin)", cycleTime),
-    F(13, "Reserved", empty),
-    F(14, "CAS Latencies Supported(LSB)", casList),
-    F(15, "CAS Latencies Supported(MSB)", casList),
-    F(16, "Minimum CAS Latency Time(tAAmin)", time),
-    F(17, "Minimum Write Recovery Time(tWRmin)", time),
-    F(18, "Minimum RAS# to CAS# Delay Time(tRCDmin)", time),
-    F(19, "Minimum Row Active to Row Active Delay Time(tRRDmin)", time),
-    F(20, "Minimum Row Precharge Delay Time(tRPmin)", time),
-    F(21, "Upper Nibbles for tRAS and tRC", upperNibbles),
-    F(22, "Minimum Active to Precharge Delay Time(tRASmin LSB)", timeLowNibble),
-    F(23, "Minimum Active to Active/Refresh Delay Time(tRCmin LSB)", timeHighNibble),
-    F(24, "Minimum Refresh Recovery Delay Time(tRFCmin LSB)", hex),
-    F(25, "Minimum Refresh Recovery Delay Time(tRFCmin MSB)", hex),
-    F(26, "Minimum Internal Write to Read Command Delay Time(tWTRmin)", time),
-    F(27, "Minimum Internal Read to Precharge Command Delay Time(tRTPmin)", time),
-    F(28, "Upper Nibble for tFAW", upperNibbles),
-    F(29, "Minimum Four Activate Window Delay Time(tFAWmin)", timeLowNibble),
-    F(30, "SDRAM Optional Features", optionalFeatures),
-    F(31, "SDRAM Thermal and Refresh Options", thermalRefresh),
-    F(32, "Module Thermal Sensor", thermalSensor),
-    F(33, "SDRAM Device Type", sdramDeviceType),
-    F(34, "Fine Offset for SDRAM Minimum Cycle Time(tCKmin)", hex),
-    F(35, "Fine Offset for Minimum CAS Latency Time(tAAmin)", hex),
-    F(36, "Fine Offset for Minimum RAS# to CAS# Delay Time(tRCDmin)", hex),
-    F(37, "Fine Offset for Minimum Row Precharge Delay Time(tRPmin)", hex),
-    F(38, "Fine Offset for Minimum Active to Active/Refresh Delay Time(tRCmin)", hex),
-    F(117, "Module Manufacturer ID Code(LSB)", bankCode),
-    F(118, "Module Manufacturer ID Code(MSB)", manufacturer),
-    F(119, "Module Manufacturing Location", hex),
-    F(120, "Module Manufacturing Date", year),
-    F(121, "Module Manufacturing Date", week),
-    F(126, "SPD Cyclical Redundancy Code", hex),
-    F(127, "SPD Cyclical Redundancy Code", hex),
-    F(146, "Module Revision Code", hex),
-    F(147, "Module Revision Code", hex),
-    F(148, "DRAM Manufacturer ID Code(LSB)", bankCode),
-    F(149, "DRAM Manufacturer ID Code(MSB)", manufacturer),
-    {-1, "", nullptr, 0},
+    F(0, bytesUsed),
+    F(1, revision),
+    F(2, deviceType),
+    F(3, moduleType),
+    F(4, density),
+    F(5, addressing),
+    F(6, voltage),
+    F(7, organization),
+    F(8, busWidth),
+    F(9, fineTimebase),
+    F(10, mtbDividend),
+    F(11, mtbDivisor),
+    F(12, cycleTime),
+    F(13, empty),
+    F(14, casList),
+    F(15, casList),
+    F(16, time),
+    F(17, time),
+    F(18, time),
+    F(19, time),
+    F(20, time),
+    F(21, upperNibbles),
+    F(22, timeLowNibble),
+    F(23, timeHighNibble),
+    F(24, hex),
+    F(25, hex),
+    F(26, time),
+    F(27, time),
+    F(28, upperNibbles),
+    F(29, timeLowNibble),
+    F(30, optionalFeatures),
+    F(31, thermalRefresh),
+    F(32, thermalSensor),
+    F(33, sdramDeviceType),
+    F(34, hex),
+    F(35, hex),
+    F(36, hex),
+    F(37, hex),
+    F(38, hex),
+    F(117, bankCode),
+    F(118, manufacturer),
+    F(119, hex),
+    F(120, year),
+    F(121, week),
+    F(126, hex),
+    F(127, hex),
+    F(146, hex),
+    F(147, hex),
+    F(148, bankCode),
+    F(149, manufacturer),
+    {-1, nullptr, 0},
 };
 #undef F
 
@@ -313,10 +313,8 @@ const SpdFieldEntry* fieldOf(int byteNumber) {
 } // namespace
 
 const char* spdRangeText(int n) {
-    for (const SpdByteRange& r : spdByteRanges)
-        if (n >= r.from && n <= r.to)
-            return r.name;
-    return nullptr;
+    const SpdDdr3Row* row = spdDdr3Row(n);
+    return row && row->run ? row->name : nullptr;
 }
 
 bool spdRangeName(int n, QByteArray* out) {
@@ -329,11 +327,8 @@ bool spdRangeName(int n, QByteArray* out) {
 }
 
 const char* spdByteNameText(int byteNumber) {
-    if (const char* range = spdRangeText(byteNumber))
-        return range;
-    if (const SpdFieldEntry* e = fieldOf(byteNumber))
-        return e->name ? e->name : "";
-    return "Unknown";
+    const char* name = spdByteName(SpdMemory::Ddr3, byteNumber, SpdSpelling::Module).text;
+    return name ? name : "Unknown";
 }
 
 bool spdByteName(int byteNumber, QByteArray* out) {

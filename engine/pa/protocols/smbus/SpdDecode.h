@@ -1,8 +1,9 @@
 #pragma once
 // DDR3 Serial Presence Detect bytes (7-bit SMBus addresses 0x50..0x5F): the
-// name of an SPD byte number and the text of its value, for the SMBus
-// decoder's Command and Information cells.
-#include "engine/protocols/smbus/SpdByteRanges.h"
+// name of an SPD byte number (the module's spelling of the protocol's DDR3
+// names) and the text of its value, for the SMBus decoder's Command and
+// Information cells.
+#include "engine/protocols/smbus/SpdByteNames.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -18,9 +19,9 @@ struct SpdDecodeContext {
 using SpdFieldDecoder = bool (*)(SpdDecodeContext* context, int byteNumber, const int* values, int length,
                                  int index, QByteArray* out);
 
+// The value rule of a byte; its name is the DDR3 row's.
 struct SpdFieldEntry {
     qint32 byte; // -1 ends the table
-    const char* name;
     SpdFieldDecoder decoder;
     qint32 contextOffset;
 };

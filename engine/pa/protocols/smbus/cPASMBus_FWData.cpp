@@ -143,20 +143,7 @@ Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
     }
     // 5.
     if (f.byteValid && m_inPacket) {
-        const quint8 b = quint8(f.byte);
-        const bool nack = f.nack != 0;
-        m_nack[m_byteCount] = nack;
-        if (m_byteCount > 0) {
-            m_stat->appendAsciiByte(b);
-            m_stat->countDataByte(b, nack);
-        } else {
-            m_stat->countAddressByte(b, nack, true);
-        }
-        m_bytes[m_byteCount] = b;
-        ++m_byteCount;
-        if (pec) {
-            m_pec.add(b);
-        }
+        smbusTakeByte(m_bytes, m_nack, m_byteCount, quint8(f.byte), f.nack, *m_stat, pec ? &m_pec : nullptr);
         if (m_bytes[0] & 1)
             ++m_readCount;
         else

@@ -15,17 +15,6 @@
 class cSMBusParam;
 class cSMBusStat;
 
-// Protocol word fields: bit 0 not acknowledged, 1..8 the byte, 9 STOP,
-// 10 repeated START, 11 START, 12 the word carries a byte, 13..16 event
-// code, 17..27 the waveform value.
-constexpr quint32 kSMBusWordNack = 1u << 0;
-constexpr int kSMBusWordByteShift = 1;
-constexpr quint32 kSMBusWordStop = 1u << 9;
-constexpr quint32 kSMBusWordRepeatedStart = 1u << 10;
-constexpr quint32 kSMBusWordStart = 1u << 11;
-constexpr quint32 kSMBusWordByteValid = 1u << 12;
-constexpr int kSMBusWordEventShift = 13;
-
 class cPASMBus_FWData : public cPAFWData {
 public:
     static constexpr int kMaxPacketBytes = 1024;

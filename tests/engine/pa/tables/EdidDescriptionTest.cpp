@@ -2,7 +2,7 @@
 // with the text fixtures in edid_lines.txt, the decode routines on refused
 // input, the walk's ends and failures on hand-made rows, and invariants of
 // the constant tables.
-#include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -16,14 +16,14 @@ namespace pmbustest {
 using Words = std::vector<quint32>;
 
 constexpr quint32 kProto = 0x80000000u;
-const quint32 S = kProto | kPMBusWordStart, RS = kProto | kPMBusWordRepeatedStart,
-              P = kProto | kPMBusWordStop;
+const quint32 S = kProto | kSMBusWordStart, RS = kProto | kSMBusWordRepeatedStart,
+              P = kProto | kSMBusWordStop;
 inline quint32 B(int byte, bool nack = false) {
-    return kProto | kPMBusWordByteValid | quint32(byte & 0xFF) << kPMBusWordByteShift |
-           (nack ? kPMBusWordNack : 0);
+    return kProto | kSMBusWordByteValid | quint32(byte & 0xFF) << kSMBusWordByteShift |
+           (nack ? kSMBusWordNack : 0);
 }
 inline quint32 E(int code) {
-    return kProto | quint32(code) << kPMBusWordEventShift;
+    return kProto | quint32(code) << kSMBusWordEventShift;
 }
 // Every word 10 ticks after the one before.
 inline Words seq(std::initializer_list<quint32> words) {

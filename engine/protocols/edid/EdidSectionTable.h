@@ -7,7 +7,7 @@
 //
 // Standard C++ only: the DisplayPort AUX and EDID plug-ins link this code as
 // the program does.
-#include "engine/pa/tables/EdidDecodeState.h"
+#include "engine/protocols/edid/EdidDecodeState.h"
 
 #include <cstdint>
 #include <string>

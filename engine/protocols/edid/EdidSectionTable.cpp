@@ -1,4 +1,4 @@
-#include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 // The lists are built by constant expressions, so the whole description is
 // constant data before main; a list that outgrows its capacity fails to

@@ -1,4 +1,4 @@
-#include "engine/pa/tables/EdidSectionTable.h"
+#include "engine/protocols/edid/EdidSectionTable.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/pa/tables/EdidDecodeState.h"
+#include "engine/protocols/edid/EdidDecodeState.h"
 
 #include <cstdio>
 #include <cstring>
