@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string text(const char* s) {
+std::string dpAuxText(const char* s) {
     return s ? s : "(none)";
 }
 
@@ -69,14 +69,14 @@ using dpaux::Spelling;
 TEST(DpAuxNames, PluginCommandsAsBefore) {
     for (uint32_t nibble = 0; nibble < 16; ++nibble) {
         SCOPED_TRACE(nibble);
-        EXPECT_EQ(text(dpaux::requestName(nibble & 7, Spelling::Plugin)), kOldPluginI2c[nibble & 7]);
-        EXPECT_EQ(text(dpaux::requestName(8 | (nibble & 1), Spelling::Plugin)),
+        EXPECT_EQ(dpAuxText(dpaux::requestName(nibble & 7, Spelling::Plugin)), kOldPluginI2c[nibble & 7]);
+        EXPECT_EQ(dpAuxText(dpaux::requestName(8 | (nibble & 1), Spelling::Plugin)),
                   kOldKinds[6 + (nibble & 1)].name);
         // A reply nibble: bits 1-0 the AUX part, bits 3-2 the I2C part.
         const std::string i2c =
             !(nibble & 3) ? kOldI2cReplies[(nibble >> 2) & 3].name : kOldAuxReplies[nibble & 3].name;
-        EXPECT_EQ(text(dpaux::replyName(nibble << 4, true, Spelling::Plugin)), i2c);
-        EXPECT_EQ(text(dpaux::replyName(nibble << 4, false, Spelling::Plugin)),
+        EXPECT_EQ(dpAuxText(dpaux::replyName(nibble << 4, true, Spelling::Plugin)), i2c);
+        EXPECT_EQ(dpAuxText(dpaux::replyName(nibble << 4, false, Spelling::Plugin)),
                   kOldAuxReplies[nibble & 3].name);
     }
 }
@@ -85,34 +85,34 @@ TEST(DpAuxNames, ModuleTablesAndLookupsAsBefore) {
     for (int i = 0; i < kDpAuxRequestKindCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(dpAuxRequestKinds[i].id, kOldKinds[i].id);
-        EXPECT_EQ(text(dpAuxRequestKinds[i].name), kOldKinds[i].name);
+        EXPECT_EQ(dpAuxText(dpAuxRequestKinds[i].name), kOldKinds[i].name);
         EXPECT_EQ(dpAuxRequestKinds[i].code, kOldKinds[i].code);
         EXPECT_EQ(dpAuxRequestKinds[i].mask, kOldKinds[i].mask);
-        EXPECT_EQ(text(dpaux::requestName(dpaux::requestKindCommand(i))), kOldKinds[i].name);
+        EXPECT_EQ(dpAuxText(dpaux::requestName(dpaux::requestKindCommand(i))), kOldKinds[i].name);
     }
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(text(dpAuxReplyKinds[i].name), kOldAuxReplies[i].name);
+        EXPECT_EQ(dpAuxText(dpAuxReplyKinds[i].name), kOldAuxReplies[i].name);
         EXPECT_EQ(dpAuxReplyKinds[i].code, kOldAuxReplies[i].code);
-        EXPECT_EQ(text(dpAuxI2cReplyKinds[i].name), kOldI2cReplies[i].name);
+        EXPECT_EQ(dpAuxText(dpAuxI2cReplyKinds[i].name), kOldI2cReplies[i].name);
         EXPECT_EQ(dpAuxI2cReplyKinds[i].code, kOldI2cReplies[i].code);
     }
     for (int n = 0; n < 16; ++n) {
         const char* name = dpaux::requestName(uint32_t(n));
-        EXPECT_EQ(n == 8 || n == 9 ? text(name) : "Unknown", oldNative(n)) << n;
+        EXPECT_EQ(n == 8 || n == 9 ? dpAuxText(name) : "Unknown", oldNative(n)) << n;
     }
     // The reply row and the statistics child, by every first byte.
     for (uint32_t b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
         const uint32_t aux = (b >> 4) & 3;
-        EXPECT_EQ(text(dpaux::replyName(b, true)),
+        EXPECT_EQ(dpAuxText(dpaux::replyName(b, true)),
                   aux ? kOldAuxReplies[aux].name : kOldI2cReplies[b >> 6].name);
-        EXPECT_EQ(text(dpaux::replyName(b, false)), kOldAuxReplies[aux].name);
-        EXPECT_EQ(text(dpaux::auxReplyName(b)), kOldAuxReplies[b & 3].name);
+        EXPECT_EQ(dpAuxText(dpaux::replyName(b, false)), kOldAuxReplies[aux].name);
+        EXPECT_EQ(dpAuxText(dpaux::auxReplyName(b)), kOldAuxReplies[b & 3].name);
     }
     for (int i = 0; i < 8; ++i) {
         const uint32_t command = i < 2 ? uint32_t(8 + i) : dpaux::requestKindCommand(i - 2);
-        EXPECT_EQ(text(dpaux::requestName(command, Spelling::Statistics)), kOldStatRequests[i]) << i;
+        EXPECT_EQ(dpAuxText(dpaux::requestName(command, Spelling::Statistics)), kOldStatRequests[i]) << i;
     }
 }
 
@@ -120,14 +120,14 @@ TEST(DpAuxNames, TriggerListsAsBefore) {
     for (int item = 1; item < 9; ++item) {
         SCOPED_TRACE(item);
         const uint32_t command = dpaux::requestKindCommand(item - 1);
-        EXPECT_EQ(text(dpaux::requestName(command, Spelling::Trigger)), kOldTriggerRequests[item]);
+        EXPECT_EQ(dpAuxText(dpaux::requestName(command, Spelling::Trigger)), kOldTriggerRequests[item]);
         EXPECT_EQ(command << 4, kOldTriggerRequestBytes[item]);
     }
     for (uint32_t part = 0; part < 4; ++part) {
         SCOPED_TRACE(part);
-        EXPECT_EQ(text(dpaux::auxReplyName(part, Spelling::Trigger)), kOldTriggerReplies[part]);
+        EXPECT_EQ(dpAuxText(dpaux::auxReplyName(part, Spelling::Trigger)), kOldTriggerReplies[part]);
         EXPECT_EQ(part << 4, kOldTriggerReplyCodes[part]);
-        EXPECT_EQ(text(dpaux::i2cReplyName(part, Spelling::Trigger)), kOldTriggerReplies[4 + part]);
+        EXPECT_EQ(dpAuxText(dpaux::i2cReplyName(part, Spelling::Trigger)), kOldTriggerReplies[4 + part]);
         EXPECT_EQ(part << 6, kOldTriggerReplyCodes[4 + part]);
     }
 }
