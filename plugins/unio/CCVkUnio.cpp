@@ -22,7 +22,6 @@ struct UnioFrame {
     void clear() { *this = UnioFrame(); }
 };
 
-constexpr uint32_t kRing = 64;
 constexpr int kBatch = 256;
 
 // The walk's state a plain run changes, copied in and out of the run loop.
@@ -32,7 +31,6 @@ struct PlainRuns {
     int h;      // half-bits in w
     int prev;
     int at; // the next change of the batch
-    uint32_t ringCount;
 };
 
 // Takes the batch's changes that only add a run of one to three half periods
@@ -42,10 +40,10 @@ struct PlainRuns {
 // not slow the common change. `halves[d]` is a run of d samples in half
 // periods, for every d below `shortRuns` (the first run of four); without
 // the table the run is divided.
-__attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos, const uint8_t (*batchStates)[16],
-                                             int count, int channel, int limit, const uint8_t* halves,
-                                             int64_t shortRuns, const paDivider& twiceHalf, int64_t* ringPos,
-                                             uint8_t* ringLevel) {
+__attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
+                                             const uint8_t (*batchStates)[16], int count, int channel,
+                                             int limit, const uint8_t* halves, int64_t shortRuns,
+                                             const paDivider& twiceHalf) {
     const paDivider divider = twiceHalf;
     const int64_t hp = divider.divisor() / 2;
     const int byteIndex = channel >> 3, bitIndex = channel & 7;
@@ -80,15 +78,71 @@ __attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchP
         prev = ql;
         ++at;
     }
-    // The ring keeps the latest changes: the taken ones it still holds.
-    const int taken = at - first;
-    uint32_t ringCount = s.ringCount + uint32_t(taken);
-    for (int k = taken < int(kRing) ? first : at - int(kRing); k < at; ++k) {
-        const uint32_t slot = (ringCount - uint32_t(at - k)) % kRing;
-        ringPos[slot] = batchPos[k];
-        ringLevel[slot] = uint8_t(batchStates[k][byteIndex] >> bitIndex & 1);
+    s = PlainRuns{runStart, prevRunStart, at > first ? batchPos[at - 1] : s.p, w, h, prev, at};
+}
+
+// Whether the master's mid-bit rising edge in a MAK bit that begins at b and
+// lasts `bit` samples is out of place or missing. The rising edges after b
+// come from the batch's first `taken` changes while they reach back to b,
+// else the cursor reads them again from b and *reread is set (the walk then
+// stands elsewhere).
+__attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel, int64_t b, int64_t bit,
+                                            double tolIn, const int64_t* batchPos,
+                                            const uint8_t (*batchStates)[16], int taken, bool* reread) {
+    const int byteIndex = channel >> 3, bitIndex = channel & 7;
+    int at = taken;
+    while (at > 0 && batchPos[at - 1] > b)
+        --at;
+    bool fromBatch = at > 0;
+    bool batchShort = false;
+    int l = 0;
+    uint8_t st[16] = {};
+    auto nextRise = [&] {
+        if (fromBatch) {
+            for (; at < taken; ++at)
+                if ((batchStates[at][byteIndex] >> bitIndex & 1) == 1)
+                    return batchPos[at++];
+            batchShort = true;
+            return int64_t(-1);
+        }
+        int64_t q = 0;
+        while (cursor.nextChange(&q, st)) {
+            const int nl = st[byteIndex] >> bitIndex & 1;
+            const bool rise = l == 0 && nl == 1;
+            l = nl;
+            if (rise)
+                return q;
+        }
+        return int64_t(-1);
+    };
+    auto checkMak = [&] {
+        int64_t e = nextRise();
+        bool violation = bit <= 0 || e < 0;
+        for (int round = 0; round < 5 && !violation; ++round) {
+            const double x = double(e - b) / double(bit);
+            if (x > 0.2 && x < 0.5 - tolIn)
+                violation = true;
+            else if (x < 0.2) {
+                e = nextRise(); // a rising edge in the first fifth is a glitch
+                if (e < 0)
+                    violation = true;
+            } else
+                break;
+        }
+        return violation;
+    };
+    bool violation = false;
+    if (fromBatch) {
+        violation = checkMak();
+        fromBatch = !batchShort;
     }
-    s = PlainRuns{runStart, prevRunStart, taken ? batchPos[at - 1] : s.p, w, h, prev, at, ringCount};
+    *reread = !fromBatch;
+    if (!fromBatch) {
+        cursor.seek(b, st);
+        l = st[byteIndex] >> bitIndex & 1;
+        violation = checkMak();
+    }
+    return violation;
 }
 
 } // namespace
@@ -298,10 +352,6 @@ uint8_t CCVkUnio::run() {
     paDivider twiceHalf;
     int64_t p = 0;
 
-    // The latest changes of the line, for the MAK check without a seek.
-    int64_t ringPos[kRing];
-    uint8_t ringLevel[kRing];
-    uint32_t ringCount = 0;
     // Changes are read in batches; a seek of the cursor empties the batch.
     int64_t batchPos[kBatch];
     uint8_t batchStates[kBatch][16];
@@ -337,7 +387,7 @@ uint8_t CCVkUnio::run() {
             }
         }
         if (!again && frame.open && resync < 0 && m_halfPeriod != 0 && batchAt < batchCount) {
-            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt, ringCount};
+            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
             if (halvesFor != m_halfPeriod) {
                 // Each run short of four half periods, by the rounding the
                 // general step uses; a long half period is divided.
@@ -349,7 +399,7 @@ uint8_t CCVkUnio::run() {
                     halves[size_t(d)] = uint8_t(twiceHalf.quotient(2 * d + hp));
             }
             takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
-                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf, ringPos, ringLevel);
+                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf);
             runStart = s.runStart;
             prevRunStart = s.prevRunStart;
             p = s.p;
@@ -357,7 +407,6 @@ uint8_t CCVkUnio::run() {
             h = s.h;
             prev = s.prev;
             batchAt = s.at;
-            ringCount = s.ringCount;
         }
         if (!again) {
             if (batchAt == batchCount) {
@@ -380,11 +429,6 @@ uint8_t CCVkUnio::run() {
                 if (!m_cursor->nextChange(&p, st))
                     break;
                 lv = levelOf(st);
-            }
-            if (ringCount == 0 || ringPos[(ringCount - 1) % kRing] < p) {
-                ringPos[ringCount % kRing] = p;
-                ringLevel[ringCount % kRing] = uint8_t(lv);
-                ++ringCount;
             }
         }
         again = false;
@@ -476,60 +520,10 @@ uint8_t CCVkUnio::run() {
                     // The master's mid-bit rising edge within the MAK bit.
                     const int64_t b = ackStart;
                     const int64_t bit = prevRunStart - b;
-                    // The rising edges after b: from the kept changes while they
-                    // reach back to b, else read again from b.
-                    const uint32_t oldest = ringCount > kRing ? ringCount - kRing : 0;
-                    uint32_t at = ringCount;
-                    while (at > oldest && ringPos[(at - 1) % kRing] > b)
-                        --at;
-                    bool fromRing = at > oldest || oldest == 0;
-                    bool ringShort = false;
-                    int l = 0;
-                    auto nextRise = [&] {
-                        if (fromRing) {
-                            while (at < ringCount) {
-                                const uint32_t k = at++ % kRing;
-                                if (ringLevel[k] == 1)
-                                    return ringPos[k];
-                            }
-                            ringShort = true;
-                            return int64_t(-1);
-                        }
-                        int64_t q = 0;
-                        while (m_cursor->nextChange(&q, st)) {
-                            const int nl = levelOf(st);
-                            const bool rise = l == 0 && nl == 1;
-                            l = nl;
-                            if (rise)
-                                return q;
-                        }
-                        return int64_t(-1);
-                    };
-                    auto checkMak = [&] {
-                        int64_t e = nextRise();
-                        bool violation = bit <= 0 || e < 0;
-                        for (int round = 0; round < 5 && !violation; ++round) {
-                            const double x = double(e - b) / double(bit);
-                            if (x > 0.2 && x < 0.5 - tolIn)
-                                violation = true;
-                            else if (x < 0.2) {
-                                e = nextRise(); // a rising edge in the first fifth is a glitch
-                                if (e < 0)
-                                    violation = true;
-                            } else
-                                break;
-                        }
-                        return violation;
-                    };
-                    bool violation = false;
-                    if (fromRing) {
-                        violation = checkMak();
-                        fromRing = !ringShort;
-                    }
-                    if (!fromRing) {
-                        m_cursor->seek(b, st);
-                        l = levelOf(st);
-                        violation = checkMak();
+                    bool reread = false;
+                    const bool violation = makViolation(*m_cursor, m_channel, b, bit, tolIn, batchPos,
+                                                        batchStates, batchAt, &reread);
+                    if (reread) {
                         m_cursor->seek(p, st);
                         batchAt = batchCount = 0;
                     }
