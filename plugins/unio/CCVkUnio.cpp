@@ -24,6 +24,11 @@ struct UnioFrame {
 
 constexpr int kBatch = 256;
 
+// w after a run of n half periods at level `level` (n times w = (w | level) << 1, at once).
+inline uint64_t withRun(uint64_t w, int n, int level) {
+    return (w << n) | ((uint64_t(0) - uint64_t(level)) & (((uint64_t(1) << n) - 1) << 1));
+}
+
 // The walk's state a plain run changes, copied in and out of the run loop.
 struct PlainRuns {
     int64_t runStart, prevRunStart, p;
@@ -38,45 +43,66 @@ struct PlainRuns {
 // up to the first that does something else. Out of line and on locals, so
 // that the decoder's own loop, whose state its lambdas hold in memory, does
 // not slow the common change. `halves[d]` is a run of d samples in half
-// periods, for every d below `shortRuns` (the first run of four); without
-// the table the run is divided.
-__attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
-                                             const uint8_t (*batchStates)[16], int count, int channel,
-                                             int limit, const uint8_t* halves, int64_t shortRuns,
-                                             const paDivider& twiceHalf) {
-    const paDivider divider = twiceHalf;
-    const int64_t hp = divider.divisor() / 2;
-    const int byteIndex = channel >> 3, bitIndex = channel & 7;
+// periods, for every d below `shortRuns` (the first run of four), with
+// kNoPlainRun for a run of none; without the table the run is divided.
+constexpr uint8_t kNoPlainRun = 64; // above every limit, so that one test ends the walk
+// withRun's ones for the short runs, by their length.
+constexpr uint64_t kRunFills[4] = {0, 2, 6, 14};
+inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
+                                                         const uint8_t (*batchStates)[16], int count,
+                                                         int channel, int limit, const uint8_t* halves,
+                                                         int64_t shortRuns, const paDivider& twiceHalf) {
+    const int byteIndex = channel >> 3;
+    const uint8_t bitMask = uint8_t(1u << (channel & 7));
     int64_t runStart = s.runStart, prevRunStart = s.prevRunStart;
     uint64_t w = s.w;
     int h = s.h, prev = s.prev, at = s.at;
     const int first = at;
-    while (at < count) {
-        const int64_t q = batchPos[at];
-        const int ql = batchStates[at][byteIndex] >> bitIndex & 1;
-        const int64_t d = q - runStart;
-        if (ql == prev || d <= 0)
-            break;
-        int r;
-        if (halves) {
-            if (d >= shortRuns)
+    if (halves) {
+        // On pointers and the half-bits left below the limit, so that the
+        // walk fits the registers; the run start before the last taken change
+        // is read back at the end. A run of 0 or fewer samples wraps above
+        // every short one.
+        const uint64_t shortLimit = uint64_t(shortRuns);
+        const int64_t* q = batchPos + at;
+        const int64_t* const end = batchPos + count;
+        const uint8_t* state = &batchStates[at][byteIndex];
+        int room = limit - h;
+        for (; q < end; ++q, state += 16) {
+            const int ql = (*state & bitMask) != 0;
+            const uint64_t d = uint64_t(*q - runStart);
+            if (ql == prev || d >= shortLimit)
                 break;
-            r = halves[d];
-        } else {
-            const int64_t whole = divider.quotient(2 * d + hp);
-            if (whole > 3)
+            const int r = halves[d];
+            if (r >= room)
                 break;
-            r = int(whole);
+            room -= r;
+            w = (w << r) | (kRunFills[r] & (uint64_t(0) - uint64_t(prev)));
+            runStart = *q;
+            prev = ql;
         }
-        if (r == 0 || h + r >= limit)
-            break;
-        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
-        w = (w << r) | fill;
-        h += r;
-        prevRunStart = runStart;
-        runStart = q;
-        prev = ql;
-        ++at;
+        h = limit - room;
+        at = int(q - batchPos);
+        const int taken = at - first;
+        prevRunStart = taken >= 2 ? batchPos[at - 2] : taken == 1 ? s.runStart : prevRunStart;
+    } else {
+        const paDivider divider = twiceHalf;
+        const int64_t hp = divider.divisor() / 2;
+        for (; at < count; ++at) {
+            const int64_t q = batchPos[at];
+            const int ql = (batchStates[at][byteIndex] & bitMask) != 0;
+            const int64_t d = q - runStart;
+            if (ql == prev || d <= 0)
+                break;
+            const int64_t whole = divider.quotient(2 * d + hp);
+            if (whole > 3 || whole == 0 || h + int(whole) >= limit)
+                break;
+            w = withRun(w, int(whole), prev);
+            h += int(whole);
+            prevRunStart = runStart;
+            runStart = q;
+            prev = ql;
+        }
     }
     s = PlainRuns{runStart, prevRunStart, at > first ? batchPos[at - 1] : s.p, w, h, prev, at};
 }
@@ -375,8 +401,7 @@ uint8_t CCVkUnio::run() {
                 // plain run too.
                 const int64_t r = twiceHalf.quotient(2 * (p - runStart) + hp);
                 if (r > 0 && r <= 3 && h + r < limit) {
-                    const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
-                    w = (w << r) | fill;
+                    w = withRun(w, int(r), prev);
                     h += int(r);
                     prevRunStart = runStart;
                     runStart = p;
@@ -395,8 +420,10 @@ uint8_t CCVkUnio::run() {
                 const int64_t hp = m_halfPeriod;
                 shortRuns = hp > 0 && hp <= 1024 ? (7 * hp + 1) / 2 : 0;
                 halves.resize(size_t(shortRuns));
-                for (int64_t d = 0; d < shortRuns; ++d)
-                    halves[size_t(d)] = uint8_t(twiceHalf.quotient(2 * d + hp));
+                for (int64_t d = 0; d < shortRuns; ++d) {
+                    const int64_t r = twiceHalf.quotient(2 * d + hp);
+                    halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
+                }
             }
             takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
                           shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf);
@@ -486,9 +513,7 @@ uint8_t CCVkUnio::run() {
                 hold = true;
             }
         }
-        // n times w = (w | v) << 1, at once.
-        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << n) - 1) << 1);
-        w = (w << n) | fill;
+        w = withRun(w, n, prev);
         h += n;
 
         bool rewind = false;
