@@ -453,7 +453,11 @@ uint8_t CCVkUnio::run() {
                 prev = levelOf(st);
                 resync = -1;
                 batchAt = batchCount = 0;
-                if (!m_cursor->nextChange(&p, st))
+                // Through a copy: a local whose address a call takes stays in memory.
+                int64_t q = p;
+                const bool more = m_cursor->nextChange(&q, st);
+                p = q;
+                if (!more)
                     break;
                 lv = levelOf(st);
             }
@@ -468,7 +472,9 @@ uint8_t CCVkUnio::run() {
             firstEdge = false;
         }
         if (!frame.open) {
-            const int64_t headerEnd = findStartHeader(p, &markFirstEdge);
+            bool mark = markFirstEdge;
+            const int64_t headerEnd = findStartHeader(p, &mark);
+            markFirstEdge = mark;
             batchAt = batchCount = 0;
             if (m_aborted)
                 return 0;
