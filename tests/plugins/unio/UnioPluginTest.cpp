@@ -150,6 +150,61 @@ TEST_F(UnioPluginTest, StuckLowAcknowledgeEndsTheDecode) {
     EXPECT_EQ(end, rise);
 }
 
+// READs of 60 data bytes, each acknowledged with MAK and SAK (the last with
+// NoMAK): the MAK check looks back over the acknowledge's changes, which
+// the decode reads in batches, so over several captures some acknowledges
+// straddle a batch's end. Every byte still gives its item and both
+// acknowledges, and no Unknown item ends the frame.
+TEST_F(UnioPluginTest, LongReadsKeepEveryAcknowledge) {
+    const int64_t hp = 50;
+    constexpr int kBytes = 60;
+    constexpr uint32_t kDataKind = 0x00080000u, kMak = 0x01000000u, kNoMak = 0x02000000u, kSak = 0x04000000u;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<std::pair<int64_t, int>> line = {{0, 0}, {200, 1}};
+        int64_t t = 200 + 8000; // 800 us standby
+        auto half = [&](int level) {
+            if (line.back().second != level)
+                line.emplace_back(t, level);
+            t += hp;
+        };
+        auto bit = [&](int v) { half(v ? 0 : 1), half(v ? 1 : 0); };
+        auto byte = [&](int v) {
+            for (int k = 7; k >= 0; --k)
+                bit(v >> k & 1);
+        };
+        line.emplace_back(t, 0);
+        t += 100; // the header's low pulse
+        byte(0x55);
+        bit(1), half(1), half(1);              // MAK, NoSAK
+        for (int v : {0xA0, 0x03, 0x00, 0x10}) // device, READ, address
+            byte(v), bit(1), bit(1);
+        std::vector<uint32_t> patterns;
+        uint32_t r = seed * 2654435761u;
+        for (int i = 0; i < kBytes; ++i) {
+            r = r * 1103515245u + 12345u;
+            const int v = int(r >> 16 & 0xFF);
+            uint32_t pattern = 0;
+            for (int k = 7; k >= 0; --k)
+                pattern = pattern << 2 | (v >> k & 1 ? 1u : 2u);
+            patterns.push_back(kDataKind | pattern);
+            byte(v), bit(i + 1 < kBytes), bit(1);
+        }
+        half(1);
+        uniotest::installLine(line, t + 10000);
+        captureChanged();
+        const std::vector<UnioItem> items = decodeAll();
+        std::vector<uint32_t> got, want;
+        for (size_t i = 0; i < items.size(); ++i)
+            if ((items[i].code & 0xFFFF0000u) == kDataKind)
+                for (size_t k = i; k < i + 3 && k < items.size(); ++k)
+                    got.push_back(items[k].code);
+        for (int i = 0; i < kBytes; ++i)
+            want.insert(want.end(), {patterns[size_t(i)], i + 1 < kBytes ? kMak : kNoMak, kSak});
+        EXPECT_EQ(got, want);
+    }
+}
+
 // A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
 // wrapped negative time.
 TEST_F(UnioPluginTest, LongRunsAreTimedInSixtyFourBits) {
