@@ -40,9 +40,9 @@ struct PlainRuns {
 
 // Takes the batch's changes that only add a run of one to three half periods
 // and complete no byte or acknowledge (fewer than `limit` half-bits in w),
-// up to the first that does something else. Out of line and on locals, so
-// that the decoder's own loop, whose state its lambdas hold in memory, does
-// not slow the common change. `halves[d]` is a run of d samples in half
+// up to the first that does something else. On locals and inlined into the
+// decoder's loop: a call with the walk's state copied in and out came twice a
+// byte. `halves[d]` is a run of d samples in half
 // periods, for every d below `shortRuns` (the first run of four), with
 // kNoPlainRun for a run of none; without the table the run is divided.
 constexpr uint8_t kNoPlainRun = 64; // above every limit, so that one test ends the walk
