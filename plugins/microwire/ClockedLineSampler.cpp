@@ -339,18 +339,27 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
     int64_t bitsA[kBatch], bitsB[kBatch];
     int gotA = 0, gotB = 0;
     bool csEdge = false;
-    while (m_next < m_count) {
-        const int k = m_next;
-        uint64_t lo, hi;
-        memcpy(&lo, m_states[k], 8);
-        memcpy(&hi, m_states[k] + 8, 8);
-        const uint8_t cs = ((ta.csWord ? hi : lo) & ta.csMask) != 0;
+    // The batch index in a register: the sink's call in the loop would keep a
+    // member in memory, a load and a store each change.
+    int next = m_next;
+    const int count = m_count;
+    // Each line read from its own half of the state: one load and no select a change.
+    const int csHalf = ta.csWord ? 8 : 0, clockHalf = ta.clockWord ? 8 : 0;
+    const int dataHalfA = ta.dataWord ? 8 : 0, dataHalfB = tb.dataWord ? 8 : 0;
+    auto half = [&](int k, int at) __attribute__((always_inline)) {
+        uint64_t v;
+        memcpy(&v, m_states[k] + at, 8);
+        return v;
+    };
+    while (next < count) {
+        const int k = next;
+        const uint8_t cs = (half(k, csHalf) & ta.csMask) != 0;
         if (cs != prevCs) {
             csEdge = true; // step() takes it
             break;
         }
-        ++m_next;
-        const uint8_t clock = ((ta.clockWord ? hi : lo) & ta.clockMask) != 0;
+        ++next;
+        const uint8_t clock = (half(k, clockHalf) & ta.clockMask) != 0;
         if (clock == prevClock)
             continue;
         prevClock = clock;
@@ -359,7 +368,7 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
         changed = false;
         if (rising ? aRise : aFall) {
             bitsA[gotA++] = at;
-            levelA = ((ta.dataWord ? hi : lo) & ta.dataMask) != 0;
+            levelA = (half(k, dataHalfA) & ta.dataMask) != 0;
             wa = shift(wa, na, msbA, levelA);
             if (++na >= widthA) {
                 ca = 1;
@@ -369,7 +378,7 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
         }
         if (rising ? bRise : bFall) {
             bitsB[gotB++] = at;
-            levelB = ((tb.dataWord ? hi : lo) & tb.dataMask) != 0;
+            levelB = (half(k, dataHalfB) & tb.dataMask) != 0;
             wb = shift(wb, nb, msbB, levelB);
             if (++nb >= widthB) {
                 cb = 1;
@@ -386,6 +395,7 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
             // The word's first bit is the oldest one the line holds.
             SampledLine& l = watched == 0 ? a : b;
             const int64_t first = !l.bitPositions.empty() ? l.bitPositions.front() : watched == 0 ? bitsA[0] : bitsB[0];
+            m_next = next;
             sink(user, watched == 0 ? wa : wb, first, at);
             wa = wb = 0;
             na = nb = 0;
@@ -396,6 +406,7 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
             changed = false;
         }
     }
+    m_next = next;
     m_position = at;
     a.bitPositions.insert(a.bitPositions.end(), bitsA, bitsA + gotA);
     b.bitPositions.insert(b.bitPositions.end(), bitsB, bitsB + gotB);

@@ -22,8 +22,12 @@ struct UnioFrame {
     void clear() { *this = UnioFrame(); }
 };
 
-constexpr uint32_t kRing = 64;
 constexpr int kBatch = 256;
+
+// w after a run of n half periods at level `level` (n times w = (w | level) << 1, at once).
+inline uint64_t withRun(uint64_t w, int n, int level) {
+    return (w << n) | ((uint64_t(0) - uint64_t(level)) & (((uint64_t(1) << n) - 1) << 1));
+}
 
 // The walk's state a plain run changes, copied in and out of the run loop.
 struct PlainRuns {
@@ -32,63 +36,139 @@ struct PlainRuns {
     int h;      // half-bits in w
     int prev;
     int at; // the next change of the batch
-    uint32_t ringCount;
 };
 
 // Takes the batch's changes that only add a run of one to three half periods
 // and complete no byte or acknowledge (fewer than `limit` half-bits in w),
-// up to the first that does something else. Out of line and on locals, so
-// that the decoder's own loop, whose state its lambdas hold in memory, does
-// not slow the common change. `halves[d]` is a run of d samples in half
-// periods, for every d below `shortRuns` (the first run of four); without
-// the table the run is divided.
-__attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos, const uint8_t (*batchStates)[16],
-                                             int count, int channel, int limit, const uint8_t* halves,
-                                             int64_t shortRuns, const paDivider& twiceHalf, int64_t* ringPos,
-                                             uint8_t* ringLevel) {
-    const paDivider divider = twiceHalf;
-    const int64_t hp = divider.divisor() / 2;
-    const int byteIndex = channel >> 3, bitIndex = channel & 7;
+// up to the first that does something else. On locals and inlined into the
+// decoder's loop: a call with the walk's state copied in and out came twice a
+// byte. `halves[d]` is a run of d samples in half
+// periods, for every d below `shortRuns` (the first run of four), with
+// kNoPlainRun for a run of none; without the table the run is divided.
+constexpr uint8_t kNoPlainRun = 64; // above every limit, so that one test ends the walk
+// withRun's ones for the short runs, by their length.
+constexpr uint64_t kRunFills[4] = {0, 2, 6, 14};
+inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
+                                                         const uint8_t (*batchStates)[16], int count,
+                                                         int channel, int limit, const uint8_t* halves,
+                                                         int64_t shortRuns, const paDivider& twiceHalf) {
+    const int byteIndex = channel >> 3;
+    const uint8_t bitMask = uint8_t(1u << (channel & 7));
     int64_t runStart = s.runStart, prevRunStart = s.prevRunStart;
     uint64_t w = s.w;
     int h = s.h, prev = s.prev, at = s.at;
     const int first = at;
-    while (at < count) {
-        const int64_t q = batchPos[at];
-        const int ql = batchStates[at][byteIndex] >> bitIndex & 1;
-        const int64_t d = q - runStart;
-        if (ql == prev || d <= 0)
-            break;
-        int r;
-        if (halves) {
-            if (d >= shortRuns)
+    if (halves) {
+        // On pointers and the half-bits left below the limit, so that the
+        // walk fits the registers; the run start before the last taken change
+        // is read back at the end. A run of 0 or fewer samples wraps above
+        // every short one.
+        const uint64_t shortLimit = uint64_t(shortRuns);
+        const int64_t* q = batchPos + at;
+        const int64_t* const end = batchPos + count;
+        const uint8_t* state = &batchStates[at][byteIndex];
+        int room = limit - h;
+        for (; q < end; ++q, state += 16) {
+            const int ql = (*state & bitMask) != 0;
+            const uint64_t d = uint64_t(*q - runStart);
+            if (ql == prev || d >= shortLimit)
                 break;
-            r = halves[d];
-        } else {
-            const int64_t whole = divider.quotient(2 * d + hp);
-            if (whole > 3)
+            const int r = halves[d];
+            if (r >= room)
                 break;
-            r = int(whole);
+            room -= r;
+            w = (w << r) | (kRunFills[r] & (uint64_t(0) - uint64_t(prev)));
+            runStart = *q;
+            prev = ql;
         }
-        if (r == 0 || h + r >= limit)
-            break;
-        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
-        w = (w << r) | fill;
-        h += r;
-        prevRunStart = runStart;
-        runStart = q;
-        prev = ql;
-        ++at;
+        h = limit - room;
+        at = int(q - batchPos);
+        const int taken = at - first;
+        prevRunStart = taken >= 2 ? batchPos[at - 2] : taken == 1 ? s.runStart : prevRunStart;
+    } else {
+        const paDivider divider = twiceHalf;
+        const int64_t hp = divider.divisor() / 2;
+        for (; at < count; ++at) {
+            const int64_t q = batchPos[at];
+            const int ql = (batchStates[at][byteIndex] & bitMask) != 0;
+            const int64_t d = q - runStart;
+            if (ql == prev || d <= 0)
+                break;
+            const int64_t whole = divider.quotient(2 * d + hp);
+            if (whole > 3 || whole == 0 || h + int(whole) >= limit)
+                break;
+            w = withRun(w, int(whole), prev);
+            h += int(whole);
+            prevRunStart = runStart;
+            runStart = q;
+            prev = ql;
+        }
     }
-    // The ring keeps the latest changes: the taken ones it still holds.
-    const int taken = at - first;
-    uint32_t ringCount = s.ringCount + uint32_t(taken);
-    for (int k = taken < int(kRing) ? first : at - int(kRing); k < at; ++k) {
-        const uint32_t slot = (ringCount - uint32_t(at - k)) % kRing;
-        ringPos[slot] = batchPos[k];
-        ringLevel[slot] = uint8_t(batchStates[k][byteIndex] >> bitIndex & 1);
+    s = PlainRuns{runStart, prevRunStart, at > first ? batchPos[at - 1] : s.p, w, h, prev, at};
+}
+
+// Whether the master's mid-bit rising edge in a MAK bit that begins at b and
+// lasts `bit` samples is out of place or missing. The rising edges after b
+// come from the batch's first `taken` changes while they reach back to b,
+// else the cursor reads them again from b and *reread is set (the walk then
+// stands elsewhere).
+__attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel, int64_t b, int64_t bit,
+                                            double tolIn, const int64_t* batchPos,
+                                            const uint8_t (*batchStates)[16], int taken, bool* reread) {
+    const int byteIndex = channel >> 3, bitIndex = channel & 7;
+    int at = taken;
+    while (at > 0 && batchPos[at - 1] > b)
+        --at;
+    bool fromBatch = at > 0;
+    bool batchShort = false;
+    int l = 0;
+    uint8_t st[16] = {};
+    auto nextRise = [&] {
+        if (fromBatch) {
+            for (; at < taken; ++at)
+                if ((batchStates[at][byteIndex] >> bitIndex & 1) == 1)
+                    return batchPos[at++];
+            batchShort = true;
+            return int64_t(-1);
+        }
+        int64_t q = 0;
+        while (cursor.nextChange(&q, st)) {
+            const int nl = st[byteIndex] >> bitIndex & 1;
+            const bool rise = l == 0 && nl == 1;
+            l = nl;
+            if (rise)
+                return q;
+        }
+        return int64_t(-1);
+    };
+    auto checkMak = [&] {
+        int64_t e = nextRise();
+        bool violation = bit <= 0 || e < 0;
+        for (int round = 0; round < 5 && !violation; ++round) {
+            const double x = double(e - b) / double(bit);
+            if (x > 0.2 && x < 0.5 - tolIn)
+                violation = true;
+            else if (x < 0.2) {
+                e = nextRise(); // a rising edge in the first fifth is a glitch
+                if (e < 0)
+                    violation = true;
+            } else
+                break;
+        }
+        return violation;
+    };
+    bool violation = false;
+    if (fromBatch) {
+        violation = checkMak();
+        fromBatch = !batchShort;
     }
-    s = PlainRuns{runStart, prevRunStart, taken ? batchPos[at - 1] : s.p, w, h, prev, at, ringCount};
+    *reread = !fromBatch;
+    if (!fromBatch) {
+        cursor.seek(b, st);
+        l = st[byteIndex] >> bitIndex & 1;
+        violation = checkMak();
+    }
+    return violation;
 }
 
 } // namespace
@@ -298,10 +378,6 @@ uint8_t CCVkUnio::run() {
     paDivider twiceHalf;
     int64_t p = 0;
 
-    // The latest changes of the line, for the MAK check without a seek.
-    int64_t ringPos[kRing];
-    uint8_t ringLevel[kRing];
-    uint32_t ringCount = 0;
     // Changes are read in batches; a seek of the cursor empties the batch.
     int64_t batchPos[kBatch];
     uint8_t batchStates[kBatch][16];
@@ -325,8 +401,7 @@ uint8_t CCVkUnio::run() {
                 // plain run too.
                 const int64_t r = twiceHalf.quotient(2 * (p - runStart) + hp);
                 if (r > 0 && r <= 3 && h + r < limit) {
-                    const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
-                    w = (w << r) | fill;
+                    w = withRun(w, int(r), prev);
                     h += int(r);
                     prevRunStart = runStart;
                     runStart = p;
@@ -337,7 +412,7 @@ uint8_t CCVkUnio::run() {
             }
         }
         if (!again && frame.open && resync < 0 && m_halfPeriod != 0 && batchAt < batchCount) {
-            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt, ringCount};
+            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
             if (halvesFor != m_halfPeriod) {
                 // Each run short of four half periods, by the rounding the
                 // general step uses; a long half period is divided.
@@ -345,11 +420,13 @@ uint8_t CCVkUnio::run() {
                 const int64_t hp = m_halfPeriod;
                 shortRuns = hp > 0 && hp <= 1024 ? (7 * hp + 1) / 2 : 0;
                 halves.resize(size_t(shortRuns));
-                for (int64_t d = 0; d < shortRuns; ++d)
-                    halves[size_t(d)] = uint8_t(twiceHalf.quotient(2 * d + hp));
+                for (int64_t d = 0; d < shortRuns; ++d) {
+                    const int64_t r = twiceHalf.quotient(2 * d + hp);
+                    halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
+                }
             }
             takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
-                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf, ringPos, ringLevel);
+                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf);
             runStart = s.runStart;
             prevRunStart = s.prevRunStart;
             p = s.p;
@@ -357,7 +434,6 @@ uint8_t CCVkUnio::run() {
             h = s.h;
             prev = s.prev;
             batchAt = s.at;
-            ringCount = s.ringCount;
         }
         if (!again) {
             if (batchAt == batchCount) {
@@ -377,14 +453,13 @@ uint8_t CCVkUnio::run() {
                 prev = levelOf(st);
                 resync = -1;
                 batchAt = batchCount = 0;
-                if (!m_cursor->nextChange(&p, st))
+                // Through a copy: a local whose address a call takes stays in memory.
+                int64_t q = p;
+                const bool more = m_cursor->nextChange(&q, st);
+                p = q;
+                if (!more)
                     break;
                 lv = levelOf(st);
-            }
-            if (ringCount == 0 || ringPos[(ringCount - 1) % kRing] < p) {
-                ringPos[ringCount % kRing] = p;
-                ringLevel[ringCount % kRing] = uint8_t(lv);
-                ++ringCount;
             }
         }
         again = false;
@@ -397,7 +472,9 @@ uint8_t CCVkUnio::run() {
             firstEdge = false;
         }
         if (!frame.open) {
-            const int64_t headerEnd = findStartHeader(p, &markFirstEdge);
+            bool mark = markFirstEdge;
+            const int64_t headerEnd = findStartHeader(p, &mark);
+            markFirstEdge = mark;
             batchAt = batchCount = 0;
             if (m_aborted)
                 return 0;
@@ -442,9 +519,7 @@ uint8_t CCVkUnio::run() {
                 hold = true;
             }
         }
-        // n times w = (w | v) << 1, at once.
-        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << n) - 1) << 1);
-        w = (w << n) | fill;
+        w = withRun(w, n, prev);
         h += n;
 
         bool rewind = false;
@@ -476,60 +551,10 @@ uint8_t CCVkUnio::run() {
                     // The master's mid-bit rising edge within the MAK bit.
                     const int64_t b = ackStart;
                     const int64_t bit = prevRunStart - b;
-                    // The rising edges after b: from the kept changes while they
-                    // reach back to b, else read again from b.
-                    const uint32_t oldest = ringCount > kRing ? ringCount - kRing : 0;
-                    uint32_t at = ringCount;
-                    while (at > oldest && ringPos[(at - 1) % kRing] > b)
-                        --at;
-                    bool fromRing = at > oldest || oldest == 0;
-                    bool ringShort = false;
-                    int l = 0;
-                    auto nextRise = [&] {
-                        if (fromRing) {
-                            while (at < ringCount) {
-                                const uint32_t k = at++ % kRing;
-                                if (ringLevel[k] == 1)
-                                    return ringPos[k];
-                            }
-                            ringShort = true;
-                            return int64_t(-1);
-                        }
-                        int64_t q = 0;
-                        while (m_cursor->nextChange(&q, st)) {
-                            const int nl = levelOf(st);
-                            const bool rise = l == 0 && nl == 1;
-                            l = nl;
-                            if (rise)
-                                return q;
-                        }
-                        return int64_t(-1);
-                    };
-                    auto checkMak = [&] {
-                        int64_t e = nextRise();
-                        bool violation = bit <= 0 || e < 0;
-                        for (int round = 0; round < 5 && !violation; ++round) {
-                            const double x = double(e - b) / double(bit);
-                            if (x > 0.2 && x < 0.5 - tolIn)
-                                violation = true;
-                            else if (x < 0.2) {
-                                e = nextRise(); // a rising edge in the first fifth is a glitch
-                                if (e < 0)
-                                    violation = true;
-                            } else
-                                break;
-                        }
-                        return violation;
-                    };
-                    bool violation = false;
-                    if (fromRing) {
-                        violation = checkMak();
-                        fromRing = !ringShort;
-                    }
-                    if (!fromRing) {
-                        m_cursor->seek(b, st);
-                        l = levelOf(st);
-                        violation = checkMak();
+                    bool reread = false;
+                    const bool violation = makViolation(*m_cursor, m_channel, b, bit, tolIn, batchPos,
+                                                        batchStates, batchAt, &reread);
+                    if (reread) {
                         m_cursor->seek(p, st);
                         batchAt = batchCount = 0;
                     }

@@ -70,6 +70,25 @@ std::vector<UnioCase> generatedUnioCases(std::string* error) {
     return cases;
 }
 
+// A SCIO line at 100 kbit/s (10 MHz): an 800-us standby pulse and a start
+// header's low pulse, then half-bits, Manchester bits and bytes on the grid.
+struct UnioLine {
+    static constexpr int64_t kHalf = 50;
+    std::vector<std::pair<int64_t, int>> changes = {{0, 0}, {200, 1}, {8200, 0}};
+    int64_t t = 8300;
+    void half(int level) {
+        if (changes.back().second != level)
+            changes.emplace_back(t, level);
+        t += kHalf;
+    }
+    void bit(int v) { half(v ? 0 : 1), half(v ? 1 : 0); }
+    void byte(int v) {
+        for (int k = 7; k >= 0; --k)
+            bit(v >> k & 1);
+    }
+    void install() const { uniotest::installLine(changes, t + 10000); }
+};
+
 } // namespace
 
 // Standby and header limits, both header endings, READ, WREN with NoMAK and
@@ -116,31 +135,17 @@ TEST_F(UnioPluginTest, ASecondDecodeGivesTheSameItems) {
 // A line that stays low after a byte: an acknowledge of 0000 ends the decode
 // with an Unknown item from the byte's end to the edge that ended the run.
 TEST_F(UnioPluginTest, StuckLowAcknowledgeEndsTheDecode) {
-    const int64_t hp = 50;
-    std::vector<std::pair<int64_t, int>> line = {{0, 0}, {200, 1}};
-    int64_t t = 200 + 8000; // 800 us standby
-    auto half = [&](int level) {
-        if (line.back().second != level)
-            line.emplace_back(t, level);
-        t += hp;
-    };
-    line.emplace_back(t, 0);
-    t += 100; // the header's low pulse
-    auto byte = [&](int v) {
-        for (int k = 7; k >= 0; --k) {
-            half(v >> k & 1 ? 0 : 1);
-            half(v >> k & 1 ? 1 : 0);
-        }
-    };
-    byte(0x55);
-    half(0), half(1), half(1), half(1); // MAK, NoSAK
-    const int64_t deviceStart = t;
-    byte(0xA1);
-    const int64_t byteEnd = t;
-    half(0), half(0), half(0), half(0), half(0), half(0); // stuck low
-    const int64_t rise = t;
-    half(1);
-    uniotest::installLine(line, t + 10000);
+    UnioLine line;
+    line.byte(0x55);
+    line.bit(1), line.half(1), line.half(1); // MAK, NoSAK
+    const int64_t deviceStart = line.t;
+    line.byte(0xA1);
+    const int64_t byteEnd = line.t;
+    for (int k = 0; k < 6; ++k)
+        line.half(0); // stuck low
+    const int64_t rise = line.t;
+    line.half(1);
+    line.install();
     captureChanged();
     int64_t end = 0;
     const std::vector<UnioItem> items = decodeAll(&end);
@@ -148,6 +153,47 @@ TEST_F(UnioPluginTest, StuckLowAcknowledgeEndsTheDecode) {
     EXPECT_EQ(items[items.size() - 2], (UnioItem{deviceStart, 0x10000u | 0x66A9u}));
     EXPECT_EQ(items.back(), (UnioItem{byteEnd, uniotest::kUnioUnknown}));
     EXPECT_EQ(end, rise);
+}
+
+// READs of 60 data bytes, each acknowledged with MAK and SAK (the last with
+// NoMAK): the MAK check looks back over the acknowledge's changes, which
+// the decode reads in batches, so over several captures some acknowledges
+// straddle a batch's end. Every byte still gives its item and both
+// acknowledges, and no Unknown item ends the frame.
+TEST_F(UnioPluginTest, LongReadsKeepEveryAcknowledge) {
+    constexpr int kBytes = 60;
+    constexpr uint32_t kDataKind = 0x00080000u, kMak = 0x01000000u, kNoMak = 0x02000000u, kSak = 0x04000000u;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        UnioLine line;
+        line.byte(0x55);
+        line.bit(1), line.half(1), line.half(1); // MAK, NoSAK
+        for (int v : {0xA0, 0x03, 0x00, 0x10})   // device, READ, address
+            line.byte(v), line.bit(1), line.bit(1);
+        std::vector<uint32_t> patterns;
+        uint32_t r = seed * 2654435761u;
+        for (int i = 0; i < kBytes; ++i) {
+            r = r * 1103515245u + 12345u;
+            const int v = int(r >> 16 & 0xFF);
+            uint32_t pattern = 0;
+            for (int k = 7; k >= 0; --k)
+                pattern = pattern << 2 | (v >> k & 1 ? 1u : 2u);
+            patterns.push_back(kDataKind | pattern);
+            line.byte(v), line.bit(i + 1 < kBytes), line.bit(1);
+        }
+        line.half(1);
+        line.install();
+        captureChanged();
+        const std::vector<UnioItem> items = decodeAll();
+        std::vector<uint32_t> got, want;
+        for (size_t i = 0; i < items.size(); ++i)
+            if ((items[i].code & 0xFFFF0000u) == kDataKind)
+                for (size_t k = i; k < i + 3 && k < items.size(); ++k)
+                    got.push_back(items[k].code);
+        for (int i = 0; i < kBytes; ++i)
+            want.insert(want.end(), {patterns[size_t(i)], i + 1 < kBytes ? kMak : kNoMak, kSak});
+        EXPECT_EQ(got, want);
+    }
 }
 
 // A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
