@@ -88,8 +88,7 @@ VQ_PLUGIN_DIALOG_TEXTS(CVqADCDlg, ":/adc/lang/adc_")
 
 CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("A/D Converter Settings"), {5, 12, 9, 14}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
-      m_values(kSettings, m_recordOk ? context : nullptr) {
+      m_recordOk(recordFits(context)), m_values(kSettings, m_recordOk ? context : nullptr) {
     setObjectName(QStringLiteral("CVqADCDlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
@@ -251,13 +250,7 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CVqADCDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QStringLiteral("A/D Converter"),
-                             QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk, QStringLiteral("A/D Converter"));
 }
 
 void CVqADCDlg::loadDefaults(DecodeDataSetting* context) {

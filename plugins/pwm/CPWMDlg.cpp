@@ -8,7 +8,6 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,8 +112,7 @@ VQ_PLUGIN_DIALOG_TEXTS(CPWMDlg, ":/pwm/lang/pwm_")
 
 CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
-      m_values(kSettings, m_recordOk ? context : nullptr) {
+      m_recordOk(recordFits(context)), m_values(kSettings, m_recordOk ? context : nullptr) {
     setObjectName(QStringLiteral("CPWMDlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
@@ -266,12 +264,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CPWMDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QStringLiteral("PWM"), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk, QStringLiteral("PWM"));
 }
 
 void CPWMDlg::loadDefaults(DecodeDataSetting* context) {

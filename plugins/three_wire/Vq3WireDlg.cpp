@@ -6,7 +6,6 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QCheckBox>
@@ -36,8 +35,7 @@ const int kThreeWireRowSettings[4] = {kRowCs, kRowClock, kRowRd, kRowData};
 VQ_PLUGIN_DIALOG_TEXTS(Vq3WireDlg, ":/three_wire/lang/three_wire_")
 
 Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredFrameDlg(context, threewire::kSettings, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
+    : DeclaredFrameDlg(context, threewire::kSettings, parent), m_recordOk(recordFits(context)) {
     setObjectName(QStringLiteral("Vq3WireDlg"));
     setWindowTitle(text("3-Wire (HOLTEK) Settings"));
     auto* top = new QVBoxLayout(this);
@@ -147,12 +145,7 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int Vq3WireDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void Vq3WireDlg::loadDefaults() {
