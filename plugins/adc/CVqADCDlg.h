@@ -74,7 +74,6 @@ private:
     void applyChipSelectRule();
     void applyCurveRule();
     void applyBoundRule();
-    void pairRadios(QRadioButton* a, QRadioButton* b);
     int dataWidth() const;
     // "ADC.txt" in the work directory: the two bounds, a line each.
     void saveBoundsFile(int64_t top, int64_t bottom);
@@ -106,6 +105,5 @@ private:
     QCheckBox* m_bound;
     QLineEdit* m_topEdit;
     QLineEdit* m_bottomEdit;
-    bool m_recordOk = false;
     DeclaredControls m_values;
 };

@@ -110,6 +110,5 @@ private:
     uint32_t m_lines = 0;
     int32_t m_curveChannels[6] = {0, 1, 2, 3, 4, 5};
     int m_speedResult = 0;
-    bool m_recordOk = false;
     DeclaredControls m_values;
 };

@@ -16,17 +16,8 @@
 namespace {
 // The leading decimal number of the entry; text that is no number gives 0.
 uint32_t encoderLinesOf(const QString& text) {
-    const QByteArray bytes = text.left(31).toLatin1();
-    const char* p = bytes.constData();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    int64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        v = v < (int64_t(1) << 40) ? v * 10 + (*p - '0') : v;
-    if (negative)
+    const int64_t v = vqplugin::leadingNumber(text.left(31));
+    if (v < 0)
         return 0; // no count of lines
     return uint32_t(v > INT32_MAX ? INT32_MAX : v);
 }

@@ -10,8 +10,8 @@
 using namespace st7669;
 
 CST7669Dlg::CST7669Dlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(recordFits(context) ? context : nullptr, kSettings, parent),
-      m_recordOk(recordFits(context)), m_type(findChild<QComboBox*>(QStringLiteral("type"))) {
+    : DeclaredSettingsDlg(fittingRecord(context), kSettings, parent), m_recordOk(recordFits(context)),
+      m_type(findChild<QComboBox*>(QStringLiteral("type"))) {
     setObjectName(QStringLiteral("CST7669Dlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     connect(m_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyTypeRule(); });

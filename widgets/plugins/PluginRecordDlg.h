@@ -15,6 +15,11 @@ public:
     void reject() override;
     // Whether `context` is a record of the layout this interface knows.
     static bool recordFits(const DecodeDataSetting* context);
+    // `context` where it fits, else null: nothing of a record of another
+    // layout is read or written.
+    static DecodeDataSetting* fittingRecord(DecodeDataSetting* context) {
+        return recordFits(context) ? context : nullptr;
+    }
 
 protected:
     PluginRecordDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);

@@ -15,13 +15,43 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vqplugin {
+
+QPixmap chartPicture(const QPolygon& line) {
+    QPixmap pm(100, 72);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    for (int y = 8; y < 72; y += 14)
+        p.drawLine(4, y, 96, y);
+    p.setPen(QPen(QColor(0x20, 0x40, 0x90), 2));
+    p.drawPolyline(line);
+    return pm;
+}
+
+int64_t leadingNumber(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        v = v < (int64_t(1) << 40) ? v * 10 + (*p - '0') : v; // far beyond every limit already
+    return negative ? -v : v;
+}
 
 QFont dialogFont(const char* family, int pointSize) {
     return QFont(QString::fromLatin1(family), pointSize);
@@ -345,6 +375,25 @@ void PluginSettingsDlg::translateDialogTexts(const QTranslator* translator, cons
             lists.append(c);
     vqplugin::translateDialogTexts(this, translator, context, lists, nullptr);
     setWindowTitle(translatedText(translator, context, title));
+}
+
+QCheckBox* PluginSettingsDlg::namedCheck(QWidget* parent, const char* caption, int id) {
+    return named(new QCheckBox(QString::fromUtf8(caption), parent), QStringLiteral("check%1").arg(id));
+}
+
+QRadioButton* PluginSettingsDlg::namedRadio(QWidget* parent, const char* caption, int id) {
+    auto* r = named(new QRadioButton(QString::fromUtf8(caption), parent), QStringLiteral("radio%1").arg(id));
+    r->setAutoExclusive(false);
+    return r;
+}
+
+void PluginSettingsDlg::keepOneChecked(std::initializer_list<QRadioButton*> group) {
+    const std::vector<QRadioButton*> buttons(group);
+    for (QRadioButton* r : buttons)
+        connect(r, &QRadioButton::clicked, this, [buttons, r] {
+            for (QRadioButton* b : buttons)
+                b->setChecked(b == r);
+        });
 }
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
