@@ -105,26 +105,8 @@ CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
         colg->addWidget(m_colours[i], i, 1);
     }
 
-    top->addSpacing(14); // room for the etched line above the buttons
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* def = button("Default", "default");
-    QPushButton* ok = button("OK", "ok");
-    ok->setDefault(true);
-    m_cancel = button("Cancel", "cancel");
-    connect(def, &QPushButton::clicked, this, &CIOLinkDlg::onDefault);
-    connect(ok, &QPushButton::clicked, this, &CIOLinkDlg::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &CIOLinkDlg::reject);
-    buttons->addWidget(def);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
+    m_cancel = vqplugin::addFootButtons(
+        this, top, [this](const char* english) { return text(english); }, [this] { onDefault(); });
 
     bindDeclared();
 }
