@@ -42,7 +42,7 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     const auto tr = [this](const char* english) { return text(english); };
     const vqplugin::Setting* rows = kSettings.settings;
 
-    QGridLayout* params = addSection(top, 0, m_icons[0], m_captions[0], text("Parameters"), 27000);
+    QGridLayout* params = addSection(top, 0, text("Parameters"), 27000);
     auto* channels = new QGroupBox(text("Channel"), this);
     auto* grid = new QGridLayout(channels);
     const int labelIds[4] = {27002, 27003, 27004, 27005};
@@ -109,7 +109,7 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     latchGrid->addWidget(dataBox, 0, 1);
     params->addWidget(latch, 1, 1);
 
-    QGridLayout* colours = addSection(top, 1, m_icons[1], m_captions[1], text("Color"), 27015);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 27015);
     for (int i = 0; i < 5; ++i) {
         colours->addWidget(new QLabel(QString::fromLatin1(rows[kRowColours + i].label), this), i / 3,
                            2 * (i % 3));
@@ -118,10 +118,10 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[i], i / 3, 2 * (i % 3) + 1);
     }
 
-    QGridLayout* range = addSection(top, 2, m_icons[2], m_captions[2], text("Range"), 26013);
+    QGridLayout* range = addSection(top, 2, text("Range"), 26013);
     range->addWidget(vqplugin::decodeRangeGroup(this, &m_start, &m_end), 0, 0);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
     vqplugin::translateDialogTexts(this, translator(), "Vq3WireDlg", {m_start, m_end});
 
     for (int i = 0; i < 3; ++i)
@@ -191,10 +191,4 @@ void Vq3WireDlg::applyApplication(int application) {
     m_rowLabels[kRoleClock]->setText(QString::fromLatin1(eeprom ? "SK" : "WR"));
     m_rowLabels[kRoleRd]->setText(QString::fromLatin1(eeprom ? "DO" : "RD"));
     m_rowLabels[kRoleData]->setText(QString::fromLatin1(eeprom ? "DI" : "DATA"));
-}
-
-void Vq3WireDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
-    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }
