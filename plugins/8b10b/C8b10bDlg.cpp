@@ -40,9 +40,7 @@ VQ_PLUGIN_DIALOG_TEXTS(C8b10bDlg, ":/enc8b10b/lang/enc8b10b_")
 C8b10bDlg::C8b10bDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, enc8b10b::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("C8b10bDlg"));
-    setWindowTitle(text("8b10b Decode Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("C8b10bDlg", text("8b10b Decode Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     auto check = [&](QWidget* parent, int row) {
         return named(new QCheckBox(text(rows[row].label), parent), QString::fromUtf8(rows[row].name));

@@ -30,9 +30,7 @@ VQ_PLUGIN_DIALOG_TEXTS(CvtTxtTabDlg, ":/bus_text/lang/bus_text_")
 CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, bustext::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("CvtTxtTabDlg"));
-    setWindowTitle(text("CvtTxtTab Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("CvtTxtTabDlg", text("CvtTxtTab Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     // The Chinese texts explain the colours and the range in a line more;
     // English has none.

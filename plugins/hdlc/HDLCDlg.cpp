@@ -32,9 +32,7 @@ VQ_PLUGIN_DIALOG_TEXTS(HDLCDlg, ":/hdlc/lang/hdlc_")
 HDLCDlg::HDLCDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, hdlc::kSettings, parent) {
     const vqplugin::Setting* rows = hdlc::kSettings.settings;
-    setObjectName(QStringLiteral("HDLCDlg"));
-    setWindowTitle(text("HDLC Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("HDLCDlg", text("HDLC Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     auto list = [&](int row) {
         auto* box = named(new QComboBox(this), QString::fromUtf8(rows[row].name));

@@ -33,9 +33,7 @@ VQ_PLUGIN_DIALOG_TEXTS(HDQDlg, ":/hdq/lang/hdq_")
 
 HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, hdq::kSettings, parent) {
-    setObjectName(QStringLiteral("HDQDlg"));
-    setWindowTitle(text("HDQ Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("HDQDlg", text("HDQ Settings"));
     const auto tr = [this](const char* english) { return text(english); };
 
     QGridLayout* channel = addSection(top, 0, text("Channel"), 4017);

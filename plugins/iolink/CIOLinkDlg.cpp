@@ -30,9 +30,7 @@ VQ_PLUGIN_DIALOG_TEXTS(CIOLinkDlg, ":/iolink/lang/iolink_")
 CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, iolink::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("CIOLinkDlg"));
-    setWindowTitle(text("IOLink Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("CIOLinkDlg", text("IOLink Settings"));
     auto section = [&](const char* title, int icon) {
         auto* row = new QHBoxLayout;
         m_icons[icon] = new QWidget(this);

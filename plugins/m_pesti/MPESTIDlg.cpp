@@ -42,9 +42,7 @@ VQ_PLUGIN_DIALOG_TEXTS(MPESTIDlg, ":/m_pesti/lang/m_pesti_")
 MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, mpesti::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("MPESTIDlg"));
-    setWindowTitle(text("M-PESTI Setting"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("MPESTIDlg", text("M-PESTI Setting"));
     const auto tr = [this](const char* english) { return text(english); };
 
     QGridLayout* channel = addSection(top, 0, text("Channel"), 4017);

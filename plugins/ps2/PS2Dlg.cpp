@@ -35,9 +35,7 @@ QString ps2Text(const char* english) {
 PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, ps2dec::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("PS2Dlg"));
-    setWindowTitle(ps2Text("PS/2 Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("PS2Dlg", ps2Text("PS/2 Settings"));
     const auto tr = [](const char* english) { return ps2Text(english); };
 
     QGridLayout* channels = addSection(top, 0, ps2Text("Channel"), 4017);

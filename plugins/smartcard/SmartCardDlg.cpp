@@ -51,9 +51,7 @@ QString SmartCardDlg::timeoutText(int etu) {
 SmartCardDlg::SmartCardDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, smartcard::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("SmartCardDlg"));
-    setWindowTitle(text("SmartCard Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("SmartCardDlg", text("SmartCard Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     auto channelSpin = [&](int row) { return named(new QSpinBox(this), QString::fromUtf8(rows[row].name)); };
     auto check = [&](int row) {

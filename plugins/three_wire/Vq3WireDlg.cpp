@@ -36,9 +36,7 @@ VQ_PLUGIN_DIALOG_TEXTS(Vq3WireDlg, ":/three_wire/lang/three_wire_")
 
 Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, threewire::kSettings, parent), m_recordOk(recordFits(context)) {
-    setObjectName(QStringLiteral("Vq3WireDlg"));
-    setWindowTitle(text("3-Wire (HOLTEK) Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("Vq3WireDlg", text("3-Wire (HOLTEK) Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     const vqplugin::Setting* rows = kSettings.settings;
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 DeclaredFrameDlg::DeclaredFrameDlg(DecodeDataSetting* context,
                                    const vqplugin::SettingsDeclaration& declaration, QWidget* parent)
@@ -78,6 +79,12 @@ void DeclaredFrameDlg::accept() {
     adjustStored(values);
     m_values.store(values);
     QDialog::accept();
+}
+
+QVBoxLayout* DeclaredFrameDlg::startFrame(const char* objectName, const QString& title) {
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(title);
+    return new QVBoxLayout(this);
 }
 
 void DeclaredFrameDlg::paintEvent(QPaintEvent* event) {

@@ -50,6 +50,9 @@ protected:
     // declared controls do not hold.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
 
+    // The dialog's object name and title; returns the column its sections
+    // and buttons stand in.
+    QVBoxLayout* startFrame(const char* objectName, const QString& title);
     using PluginRecordDlg::addButtons;
     using PluginRecordDlg::addSection;
     // Section `index` under `top`, its icon and caption kept in m_icons and
