@@ -34,16 +34,7 @@ cEncoderSetDlg::cEncoderSetDlg(CPWMDlg* owner) : QDialog(owner), m_owner(owner) 
     m_lines->setObjectName(QStringLiteral("edit4069"));
     m_lines->setMaxLength(31);
     row->addWidget(m_lines, 1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    row->addWidget(m_ok);
-    row->addWidget(cancel);
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    m_ok = vqplugin::addOkCancel(this, row);
     vqplugin::translateDialogTexts(this, CPWMDlg::translator(), "cEncoderSetDlg", {});
     const DecodeDataSetting* c = owner->context();
     // A record just reset by "Default" shows the count a fresh encoder has.

@@ -91,20 +91,18 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
 
     auto* latch = new QGroupBox(text("Latch"), this);
     auto* latchGrid = new QGridLayout(latch);
-    auto* csBox = new QGroupBox(text("Chip Select Edge"), latch);
-    auto* csLayout = new QVBoxLayout(csBox);
-    m_activeHigh = radio(csBox, kRowActiveHigh);
-    m_activeLow = radio(csBox, kRowActiveLow);
-    csLayout->addWidget(m_activeHigh);
-    csLayout->addWidget(m_activeLow);
-    auto* dataBox = new QGroupBox(text("Data Edge"), latch);
-    auto* dataLayout = new QVBoxLayout(dataBox);
-    m_rising = radio(dataBox, kRowRising);
-    m_falling = radio(dataBox, kRowFalling);
-    dataLayout->addWidget(m_rising);
-    dataLayout->addWidget(m_falling);
-    latchGrid->addWidget(csBox, 0, 0);
-    latchGrid->addWidget(dataBox, 0, 1);
+    // An edge's box: the two radio buttons of rows `first` and `first` + 1, one over the other.
+    auto edgeBox = [&](const char* title, int first, QRadioButton*& a, QRadioButton*& b, int column) {
+        auto* box = new QGroupBox(text(title), latch);
+        auto* layout = new QVBoxLayout(box);
+        a = radio(box, first);
+        b = radio(box, first + 1);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        latchGrid->addWidget(box, 0, column);
+    };
+    edgeBox("Chip Select Edge", kRowActiveHigh, m_activeHigh, m_activeLow, 0);
+    edgeBox("Data Edge", kRowRising, m_rising, m_falling, 1);
     params->addWidget(latch, 1, 1);
 
     QGridLayout* colours = addSection(top, 1, text("Color"), 27015);

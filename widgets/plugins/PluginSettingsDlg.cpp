@@ -27,6 +27,20 @@
 
 namespace vqplugin {
 
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* row) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    return ok;
+}
+
 QPixmap chartPicture(const QPolygon& line) {
     QPixmap pm(100, 72);
     pm.fill(Qt::white);

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QPainter;
@@ -55,6 +57,9 @@ struct SoundReduction {
     QRadioButton *all, *five, *three;
 };
 SoundReduction soundReductionGroup(QWidget* parent, const char* first, const char* firstName);
+// OK ("ok", the default button) and Cancel ("cancel") at the end of `row`,
+// accepting and rejecting `dialog`; returns OK.
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* row);
 // A 100 x 72 chart of `line` over grey rules, as pictured beside a
 // dialog's curve or view choices.
 QPixmap chartPicture(const QPolygon& line);
