@@ -68,6 +68,7 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
                         parent),
       m_values(kSettings, m_context) {
     setObjectName(QStringLiteral("CVqADCDlg"));
+    useSectionFrame();
     setFont(vqplugin::dialogFont("Tahoma", 8));
     auto spinRow = [this](QGridLayout* grid, int row, QWidget* caption, QSpinBox*& spin, QLabel*& label,
                           int spinId, int labelId) {
@@ -425,9 +426,4 @@ void CVqADCDlg::accept() {
             saveBoundsFile(top, bottom);
     }
     QDialog::accept();
-}
-
-void CVqADCDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -106,6 +106,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(fittingRecord(context), QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
       m_values(kSettings, m_context) {
     setObjectName(QStringLiteral("CPWMDlg"));
+    useSectionFrame();
     setFont(vqplugin::dialogFont("Tahoma", 8));
     auto list = [this](QWidget* parent, int id, std::initializer_list<const char*> items) {
         auto* box = named(new QComboBox(parent), QStringLiteral("combo%1").arg(id));
@@ -431,9 +432,4 @@ void CPWMDlg::accept() {
         m_values.store(values);
     }
     QDialog::accept();
-}
-
-void CPWMDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -68,9 +68,6 @@ public:
     QComboBox* to() const { return m_to; }
     QPushButton* okButton() const { return m_ok; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString text(const char* english) const;
     void load();

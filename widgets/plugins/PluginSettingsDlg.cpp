@@ -412,6 +412,10 @@ void PluginSettingsDlg::keepOneChecked(std::initializer_list<QRadioButton*> grou
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    if (m_sectionFrame) {
+        paintSectionFrame();
+        return;
+    }
     QPainter p(this);
     if (m_cancel)
         vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);

@@ -162,6 +162,8 @@ protected:
     // The sectioned frame: rules after the headings' captions and above the
     // buttons, the masked icons over their placeholders.
     void paintSectionFrame();
+    // Paints the sectioned frame in place of the etched line and group icons.
+    void useSectionFrame() { m_sectionFrame = true; }
 
     QVBoxLayout* m_top;
     QVBoxLayout* m_left;
@@ -180,4 +182,5 @@ protected:
 
 private:
     int m_iconColours[4];
+    bool m_sectionFrame = false;
 };
