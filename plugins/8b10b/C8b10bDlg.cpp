@@ -40,15 +40,13 @@ VQ_PLUGIN_DIALOG_TEXTS(C8b10bDlg, ":/enc8b10b/lang/enc8b10b_")
 C8b10bDlg::C8b10bDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, enc8b10b::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("C8b10bDlg"));
-    setWindowTitle(text("8b10b Decode Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("C8b10bDlg", text("8b10b Decode Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     auto check = [&](QWidget* parent, int row) {
         return named(new QCheckBox(text(rows[row].label), parent), QString::fromUtf8(rows[row].name));
     };
 
-    QGridLayout* channel = addSection(top, 0, m_icons[0], m_captions[0], text("Channel"), 7004);
+    QGridLayout* channel = addSection(top, 0, text("Channel"), 7004);
     channel->addWidget(new QLabel(text(rows[kRowChannel].label), this), 0, 0);
     m_channelText = named(new QLabel(this), QStringLiteral("label7005"));
     channel->addWidget(m_channelText, 0, 1);
@@ -67,8 +65,10 @@ C8b10bDlg::C8b10bDlg(DecodeDataSetting* context, QWidget* parent)
     const vqplugin::Setting& mode = rows[kRowRateMode];
     auto* rate = new QGroupBox(text(mode.label), this);
     auto* rateRow = new QHBoxLayout(rate);
-    m_auto = named(new QRadioButton(text(mode.choices[1].text), rate), QString::fromUtf8(mode.choices[1].name));
-    m_manual = named(new QRadioButton(text(mode.choices[0].text), rate), QString::fromUtf8(mode.choices[0].name));
+    m_auto =
+        named(new QRadioButton(text(mode.choices[1].text), rate), QString::fromUtf8(mode.choices[1].name));
+    m_manual =
+        named(new QRadioButton(text(mode.choices[0].text), rate), QString::fromUtf8(mode.choices[0].name));
     m_rate = named(new QLineEdit(rate), QStringLiteral("edit8044"));
     m_unitButton = named(new QPushButton(QStringLiteral("Mbps"), rate), QStringLiteral("button8045"));
     rateRow->addWidget(m_auto);
@@ -90,7 +90,7 @@ C8b10bDlg::C8b10bDlg(DecodeDataSetting* context, QWidget* parent)
     }
     channel->addWidget(sync, 3, 0, 1, 3);
 
-    QGridLayout* colours = addSection(top, 1, m_icons[1], m_captions[1], text("Color"), 3057);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 3057);
     colours->addWidget(new QLabel(text("User can assign color for specific pattern."), this), 0, 0, 1, 4);
     m_kColour = vqplugin::namedColourPicker(this, rows[kRowKColour].name);
     m_dColour = vqplugin::namedColourPicker(this, rows[kRowDColour].name);
@@ -99,10 +99,10 @@ C8b10bDlg::C8b10bDlg(DecodeDataSetting* context, QWidget* parent)
     colours->addWidget(new QLabel(text(rows[kRowDColour].label), this), 1, 2);
     colours->addWidget(m_dColour, 1, 3);
 
-    QGridLayout* range = addSection(top, 2, m_icons[2], m_captions[2], text("Range"), 1463);
+    QGridLayout* range = addSection(top, 2, text("Range"), 1463);
     range->addWidget(vqplugin::decodeRangeGroup(this, &m_start, &m_end), 0, 0);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
     vqplugin::translateDialogTexts(this, translator(), "C8b10bDlg", {m_start, m_end});
     bindDeclared();
 }
@@ -170,10 +170,4 @@ void C8b10bDlg::accept() {
     if (m_context)
         m_context->displayFlags &= ~kEnc8b10bFreshDisplayFlag;
     DeclaredFrameDlg::accept();
-}
-
-void C8b10bDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
-    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

@@ -35,12 +35,8 @@ public:
     CColorPicker* dColour() const { return m_dColour; }
     QComboBox* start() const { return m_start; }
     QComboBox* end() const { return m_end; }
-    QPushButton* okButton() const { return m_ok; }
-    QLabel* caption(int i) const { return m_captions[i]; }
-    QWidget* icon(int i) const { return m_icons[i]; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void shown(const std::vector<int32_t>& values, bool record) override;
     void adjustStored(std::vector<int32_t>& values) const override;
 
@@ -67,9 +63,4 @@ private:
     CColorPicker* m_dColour;
     QComboBox* m_start;
     QComboBox* m_end;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

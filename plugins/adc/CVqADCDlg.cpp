@@ -41,13 +41,6 @@ constexpr uint16_t kAdcSettingsValid = 1u << 0;
 
 // The ramp and step pictures beside their radio buttons, 100 x 72.
 QPixmap adcCurvePicture(bool step) {
-    QPixmap pm(100, 72);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QColor(0xC0, 0xC0, 0xC0));
-    for (int y = 8; y < 72; y += 14)
-        p.drawLine(4, y, 96, y);
-    p.setPen(QPen(QColor(0x20, 0x40, 0x90), 2));
     const int ys[] = {60, 44, 22, 36, 12, 50, 30};
     QPolygon line;
     for (int i = 0; i < 7; ++i) {
@@ -58,23 +51,7 @@ QPixmap adcCurvePicture(bool step) {
     }
     if (step)
         line << QPoint(96, ys[6]);
-    p.drawPolyline(line);
-    return pm;
-}
-
-// The edits' numbers: read as the dialog's number entries are read.
-int64_t adcLeadingNumber(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    int64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        v = v < (int64_t(1) << 40) ? v * 10 + (*p - '0') : v; // far beyond every limit already
-    return negative ? -v : v;
+    return vqplugin::chartPicture(line);
 }
 
 // A bound as the 32-bit settings word holds it: saturated, never wrapped.
@@ -87,22 +64,12 @@ int32_t adcBoundWord(int64_t v) {
 VQ_PLUGIN_DIALOG_TEXTS(CVqADCDlg, ":/adc/lang/adc_")
 
 CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("A/D Converter Settings"), {5, 12, 9, 14}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
-      m_values(kSettings, m_recordOk ? context : nullptr) {
+    : PluginSettingsDlg(fittingRecord(context), QStringLiteral("A/D Converter Settings"), {5, 12, 9, 14},
+                        parent),
+      m_values(kSettings, m_context) {
     setObjectName(QStringLiteral("CVqADCDlg"));
+    useSectionFrame();
     setFont(vqplugin::dialogFont("Tahoma", 8));
-    if (!m_recordOk)
-        m_context = nullptr; // nothing of a record of another layout is read or written
-    auto check = [this](QWidget* parent, const char* caption, int id) {
-        return named(new QCheckBox(QString::fromUtf8(caption), parent), QStringLiteral("check%1").arg(id));
-    };
-    auto radio = [this](QWidget* parent, const char* caption, int id) {
-        auto* r =
-            named(new QRadioButton(QString::fromUtf8(caption), parent), QStringLiteral("radio%1").arg(id));
-        r->setAutoExclusive(false); // the pairs are handled here, each bit stored on its own
-        return r;
-    };
     auto spinRow = [this](QGridLayout* grid, int row, QWidget* caption, QSpinBox*& spin, QLabel*& label,
                           int spinId, int labelId) {
         QWidget* parent = grid->parentWidget();
@@ -132,41 +99,41 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     spinRow(dataGrid, 1, new QLabel(QStringLiteral("Channel Start From"), dataChannel), m_firstData,
             m_firstDataText, 26003, 26006);
     channelGrid->addWidget(dataChannel, 0, 0, 1, 3);
-    m_clock = check(channel, "CLK Channel", 26004);
+    m_clock = namedCheck(channel, "CLK Channel", 26004);
     spinRow(channelGrid, 1, m_clock, m_clockSpin, m_clockText, 26005, 26007);
-    m_cs = check(channel, "CS(OE) Channel", 26008);
+    m_cs = namedCheck(channel, "CS(OE) Channel", 26008);
     spinRow(channelGrid, 2, m_cs, m_csSpin, m_csText, 26010, 26009);
     m_left->addWidget(channel);
 
     auto* data = new QGroupBox(QStringLiteral("Data"), this);
     auto* dataBox = new QGridLayout(data);
-    m_msb = check(data, "MSB First", 26011);
+    m_msb = namedCheck(data, "MSB First", 26011);
     dataBox->addWidget(m_msb, 0, 0, 1, 3);
     dataBox->addWidget(new QLabel(QStringLiteral("Mode"), data), 1, 0);
-    m_signed = radio(data, "Signed", 26031);
-    m_unsigned = radio(data, "Unsigned", 26033);
+    m_signed = namedRadio(data, "Signed", 26031);
+    m_unsigned = namedRadio(data, "Unsigned", 26033);
     dataBox->addWidget(m_signed, 1, 1);
     dataBox->addWidget(m_unsigned, 1, 2);
     dataBox->addWidget(new QLabel(QStringLiteral("Chip Select Edge"), data), 2, 0);
-    m_activeHigh = radio(data, "Active High", 26020);
-    m_activeLow = radio(data, "Active Low", 26025);
+    m_activeHigh = namedRadio(data, "Active High", 26020);
+    m_activeLow = namedRadio(data, "Active Low", 26025);
     dataBox->addWidget(m_activeHigh, 2, 1);
     dataBox->addWidget(m_activeLow, 2, 2);
     dataBox->addWidget(new QLabel(QStringLiteral("Data Edge"), data), 3, 0);
-    m_rising = radio(data, "Rising", 26019);
-    m_falling = radio(data, "Falling", 26027);
+    m_rising = namedRadio(data, "Rising", 26019);
+    m_falling = namedRadio(data, "Falling", 26027);
     dataBox->addWidget(m_rising, 3, 1);
     dataBox->addWidget(m_falling, 3, 2);
-    m_signedModeBox = check(data, "Signed Mode", 26021);
+    m_signedModeBox = namedCheck(data, "Signed Mode", 26021);
     m_signedModeBox->hide();
     m_left->addWidget(data);
 
     auto* draw = new QGroupBox(QStringLiteral("Draw"), this);
     auto* drawGrid = new QGridLayout(draw);
-    m_curve = check(draw, "Curve:Time(X)-Data(Y)", 26012);
+    m_curve = namedCheck(draw, "Curve:Time(X)-Data(Y)", 26012);
     drawGrid->addWidget(m_curve, 0, 0, 1, 4);
-    m_ramp = radio(draw, "Ramp Function", 26026);
-    m_step = radio(draw, "Step Function", 26028);
+    m_ramp = namedRadio(draw, "Ramp Function", 26026);
+    m_step = namedRadio(draw, "Step Function", 26028);
     auto* rampPicture = named(new QLabel(draw), QStringLiteral("picture26029"));
     rampPicture->setPixmap(adcCurvePicture(false));
     auto* stepPicture = named(new QLabel(draw), QStringLiteral("picture26030"));
@@ -179,9 +146,9 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     m_curveColour = vqplugin::namedColourPicker(draw, "colour26017");
     drawGrid->addWidget(m_curveColourCaption, 2, 0);
     drawGrid->addWidget(m_curveColour, 2, 1);
-    m_dataBounds = check(draw, "Use the maximum and minimum as the bound of Y axis", 26018);
+    m_dataBounds = namedCheck(draw, "Use the maximum and minimum as the bound of Y axis", 26018);
     drawGrid->addWidget(m_dataBounds, 3, 0, 1, 4);
-    m_bound = check(draw, "Insert Y axis bound(Save it in the LA work directory)", 26023);
+    m_bound = namedCheck(draw, "Insert Y axis bound(Save it in the LA work directory)", 26023);
     drawGrid->addWidget(m_bound, 4, 0, 1, 4);
     m_topEdit = named(new QLineEdit(draw), QStringLiteral("edit26022"));
     m_bottomEdit = named(new QLineEdit(draw), QStringLiteral("edit26024"));
@@ -197,10 +164,10 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     m_from->setObjectName(QStringLiteral("combo26015"));
     m_to->setObjectName(QStringLiteral("combo26016"));
 
-    pairRadios(m_signed, m_unsigned);
-    pairRadios(m_activeHigh, m_activeLow);
-    pairRadios(m_rising, m_falling);
-    pairRadios(m_ramp, m_step);
+    keepOneChecked({m_signed, m_unsigned});
+    keepOneChecked({m_activeHigh, m_activeLow});
+    keepOneChecked({m_rising, m_falling});
+    keepOneChecked({m_ramp, m_step});
     connect(m_clock, &QCheckBox::clicked, this, [this] {
         applyClockRule();
         applyChipSelectRule();
@@ -251,13 +218,7 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CVqADCDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QStringLiteral("A/D Converter"),
-                             QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_context != nullptr, QStringLiteral("A/D Converter"));
 }
 
 void CVqADCDlg::loadDefaults(DecodeDataSetting* context) {
@@ -274,7 +235,7 @@ int64_t CVqADCDlg::lowerLimit(int width, bool isSigned) {
 }
 
 int64_t CVqADCDlg::clampedValue(const QString& text, int width, bool isSigned) {
-    const int64_t v = adcLeadingNumber(text);
+    const int64_t v = vqplugin::leadingNumber(text);
     const int64_t hi = upperLimit(width), lo = lowerLimit(width, isSigned);
     return v > hi ? hi : v < lo ? lo : v;
 }
@@ -293,17 +254,6 @@ bool CVqADCDlg::eventFilter(QObject* watched, QEvent* event) {
 
 int CVqADCDlg::dataWidth() const {
     return selectedIndex(m_width) + 4;
-}
-
-void CVqADCDlg::pairRadios(QRadioButton* a, QRadioButton* b) {
-    connect(a, &QRadioButton::clicked, this, [a, b] {
-        a->setChecked(true);
-        b->setChecked(false);
-    });
-    connect(b, &QRadioButton::clicked, this, [a, b] {
-        b->setChecked(true);
-        a->setChecked(false);
-    });
 }
 
 void CVqADCDlg::applyClockRule() {
@@ -476,9 +426,4 @@ void CVqADCDlg::accept() {
             saveBoundsFile(top, bottom);
     }
     QDialog::accept();
-}
-
-void CVqADCDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -62,7 +62,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     static QTranslator* translator();
@@ -74,7 +73,6 @@ private:
     void applyChipSelectRule();
     void applyCurveRule();
     void applyBoundRule();
-    void pairRadios(QRadioButton* a, QRadioButton* b);
     int dataWidth() const;
     // "ADC.txt" in the work directory: the two bounds, a line each.
     void saveBoundsFile(int64_t top, int64_t bottom);
@@ -106,6 +104,5 @@ private:
     QCheckBox* m_bound;
     QLineEdit* m_topEdit;
     QLineEdit* m_bottomEdit;
-    bool m_recordOk = false;
     DeclaredControls m_values;
 };

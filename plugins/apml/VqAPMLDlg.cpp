@@ -3,23 +3,16 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/apml/VqAPMLAnalysis.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 VqAPMLDlg::VqAPMLDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(context, apml::kSettings, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
+    : DeclaredSettingsDlg(context, apml::kSettings, parent), m_recordOk(recordFits(context)) {
     // The controls already show the defaults of a record without settings.
     if (m_recordOk && !vqplugin::hasStoredSettings(apml::kSettings, context))
         vqplugin::writeDefaultFields(apml::kSettings, context);
 }
 
 int VqAPMLDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void VqAPMLDlg::onDefault() {

@@ -23,22 +23,15 @@
 
 using namespace bustext;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 VQ_PLUGIN_DIALOG_TEXTS(CvtTxtTabDlg, ":/bus_text/lang/bus_text_")
 
 CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, bustext::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("CvtTxtTabDlg"));
-    setWindowTitle(text("CvtTxtTab Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("CvtTxtTabDlg", text("CvtTxtTab Settings"));
     const auto tr = [this](const char* english) { return text(english); };
-    auto section = [&](int i, const char* caption, int id) {
-        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
-    };
     // The Chinese texts explain the colours and the range in a line more;
     // English has none.
     auto note = [&](QGridLayout* grid, int row, int columns, const char* english, int i) {
@@ -48,7 +41,7 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
         grid->addWidget(named(new QLabel(t, this), QStringLiteral("note%1").arg(i)), row, 0, 1, columns);
     };
 
-    QGridLayout* params = section(0, "Parameters", 4017);
+    QGridLayout* params = addSection(top, 0, text("Parameters"), 4017);
     auto* load = named(new QPushButton(text("Load"), this), QStringLiteral("load2120"));
     load->setAutoDefault(false);
     m_status[3] = named(new QLabel(this), QStringLiteral("status2131"));
@@ -71,7 +64,7 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
         params->addWidget(box, 2, i);
     }
 
-    QGridLayout* colours = section(1, "Color", 4018);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 4018);
     note(colours, 0, 16, "Set the colours of the data", 0);
     for (int k = 0; k < 16; ++k) {
         const int row = 1 + (k / 8) * 2;
@@ -83,7 +76,7 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[k], row + 1, k % 8);
     }
 
-    QGridLayout* range = section(2, "Range", 4019);
+    QGridLayout* range = addSection(top, 2, text("Range"), 4019);
     note(range, 0, 4, "Select the range to analyse", 1);
     m_start = named(new QComboBox(this), QString::fromUtf8(rows[kRowStart].name));
     m_end = named(new QComboBox(this), QString::fromUtf8(rows[kRowEnd].name));
@@ -94,7 +87,7 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(m_end, 1, 3);
     range->setColumnStretch(4, 1);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
 
     // Written on opening, whatever follows; the next decode sets the group's
     // own count again.
@@ -152,10 +145,4 @@ void CvtTxtTabDlg::adjustStored(std::vector<int32_t>& values) const {
     if (groupSelection() < 0)
         for (int row : {kRowGroup, kRowStart, kRowEnd, kRowMark})
             values[size_t(row)] = -1;
-}
-
-void CvtTxtTabDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QWidget* titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
-    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

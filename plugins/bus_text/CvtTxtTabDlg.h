@@ -27,7 +27,6 @@ public:
     QLabel* status(int i) const { return m_status[i]; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
@@ -40,9 +39,4 @@ private:
     QComboBox* m_start;
     QComboBox* m_end;
     QLabel* m_status[4];
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

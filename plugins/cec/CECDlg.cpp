@@ -3,9 +3,6 @@
 #include "plugins/cec/VqCEC_Analysis.h"
 
 CECDlg::CECDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(context, cec::kSettings, parent) {}
-
-void CECDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
+    : DeclaredSettingsDlg(context, cec::kSettings, parent) {
+    useSectionFrame();
 }

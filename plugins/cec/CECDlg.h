@@ -5,7 +5,4 @@
 class CECDlg : public DeclaredSettingsDlg {
 public:
     explicit CECDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

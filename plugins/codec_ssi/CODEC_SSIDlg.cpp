@@ -18,6 +18,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(CODEC_SSIDlg, ":/codec_ssi/lang/codec_ssi_")
 CODEC_SSIDlg::CODEC_SSIDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredSettingsDlg(context, codec_ssi::kSettings, parent) {
     setObjectName(QStringLiteral("CODEC_SSIDlg"));
+    useSectionFrame();
     translateDialogTexts(translator(), "CODEC_SSIDlg", "CODEC_SSI Settings");
 }
 
@@ -37,9 +38,4 @@ void CODEC_SSIDlg::adjustStored(std::vector<int32_t>& values) const {
     // The channels as the edits' texts name them (the role rows come first).
     for (int r = 0; r < 2; ++r)
         values[size_t(r)] = channelOf(r);
-}
-
-void CODEC_SSIDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -15,5 +15,4 @@ public:
 
 protected:
     void adjustStored(std::vector<int32_t>& values) const override;
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -29,11 +29,10 @@ constexpr int kHdlcLargestBaud = 0xFFFFF;
 
 VQ_PLUGIN_DIALOG_TEXTS(HDLCDlg, ":/hdlc/lang/hdlc_")
 
-HDLCDlg::HDLCDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(context, hdlc::kSettings, parent) {
+HDLCDlg::HDLCDlg(DecodeDataSetting* context, QWidget* parent)
+    : DeclaredFrameDlg(context, hdlc::kSettings, parent) {
     const vqplugin::Setting* rows = hdlc::kSettings.settings;
-    setObjectName(QStringLiteral("HDLCDlg"));
-    setWindowTitle(text("HDLC Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("HDLCDlg", text("HDLC Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     auto list = [&](int row) {
         auto* box = named(new QComboBox(this), QString::fromUtf8(rows[row].name));
@@ -45,7 +44,7 @@ HDLCDlg::HDLCDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg
         grid->addWidget(w, row, column + 1);
     };
 
-    QGridLayout* params = addSection(top, 0, m_icons[0], m_captions[0], text("Parameter"), 4017);
+    QGridLayout* params = addSection(top, 0, text("Parameter"), 4017);
     auto* channel = new QGroupBox(text("Channel setting"), this);
     auto* channelGrid = new QGridLayout(channel);
     m_data = named(new QComboBox(channel), QString::fromUtf8(rows[hdlc::kRowData].name));
@@ -74,16 +73,16 @@ HDLCDlg::HDLCDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg
     labelled(optionGrid, 3, 0, hdlc::kRowOrder, m_order);
     params->addWidget(option, 1, 0);
 
-    QGridLayout* colours = addSection(top, 1, m_icons[1], m_captions[1], text("Color"), 4018);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 4018);
     for (int i = 0; i < 8; ++i) {
         m_colours[i] = vqplugin::namedColourPicker(this, rows[hdlc::kRowColours + i].name);
         labelled(colours, i / 4, 2 * (i % 4), hdlc::kRowColours + i, m_colours[i]);
     }
 
-    QGridLayout* range = addSection(top, 2, m_icons[2], m_captions[2], text("Range"), 4019);
+    QGridLayout* range = addSection(top, 2, text("Range"), 4019);
     range->addWidget(vqplugin::decodeRangeGroup(this, &m_start, &m_end), 0, 0);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
     vqplugin::translateDialogTexts(this, translator(), "HDLCDlg", {m_start, m_end});
     connect(m_baud, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     bindDeclared();
@@ -128,10 +127,4 @@ void HDLCDlg::accept() {
     if (baudOfText(m_baud->currentText()) <= 0)
         return; // OK is disabled: no bit time can come of it
     DeclaredFrameDlg::accept();
-}
-
-void HDLCDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
-    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

@@ -30,12 +30,8 @@ public:
     CColorPicker* colour(int i) const { return m_colours[i]; }
     QComboBox* start() const { return m_start; }
     QComboBox* end() const { return m_end; }
-    QPushButton* okButton() const { return m_ok; }
-    QLabel* caption(int i) const { return m_captions[i]; }
-    QWidget* icon(int i) const { return m_icons[i]; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // A block of version 1 or 2 is shown, one of version 0 opens on the defaults.
     bool showsRecord() const override;
     void shown(const std::vector<int32_t>& values, bool record) override;
@@ -57,9 +53,4 @@ private:
     CColorPicker* m_colours[8];
     QComboBox* m_start;
     QComboBox* m_end;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

@@ -31,16 +31,12 @@ enum { kRowChannel, kRowBattery, kRowModel, kRowInverse, kRowColours };
 
 VQ_PLUGIN_DIALOG_TEXTS(HDQDlg, ":/hdq/lang/hdq_")
 
-HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(context, hdq::kSettings, parent) {
-    setObjectName(QStringLiteral("HDQDlg"));
-    setWindowTitle(text("HDQ Settings"));
-    auto* top = new QVBoxLayout(this);
+HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent)
+    : DeclaredFrameDlg(context, hdq::kSettings, parent) {
+    auto* top = startFrame("HDQDlg", text("HDQ Settings"));
     const auto tr = [this](const char* english) { return text(english); };
-    auto section = [&](int i, const char* caption, int id) {
-        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
-    };
 
-    QGridLayout* channel = section(0, "Channel", 4017);
+    QGridLayout* channel = addSection(top, 0, text("Channel"), 4017);
     const vqplugin::Setting* rows = kSettings.settings;
     channel->addWidget(new QLabel(text(rows[kRowChannel].label), this), 0, 0);
     m_channelText = named(new QLabel(this), QStringLiteral("channelText"));
@@ -60,7 +56,7 @@ HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     m_inverse = named(new QCheckBox(text(rows[kRowInverse].label), this), QStringLiteral("inverse"));
     channel->addWidget(m_inverse, 2, 0, 1, 3);
 
-    QGridLayout* colours = section(1, "Color", 4018);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 4018);
     for (int i = 0; i < 6; ++i) {
         colours->addWidget(new QLabel(text(rows[kRowColours + i].label), this), i, 0, Qt::AlignRight);
         m_colours[i] = named(new CColorPicker(this), QStringLiteral("colour%1").arg(i));
@@ -68,7 +64,7 @@ HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
         colours->addWidget(m_colours[i], i, 1);
     }
 
-    QGridLayout* range = section(2, "Range", 4019);
+    QGridLayout* range = addSection(top, 2, text("Range"), 4019);
     range->addWidget(new QLabel(text("Decode Range"), this), 0, 0, 1, 2);
     m_from = named(new QComboBox(this), QStringLiteral("from"));
     m_to = named(new QComboBox(this), QStringLiteral("to"));
@@ -78,7 +74,7 @@ HDQDlg::HDQDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     range->addWidget(new QLabel(text("To"), this), 2, 0);
     range->addWidget(m_to, 2, 1);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
 
     // A stored channel past the device's is shown as its last channel, and
     // range selectors past the lists select nothing (stored as 0).

@@ -42,9 +42,4 @@ private:
     CColorPicker* m_colours[6];
     QComboBox* m_from;
     QComboBox* m_to;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

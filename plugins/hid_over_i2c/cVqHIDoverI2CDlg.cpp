@@ -160,23 +160,10 @@ cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* pare
     right->addWidget(vqplugin::decodeRangeGroup(this, &m_from, &m_to));
     right->addStretch();
 
-    top->addSpacing(14); // room for the etched line above the buttons
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("Default", "default"), &QPushButton::clicked, this, &cVqHIDoverI2CDlg::onDefault);
-    buttons->addStretch();
-    QPushButton* ok = button("OK", "ok");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &cVqHIDoverI2CDlg::accept);
-    m_cancel = button("Cancel", "cancel");
-    connect(m_cancel, &QPushButton::clicked, this, &cVqHIDoverI2CDlg::reject);
-    top->addLayout(buttons);
+    // English here: the fixed texts are translated below.
+    m_cancel = vqplugin::addFootButtons(
+        this, top, [](const char* english) { return QString(QLatin1String(english)); },
+        [this] { onDefault(); });
 
     // Before any value is shown: only the fixed texts are looked up.
     m_translator = reloadTranslator();

@@ -3,7 +3,6 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/i2c_eeprom/CVkI2CEEPROM.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +27,7 @@ I2CEEPROMDlg::I2CEEPROMDlg(DecodeDataSetting* context, QWidget* parent)
     for (const char* name : {"controlCode", "sevenBit", "eightBit"})
         connect(control<QRadioButton>(name), &QRadioButton::clicked, this, [this] { applyDependencies(); });
 
-    m_recordOk = m_context && m_context->size == VQ_DECODE_DATA_SETTING_SIZE;
+    m_recordOk = recordFits(m_context);
     if (m_recordOk) {
         hidden->setChecked((m_context->settingsFlags & kFlagEightBitHidden) != 0);
         applyDependencies();
@@ -36,12 +35,7 @@ I2CEEPROMDlg::I2CEEPROMDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int I2CEEPROMDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void I2CEEPROMDlg::applyDependencies() {

@@ -30,9 +30,7 @@ VQ_PLUGIN_DIALOG_TEXTS(CIOLinkDlg, ":/iolink/lang/iolink_")
 CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, iolink::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("CIOLinkDlg"));
-    setWindowTitle(text("IOLink Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("CIOLinkDlg", text("IOLink Settings"));
     auto section = [&](const char* title, int icon) {
         auto* row = new QHBoxLayout;
         m_icons[icon] = new QWidget(this);
@@ -105,26 +103,8 @@ CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
         colg->addWidget(m_colours[i], i, 1);
     }
 
-    top->addSpacing(14); // room for the etched line above the buttons
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* def = button("Default", "default");
-    QPushButton* ok = button("OK", "ok");
-    ok->setDefault(true);
-    m_cancel = button("Cancel", "cancel");
-    connect(def, &QPushButton::clicked, this, &CIOLinkDlg::onDefault);
-    connect(ok, &QPushButton::clicked, this, &CIOLinkDlg::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &CIOLinkDlg::reject);
-    buttons->addWidget(def);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
+    m_cancel = vqplugin::addFootButtons(
+        this, top, [this](const char* english) { return text(english); }, [this] { onDefault(); });
 
     bindDeclared();
 }

@@ -37,6 +37,4 @@ private:
     QComboBox* m_from;
     QComboBox* m_to;
     CColorPicker* m_colours[5];
-    QPushButton* m_cancel;
-    QWidget* m_icons[3];
 };

@@ -5,6 +5,7 @@
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/DeclaredBinding.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 using namespace ledctrl;
+using vqplugin::selectIndex;
 
 namespace ledctrl {
 
@@ -37,30 +39,6 @@ void LedStepField::stepBy(int steps) {
     if (onStep)
         onStep(steps);
 }
-
-namespace {
-
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox* list(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-    auto* box = named(new QComboBox(parent), name);
-    for (const char* i : items)
-        box->addItem(QLatin1String(i));
-    return box;
-}
-
-int selected(const QComboBox* box) {
-    return box->currentIndex() < 0 ? 0 : box->currentIndex();
-}
-
-void selectIndex(QComboBox* box, int index) {
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
-}
-
-} // namespace
 
 LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QStringLiteral("LED_CTRL Settings"), parent), m_values(kSettings, context) {
@@ -84,7 +62,8 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
 
     auto* chip = new QGroupBox(QStringLiteral("Chip setting"), this);
     auto* g = new QGridLayout(chip);
-    m_model = list(chip, "model", {"Custom", "TM1814", "WS2811", "WS2812", "RT7905", "HZ0028"});
+    m_model =
+        vqplugin::namedList(chip, "model", {"Custom", "TM1814", "WS2811", "WS2812", "RT7905", "HZ0028"});
     g->addWidget(new QLabel(QStringLiteral("Model:"), chip), 0, 0);
     g->addWidget(m_model, 0, 1);
     LedStepField** fields[] = {&m_t0min, &m_t0max, &m_t1min, &m_t1max};
@@ -96,13 +75,13 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
         g->addWidget(*fields[i], 1 + i, 1);
         g->addWidget(new QLabel(QStringLiteral("ns"), chip), 1 + i, 2);
     }
-    m_resetLevel = list(chip, "resetLevel", {"Reset High", "Reset Low"});
+    m_resetLevel = vqplugin::namedList(chip, "resetLevel", {"Reset High", "Reset Low"});
     g->addWidget(new QLabel(QStringLiteral("Reset:"), chip), 5, 0);
     g->addWidget(m_resetLevel, 5, 1);
     m_reset = named(new LedStepField(chip), "resetTime");
     g->addWidget(m_reset, 6, 1);
     g->addWidget(new QLabel(QStringLiteral("us"), chip), 6, 2);
-    m_bitSize = list(chip, "bitSize", {"24-bit", "32-bit", "48-bit"});
+    m_bitSize = vqplugin::namedList(chip, "bitSize", {"24-bit", "32-bit", "48-bit"});
     g->addWidget(new QLabel(QStringLiteral("Bit Size:"), chip), 7, 0);
     g->addWidget(m_bitSize, 7, 1);
     m_gainLabel = named(new QLabel(chip), "currentGainLabel");
@@ -110,7 +89,7 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     m_order = named(new QComboBox(chip), "rgbOrder");
     g->addWidget(new QLabel(QStringLiteral("RGB Order:"), chip), 8, 0);
     g->addWidget(m_order, 8, 1);
-    m_display = list(chip, "display", {"Value", "Percentage"});
+    m_display = vqplugin::namedList(chip, "display", {"Value", "Percentage"});
     g->addWidget(new QLabel(QStringLiteral("Display:"), chip), 9, 0);
     g->addWidget(m_display, 9, 1);
     top->addWidget(chip);
@@ -131,10 +110,10 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("Range"), this));
     auto* range = new QGroupBox(QStringLiteral("Decode Range"), this);
     auto* rl = new QGridLayout(range);
-    m_from = list(
+    m_from = vqplugin::namedList(
         range, "from",
         {"Buffer Head", "Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"});
-    m_to = list(
+    m_to = vqplugin::namedList(
         range, "to",
         {"Buffer Tail", "Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"});
     rl->addWidget(new QLabel(QStringLiteral("From"), range), 0, 0);
@@ -186,7 +165,7 @@ void LED_CtrlDlg::applyCustomPreset() {
 }
 
 void LED_CtrlDlg::refreshForBitSize() {
-    const bool wide = selected(m_bitSize) == 2;
+    const bool wide = vqplugin::selectedIndex(m_bitSize) == 2;
     static const char* const normal[] = {"C1", "C2", "Data", "Data2"};
     static const char* const gain[] = {"CG", "Data", "reserved", "reserved"};
     if (wide) {
@@ -200,7 +179,7 @@ void LED_CtrlDlg::refreshForBitSize() {
         m_colourLabels[i]->setText(QLatin1String(wide ? gain[i] : normal[i]));
         m_colourLabels[i]->setEnabled(!(wide && i >= 2));
     }
-    const WordMode mode = selected(m_bitSize) == 1 ? k32Bit : k24Bit;
+    const WordMode mode = vqplugin::selectedIndex(m_bitSize) == 1 ? k32Bit : k24Bit;
     m_order->clear();
     for (int i = 0; i < colourOrderCount(mode); ++i)
         m_order->addItem(QLatin1String(colourOrderText(mode, uint32_t(i))));
@@ -268,8 +247,8 @@ void LED_CtrlDlg::load() {
         return;
     }
     const auto stored = [c](int row) { return vqplugin::readSetting(kSettings.settings[row], c); };
-    for (int row : {int(kRowChannel), int(kRowFrom), int(kRowTo), kRowColours + 0, kRowColours + 1, kRowColours + 2,
-                    kRowColours + 3})
+    for (int row : {int(kRowChannel), int(kRowFrom), int(kRowTo), kRowColours + 0, kRowColours + 1,
+                    kRowColours + 2, kRowColours + 3})
         m_values.showValue(row, stored(row));
     m_modelIndex = stored(kRowModel);
     m_colourFlag = stored(kRowWaveform) != 0;
@@ -333,7 +312,7 @@ void LED_CtrlDlg::accept() {
         std::vector<int32_t> values = m_values.shownValues();
         values[kRowModel] = m_modelIndex;
         values[kRowWaveform] = m_colourFlag ? 1 : 0;
-        const int size = selected(m_bitSize);
+        const int size = vqplugin::selectedIndex(m_bitSize);
         values[kRowBitSize] = size == 1 ? 2 : size == 2 ? 1 : 0; // 32-bit is bit 29, 48-bit bit 28
         values[kRowT0Min] = code(m_t0min->value(), 200, 100);
         values[kRowT0Max] = code(m_t0max->value(), 200, 100);

@@ -39,14 +39,8 @@ std::vector<int> halfBits(int code) {
             level ^= 1;
             break;
         case kBiphaseMark:
-            level ^= 1;
-            out.push_back(level);
-            if (b)
-                level ^= 1;
-            out.push_back(level);
-            break;
-        case kMiller:
-            if (b == 0 && previous == 0)
+        case kMiller: // both turn in the middle for a 1; Miller at the start only between two 0s
+            if (code == kBiphaseMark || (b == 0 && previous == 0))
                 level ^= 1;
             out.push_back(level);
             if (b)

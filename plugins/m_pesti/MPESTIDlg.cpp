@@ -27,7 +27,13 @@ namespace {
 
 const int kDefaultColours[6] = {4, 6, 5, 2, 1, 3};
 // The declaration's rows.
-enum { kRowChannel, kRowColours, kRowDetail = kRowColours + 6, kRowToTarget = kRowDetail + 3, kRowToInitiator };
+enum {
+    kRowChannel,
+    kRowColours,
+    kRowDetail = kRowColours + 6,
+    kRowToTarget = kRowDetail + 3,
+    kRowToInitiator
+};
 
 } // namespace
 
@@ -36,15 +42,10 @@ VQ_PLUGIN_DIALOG_TEXTS(MPESTIDlg, ":/m_pesti/lang/m_pesti_")
 MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, mpesti::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("MPESTIDlg"));
-    setWindowTitle(text("M-PESTI Setting"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("MPESTIDlg", text("M-PESTI Setting"));
     const auto tr = [this](const char* english) { return text(english); };
-    auto section = [&](int i, const char* caption, int id) {
-        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
-    };
 
-    QGridLayout* channel = section(0, "Channel", 4017);
+    QGridLayout* channel = addSection(top, 0, text("Channel"), 4017);
     channel->addWidget(new QLabel(text(rows[kRowChannel].label), this), 0, 0);
     m_channelText = named(new QLineEdit(this), QStringLiteral("channelText"));
     m_channelText->setReadOnly(true);
@@ -52,7 +53,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     channel->addWidget(m_channelText, 0, 1);
     channel->addWidget(m_channel, 0, 2);
 
-    QGridLayout* colours = section(1, "Color", 4018);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 4018);
     colours->addWidget(new QLabel(text("Set color of data"), this), 0, 0, 1, 4);
     for (int i = 0; i < 6; ++i) {
         colours->addWidget(new QLabel(text(rows[kRowColours + i].label), this), 1 + i / 2, (i % 2) * 2);
@@ -63,7 +64,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     m_detail = named(new QCheckBox(text(rows[kRowDetail].label), this), QStringLiteral("detail"));
     colours->addWidget(m_detail, 4, 0, 1, 2);
 
-    QGridLayout* range = section(2, "Range", 4019);
+    QGridLayout* range = addSection(top, 2, text("Range"), 4019);
     m_from = named(new QComboBox(this), QStringLiteral("from"));
     m_to = named(new QComboBox(this), QStringLiteral("to"));
     fillRangeEnds(m_from, m_to, tr);
@@ -83,7 +84,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(m_toInitiator, 4, 1);
     range->addWidget(new QLabel(text("Bytes"), this), 4, 2);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
 
     bindDeclared();
     connect(m_channel, QOverload<int>::of(&QSpinBox::valueChanged), this,

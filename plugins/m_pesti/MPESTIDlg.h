@@ -36,9 +36,4 @@ private:
     QComboBox* m_to;
     QComboBox* m_toTarget;
     QComboBox* m_toInitiator;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

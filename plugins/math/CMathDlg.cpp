@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/math/CVkMath.h"
 #include "widgets/plugins/BlitBitmap.h"
+#include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
@@ -37,14 +38,9 @@ void drawMathIcons(QPainter& p, int y, bool mask) {
     p.drawLine(9, y + 5, 9, y + 15);
     p.drawLine(16, y + 20, 28, y + 20);
     p.drawLine(16, y + 26, 28, y + 26);
-    const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30), QColor(0x30, 0x50, 0xE0),
-                                QColor(0xE0, 0xC0, 0x20)};
-    for (int k = 0; k < 4; ++k)
-        p.fillRect(QRect(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12),
-                   mask ? QColor(Qt::black) : swatches[k]);
-    p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
-    p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
-    p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+    static const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30),
+                                       QColor(0x30, 0x50, 0xE0), QColor(0xE0, 0xC0, 0x20)};
+    vqplugin::drawSwatchesAndRange(p, y, mask, swatches);
 }
 
 const QPixmap& mathIcons() {

@@ -4,7 +4,6 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/mdio/VkMDIO.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,14 +15,10 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(CMDIODlg, ":/mdio/lang/mdio_")
 
 namespace {
 
-bool mdioRecordOk(const DecodeDataSetting* c) {
-    return c && c->size == VQ_DECODE_DATA_SETTING_SIZE;
-}
-
 // What an opening stores before the controls show the record; null for a
 // record of another size, nothing of which is read or written.
 DecodeDataSetting* openedRecord(DecodeDataSetting* c) {
-    if (!mdioRecordOk(c))
+    if (!PluginRecordDlg::recordFits(c))
         return nullptr;
     if (!(c->settingsFlags & mdio::kFlagDialog) && c->roleChannels[0] == 0 && c->roleChannels[1] == 0)
         c->roleChannels[1] = 1;
@@ -38,7 +33,7 @@ DecodeDataSetting* openedRecord(DecodeDataSetting* c) {
 } // namespace
 
 CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(openedRecord(context), mdio::kSettings, parent), m_recordOk(mdioRecordOk(context)),
+    : DeclaredSettingsDlg(openedRecord(context), mdio::kSettings, parent), m_recordOk(recordFits(context)),
       m_bitCount(findChild<QCheckBox*>(QStringLiteral("enableBitCount"))),
       m_length(findChild<QSpinBox*>(QStringLiteral("length"))),
       m_lengthText(findChild<QLabel*>(QStringLiteral("lengthText"))) {
@@ -56,12 +51,7 @@ CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CMDIODlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void CMDIODlg::updateLength() {

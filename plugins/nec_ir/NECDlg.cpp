@@ -3,13 +3,10 @@
 #include "plugins/nec_ir/VqNECAnalysis.h"
 
 NECDlg::NECDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(context, nec::kSettings, parent) {}
+    : DeclaredSettingsDlg(context, nec::kSettings, parent) {
+    useSectionFrame();
+}
 
 void NECDlg::loadDefaults(DecodeDataSetting* context) {
     nec::writeDefaults(context);
-}
-
-void NECDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -9,7 +9,4 @@ public:
     // The DefaultSettings export: the defaults straight into the record
     // (without "Ignore glitch", which the Default button sets).
     static void loadDefaults(DecodeDataSetting* context);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -32,17 +32,13 @@ QString ps2Text(const char* english) {
 
 } // namespace
 
-PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(context, ps2dec::kSettings, parent) {
+PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent)
+    : DeclaredFrameDlg(context, ps2dec::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("PS2Dlg"));
-    setWindowTitle(ps2Text("PS/2 Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("PS2Dlg", ps2Text("PS/2 Settings"));
     const auto tr = [](const char* english) { return ps2Text(english); };
-    auto section = [&](int i, const char* caption, int id) {
-        return addSection(top, i, m_icons[i], m_captions[i], ps2Text(caption), id);
-    };
 
-    QGridLayout* channels = section(0, "Channel", 4017);
+    QGridLayout* channels = addSection(top, 0, ps2Text("Channel"), 4017);
     m_clock = named(new QSpinBox(this), QString::fromUtf8(rows[kRowClock].name));
     m_data = named(new QSpinBox(this), QString::fromUtf8(rows[kRowData].name));
     m_clockLabel = named(new QLabel(this), QStringLiteral("label7000"));
@@ -57,7 +53,8 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
             [this] { updateChannelLabel(m_clock, m_clockLabel); });
     connect(m_data, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_data, m_dataLabel); });
-    m_matlab = named(new QCheckBox(ps2Text(rows[kRowMatlab].label), this), QString::fromUtf8(rows[kRowMatlab].name));
+    m_matlab =
+        named(new QCheckBox(ps2Text(rows[kRowMatlab].label), this), QString::fromUtf8(rows[kRowMatlab].name));
     channels->addWidget(m_matlab, 2, 0, 1, 3);
 
     const vqplugin::Setting& devices = rows[kRowDevice];
@@ -74,7 +71,8 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     connect(m_other, &QRadioButton::clicked, this, [this] { otherChosen(); });
     auto* startup = named(new QGroupBox(ps2Text("Startup Setting"), this), QStringLiteral("group10018"));
     auto* startupRows = new QGridLayout(startup);
-    m_scanSetLabel = named(new QLabel(ps2Text(rows[kRowScanSet].label), startup), QStringLiteral("label10017"));
+    m_scanSetLabel =
+        named(new QLabel(ps2Text(rows[kRowScanSet].label), startup), QStringLiteral("label10017"));
     m_scanSet = named(new QComboBox(startup), QString::fromUtf8(rows[kRowScanSet].name));
     addChoiceItems(m_scanSet, rows[kRowScanSet], tr);
     m_mouseTypeLabel =
@@ -88,7 +86,7 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     channels->addWidget(device, 3, 0, 1, 3);
     channels->addWidget(startup, 4, 0, 1, 3);
 
-    QGridLayout* colours = section(1, "Color", 4018);
+    QGridLayout* colours = addSection(top, 1, ps2Text("Color"), 4018);
     m_host = vqplugin::namedColourPicker(this, rows[kRowHost].name);
     m_device = vqplugin::namedColourPicker(this, rows[kRowDeviceColour].name);
     colours->addWidget(new QLabel(ps2Text(rows[kRowHost].label), this), 0, 0);
@@ -96,7 +94,7 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     colours->addWidget(new QLabel(ps2Text(rows[kRowDeviceColour].label), this), 0, 2);
     colours->addWidget(m_device, 0, 3);
 
-    QGridLayout* range = section(2, "Range", 4019);
+    QGridLayout* range = addSection(top, 2, ps2Text("Range"), 4019);
     m_from = named(new QComboBox(this), QString::fromUtf8(rows[kRowFrom].name));
     m_to = named(new QComboBox(this), QString::fromUtf8(rows[kRowTo].name));
     m_from->addItem(ps2Text("Buffer Head"));
@@ -111,7 +109,7 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(c
     range->addWidget(new QLabel(ps2Text(rows[kRowTo].label), this), 2, 0);
     range->addWidget(m_to, 2, 1);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
     bindDeclared();
 }
 
@@ -145,8 +143,8 @@ void PS2Dlg::shown(const std::vector<int32_t>& values, bool) {
 }
 
 void PS2Dlg::adjustStored(std::vector<int32_t>& values) const {
-    values[kRowDevice] = (m_keyboard->isChecked() ? 1 : 0) | (m_mouse->isChecked() ? 2 : 0) |
-                         (m_other->isChecked() ? 4 : 0);
+    values[kRowDevice] =
+        (m_keyboard->isChecked() ? 1 : 0) | (m_mouse->isChecked() ? 2 : 0) | (m_other->isChecked() ? 4 : 0);
 }
 
 void PS2Dlg::keyboardChosen() {

@@ -58,9 +58,4 @@ private:
     CColorPicker* m_device;
     QComboBox* m_from;
     QComboBox* m_to;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

@@ -8,7 +8,6 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,13 +61,6 @@ QPixmap pwmStylePicture(int style) {
 // The views, 100 x 72: duty as steps, frequency as a rising curve, speed as
 // a curve through the zero line.
 QPixmap pwmViewPicture(int view) {
-    QPixmap pm(100, 72);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QColor(0xC0, 0xC0, 0xC0));
-    for (int y = 8; y < 72; y += 14)
-        p.drawLine(4, y, 96, y);
-    p.setPen(QPen(kPwmInk, 2));
     QPolygon line;
     for (int i = 0; i <= 9; ++i) {
         const int x = 6 + i * 10;
@@ -83,8 +75,7 @@ QPixmap pwmViewPicture(int view) {
             line << QPoint(x, line.last().y());
         line << QPoint(x, y);
     }
-    p.drawPolyline(line);
-    return pm;
+    return vqplugin::chartPicture(line);
 }
 
 QLabel* pwmPicture(QWidget* parent, const QPixmap& pm, int id) {
@@ -112,22 +103,11 @@ void pwmWriteFreshDefaults(DecodeDataSetting* c) {
 VQ_PLUGIN_DIALOG_TEXTS(CPWMDlg, ":/pwm/lang/pwm_")
 
 CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
-      m_values(kSettings, m_recordOk ? context : nullptr) {
+    : PluginSettingsDlg(fittingRecord(context), QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
+      m_values(kSettings, m_context) {
     setObjectName(QStringLiteral("CPWMDlg"));
+    useSectionFrame();
     setFont(vqplugin::dialogFont("Tahoma", 8));
-    if (!m_recordOk)
-        m_context = nullptr; // nothing of a record of another layout is read or written
-    auto check = [this](QWidget* parent, const char* caption, int id) {
-        return named(new QCheckBox(QString::fromUtf8(caption), parent), QStringLiteral("check%1").arg(id));
-    };
-    auto radio = [this](QWidget* parent, const char* caption, int id) {
-        auto* r =
-            named(new QRadioButton(QString::fromUtf8(caption), parent), QStringLiteral("radio%1").arg(id));
-        r->setAutoExclusive(false); // each is a bit of its own; the groups are kept here
-        return r;
-    };
     auto list = [this](QWidget* parent, int id, std::initializer_list<const char*> items) {
         auto* box = named(new QComboBox(parent), QStringLiteral("combo%1").arg(id));
         for (const char* item : items)
@@ -149,7 +129,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     for (int i = 1; i <= 16; ++i)
         m_rpm->addItem(QString::number(i));
     og->addWidget(m_rpm, row++, 3);
-    m_extremes = check(others, "Show 0%/100% Duty Cycle", 4071);
+    m_extremes = namedCheck(others, "Show 0%/100% Duty Cycle", 4071);
     og->addWidget(m_extremes, row++, 0, 1, 4);
     og->addWidget(new QLabel(QStringLiteral("Unit of period frame"), others), row, 0, 1, 3);
     m_unit = list(others, 4072, {"s", "ms", "us"});
@@ -161,15 +141,15 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     m_dutyCalc = list(others, 4075, {"Low", "High"});
     og->addWidget(m_dutyCalc, row++, 3);
 
-    m_draw = check(others, "Draw PWM curve", 4004);
+    m_draw = namedCheck(others, "Draw PWM curve", 4004);
     og->addWidget(m_draw, row++, 0, 1, 4);
-    m_source = check(others, "Source", 4007);
+    m_source = namedCheck(others, "Source", 4007);
     og->addWidget(m_source, row, 0);
     static const char* const styleTips[3] = {"Center", "Trail", "Lead"};
     static const int styleIds[3] = {4019, 4020, 4021}, stylePictureIds[3] = {4028, 4026, 4027};
     auto* styles = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        m_style[i] = radio(others, "", styleIds[i]);
+        m_style[i] = namedRadio(others, "", styleIds[i]);
         m_stylePictures[i] = pwmPicture(others, pwmStylePicture(i), stylePictureIds[i]);
         styles->addWidget(m_style[i]);
         styles->addWidget(m_stylePictures[i]);
@@ -179,9 +159,9 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     m_sourceColour = vqplugin::namedColourPicker(others, "colour4023");
     og->addWidget(m_sourceColour, row++, 2, 1, 2);
 
-    m_dutyView = radio(others, "Time(X) - Duty(Y)", 4018);
-    m_freqView = radio(others, "Time(X) - Freq.(Y)", 4029);
-    m_rpmView = radio(others, "Time(X) - RPM(Y)", 4030);
+    m_dutyView = namedRadio(others, "Time(X) - Duty(Y)", 4018);
+    m_freqView = namedRadio(others, "Time(X) - Freq.(Y)", 4029);
+    m_rpmView = namedRadio(others, "Time(X) - RPM(Y)", 4030);
     const std::pair<QRadioButton*, int> views[3] = {
         {m_dutyView, 4034}, {m_freqView, 4041}, {m_rpmView, 4035}};
     auto* viewRow = new QHBoxLayout;
@@ -192,14 +172,14 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
         viewRow->addLayout(column);
     }
     og->addLayout(viewRow, row++, 0, 1, 4);
-    m_zeroHz = check(others, "Draw 0 Hz", 4037);
+    m_zeroHz = namedCheck(others, "Draw 0 Hz", 4037);
     og->addWidget(m_zeroHz, row++, 0, 1, 4);
-    m_speed = check(others, "Speed Curve", 4038);
+    m_speed = namedCheck(others, "Speed Curve", 4038);
     m_speedButton = named(new QPushButton(QStringLiteral("..."), others), QStringLiteral("button4039"));
     m_speedButton->setAutoDefault(false);
     og->addWidget(m_speed, row, 0, 1, 3);
     og->addWidget(m_speedButton, row++, 3);
-    m_encoder = check(others, "Encoder", 4042);
+    m_encoder = namedCheck(others, "Encoder", 4042);
     m_encoderButton = named(new QPushButton(QStringLiteral("..."), others), QStringLiteral("button4043"));
     m_encoderButton->setAutoDefault(false);
     og->addWidget(m_encoder, row, 0, 1, 3);
@@ -207,7 +187,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     og->addWidget(new QLabel(QStringLiteral("Color"), others), row, 0);
     m_curveColour = vqplugin::namedColourPicker(others, "colour4025");
     og->addWidget(m_curveColour, row++, 1, 1, 3);
-    auto* hidden = check(others, "Draw 0% and 100%", 4036);
+    auto* hidden = namedCheck(others, "Draw 0% and 100%", 4036);
     hidden->hide();
     m_left->addWidget(others);
     m_left->addStretch();
@@ -227,13 +207,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     m_from->setObjectName(QStringLiteral("combo1007"));
     m_to->setObjectName(QStringLiteral("combo1008"));
 
-    for (int i = 0; i < 3; ++i) {
-        QRadioButton* r = m_style[i];
-        connect(r, &QRadioButton::clicked, this, [this, r] {
-            for (QRadioButton* s : m_style)
-                s->setChecked(s == r);
-        });
-    }
+    keepOneChecked({m_style[0], m_style[1], m_style[2]});
     connect(m_draw, &QCheckBox::clicked, this, [this] { applyDrawRule(); });
     connect(m_source, &QCheckBox::clicked, this, [this] { applySourceRule(); });
     connect(m_dutyView, &QRadioButton::clicked, this, [this] {
@@ -266,12 +240,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CPWMDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QStringLiteral("PWM"), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_context != nullptr, QStringLiteral("PWM"));
 }
 
 void CPWMDlg::loadDefaults(DecodeDataSetting* context) {
@@ -463,9 +432,4 @@ void CPWMDlg::accept() {
         m_values.store(values);
     }
     QDialog::accept();
-}
-
-void CPWMDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

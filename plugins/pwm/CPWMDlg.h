@@ -68,9 +68,6 @@ public:
     QComboBox* to() const { return m_to; }
     QPushButton* okButton() const { return m_ok; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString text(const char* english) const;
     void load();
@@ -110,6 +107,5 @@ private:
     uint32_t m_lines = 0;
     int32_t m_curveChannels[6] = {0, 1, 2, 3, 4, 5};
     int m_speedResult = 0;
-    bool m_recordOk = false;
     DeclaredControls m_values;
 };

@@ -16,17 +16,8 @@
 namespace {
 // The leading decimal number of the entry; text that is no number gives 0.
 uint32_t encoderLinesOf(const QString& text) {
-    const QByteArray bytes = text.left(31).toLatin1();
-    const char* p = bytes.constData();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    int64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        v = v < (int64_t(1) << 40) ? v * 10 + (*p - '0') : v;
-    if (negative)
+    const int64_t v = vqplugin::leadingNumber(text.left(31));
+    if (v < 0)
         return 0; // no count of lines
     return uint32_t(v > INT32_MAX ? INT32_MAX : v);
 }
@@ -43,16 +34,7 @@ cEncoderSetDlg::cEncoderSetDlg(CPWMDlg* owner) : QDialog(owner), m_owner(owner) 
     m_lines->setObjectName(QStringLiteral("edit4069"));
     m_lines->setMaxLength(31);
     row->addWidget(m_lines, 1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    row->addWidget(m_ok);
-    row->addWidget(cancel);
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    m_ok = vqplugin::addOkCancel(this, row);
     vqplugin::translateDialogTexts(this, CPWMDlg::translator(), "cEncoderSetDlg", {});
     const DecodeDataSetting* c = owner->context();
     // A record just reset by "Default" shows the count a fresh encoder has.

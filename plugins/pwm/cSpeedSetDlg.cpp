@@ -115,18 +115,9 @@ cSpeedSetDlg::cSpeedSetDlg(CPWMDlg* owner) : QDialog(owner), m_owner(owner) {
     top->addWidget(m_zeroLine);
 
     auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
     buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    m_ok = vqplugin::addOkCancel(this, buttons);
     top->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     for (int k = 1; k < 3; ++k)
         connect(m_curveBoxes[k], &QCheckBox::clicked, this, [this, k] {
             applyCurveRule(k);

@@ -51,19 +51,14 @@ QString SmartCardDlg::timeoutText(int etu) {
 SmartCardDlg::SmartCardDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredFrameDlg(context, smartcard::kSettings, parent) {
     const vqplugin::Setting* rows = kSettings.settings;
-    setObjectName(QStringLiteral("SmartCardDlg"));
-    setWindowTitle(text("SmartCard Settings"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = startFrame("SmartCardDlg", text("SmartCard Settings"));
     const auto tr = [this](const char* english) { return text(english); };
-    auto section = [&](int i, const char* caption, int id) {
-        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
-    };
     auto channelSpin = [&](int row) { return named(new QSpinBox(this), QString::fromUtf8(rows[row].name)); };
     auto check = [&](int row) {
         return named(new QCheckBox(text(rows[row].label), this), QString::fromUtf8(rows[row].name));
     };
 
-    QGridLayout* parameter = section(0, "Parameter", 4017);
+    QGridLayout* parameter = addSection(top, 0, text("Parameter"), 4017);
     auto* channelBox = new QGroupBox(text("Channel"), this);
     auto* lines = new QGridLayout(channelBox);
     m_clkUsed = check(kRowClkUsed);
@@ -106,7 +101,7 @@ SmartCardDlg::SmartCardDlg(DecodeDataSetting* context, QWidget* parent)
     options->addWidget(m_invert, 4, 1);
     parameter->addWidget(optionBox, 0, 1);
 
-    QGridLayout* colours = section(1, "Color", 4018);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 4018);
     for (int i = 0; i < 5; ++i) {
         colours->addWidget(new QLabel(text(rows[kRowColours + i].label), this), i / 3, (i % 3) * 2);
         m_colours[i] = named(new CColorPicker(this), QString::fromUtf8(rows[kRowColours + i].name));
@@ -114,7 +109,7 @@ SmartCardDlg::SmartCardDlg(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[i], i / 3, (i % 3) * 2 + 1);
     }
 
-    QGridLayout* range = section(2, "Range", 4019);
+    QGridLayout* range = addSection(top, 2, text("Range"), 4019);
     m_from = named(new QComboBox(this), QString::fromUtf8(rows[kRowFrom].name));
     m_to = named(new QComboBox(this), QString::fromUtf8(rows[kRowTo].name));
     fillRangeEnds(m_from, m_to, tr);
@@ -123,7 +118,7 @@ SmartCardDlg::SmartCardDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(new QLabel(text(rows[kRowTo].label), this), 1, 0);
     range->addWidget(m_to, 1, 1);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
 
     bindDeclared();
     connect(m_clkUsed, &QCheckBox::toggled, this, [this] { linesChanged(); });

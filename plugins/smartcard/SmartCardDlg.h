@@ -30,7 +30,6 @@ public:
     CColorPicker* colour(int i) const { return m_colours[i]; }
     QComboBox* from() const { return m_from; }
     QComboBox* to() const { return m_to; }
-    QPushButton* okButton() const { return m_ok; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,9 +61,4 @@ private:
     CColorPicker* m_colours[5];
     QComboBox* m_from;
     QComboBox* m_to;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/st7669/CVkST7669.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,17 +9,9 @@
 
 using namespace st7669;
 
-namespace {
-
-bool st7669RecordOk(const DecodeDataSetting* c) {
-    return c && c->size == VQ_DECODE_DATA_SETTING_SIZE;
-}
-
-} // namespace
-
 CST7669Dlg::CST7669Dlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(st7669RecordOk(context) ? context : nullptr, kSettings, parent),
-      m_recordOk(st7669RecordOk(context)), m_type(findChild<QComboBox*>(QStringLiteral("type"))) {
+    : DeclaredSettingsDlg(fittingRecord(context), kSettings, parent), m_recordOk(recordFits(context)),
+      m_type(findChild<QComboBox*>(QStringLiteral("type"))) {
     setObjectName(QStringLiteral("CST7669Dlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     connect(m_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyTypeRule(); });
@@ -28,12 +19,7 @@ CST7669Dlg::CST7669Dlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int CST7669Dlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void CST7669Dlg::applyTypeRule() {

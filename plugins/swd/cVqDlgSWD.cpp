@@ -4,6 +4,7 @@
 #include "engine/protocols/swd/SwdRegisters.h"
 #include "plugins/swd/VkSWD.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/foundation/Named.h"
 #include "widgets/plugins/DeclaredBinding.h"
 #include "engine/plugins/SettingsDeclaration.h"
 
@@ -20,18 +21,6 @@
 
 namespace {
 
-template <class T> T* swdNamed(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox* swdCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-    auto* box = swdNamed(new QComboBox(parent), name);
-    for (const char* i : items)
-        box->addItem(QLatin1String(i));
-    return box;
-}
-
 // Colour pickers in dialog order (the kind each one colours is the declaration's).
 struct SwdColourRow {
     const char* caption;
@@ -47,24 +36,24 @@ const SwdColourRow kSwdColourRows[10] = {
 CSWDAPSetting::CSWDAPSetting(QWidget* parent) : QWidget(parent) {
     auto* top = new QVBoxLayout(this);
     auto* radios = new QHBoxLayout;
-    m_memAp = swdNamed(new QRadioButton(QStringLiteral("MEM-AP"), this), "memAp");
-    m_jtagAp = swdNamed(new QRadioButton(QStringLiteral("JTAG-AP"), this), "jtagAp");
-    m_other = swdNamed(new QRadioButton(QStringLiteral("Other"), this), "otherAp");
+    m_memAp = named(new QRadioButton(QStringLiteral("MEM-AP"), this), "memAp");
+    m_jtagAp = named(new QRadioButton(QStringLiteral("JTAG-AP"), this), "jtagAp");
+    m_other = named(new QRadioButton(QStringLiteral("Other"), this), "otherAp");
     for (QRadioButton* r : {m_memAp, m_jtagAp, m_other}) {
         radios->addWidget(r);
         connect(r, &QRadioButton::toggled, this, [this] { applyRules(); });
     }
     top->addLayout(radios);
-    m_apBits = swdNamed(new QCheckBox(QStringLiteral("Show AP Reg bit assignments"), this), "apBits");
+    m_apBits = named(new QCheckBox(QStringLiteral("Show AP Reg bit assignments"), this), "apBits");
     top->addWidget(m_apBits);
     auto* group = new QGroupBox(QStringLiteral("MEM AP Startup"), this);
     auto* grid = new QGridLayout(group);
-    m_lanes = swdNamed(new QCheckBox(QStringLiteral("Endian"), group), "byteLanes");
-    m_endian = swdCombo(group, "endian", {"Big", "Little"});
+    m_lanes = named(new QCheckBox(QStringLiteral("Endian"), group), "byteLanes");
+    m_endian = vqplugin::namedList(group, "endian", {"Big", "Little"});
     m_tarLabel = new QLabel(QStringLiteral("TAR Auto-Inc"), group);
-    m_tar = swdCombo(group, "tarAutoInc", {"Off", "Single", "Packed"});
+    m_tar = vqplugin::namedList(group, "tarAutoInc", {"Off", "Single", "Packed"});
     m_sizeLabel = new QLabel(QStringLiteral("Access Size"), group);
-    m_size = swdCombo(group, "accessSize", {"8 Bits", "16 Bits", "32 Bits"});
+    m_size = vqplugin::namedList(group, "accessSize", {"8 Bits", "16 Bits", "32 Bits"});
     grid->addWidget(m_lanes, 0, 0);
     grid->addWidget(m_endian, 0, 1);
     grid->addWidget(m_tarLabel, 1, 0);
@@ -90,8 +79,9 @@ void CSWDAPSetting::setApType(int type) {
 void CSWDAPSetting::applyRules() {
     m_apBits->setEnabled(!m_other->isChecked());
     const bool mem = m_apBits->isChecked() && m_memAp->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(m_lanes), static_cast<QWidget*>(m_tar), static_cast<QWidget*>(m_size),
-                       static_cast<QWidget*>(m_tarLabel), static_cast<QWidget*>(m_sizeLabel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_lanes), static_cast<QWidget*>(m_tar), static_cast<QWidget*>(m_size),
+          static_cast<QWidget*>(m_tarLabel), static_cast<QWidget*>(m_sizeLabel)})
         w->setEnabled(mem);
     m_endian->setEnabled(mem && m_lanes->isChecked());
 }
@@ -99,7 +89,7 @@ void CSWDAPSetting::applyRules() {
 CSWDFilter::CSWDFilter(QWidget* parent) : QWidget(parent) {
     auto* top = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Register Display List"), this);
-    m_list = swdNamed(new QListWidget(this), "registerList");
+    m_list = named(new QListWidget(this), "registerList");
     top->addWidget(title);
     top->addWidget(m_list);
 }
@@ -157,18 +147,18 @@ cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
     QGridLayout* cg = channelGroup("Parameter Settings");
     addChannelRow(cg, 0, "SWDCLK", "clockChannel", "clockLabel", &m_clock, &m_clockLabel);
     addChannelRow(cg, 1, "SWDIO", "dataChannel", "dataLabel", &m_data, &m_dataLabel);
-    m_glitchBox = swdNamed(new QCheckBox(QStringLiteral("Enable Glitch Filter"), this), "glitchFilter");
+    m_glitchBox = named(new QCheckBox(QStringLiteral("Enable Glitch Filter"), this), "glitchFilter");
     m_left->addWidget(m_glitchBox);
 
     auto* select = new QGroupBox(QStringLiteral("AP Select Reg Startup"), this);
     auto* sg = new QGridLayout(select);
-    m_bankKnown = swdNamed(new QCheckBox(select), "bankKnown");
-    m_bank = swdNamed(new QSpinBox(select), "bank");
+    m_bankKnown = named(new QCheckBox(select), "bankKnown");
+    m_bank = named(new QSpinBox(select), "bank");
     m_bank->setRange(0, 15);
-    m_bankLabel = swdNamed(new QLabel(select), "bankLabel");
-    m_ctrlSel = swdNamed(new QSpinBox(select), "ctrlSel");
+    m_bankLabel = named(new QLabel(select), "bankLabel");
+    m_ctrlSel = named(new QSpinBox(select), "ctrlSel");
     m_ctrlSel->setRange(0, 1);
-    m_ctrlSelLabel = swdNamed(new QLabel(select), "ctrlSelLabel");
+    m_ctrlSelLabel = named(new QLabel(select), "ctrlSelLabel");
     sg->addWidget(m_bankKnown, 0, 0);
     sg->addWidget(m_bankLabel, 0, 1);
     sg->addWidget(m_bank, 0, 2);
@@ -182,8 +172,9 @@ cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
     connect(m_bank, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { refreshTexts(); });
     connect(m_ctrlSel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { refreshTexts(); });
 
-    addRadioPair(m_left, "Bit Order", {"LSB First", "lsbFirst", &m_lsb}, {"MSB First", "msbFirst", &m_msb}, true);
-    m_dpBits = swdNamed(new QCheckBox(QStringLiteral("Show DP Reg bit assignments"), this), "dpBits");
+    addRadioPair(m_left, "Bit Order", {"LSB First", "lsbFirst", &m_lsb}, {"MSB First", "msbFirst", &m_msb},
+                 true);
+    m_dpBits = named(new QCheckBox(QStringLiteral("Show DP Reg bit assignments"), this), "dpBits");
     m_left->addWidget(m_dpBits);
 
     // The colours under the parameters, the pages over the range: the two
@@ -196,7 +187,7 @@ cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[i], i % 5, 2 * (i / 5) + 1);
     }
 
-    m_tabs = swdNamed(new QTabWidget(this), "pages");
+    m_tabs = named(new QTabWidget(this), "pages");
     m_apPage = new CSWDAPSetting(m_tabs);
     m_filterPage = new CSWDFilter(m_tabs);
     m_tabs->addTab(m_apPage, QStringLiteral("AP Setting"));

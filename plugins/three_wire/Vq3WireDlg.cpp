@@ -6,7 +6,6 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
-#include "widgets/plugins/PluginMessageBox.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QCheckBox>
@@ -36,15 +35,12 @@ const int kThreeWireRowSettings[4] = {kRowCs, kRowClock, kRowRd, kRowData};
 VQ_PLUGIN_DIALOG_TEXTS(Vq3WireDlg, ":/three_wire/lang/three_wire_")
 
 Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredFrameDlg(context, threewire::kSettings, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
-    setObjectName(QStringLiteral("Vq3WireDlg"));
-    setWindowTitle(text("3-Wire (HOLTEK) Settings"));
-    auto* top = new QVBoxLayout(this);
+    : DeclaredFrameDlg(context, threewire::kSettings, parent), m_recordOk(recordFits(context)) {
+    auto* top = startFrame("Vq3WireDlg", text("3-Wire (HOLTEK) Settings"));
     const auto tr = [this](const char* english) { return text(english); };
     const vqplugin::Setting* rows = kSettings.settings;
 
-    QGridLayout* params = addSection(top, 0, m_icons[0], m_captions[0], text("Parameters"), 27000);
+    QGridLayout* params = addSection(top, 0, text("Parameters"), 27000);
     auto* channels = new QGroupBox(text("Channel"), this);
     auto* grid = new QGridLayout(channels);
     const int labelIds[4] = {27002, 27003, 27004, 27005};
@@ -95,23 +91,21 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
 
     auto* latch = new QGroupBox(text("Latch"), this);
     auto* latchGrid = new QGridLayout(latch);
-    auto* csBox = new QGroupBox(text("Chip Select Edge"), latch);
-    auto* csLayout = new QVBoxLayout(csBox);
-    m_activeHigh = radio(csBox, kRowActiveHigh);
-    m_activeLow = radio(csBox, kRowActiveLow);
-    csLayout->addWidget(m_activeHigh);
-    csLayout->addWidget(m_activeLow);
-    auto* dataBox = new QGroupBox(text("Data Edge"), latch);
-    auto* dataLayout = new QVBoxLayout(dataBox);
-    m_rising = radio(dataBox, kRowRising);
-    m_falling = radio(dataBox, kRowFalling);
-    dataLayout->addWidget(m_rising);
-    dataLayout->addWidget(m_falling);
-    latchGrid->addWidget(csBox, 0, 0);
-    latchGrid->addWidget(dataBox, 0, 1);
+    // An edge's box: the two radio buttons of rows `first` and `first` + 1, one over the other.
+    auto edgeBox = [&](const char* title, int first, QRadioButton*& a, QRadioButton*& b, int column) {
+        auto* box = new QGroupBox(text(title), latch);
+        auto* layout = new QVBoxLayout(box);
+        a = radio(box, first);
+        b = radio(box, first + 1);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        latchGrid->addWidget(box, 0, column);
+    };
+    edgeBox("Chip Select Edge", kRowActiveHigh, m_activeHigh, m_activeLow, 0);
+    edgeBox("Data Edge", kRowRising, m_rising, m_falling, 1);
     params->addWidget(latch, 1, 1);
 
-    QGridLayout* colours = addSection(top, 1, m_icons[1], m_captions[1], text("Color"), 27015);
+    QGridLayout* colours = addSection(top, 1, text("Color"), 27015);
     for (int i = 0; i < 5; ++i) {
         colours->addWidget(new QLabel(QString::fromLatin1(rows[kRowColours + i].label), this), i / 3,
                            2 * (i % 3));
@@ -120,10 +114,10 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[i], i / 3, 2 * (i % 3) + 1);
     }
 
-    QGridLayout* range = addSection(top, 2, m_icons[2], m_captions[2], text("Range"), 26013);
+    QGridLayout* range = addSection(top, 2, text("Range"), 26013);
     range->addWidget(vqplugin::decodeRangeGroup(this, &m_start, &m_end), 0, 0);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    addButtons(top, tr);
     vqplugin::translateDialogTexts(this, translator(), "Vq3WireDlg", {m_start, m_end});
 
     for (int i = 0; i < 3; ++i)
@@ -147,12 +141,7 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 int Vq3WireDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void Vq3WireDlg::loadDefaults() {
@@ -198,10 +187,4 @@ void Vq3WireDlg::applyApplication(int application) {
     m_rowLabels[kRoleClock]->setText(QString::fromLatin1(eeprom ? "SK" : "WR"));
     m_rowLabels[kRoleRd]->setText(QString::fromLatin1(eeprom ? "DO" : "RD"));
     m_rowLabels[kRoleData]->setText(QString::fromLatin1(eeprom ? "DI" : "DATA"));
-}
-
-void Vq3WireDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
-    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

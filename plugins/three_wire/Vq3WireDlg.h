@@ -42,7 +42,6 @@ public:
     QComboBox* end() const { return m_end; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // The record, filled with the defaults where it held none, is what opens.
     bool showsRecord() const override { return true; }
     void shown(const std::vector<int32_t>& values, bool record) override;
@@ -68,9 +67,4 @@ private:
     CColorPicker* m_colours[5];
     QComboBox* m_start;
     QComboBox* m_end;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

@@ -57,7 +57,7 @@ int CUartDlg::exec() {
 }
 
 bool CUartDlg::onInitDialog() {
-    m_recordOk = m_context && m_context->size == VQ_DECODE_DATA_SETTING_SIZE;
+    m_recordOk = recordFits(m_context);
     if (!m_recordOk) {
         vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
         return false;

@@ -3,7 +3,6 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/usb11/CVkUsb.h"
-#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
 
@@ -11,16 +10,12 @@ using namespace usb11;
 
 namespace {
 
-bool usbRecordOk(const DecodeDataSetting* c) {
-    return c && c->size == VQ_DECODE_DATA_SETTING_SIZE;
-}
-
 // The words Default writes at once, with the roles.
 constexpr uint32_t kDefaultWords = 1u << kWordColour | 1u << kWordOption;
 
 // What an opening stores before the controls show the record.
 DecodeDataSetting* openedRecord(DecodeDataSetting* c) {
-    if (!usbRecordOk(c))
+    if (!PluginRecordDlg::recordFits(c))
         return nullptr;
     const int last = c->channelCount > 0 ? c->channelCount - 1 : 0;
     const bool channelsBad = c->roleChannels[0] < 0 || c->roleChannels[0] > last || c->roleChannels[1] < 0 ||
@@ -38,15 +33,10 @@ DecodeDataSetting* openedRecord(DecodeDataSetting* c) {
 } // namespace
 
 CUsbDlg::CUsbDlg(DecodeDataSetting* context, QWidget* parent)
-    : DeclaredSettingsDlg(openedRecord(context), kSettings, parent), m_recordOk(usbRecordOk(context)) {}
+    : DeclaredSettingsDlg(openedRecord(context), kSettings, parent), m_recordOk(recordFits(context)) {}
 
 int CUsbDlg::exec() {
-    if (!m_recordOk) {
-        vqplugin::messageBox(this, QString(), QStringLiteral("Plugin Version Incompatible!"));
-        QDialog::done(Rejected);
-        return Rejected;
-    }
-    return QDialog::exec();
+    return execIfFits(m_recordOk);
 }
 
 void CUsbDlg::onDefault() {

@@ -11,11 +11,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(WiegandDlg, ":/wiegand/lang/wiegand_")
 WiegandDlg::WiegandDlg(DecodeDataSetting* context, QWidget* parent)
     : DeclaredSettingsDlg(context, wiegand::kSettings, parent) {
     setObjectName(QStringLiteral("WiegandDlg"));
+    useSectionFrame();
     setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
     translateDialogTexts(translator(), "WiegandDlg", "Wiegand Settings");
-}
-
-void WiegandDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -9,7 +9,4 @@ public:
 
     // The Chinese texts of the system's language (empty for English).
     static QTranslator* translator();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

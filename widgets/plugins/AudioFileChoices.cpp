@@ -27,6 +27,12 @@ void storeWaveformDrawing(DecodeDataSetting* context, bool drawn) {
 
 } // namespace vqplugin
 
+DeclaredAudioFileDlg::DeclaredAudioFileDlg(DecodeDataSetting* context,
+                                           const vqplugin::SettingsDeclaration& declaration, QWidget* parent)
+    : DeclaredSettingsDlg(context, declaration, parent) {
+    useSectionFrame();
+}
+
 void DeclaredAudioFileDlg::hideAudioFileChoices() {
     vqplugin::hideAudioFileChoices(this, m_context, {"saveWav", "waveform"});
 }
@@ -40,9 +46,4 @@ void DeclaredAudioFileDlg::accept() {
     DeclaredSettingsDlg::accept();
     if (result() == Accepted)
         vqplugin::storeWaveformDrawing(c, wave);
-}
-
-void DeclaredAudioFileDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -26,11 +26,11 @@ void storeWaveformDrawing(DecodeDataSetting* context, bool drawn);
 // drawing flag; with a host that saves no audio both boxes are off.
 class DeclaredAudioFileDlg : public DeclaredSettingsDlg {
 public:
-    using DeclaredSettingsDlg::DeclaredSettingsDlg;
+    DeclaredAudioFileDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                         QWidget* parent = nullptr);
     void accept() override;
 
 protected:
     // Called once the dialog's own controls are made.
     void hideAudioFileChoices();
-    void paintEvent(QPaintEvent* event) override;
 };

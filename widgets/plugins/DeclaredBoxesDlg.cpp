@@ -1,4 +1,5 @@
 #include "widgets/plugins/DeclaredBoxesDlg.h"
+#include "widgets/plugins/DeclaredGroups.h"
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
@@ -175,15 +176,11 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         case vqplugin::SettingKind::Choice:
             if (s.radios) {
                 // A row of radio buttons, the first control of the group in the tab order.
-                auto* buttonsRow = new QHBoxLayout;
-                auto* group = new QButtonGroup(this);
                 std::vector<QRadioButton*> buttons;
-                for (int k = 0; k < s.choiceCount; ++k) {
-                    buttons.push_back(
-                        boxNamed(new QRadioButton(text(s.choices[k].text), parentWidget), s.choices[k].name));
-                    group->addButton(buttons.back());
-                    buttonsRow->addWidget(buttons.back());
-                }
+                QButtonGroup* group = nullptr;
+                QHBoxLayout* buttonsRow = vqplugin::radioChoiceRow(
+                    s, parentWidget, this, [this](const char* english) { return text(english); }, buttons,
+                    &group);
                 if (grid)
                     grid->addLayout(buttonsRow, row, cell, 1, 4);
                 else

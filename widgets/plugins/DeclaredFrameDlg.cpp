@@ -2,14 +2,16 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "widgets/plugins/DialogSections.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
-DeclaredFrameDlg::DeclaredFrameDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
-                                   QWidget* parent)
+DeclaredFrameDlg::DeclaredFrameDlg(DecodeDataSetting* context,
+                                   const vqplugin::SettingsDeclaration& declaration, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent), m_values(declaration, context) {}
 
 void DeclaredFrameDlg::bindDeclared() {
@@ -26,7 +28,8 @@ void DeclaredFrameDlg::bindDeclared() {
         if (!s.name)
             continue;
         QWidget* control = findChild<QWidget*>(QString::fromUtf8(s.name));
-        if (auto* button = qobject_cast<QRadioButton*>(control); button && s.kind == vqplugin::SettingKind::Check) {
+        if (auto* button = qobject_cast<QRadioButton*>(control);
+            button && s.kind == vqplugin::SettingKind::Check) {
             m_bitButtons.emplace_back(i, button);
             continue;
         }
@@ -52,7 +55,8 @@ void DeclaredFrameDlg::showValues(bool record) {
     const bool stored = record && showsRecord();
     std::vector<int32_t> values(size_t(d.count));
     for (int i = 0; i < d.count; ++i) {
-        values[size_t(i)] = stored ? vqplugin::readSetting(d.settings[i], m_context) : d.settings[i].defaultValue;
+        values[size_t(i)] =
+            stored ? vqplugin::readSetting(d.settings[i], m_context) : d.settings[i].defaultValue;
         m_values.showValue(i, values[size_t(i)]);
     }
     for (const auto& [index, button] : m_bitButtons)
@@ -75,6 +79,18 @@ void DeclaredFrameDlg::accept() {
     adjustStored(values);
     m_values.store(values);
     QDialog::accept();
+}
+
+QVBoxLayout* DeclaredFrameDlg::startFrame(const char* objectName, const QString& title) {
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(title);
+    return new QVBoxLayout(this);
+}
+
+void DeclaredFrameDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
+    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }
 
 void DeclaredFrameDlg::addChoiceItems(QComboBox* list, const vqplugin::Setting& setting,

@@ -20,6 +20,10 @@ public:
     void loadDefaults();
     void accept() override;
 
+    QPushButton* okButton() const { return m_ok; }
+    QLabel* caption(int i) const { return m_captions[i]; }
+    QWidget* icon(int i) const { return m_icons[i]; }
+
 protected:
     DeclaredFrameDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
                      QWidget* parent);
@@ -46,11 +50,36 @@ protected:
     // declared controls do not hold.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
 
+    // The dialog's object name and title; returns the column its sections
+    // and buttons stand in.
+    QVBoxLayout* startFrame(const char* objectName, const QString& title);
+    using PluginRecordDlg::addButtons;
+    using PluginRecordDlg::addSection;
+    // Section `index` under `top`, its icon and caption kept in m_icons and
+    // m_captions.
+    QGridLayout* addSection(QVBoxLayout* top, int index, const QString& caption, int captionId) {
+        return addSection(top, index, m_icons[index], m_captions[index], caption, captionId);
+    }
+    // Default, OK and Cancel (m_default, m_ok, m_cancel) under `top`, their
+    // captions through `text`; Default shows the defaults.
+    void addButtons(QVBoxLayout* top, const std::function<QString(const char*)>& text) {
+        addButtons(top, m_default, m_ok, m_cancel, text, [this] { onDefault(); });
+    }
+    // The sections' frame: a rule after each caption and one above Cancel,
+    // the section icons over their placeholders.
+    void paintEvent(QPaintEvent* event) override;
+
     DeclaredControls& declaredControls() { return m_values; }
     // The choices' texts of `setting` as the items of `list`, through `text`
     // (the dialog's translation).
     static void addChoiceItems(QComboBox* list, const vqplugin::Setting& setting,
                                const std::function<QString(const char*)>& text);
+
+    QLabel* m_captions[3] = {};
+    QWidget* m_icons[3] = {};
+    QPushButton* m_default = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 
 private:
     void showValues(bool record);

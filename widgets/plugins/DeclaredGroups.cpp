@@ -1,5 +1,10 @@
 #include "widgets/plugins/DeclaredGroups.h"
 
+#include "engine/plugins/SettingsDeclaration.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
 #include <QGroupBox>
 #include <QLabel>
 
@@ -46,6 +51,23 @@ void addUnitRow(QGridLayout* grid, int row, QLabel* caption, QWidget* control, c
 void addGroupCell(QGridLayout* group, QWidget* control, int columns) {
     const int n = group->count();
     group->addWidget(control, n / columns, n % columns);
+}
+
+QHBoxLayout* radioChoiceRow(const Setting& s, QWidget* parent, QObject* owner,
+                            const std::function<QString(const char*)>& text,
+                            std::vector<QRadioButton*>& buttons, QButtonGroup** group) {
+    auto* row = new QHBoxLayout;
+    auto* exclusive = new QButtonGroup(owner);
+    for (int k = 0; k < s.choiceCount; ++k) {
+        auto* b = new QRadioButton(text(s.choices[k].text), parent);
+        b->setObjectName(QString::fromUtf8(s.choices[k].name));
+        exclusive->addButton(b);
+        row->addWidget(b);
+        buttons.push_back(b);
+    }
+    if (group)
+        *group = exclusive;
+    return row;
 }
 
 } // namespace vqplugin

@@ -3,10 +3,17 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
 class QLabel;
+class QRadioButton;
 class QWidget;
 
 namespace vqplugin {
+
+struct Setting;
 
 // The grid of the group box titled `title` at the end of `column`, made
 // there when the column ends with another.
@@ -22,5 +29,12 @@ void addUnitRow(QGridLayout* grid, int row, QLabel* caption, QWidget* control, c
                 QWidget* parent);
 // The next cell of a grid of `columns` cells a row.
 void addGroupCell(QGridLayout* group, QWidget* control, int columns);
+// The choices of radio setting `s` as buttons (made with `parent`, named and
+// captioned through `text` as the choices say) of one exclusive group owned
+// by `owner`, side by side in the row returned, into `buttons` in the
+// choices' order, which is the tab order.
+QHBoxLayout* radioChoiceRow(const Setting& s, QWidget* parent, QObject* owner,
+                            const std::function<QString(const char*)>& text,
+                            std::vector<QRadioButton*>& buttons, QButtonGroup** group = nullptr);
 
 } // namespace vqplugin

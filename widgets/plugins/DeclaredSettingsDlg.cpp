@@ -535,15 +535,9 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         switch (s.kind) {
         case vqplugin::SettingKind::Choice:
             if (s.radios) {
-                auto* buttons = new QHBoxLayout;
-                auto* group = new QButtonGroup(this);
                 std::vector<QRadioButton*> radios;
-                for (int k = 0; k < s.choiceCount; ++k) {
-                    radios.push_back(named(new QRadioButton(sectionText(s.choices[k].text), this),
-                                           QString::fromUtf8(s.choices[k].name)));
-                    group->addButton(radios.back());
-                    buttons->addWidget(radios.back());
-                }
+                QHBoxLayout* buttons = vqplugin::radioChoiceRow(
+                    s, this, this, [this](const char* english) { return sectionText(english); }, radios);
                 params->addWidget(caption(i, s.label), row, 0);
                 params->addLayout(buttons, row++, 1);
                 m_values.setRadios(i, std::move(radios));

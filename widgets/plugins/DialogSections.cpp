@@ -43,18 +43,21 @@ const QPixmap& dialogSectionIcons() {
         for (const QPoint& q : wave)
             line << q + QPoint(0, y);
         p.drawPolyline(line);
-        // Colour: four swatches.
-        const QColor swatches[4] = {QColor(0xD0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40), QColor(0x40, 0x60, 0xD0),
-                                    QColor(0xE0, 0xB0, 0x20)};
-        for (int k = 0; k < 4; ++k)
-            p.fillRect(QRect(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12),
-                       mask ? QColor(Qt::black) : swatches[k]);
-        // Range: two markers and the span between them.
-        p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
-        p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
-        p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+        static const QColor swatches[4] = {QColor(0xD0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40),
+                                           QColor(0x40, 0x60, 0xD0), QColor(0xE0, 0xB0, 0x20)};
+        drawSwatchesAndRange(p, y, mask, swatches);
     });
     return icons;
+}
+
+void drawSwatchesAndRange(QPainter& p, int y, bool mask, const QColor (&swatches)[4]) {
+    for (int k = 0; k < 4; ++k)
+        p.fillRect(QRect(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12),
+                   mask ? QColor(Qt::black) : swatches[k]);
+    // Range: two markers and the span between them.
+    p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
+    p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
+    p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
 }
 
 void paintDialogSections(QWidget* dialog, QWidget* const titles[3], const QPushButton* cancel,

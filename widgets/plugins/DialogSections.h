@@ -29,6 +29,9 @@ std::vector<DialogRule> dialogSectionRules(int width, const std::vector<QRect>& 
 // Our own icon sheet: the channel, colour and range symbols in columns 0, 32
 // and 64 of the upper half, their masks (black where the symbol is) below.
 const QPixmap& dialogSectionIcons();
+// The colour and range symbols of such a sheet's row at `y`: four swatches
+// of `swatches` (black in the mask) in column 32, a bracket in column 64.
+void drawSwatchesAndRange(QPainter& p, int y, bool mask, const QColor (&swatches)[4]);
 
 // Paints the frame on `dialog`: the rules of its three titles and Cancel
 // button, then the sheet's icons at the three placeholders (image XOR, mask

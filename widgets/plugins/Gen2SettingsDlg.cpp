@@ -53,6 +53,32 @@ const QPixmap& gen2GroupIcons() {
     return icons;
 }
 
+QPushButton* addFootButtons(QDialog* dialog, QVBoxLayout* top,
+                            const std::function<QString(const char*)>& text,
+                            std::function<void()> onDefault) {
+    top->addSpacing(14);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* caption, const char* name) {
+        auto* b = new QPushButton(text(caption), dialog);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* def = button("Default", "default");
+    QPushButton* ok = button("OK", "ok");
+    ok->setDefault(true);
+    QPushButton* cancel = button("Cancel", "cancel");
+    QObject::connect(def, &QPushButton::clicked, dialog, std::move(onDefault));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(def);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    top->addLayout(buttons);
+    return cancel;
+}
+
 } // namespace vqplugin
 
 Gen2SettingsDlg::Gen2SettingsDlg(vqplugin::DecodeParams* params, const QTranslator* translator,
@@ -129,26 +155,8 @@ void Gen2SettingsDlg::buildFrame(const QStringList& colourNames, const QList<QWi
     rg->addWidget(new QLabel(text("To"), this), 2, 0);
     rg->addWidget(m_to, 2, 1);
 
-    top->addSpacing(14); // room for the etched line above the buttons
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* def = button("Default", "default");
-    connect(def, &QPushButton::clicked, this, &Gen2SettingsDlg::onDefault);
-    QPushButton* ok = button("OK", "ok");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &Gen2SettingsDlg::accept);
-    m_cancel = button("Cancel", "cancel");
-    connect(m_cancel, &QPushButton::clicked, this, &Gen2SettingsDlg::reject);
-    buttons->addWidget(def);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
+    m_cancel = vqplugin::addFootButtons(
+        this, top, [this](const char* english) { return text(english); }, [this] { onDefault(); });
 
     const int channels = m_params->channelCount;
     m_channel->setRange(0, channels > 0 ? channels - 1 : 0);

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 // A plug-in dialog's translator(), loaded again for each dialog (the host
 // may have switched its language; left empty, English, when there is none),
 // and its text(): `english` in the dialog's own context, itself where there
@@ -36,6 +38,13 @@ bool loadPluginTranslator(QTranslator* translator, const QString& prefix);
 // The three 32x32 group symbols side by side (channel, colours, range), their
 // masks (black where the symbol shows) in the row below.
 const QPixmap& gen2GroupIcons();
+// Default, OK (the default button) and Cancel in a row at the foot of `top`,
+// 14 px under what stands above (room for the etched line), named
+// "default", "ok" and "cancel", their captions through `text`; none takes
+// Enter for itself while focused. Default runs `onDefault`, OK accepts,
+// Cancel rejects. Returns Cancel, over which the line is drawn.
+QPushButton* addFootButtons(QDialog* dialog, QVBoxLayout* top,
+                            const std::function<QString(const char*)>& text, std::function<void()> onDefault);
 } // namespace vqplugin
 
 class Gen2SettingsDlg : public QDialog {

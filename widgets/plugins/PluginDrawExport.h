@@ -50,6 +50,23 @@ inline int32_t drawItQ(DecodeDataSetting* context, void* recorder, const PluginR
     }
 }
 
+// A fresh recorder, its font measured on `painter`, filled by `fill` and
+// replayed onto the painter: 1 where both went well, 0 on any failure.
+template <class Fill> int32_t recordAndPaint(QPainter* painter, Fill fill) {
+    try {
+        VqG_Recorder rec;
+        if (!VqG_RecorderInit(&rec))
+            return 0;
+        measureFont(&rec, painter);
+        bool ok = fill(&rec);
+        ok = paintRecorder(&rec, painter) && ok;
+        VqG_RecorderRelease(&rec);
+        return ok ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 // pow2Scale: the sample-to-pixel scale rounded to a power of two. Both keep
 // the scale in the module's (VqG_ModuleScale), which the drawing routines and
 // the time ruler read.
@@ -62,24 +79,15 @@ inline int32_t drawIt(paBuildReport* decoder, DecodeDataSetting* context, void* 
     const int64_t* positions = decoder->positions.view();
     if (!codes || context->resultCodes != codes || context->resultPositions != positions)
         return 0;
-    try {
-        VqG_Recorder rec;
-        if (!VqG_RecorderInit(&rec))
-            return 0;
-        measureFont(&rec, painter);
+    return recordAndPaint(painter, [&](VqG_Recorder* rec) {
         VqG_XScale& scale = VqG_ModuleScale();
         scale.scale = 0; // a recorder of the plug-in's own starts the scale afresh
         if (pow2Scale)
             scale.setPow2(first, last, rect->left, rect->right - rect->left);
         else
             scale.set(first, last, rect->left, rect->right - rect->left);
-        bool ok = draw(context, codes, positions, decoder->itemCount(), &rec, *rect, first, last, scale);
-        ok = paintRecorder(&rec, painter) && ok;
-        VqG_RecorderRelease(&rec);
-        return ok ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+        return draw(context, codes, positions, decoder->itemCount(), rec, *rect, first, last, scale);
+    });
 }
 
 // DrawIt of an audio plug-in: the frame of AudioDrawFrame.h over the
@@ -92,18 +100,9 @@ inline int32_t audioDrawIt(paBuildReport* decoder, DecodeDataSetting* context, v
     if (!context->resultCodes || !context->resultPositions || context->resultCodes != decoder->codes.view() ||
         context->resultPositions != decoder->positions.view())
         return 0;
-    try {
-        VqG_Recorder rec;
-        if (!VqG_RecorderInit(&rec))
-            return 0;
-        measureFont(&rec, painter);
-        bool ok = audioDrawInto(context, decoder->itemCount(), &rec, *rect, first, last, draw);
-        ok = paintRecorder(&rec, painter) && ok;
-        VqG_RecorderRelease(&rec);
-        return ok ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return recordAndPaint(painter, [&](VqG_Recorder* rec) {
+        return audioDrawInto(context, decoder->itemCount(), rec, *rect, first, last, draw);
+    });
 }
 
 } // namespace vqplugin

@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +16,19 @@ PluginRecordDlg::PluginRecordDlg(DecodeDataSetting* context, const QString& titl
     : QDialog(parent), m_context(context) {
     setWindowTitle(title);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+bool PluginRecordDlg::recordFits(const DecodeDataSetting* context) {
+    return context && context->size == VQ_DECODE_DATA_SETTING_SIZE;
+}
+
+int PluginRecordDlg::execIfFits(bool fits, const QString& caption) {
+    if (!fits) {
+        vqplugin::messageBox(this, caption, QStringLiteral("Plugin Version Incompatible!"));
+        QDialog::done(Rejected);
+        return Rejected;
+    }
+    return QDialog::exec();
 }
 
 void PluginRecordDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {

@@ -13,9 +13,19 @@
 class PluginRecordDlg : public QDialog {
 public:
     void reject() override;
+    // Whether `context` is a record of the layout this interface knows.
+    static bool recordFits(const DecodeDataSetting* context);
+    // `context` where it fits, else null: nothing of a record of another
+    // layout is read or written.
+    static DecodeDataSetting* fittingRecord(DecodeDataSetting* context) {
+        return recordFits(context) ? context : nullptr;
+    }
 
 protected:
     PluginRecordDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);
+    // QDialog::exec() where `fits`; otherwise "Plugin Version Incompatible!"
+    // under `caption` and cancelled, the record left as it is.
+    int execIfFits(bool fits, const QString& caption = QString());
     // The "CH n" text beside a channel up-down, in the record's display form.
     void updateChannelLabel(QSpinBox* spin, QLabel* label);
 

@@ -15,13 +15,57 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vqplugin {
+
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* row) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    return ok;
+}
+
+QPixmap chartPicture(const QPolygon& line) {
+    QPixmap pm(100, 72);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    for (int y = 8; y < 72; y += 14)
+        p.drawLine(4, y, 96, y);
+    p.setPen(QPen(QColor(0x20, 0x40, 0x90), 2));
+    p.drawPolyline(line);
+    return pm;
+}
+
+int64_t leadingNumber(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        v = v < (int64_t(1) << 40) ? v * 10 + (*p - '0') : v; // far beyond every limit already
+    return negative ? -v : v;
+}
 
 QFont dialogFont(const char* family, int pointSize) {
     return QFont(QString::fromLatin1(family), pointSize);
@@ -347,8 +391,31 @@ void PluginSettingsDlg::translateDialogTexts(const QTranslator* translator, cons
     setWindowTitle(translatedText(translator, context, title));
 }
 
+QCheckBox* PluginSettingsDlg::namedCheck(QWidget* parent, const char* caption, int id) {
+    return named(new QCheckBox(QString::fromUtf8(caption), parent), QStringLiteral("check%1").arg(id));
+}
+
+QRadioButton* PluginSettingsDlg::namedRadio(QWidget* parent, const char* caption, int id) {
+    auto* r = named(new QRadioButton(QString::fromUtf8(caption), parent), QStringLiteral("radio%1").arg(id));
+    r->setAutoExclusive(false);
+    return r;
+}
+
+void PluginSettingsDlg::keepOneChecked(std::initializer_list<QRadioButton*> group) {
+    const std::vector<QRadioButton*> buttons(group);
+    for (QRadioButton* r : buttons)
+        connect(r, &QRadioButton::clicked, this, [buttons, r] {
+            for (QRadioButton* b : buttons)
+                b->setChecked(b == r);
+        });
+}
+
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    if (m_sectionFrame) {
+        paintSectionFrame();
+        return;
+    }
     QPainter p(this);
     if (m_cancel)
         vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);

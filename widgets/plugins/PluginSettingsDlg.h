@@ -11,12 +11,17 @@
 #include <QList>
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QPainter;
+class QPixmap;
+class QPolygon;
 class QRadioButton;
 class QRect;
 class QString;
@@ -31,6 +36,9 @@ QFont dialogFont(const char* family, int pointSize);
 CColorPicker* namedColourPicker(QWidget* parent, const char* name);
 // A drop-down list with the items given, named for tests.
 QComboBox* namedList(QWidget* parent, const char* name, std::initializer_list<const char*> items);
+// The edit's leading number: leading blanks, a sign, then the digits up to
+// the first other character (none reads 0), kept far inside int64_t.
+int64_t leadingNumber(const QString& text);
 // Selects `index`, or the first item when it is out of range.
 void selectIndex(QComboBox* box, int index);
 // The selected index, 0 when none is.
@@ -49,6 +57,12 @@ struct SoundReduction {
     QRadioButton *all, *five, *three;
 };
 SoundReduction soundReductionGroup(QWidget* parent, const char* first, const char* firstName);
+// OK ("ok", the default button) and Cancel ("cancel") at the end of `row`,
+// accepting and rejecting `dialog`; returns OK.
+QPushButton* addOkCancel(QDialog* dialog, QBoxLayout* row);
+// A 100 x 72 chart of `line` over grey rules, as pictured beside a
+// dialog's curve or view choices.
+QPixmap chartPicture(const QPolygon& line);
 // The grey-over-white line of the dialogs' frames from x1 to x2 at y.
 void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
@@ -97,6 +111,13 @@ protected:
     // The record to load the controls from: null without one, and null
     // after onDefault() where it holds no stored settings (no valid bit).
     const DecodeDataSetting* storedSettings();
+    // A check box named "check<id>".
+    QCheckBox* namedCheck(QWidget* parent, const char* caption, int id);
+    // A radio button named "radio<id>" outside Qt's automatic groups: each
+    // button's bit is stored on its own, and keepOneChecked() makes a group.
+    QRadioButton* namedRadio(QWidget* parent, const char* caption, int id);
+    // A click checks that button of `group` and clears the others.
+    void keepOneChecked(std::initializer_list<QRadioButton*> group);
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
     // A group box `title` in `column` holding two radio buttons, one over
@@ -141,6 +162,8 @@ protected:
     // The sectioned frame: rules after the headings' captions and above the
     // buttons, the masked icons over their placeholders.
     void paintSectionFrame();
+    // Paints the sectioned frame in place of the etched line and group icons.
+    void useSectionFrame() { m_sectionFrame = true; }
 
     QVBoxLayout* m_top;
     QVBoxLayout* m_left;
@@ -159,4 +182,5 @@ protected:
 
 private:
     int m_iconColours[4];
+    bool m_sectionFrame = false;
 };
