@@ -19,5 +19,7 @@ tsan_plugins="VqI2C64 VqCEC64 VqCan64 VqUart64 VqPCM64 VqSENT64 VqDALI64 VqUSB_P
 SXA_SANITIZE_JOBS="${SXA_SANITIZE_JOBS:-$(nproc)}" SXA_SANITIZE_TARGETS=test_plugins_contract \
   SXA_SANITIZE_PLUGINS="$tsan_plugins" \
   bash "$root/scripts/sanitize.sh" thread "ProductPluginContract\.HostileCapturesKeepTheContract/($(echo $tsan_plugins | tr ' ' '|'))" || status=$?
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
+# Two tests more than cores: the program's tests spend much of their time
+# waiting on the simulated instrument's threads and timers.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(($(nproc) + 2))" || status=$?
 exit "$status"
