@@ -164,7 +164,7 @@ TEST_F(ApmlDialog, RecordOfAnotherSizeIsRefusedUntouched) {
 class ApmlConfigExport : public ApmlPluginTest {};
 
 TEST_F(ApmlConfigExport, ConfigDialogRunsModallyAndOkStores) {
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
+    auto configDialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
     ASSERT_NE(configDialog, nullptr);
     m_ctx.channelCount = 16;
     bool acted = false;

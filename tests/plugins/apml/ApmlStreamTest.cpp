@@ -70,9 +70,9 @@ HostStreamTable apmlStreamTable(ApmlStreamHost& h) {
 class ApmlStream : public ApmlPluginTest {};
 
 TEST_F(ApmlStream, StreamsCarryTheItemsAndTheLiveReportMatches) {
-    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    auto init = m_lib.fn<PFN_InitProc>("InitProc");
+    auto decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    auto reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(init && decodeProc && reportProc);
     I2cBus b;
     b.start().byte(0x98, 0).byte(0x01, 0).start().byte(0x99, 0).byte(0x2D, 1).stop();

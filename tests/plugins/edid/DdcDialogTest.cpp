@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -29,8 +28,8 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        configDialog = reinterpret_cast<void (*)(DecodeDataSetting*)>(m_lib.resolve("ConfigDialog"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        configDialog = m_lib.fn<void (*)(DecodeDataSetting*)>("ConfigDialog");
+        defaults = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(configDialog && defaults);
         m_ctx.channelCount = 16;
         ASSERT_EQ(1, defaults(&m_ctx));

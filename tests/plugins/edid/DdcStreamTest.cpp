@@ -1,9 +1,6 @@
 // The plug-in as the host loads it: the stream-mode trio on the same bus as
 // Analysis, the stream report's header, and the plug-in's records.
 #include "DdcTestKit.h"
-#include "tests/common/TestSupport.h"
-
-#include <QLibrary>
 
 #include <map>
 #include <utility>
@@ -14,16 +11,15 @@ class DdcPluginLib : public DdcDecoderTest {
 protected:
     void SetUp() override {
         DdcDecoderTest::SetUp();
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqEDID64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        ASSERT_TRUE(m_lib.load("VqEDID64.so")) << m_lib.error();
     }
     void TearDown() override { m_lib.unload(); }
     template <class F> F fn(const char* name) {
-        F f = reinterpret_cast<F>(m_lib.resolve(name));
+        F f = m_lib.fn<F>(name);
         EXPECT_NE(f, nullptr) << name;
         return f;
     }
-    QLibrary m_lib;
+    PluginLibrary m_lib;
 };
 
 TEST_F(DdcPluginLib, StreamModeGivesTheItemsOfAnalysis) {

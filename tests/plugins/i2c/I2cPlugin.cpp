@@ -1,5 +1,4 @@
 #include "I2cPlugin.h"
-#include "tests/common/TestSupport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -141,22 +140,25 @@ bool writeCaptureVcd(const std::string& path) {
 
 // ---- the plug-in ----
 
+void I2cPluginTest::loadExports(const char* file) {
+    ASSERT_TRUE(m_lib.load(file)) << m_lib.error();
+    getPluginInfo = m_lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    defaultSettings = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    configDialog = m_lib.fn<PFN_ConfigDialog>("ConfigDialog");
+    analysis = m_lib.fn<PFN_Analysis>("Analysis");
+    dataConv = m_lib.fn<PFN_DataConv>("DataConv");
+    channelName = m_lib.fn<PFN_ChannelName>("ChannelName");
+    columns = m_lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+    quickSet = m_lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo");
+    displayName = m_lib.fn<PFN_GetDisplayName>("GetDisplayName");
+    deleteNotify = m_lib.fn<PFN_DeleteNotify>("DeleteNotify");
+    drawIt = m_lib.fn<PFN_DrawIt>("DrawIt");
+    setMsgInfo = m_lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
+}
+
 void I2cPluginTest::loadPlugin(const char* file, const char* reportName) {
-    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + file);
-    ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-    auto get = [&](const char* name) { return m_lib.resolve(name); };
-    getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-    defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-    configDialog = reinterpret_cast<PFN_ConfigDialog>(get("ConfigDialog"));
-    analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-    dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-    channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-    columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-    quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(get("GetQuickSetInfo"));
-    displayName = reinterpret_cast<PFN_GetDisplayName>(get("GetDisplayName"));
-    deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
-    drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
-    setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
+    loadExports(file);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
                 columns && deleteNotify && drawIt && setMsgInfo);
 

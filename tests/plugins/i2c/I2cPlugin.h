@@ -4,10 +4,10 @@
 // SDA on channel 1), and readers for the results and the report text.
 #include "engine/plugins/PluginInterface.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,7 +64,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Loads plugin/x64/<file> and resolves its exports (those it may lack
-    // stay null), then sets the context up on an empty bus at 1 MHz with the
+    // stay null).
+    void loadExports(const char* file);
+    // loadExports, then sets the context up on an empty bus at 1 MHz with the
     // plug-in's defaults and the report callback under `reportName`.
     void loadPlugin(const char* file, const char* reportName);
 
@@ -76,7 +78,7 @@ protected:
     std::string header() const;
     std::vector<ReportRow> rows() const;
 
-    QLibrary m_lib;
+    PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;

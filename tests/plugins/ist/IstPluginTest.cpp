@@ -4,7 +4,6 @@
 #include "IstLine.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/ist/VkIST.h"
-#include "tests/common/TestSupport.h"
 #include "tests/plugins/i2c/I2cPlugin.h"
 
 #include <QApplication>
@@ -36,20 +35,8 @@ std::string pairCode(int p) {
 class IstPlugin : public I2cPluginTest {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqIST64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        auto get = [&](const char* name) { return m_lib.resolve(name); };
-        getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-        defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-        configDialog = reinterpret_cast<PFN_ConfigDialog>(get("ConfigDialog"));
-        analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-        channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-        displayName = reinterpret_cast<PFN_GetDisplayName>(get("GetDisplayName"));
-        deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
-        drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
-        setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
+        loadExports("VqIST64.so");
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
                     columns && displayName && deleteNotify && drawIt && setMsgInfo);
         Line(H).rest(100).install(100);

@@ -1,5 +1,4 @@
 #include "LedCtrlPlugin.h"
-#include "tests/common/TestSupport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,27 +78,15 @@ std::ostream& operator<<(std::ostream& os, const LedItem& i) {
 }
 
 void LedCtrlPluginTest::SetUp() {
-    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqLED_Ctrl64.so");
-    ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-    auto get = [&](const char* name) { return m_lib.resolve(name); };
-    getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-    defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-    configDialog = reinterpret_cast<PFN_ConfigDialog>(get("ConfigDialog"));
-    analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-    dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-    channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-    columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-    displayName = reinterpret_cast<PFN_GetDisplayName>(get("GetDisplayName"));
-    deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
-    drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
-    setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
-    initProc = reinterpret_cast<PFN_InitProc>(get("InitProc"));
-    decodeProc = reinterpret_cast<PFN_DecodeProc>(get("DecodeProc"));
-    reportProc = reinterpret_cast<PFN_ReportProc>(get("ReportProc"));
+    loadExports("VqLED_Ctrl64.so");
+    ASSERT_FALSE(HasFatalFailure());
+    initProc = m_lib.fn<PFN_InitProc>("InitProc");
+    decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
                 columns && displayName && deleteNotify && drawIt && setMsgInfo && initProc && decodeProc &&
                 reportProc);
-    EXPECT_EQ(get("GetQuickSetInfo"), nullptr);
+    EXPECT_EQ(m_lib.resolve("GetQuickSetInfo"), nullptr);
 
     ledtest::LedLine().rest(100).install();
     fakehost::initContext(&m_ctx, &m_abort);

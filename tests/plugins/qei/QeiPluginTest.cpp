@@ -30,30 +30,19 @@ namespace {
 class QeiPlugin : public I2cPluginTest {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqQEI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        auto get = [&](const char* name) { return m_lib.resolve(name); };
-        getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-        defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-        configDialog = reinterpret_cast<PFN_ConfigDialog>(get("ConfigDialog"));
-        analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-        channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-        deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
-        searchPattern = reinterpret_cast<PFN_SearchPattern>(get("SearchPattern"));
-        setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
-        drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
-        drawItQ = reinterpret_cast<PFN_DrawItQ>(get("DrawItQ"));
-        initProc = reinterpret_cast<PFN_DecodeProc>(get("InitProc"));
-        decodeProc = reinterpret_cast<PFN_DecodeProc>(get("DecodeProc"));
-        reportProc = reinterpret_cast<PFN_DecodeProc>(get("ReportProc"));
+        loadExports("VqQEI64.so");
+        ASSERT_FALSE(HasFatalFailure());
+        searchPattern = m_lib.fn<PFN_SearchPattern>("SearchPattern");
+        drawItQ = m_lib.fn<PFN_DrawItQ>("DrawItQ");
+        initProc = m_lib.fn<PFN_DecodeProc>("InitProc");
+        decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+        reportProc = m_lib.fn<PFN_DecodeProc>("ReportProc");
         ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
                     columns && deleteNotify && searchPattern && setMsgInfo && drawIt && drawItQ && initProc &&
                     decodeProc && reportProc);
         // Neither offered: the host then shows the protocol name and asks no quick set-up.
-        EXPECT_EQ(get("GetQuickSetInfo"), nullptr);
-        EXPECT_EQ(get("GetDisplayName"), nullptr);
+        EXPECT_EQ(m_lib.resolve("GetQuickSetInfo"), nullptr);
+        EXPECT_EQ(m_lib.resolve("GetDisplayName"), nullptr);
 
         // Two counts before the index, index pulse 25..30, counts 40, 50 after it.
         QeiSignal().counts(10, 2, 10).index(25, 1).index(30, 0).counts(40, 2, 10).install(80);

@@ -3,7 +3,6 @@
 // the falling SCK edge), Network frames against tdm_audio.
 #include "SsiLine.h"
 #include "plugins/ssi/SSI_Analysis.h"
-#include "tests/common/TestSupport.h"
 #include "tests/plugins/i2c/I2cPlugin.h"
 
 #include <QProcess>
@@ -20,10 +19,9 @@ namespace {
 class SsiOracle : public I2cPluginTest {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSSI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        defaultSettings = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(m_lib.load("VqSSI64.so")) << m_lib.error();
+        analysis = m_lib.fn<PFN_Analysis>("Analysis");
+        defaultSettings = m_lib.fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(analysis && defaultSettings);
         fakehost::initContext(&m_ctx, &m_abort);
         defaultSettings(&m_ctx);

@@ -4,7 +4,6 @@
 #include "SsiLine.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/ssi/SSI_Analysis.h"
-#include "tests/common/TestSupport.h"
 #include "tests/plugins/i2c/I2cPlugin.h"
 
 #include <QApplication>
@@ -27,19 +26,8 @@ namespace {
 class SsiPlugin : public I2cPluginTest {
 protected:
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSSI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        auto get = [&](const char* name) { return m_lib.resolve(name); };
-        getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-        defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-        configDialog = reinterpret_cast<PFN_ConfigDialog>(get("ConfigDialog"));
-        analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-        channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-        deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
-        drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
-        setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
+        loadExports("VqSSI64.so");
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
                     columns && deleteNotify && drawIt && setMsgInfo);
         Line().wait(100).install();

@@ -129,9 +129,9 @@ std::ostream& operator<<(std::ostream& os, const swimtest::SwimItem& i) {
 void SwimPluginTest::SetUp() {
     loadPlugin("VqSWIM64.so", "SwimTestReport");
     ASSERT_FALSE(HasFatalFailure());
-    initProc = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
-    reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    initProc = m_lib.fn<PFN_InitProc>("InitProc");
+    decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(quickSet && displayName && initProc && decodeProc && reportProc);
     m_ctx.sampleRate = swimtest::kRate;
     m_ctx.channelCount = 16;

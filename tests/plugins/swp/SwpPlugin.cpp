@@ -77,9 +77,9 @@ std::ostream& operator<<(std::ostream& os, const swptest::SwpItem& i) {
 void SwpPluginTest::SetUp() {
     loadPlugin("VqSWP64.so", "SwpTestReport");
     ASSERT_FALSE(HasFatalFailure());
-    initProc = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
-    decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
-    reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    initProc = m_lib.fn<PFN_InitProc>("InitProc");
+    decodeProc = m_lib.fn<PFN_DecodeProc>("DecodeProc");
+    reportProc = m_lib.fn<PFN_ReportProc>("ReportProc");
     ASSERT_TRUE(initProc && decodeProc && reportProc);
     m_ctx.sampleRate = swptest::kRate;
     m_ctx.channelCount = 16;
