@@ -28,6 +28,13 @@ public:
     bool unload() { return m_lib.unload(); }
     void* resolve(const char* name) { return reinterpret_cast<void*>(m_lib.resolve(name)); }
     template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    // As fn, for an export the plug-in must have: a missing one fails the
+    // test here rather than crashing at the call.
+    template <class F> F required(const char* name) {
+        const F f = fn<F>(name);
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
 
 private:
     void setFile(const QString& file) { m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + file); }
@@ -48,6 +55,7 @@ protected:
     }
     void TearDown() override { m_lib.unload(); }
     template <class F> F fn(const char* name) { return m_lib.fn<F>(name); }
+    template <class F> F required(const char* name) { return m_lib.required<F>(name); }
     // The context's capture fields after the fake host's capture changed.
     void captureChanged() {
         m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());

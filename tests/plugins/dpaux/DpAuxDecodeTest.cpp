@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -84,8 +83,8 @@ protected:
         PluginLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
+        analysis = fn<PFN_Analysis>("Analysis");
+        info = fn<PFN_GetPluginInfo>("GetPluginInfo");
         ASSERT_TRUE(analysis && info);
         m_ctx.sampleRate = 20000000;        // 1 Mbit/s AUX: 10 samples a half bit
         m_ctx.settingWords[0] = 0x03000000; // settings format 3, DP_Aux, startup Request

@@ -3,37 +3,30 @@
 // with its exports resolved and a context on the fake host.
 #include "DpAuxCodes.h"
 #include "engine/plugins/PluginInterface.h"
-#include "tests/common/TestSupport.h"
-#include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
-class DpAuxPluginTest : public ::testing::Test {
+class DpAuxPluginTest : public PluginLibraryTest {
 protected:
+    DpAuxPluginTest() : PluginLibraryTest("VqDPAuxCh64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqDPAuxCh64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        resolve(getPluginInfo, "GetPluginInfo");
-        resolve(defaultSettings, "DefaultSettings");
-        resolve(configDialog, "ConfigDialog");
-        resolve(dataConv, "DataConv");
-        resolve(channelName, "ChannelName");
-        resolve(columns, "GetReportColumnStr");
-        resolve(quickSet, "GetQuickSetInfo");
-        resolve(displayName, "GetDisplayName");
-        resolve(drawIt, "DrawIt");
-        resolve(deleteNotify, "DeleteNotify");
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        getPluginInfo = required<PFN_GetPluginInfo>("GetPluginInfo");
+        defaultSettings = required<PFN_DefaultSettings>("DefaultSettings");
+        configDialog = required<PFN_ConfigDialog>("ConfigDialog");
+        dataConv = required<PFN_DataConv>("DataConv");
+        channelName = required<PFN_ChannelName>("ChannelName");
+        columns = required<PFN_GetReportColumnStr>("GetReportColumnStr");
+        quickSet = required<PFN_GetQuickSetInfo>("GetQuickSetInfo");
+        displayName = required<PFN_GetDisplayName>("GetDisplayName");
+        drawIt = required<PFN_DrawIt>("DrawIt");
+        deleteNotify = required<PFN_DeleteNotify>("DeleteNotify");
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> void resolve(F& f, const char* name) {
-        f = reinterpret_cast<F>(m_lib.resolve(name));
-        EXPECT_NE(f, nullptr) << name;
-    }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_ConfigDialog configDialog = nullptr;
@@ -44,6 +37,4 @@ protected:
     PFN_GetDisplayName displayName = nullptr;
     PFN_DrawIt drawIt = nullptr;
     PFN_DeleteNotify deleteNotify = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };

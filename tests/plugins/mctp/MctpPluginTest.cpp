@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <cstring>
 #include <string>
@@ -18,23 +17,12 @@ namespace {
 class MctpPlugin : public PluginLibraryTest {
 protected:
     MctpPlugin() : PluginLibraryTest("VqMCTPoverI2C64.so") {}
-    // A test may unload the library itself.
-    void TearDown() override {
-        if (m_lib.isLoaded())
-            m_lib.unload();
-    }
-    // A missing export fails the test here rather than crashing at the call.
-    template <typename F> F fn(const char* name) {
-        F f = reinterpret_cast<F>(m_lib.resolve(name));
-        EXPECT_NE(f, nullptr) << name;
-        return f;
-    }
 };
 
 TEST_F(MctpPlugin, IdentityValues) {
     PluginInfo info;
     memset(&info, 0x5A, sizeof info);
-    EXPECT_EQ(fn<PFN_GetPluginInfo>("GetPluginInfo")(&info), 2);
+    EXPECT_EQ(required<PFN_GetPluginInfo>("GetPluginInfo")(&info), 2);
     EXPECT_EQ(info.size, 176u);
     EXPECT_EQ(info.version, 0x200u);
     EXPECT_EQ(info.flags, 0xDCu);
@@ -47,18 +35,18 @@ TEST_F(MctpPlugin, IdentityValues) {
         EXPECT_EQ(info.columnWidths[i], widths[i]) << i;
 
     char name[32] = {};
-    EXPECT_EQ(fn<PFN_GetDisplayName>("GetDisplayName")(name), 1);
+    EXPECT_EQ(required<PFN_GetDisplayName>("GetDisplayName")(name), 1);
     EXPECT_STREQ(name, "MCTP over I2C");
     QuickSetInfo q = {};
     q.channelCount = VQ_QUICKSET_PRESET;
-    EXPECT_EQ(fn<PFN_GetQuickSetInfo>("GetQuickSetInfo")(&q), 1);
+    EXPECT_EQ(required<PFN_GetQuickSetInfo>("GetQuickSetInfo")(&q), 1);
     EXPECT_EQ(q.channelCount, 2u);
     EXPECT_EQ(q.level, 900u);
     EXPECT_EQ(q.sampleRate, 100000000u);
     EXPECT_EQ(q.extCount, 0u); // no extended entries
 
     char cols[512];
-    EXPECT_EQ(fn<PFN_GetReportColumnStr>("GetReportColumnStr")(&m_ctx, cols, int32_t(sizeof cols)), 1);
+    EXPECT_EQ(required<PFN_GetReportColumnStr>("GetReportColumnStr")(&m_ctx, cols, int32_t(sizeof cols)), 1);
     EXPECT_STREQ(cols, "Clock,Address,CMD code,ByteCount,SlaveAddr,HeaderVer,DEID,SEID,SOM,EOM,PktSeq.,TO,"
                        "MsgTag,IC,MsgType,MsgBody,PEC");
 }
@@ -69,7 +57,7 @@ TEST_F(MctpPlugin, DefaultsKeepTheFlagsAndTheAddressTable) {
     m_ctx.settingWords[2] = int32_t(0x00FF0000u); // every decode flag on
     m_ctx.settingWords[7] = 0x00000120;           // address 1: type 1, address 2: type 0
     m_ctx.settingWords[22] = 0x30000000;
-    EXPECT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    EXPECT_EQ(required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     EXPECT_EQ(m_ctx.settingsFlags, 0x0101);
     EXPECT_EQ(m_ctx.roleChannels[0], 0);
     EXPECT_EQ(m_ctx.roleChannels[1], 1);
@@ -85,7 +73,7 @@ TEST_F(MctpPlugin, DefaultsKeepTheFlagsAndTheAddressTable) {
 }
 
 TEST_F(MctpPlugin, ChannelNamesAndItemTexts) {
-    auto channelName = fn<PFN_ChannelName>("ChannelName");
+    auto channelName = required<PFN_ChannelName>("ChannelName");
     m_ctx.roleChannels[2] = 5;
     const struct {
         int32_t role;
@@ -97,7 +85,7 @@ TEST_F(MctpPlugin, ChannelNamesAndItemTexts) {
         EXPECT_STREQ(text, n.text) << n.role;
     }
     // An idle item, alone or in a group record, is still answered with 1.
-    auto dataConv = fn<PFN_DataConv>("DataConv");
+    auto dataConv = required<PFN_DataConv>("DataConv");
     char text[64];
     EXPECT_EQ(dataConv(&m_ctx, 0x01000001u, text, int32_t(sizeof text)), 1);
     DataConvCodeList group = {2, {0x01000001u, 0x02000000u}};
@@ -110,13 +98,13 @@ TEST_F(MctpPlugin, AnalysisRunsTheBusWalkAndClearDataArrayFreesIt) {
     bus.start().byte(0x20, 0).byte(0x0F, 0).byte(0x01, 0).stop();
     bus.install();
     fakehost::initContext(&m_ctx, &m_abort);
-    fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
-    auto analysis = fn<PFN_Analysis>("Analysis");
+    required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
+    auto analysis = required<PFN_Analysis>("Analysis");
     m_abort = 1; // cleared by the adapter before the decode
     EXPECT_GE(analysis(&m_ctx), 0);
     EXPECT_EQ(m_abort, 0);
     EXPECT_EQ(m_ctx.progress, 1000);
-    fn<PFN_ClearDataArray>("ClearDataArray")();
+    required<PFN_ClearDataArray>("ClearDataArray")();
     // A host stop request before the decode: 0 and the context untouched.
     m_ctx.progress = 7;
     m_ctx.stopCheckCallback = fakehost::stopCheckNothing;
@@ -131,13 +119,13 @@ TEST_F(MctpPlugin, SpillFilesLiveInTheTempFolderUntilUnload) {
     QTemporaryDir dir;
     const QString wd = QDir(dir.path()).absolutePath() + "/";
     const QByteArray wdBytes = wd.toUtf8();
-    fn<PFN_SetMsgInfo>("SetMsgInfo")(VQ_MSG_WORKING_DIRECTORY, wdBytes.constData());
+    required<PFN_SetMsgInfo>("SetMsgInfo")(VQ_MSG_WORKING_DIRECTORY, wdBytes.constData());
     mctptest::I3cBus bus;
     bus.start().byte(0x20, 0).byte(0x0F, 0).byte(0x01, 0).stop();
     bus.install();
     fakehost::initContext(&m_ctx, &m_abort);
-    fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
-    EXPECT_GE(fn<PFN_Analysis>("Analysis")(&m_ctx), 0);
+    required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
+    EXPECT_GE(required<PFN_Analysis>("Analysis")(&m_ctx), 0);
     EXPECT_EQ(QDir(wd + "Temp").entryList({"Vq*.tmp"}, QDir::Files).size(), 4);
     EXPECT_TRUE(QDir(wd).entryList({"*.tmp"}, QDir::Files).isEmpty());
     ASSERT_TRUE(m_lib.unload());

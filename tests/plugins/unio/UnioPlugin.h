@@ -2,12 +2,11 @@
 // The UNI/O plug-in loaded as the host loads it, on the framework's fake host
 // (SCIO on channel 0, 10 MHz).
 #include "engine/plugins/PluginInterface.h"
-#include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLibrary>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,38 +36,31 @@ inline void installLine(const std::vector<std::pair<int64_t, int>>& changes, int
 
 } // namespace uniotest
 
-class UnioPluginTest : public ::testing::Test {
+class UnioPluginTest : public PluginLibraryTest {
 protected:
+    UnioPluginTest() : PluginLibraryTest("VqUnio64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqUnio64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        auto get = [&](const char* name) { return m_lib.resolve(name); };
-        analysis = reinterpret_cast<PFN_Analysis>(get("Analysis"));
-        dataConv = reinterpret_cast<PFN_DataConv>(get("DataConv"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
-        pluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
-        columns = reinterpret_cast<PFN_GetReportColumnStr>(get("GetReportColumnStr"));
-        channelName = reinterpret_cast<PFN_ChannelName>(get("ChannelName"));
-        initProc = reinterpret_cast<PFN_InitProc>(get("InitProc"));
-        decodeProc = reinterpret_cast<PFN_DecodeProc>(get("DecodeProc"));
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        analysis = fn<PFN_Analysis>("Analysis");
+        dataConv = fn<PFN_DataConv>("DataConv");
+        defaults = fn<PFN_DefaultSettings>("DefaultSettings");
+        pluginInfo = fn<PFN_GetPluginInfo>("GetPluginInfo");
+        columns = fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+        channelName = fn<PFN_ChannelName>("ChannelName");
+        initProc = fn<PFN_InitProc>("InitProc");
+        decodeProc = fn<PFN_DecodeProc>("DecodeProc");
         ASSERT_TRUE(analysis && dataConv && defaults && pluginInfo && columns && channelName && initProc &&
                     decodeProc);
-        fakehost::capture() = fakehost::Capture();
         freshContext();
     }
-    void TearDown() override { m_lib.unload(); }
 
     // The record of a label at 10 MHz under the plug-in's defaults.
     void freshContext() {
         fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.sampleRate = uniotest::kUnioRate;
         defaults(&m_ctx);
-    }
-    // After the capture changed: the host's view of it.
-    void captureChanged() {
-        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
-        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-        m_ctx.captureEnd = fakehost::capture().tail;
     }
     // Analysis: the counted items, and in *end the position ending the last.
     std::vector<uniotest::UnioItem> decodeAll(int64_t* end = nullptr, int32_t* count = nullptr) {
@@ -91,9 +83,6 @@ protected:
         return buf;
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx{};
-    int32_t m_abort = 0;
     PFN_Analysis analysis = nullptr;
     PFN_DataConv dataConv = nullptr;
     PFN_DefaultSettings defaults = nullptr;

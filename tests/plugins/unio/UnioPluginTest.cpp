@@ -262,7 +262,7 @@ TEST_F(UnioPluginTest, StreamModeGivesTheSameItems) {
 
     // The report pass in stream mode: a host stream offers only its newest
     // item, so only the header can be checked.
-    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    auto reportProc = fn<PFN_ReportProc>("ReportProc");
     ASSERT_NE(reportProc, nullptr);
     m_ctx.reportTextCallback = fakehost::reportText;
     strcpy(m_ctx.reportName, "UNIOSTREAM");
