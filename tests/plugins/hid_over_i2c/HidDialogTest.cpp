@@ -9,6 +9,7 @@
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -225,10 +225,10 @@ TEST_F(HidDialog, SettingsOpensTheFormatFile) {
 // ConfigDialog of the loaded plug-in: the dialog over a copy of the record,
 // written back with the result 1 after OK and 2 after Cancel.
 TEST(HidConfigDialog, RunsOverTheHostRecord) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    PluginLibrary lib("VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto configDialog = lib.fn<PFN_ConfigDialog>("ConfigDialog");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
     ASSERT_TRUE(configDialog && defaults);
     DecodeDataSetting ctx;
     int32_t abortWord = 0;

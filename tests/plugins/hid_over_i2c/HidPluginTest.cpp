@@ -1,26 +1,25 @@
 // The plug-in through its exports, loaded from plugin/x64 as the host loads it.
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/hid_over_i2c/HidCustomFormats.h"
-#include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <cstring>
 
 TEST(HidPlugin, DecodesThroughItsExports) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
-    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(lib.resolve("SetMsgInfo"));
-    auto displayName = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
+    PluginLibrary lib("VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    auto setMsgInfo = lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
+    auto displayName = lib.fn<PFN_GetDisplayName>("GetDisplayName");
     ASSERT_TRUE(info && defaults && analysis && setMsgInfo && displayName);
 
     PluginInfo pi;
@@ -90,12 +89,12 @@ TEST(HidPlugin, DecodesThroughItsExports) {
 }
 
 TEST(HidPlugin, TextsThroughItsExports) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto dataConv = reinterpret_cast<PFN_DataConv>(lib.resolve("DataConv"));
-    auto channelName = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(lib.resolve("GetReportColumnStr"));
+    PluginLibrary lib("VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto dataConv = lib.fn<PFN_DataConv>("DataConv");
+    auto channelName = lib.fn<PFN_ChannelName>("ChannelName");
+    auto columns = lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
     ASSERT_TRUE(defaults && dataConv && channelName && columns);
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
@@ -119,11 +118,11 @@ TEST(HidPlugin, TextsThroughItsExports) {
 }
 
 TEST(HidPlugin, IdentityAndDefaultSettings) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    PluginLibrary lib("VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto quickSet = lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
     ASSERT_TRUE(info && quickSet && defaults);
     // The host offers what a library exports: no stream mode, no search.
     for (const char* name : {"Analysis", "ChannelName", "ConfigDialog", "DataConv", "DefaultSettings",

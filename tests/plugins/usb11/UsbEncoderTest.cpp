@@ -3,11 +3,10 @@
 // and the items a receiver has to find.
 #include "UsbLine.h"
 #include "engine/plugins/DsoSource.h"
-#include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,12 +170,12 @@ TEST(UsbEncoder, ScopeRecordsGiveTheCompactCodes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqUSB64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto dllInfo = reinterpret_cast<int32_t (*)(char*, int32_t*)>(lib.resolve("DsoDllInfo"));
-    auto dsoAnalysis = reinterpret_cast<int32_t (*)(void*, const uint16_t*)>(lib.resolve("DsoAnalysis"));
-    auto dsoDataConv = reinterpret_cast<int32_t (*)(uint32_t, char*, int32_t)>(lib.resolve("DsoDataConv"));
-    auto dsoFreeRes = reinterpret_cast<int32_t (*)(void*)>(lib.resolve("DsoFreeRes"));
+    PluginLibrary lib("VqUSB64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto dllInfo = lib.fn<int32_t (*)(char*, int32_t*)>("DsoDllInfo");
+    auto dsoAnalysis = lib.fn<int32_t (*)(void*, const uint16_t*)>("DsoAnalysis");
+    auto dsoDataConv = lib.fn<int32_t (*)(uint32_t, char*, int32_t)>("DsoDataConv");
+    auto dsoFreeRes = lib.fn<int32_t (*)(void*)>("DsoFreeRes");
     ASSERT_TRUE(dllInfo && dsoAnalysis && dsoDataConv && dsoFreeRes);
     char name[32];
     int32_t ok = 0;

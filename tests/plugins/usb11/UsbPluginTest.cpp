@@ -4,7 +4,7 @@
 #include "UsbLine.h"
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/usb11/CUsbDlg.h"
-#include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,22 +29,13 @@ std::vector<uint8_t> pluginSof(uint32_t frame) {
     return {uint8_t(v), uint8_t(v >> 8)};
 }
 
-class UsbPlugin : public ::testing::Test {
+class UsbPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqUSB64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-        m_ctx.sampleRate = 48000000;
-    }
-    template <class F> F get(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    UsbPlugin() : PluginLibraryTest("VqUSB64.so", 48000000) {}
 };
 
 TEST_F(UsbPlugin, InfoNamesAndDefaults) {
-    auto info = get<int32_t (*)(PluginInfo*)>("GetPluginInfo");
+    auto info = fn<int32_t (*)(PluginInfo*)>("GetPluginInfo");
     ASSERT_TRUE(info);
     EXPECT_EQ(info(nullptr), 0);
     PluginInfo pi;
@@ -62,7 +52,7 @@ TEST_F(UsbPlugin, InfoNamesAndDefaults) {
     for (const char* missing : {"GetQuickSetInfo", "GetDisplayName", "DrawItQ", "ClearDataArray"})
         EXPECT_EQ(m_lib.resolve(missing), nullptr) << missing;
 
-    auto defaults = get<int32_t (*)(DecodeDataSetting*)>("DefaultSettings");
+    auto defaults = fn<int32_t (*)(DecodeDataSetting*)>("DefaultSettings");
     memset(m_ctx.settingWords, 0x55, sizeof m_ctx.settingWords);
     ASSERT_EQ(defaults(&m_ctx), 1);
     EXPECT_EQ(m_ctx.roleCount, 2);
@@ -74,7 +64,7 @@ TEST_F(UsbPlugin, InfoNamesAndDefaults) {
     EXPECT_EQ(uint32_t(m_ctx.settingWords[2]), 0x872190u);
     EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
 
-    auto channelName = get<int32_t (*)(DecodeDataSetting*, int32_t, char*, int32_t)>("ChannelName");
+    auto channelName = fn<int32_t (*)(DecodeDataSetting*, int32_t, char*, int32_t)>("ChannelName");
     char text[64];
     m_ctx.roleChannels[1] = 7;
     ASSERT_EQ(channelName(&m_ctx, 1, text, sizeof text), 1);
@@ -89,11 +79,11 @@ TEST_F(UsbPlugin, InfoNamesAndDefaults) {
     m_ctx.sampleRate = 48000000;
     defaults(&m_ctx);
     m_ctx.settingWords[2] = int32_t(0x872190u | 1u << 24);
-    auto analysis = get<int32_t (*)(DecodeDataSetting*)>("Analysis");
+    auto analysis = fn<int32_t (*)(DecodeDataSetting*)>("Analysis");
     EXPECT_EQ(analysis(&m_ctx), 7);
     EXPECT_EQ(pi.columnWidths[6], 375u);
     EXPECT_EQ(pi.columnWidths[7], 125u);
-    auto dataConv = get<int32_t (*)(DecodeDataSetting*, uint64_t, char*, int32_t)>("DataConv");
+    auto dataConv = fn<int32_t (*)(DecodeDataSetting*, uint64_t, char*, int32_t)>("DataConv");
     ASSERT_EQ(dataConv(&m_ctx, m_ctx.resultCodes[3], text, sizeof text), 1);
     EXPECT_STREQ(text, "Frame:0009");
 }
@@ -105,14 +95,14 @@ TEST_F(UsbPlugin, StreamModeFillsTheHostsStreams) {
     }
     fakehost::initContext(&m_ctx, &m_abort);
     m_ctx.sampleRate = 48000000;
-    get<int32_t (*)(DecodeDataSetting*)>("DefaultSettings")(&m_ctx);
+    fn<int32_t (*)(DecodeDataSetting*)>("DefaultSettings")(&m_ctx);
     const usbline::UsbRun analysed = usbline::usbDecode(48000000, usb11::kSpeedAuto);
     using StreamCall = int32_t (*)(DecodeDataSetting*, const HostStreamTable*);
     fakehost::StreamHost host;
     const HostStreamTable table = fakehost::streamTable(host);
-    ASSERT_EQ(get<StreamCall>("InitProc")(&m_ctx, &table), 1);
+    ASSERT_EQ(fn<StreamCall>("InitProc")(&m_ctx, &table), 1);
     EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
-    ASSERT_EQ(get<StreamCall>("DecodeProc")(&m_ctx, &table), 1);
+    ASSERT_EQ(fn<StreamCall>("DecodeProc")(&m_ctx, &table), 1);
     std::vector<uint32_t> codes;
     for (int64_t c : host.streams[1])
         codes.push_back(uint32_t(c));
@@ -125,7 +115,7 @@ TEST_F(UsbPlugin, StreamModeFillsTheHostsStreams) {
     strcpy(m_ctx.reportName, "usbStream");
     fakehost::reportPieces().clear();
     m_ctx.streamWord = 1;
-    EXPECT_EQ(get<StreamCall>("ReportProc")(&m_ctx, &table), 1);
+    EXPECT_EQ(fn<StreamCall>("ReportProc")(&m_ctx, &table), 1);
     m_ctx.streamWord = 0;
     EXPECT_NE(fakehost::joinedReport().find("||Clock,No.,PID,Frame Number/Variable"), std::string::npos);
 }

@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
-#include <QLibrary>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -347,11 +346,11 @@ TEST(UsbPdDefaults, DefaultSettingsRoutine) {
 }
 
 TEST_F(UsbPdDialog, PluginExportsRunTheDialogOnTheRecord) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqUSB_PD64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(lib.resolve("SetMsgInfo"));
-    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
-    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    PluginLibrary lib("VqUSB_PD64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto setMsgInfo = lib.fn<PFN_SetMsgInfo>("SetMsgInfo");
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto configDialog = lib.fn<PFN_ConfigDialog>("ConfigDialog");
     ASSERT_TRUE(setMsgInfo && defaults && configDialog);
 
     EXPECT_EQ(0, defaults(nullptr));
@@ -387,3 +386,4 @@ TEST_F(UsbPdDialog, PluginExportsRunTheDialogOnTheRecord) {
 } // namespace
 
 #include "UsbPdDialogTest.moc"
+#include "tests/plugins/PluginLibraryTest.h"

@@ -4,10 +4,9 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
-#include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
-#include <QLibrary>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,13 +88,13 @@ TEST(UsbPdText, CodesBecomeTextsAndColours) {
 }
 
 TEST(UsbPdText, ExportsDescribeThePlugin) {
-    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqUSB_PD64.so");
-    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
-    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(lib.resolve("GetReportColumnStr"));
-    auto name = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
-    auto quick = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"));
-    auto channel = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
+    PluginLibrary lib("VqUSB_PD64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto info = lib.fn<PFN_GetPluginInfo>("GetPluginInfo");
+    auto columns = lib.fn<PFN_GetReportColumnStr>("GetReportColumnStr");
+    auto name = lib.fn<PFN_GetDisplayName>("GetDisplayName");
+    auto quick = lib.fn<PFN_GetQuickSetInfo>("GetQuickSetInfo");
+    auto channel = lib.fn<PFN_ChannelName>("ChannelName");
     ASSERT_TRUE(info && columns && name && quick && channel);
     ASSERT_TRUE(lib.resolve("ClearDataArray") && lib.resolve("DataConv") && lib.resolve("Analysis"));
 
