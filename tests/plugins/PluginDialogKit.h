@@ -48,7 +48,7 @@ protected:
         ctx.channelCount = 16;
     }
     void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    template <class F> F fn(const char* name) { return m_lib.fn<F>(name); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) { runConfigDialog(m_dialog, &ctx, act); }

@@ -18,7 +18,7 @@ using namespace cantest;
 
 class CanExports : public CanPluginTest {
 protected:
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
+    template <class T> T fn(const char* name) { return m_lib.fn<T>(name); }
 };
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
     }
-    template <class F> F get(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    template <class F> F get(const char* name) { return m_lib.fn<F>(name); }
     int reportRows() const {
         int n = 0;
         for (const std::string& s : fakehost::reportPieces())

@@ -20,15 +20,9 @@ namespace mw = microwire;
 class MicrowirePlugin : public PluginLibraryTest {
 protected:
     MicrowirePlugin() : PluginLibraryTest("VqMicrowire64.so") {}
-    // A missing export fails the test here rather than crashing at the call.
-    template <class F> F fn(const char* name) {
-        F f = reinterpret_cast<F>(m_lib.resolve(name));
-        EXPECT_NE(f, nullptr) << name;
-        return f;
-    }
     std::vector<MwItem> analyse() {
         std::vector<MwItem> items;
-        const int32_t n = fn<PFN_Analysis>("Analysis")(&m_ctx);
+        const int32_t n = required<PFN_Analysis>("Analysis")(&m_ctx);
         for (int32_t i = 0; i < n; ++i)
             items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return items;
@@ -36,10 +30,10 @@ protected:
 };
 
 TEST_F(MicrowirePlugin, PluginInfoRecord) {
-    EXPECT_EQ(fn<PFN_GetPluginInfo>("GetPluginInfo")(nullptr), 0);
+    EXPECT_EQ(required<PFN_GetPluginInfo>("GetPluginInfo")(nullptr), 0);
     PluginInfo info;
     memset(&info, 0xA5, sizeof info);
-    ASSERT_EQ(fn<PFN_GetPluginInfo>("GetPluginInfo")(&info), 1);
+    ASSERT_EQ(required<PFN_GetPluginInfo>("GetPluginInfo")(&info), 1);
     uint8_t expected[176] = {};
     const uint32_t head[] = {176, 0x200, 0x4000009C, 4, 64};
     memcpy(expected, head, sizeof head);
@@ -66,12 +60,12 @@ TEST_F(MicrowirePlugin, DefaultSettingsRecord) {
     expected.settingWords[mw::kModeWord] = int32_t(0xFF803000u);
     expected.settingWords[mw::kColourWord] = int32_t(0xF0CA5364u);
     expected.dialogResult = 1;
-    ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    ASSERT_EQ(required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
 
     // Without a GUI to ask in, the dialog is cancelled and nothing else changes.
     expected.dialogResult = VQ_DIALOG_CANCELLED;
-    fn<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
+    required<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
 }
 
@@ -81,7 +75,7 @@ TEST_F(MicrowirePlugin, ChannelNames) {
     const char* names[] = {"5 Chip Select", "6 CLK", "12 Data In", "13 Data Out"};
     for (int role = 0; role < 4; ++role) {
         char text[64];
-        ASSERT_EQ(fn<PFN_ChannelName>("ChannelName")(&m_ctx, role, text, sizeof text), 1);
+        ASSERT_EQ(required<PFN_ChannelName>("ChannelName")(&m_ctx, role, text, sizeof text), 1);
         EXPECT_STREQ(text, names[role]);
     }
 }
@@ -95,7 +89,7 @@ TEST_F(MicrowirePlugin, RefusedCheckAndStreamMode) {
     bus.transaction("101" + bitText(0x22, 7) + bitText(0x44, 8));
     bus.install();
     fakehost::initContext(&m_ctx, &m_abort);
-    ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    ASSERT_EQ(required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     m_ctx.stopCheckCallback = fakehost::stopCheckNothing;
     EXPECT_TRUE(analyse().empty());
     m_ctx.stopCheckCallback = fakehost::stopCheck;
@@ -104,9 +98,9 @@ TEST_F(MicrowirePlugin, RefusedCheckAndStreamMode) {
 
     fakehost::StreamHost host;
     const HostStreamTable table = fakehost::streamTable(host);
-    ASSERT_EQ(fn<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
+    ASSERT_EQ(required<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
     EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
-    ASSERT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
+    ASSERT_EQ(required<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
     std::vector<MwItem> streamed;
     for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
         streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
@@ -115,7 +109,7 @@ TEST_F(MicrowirePlugin, RefusedCheckAndStreamMode) {
     fakehost::reportPieces().clear();
     m_ctx.reportTextCallback = fakehost::reportText;
     strcpy(m_ctx.reportName, "MWSTREAM");
-    EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
+    EXPECT_EQ(required<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
     // A live host's stream offers its newest element only: the header is what shows.
     const std::vector<std::string> lines = fakehost::reportLines();
     ASSERT_FALSE(lines.empty());
@@ -192,7 +186,7 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
         }
         bus.install();
         fakehost::initContext(&m_ctx, &m_abort);
-        ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+        ASSERT_EQ(required<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
         m_ctx.settingWords[mw::kModeWord] |= int32_t(uint32_t(part) << mw::kPartShift);
         std::vector<std::string> ours;
         for (const MwItem& item : analyse()) {

@@ -503,7 +503,7 @@ TEST_F(ProfiBusPlugin, InfoAndDefaults) {
               1);
     EXPECT_STREQ(text, "Clock,Frame,Information");
     for (const char* f : {"SearchPattern", "DeleteNotify"})
-        EXPECT_EQ(reinterpret_cast<int32_t (*)(DecodeDataSetting*)>(m_lib.resolve(f))(&ctx), 1) << f;
+        EXPECT_EQ(m_lib.fn<int32_t (*)(DecodeDataSetting*)>(f)(&ctx), 1) << f;
     EXPECT_TRUE(m_lib.resolve("DrawIt") && m_lib.resolve("SetMsgInfo") && m_lib.resolve("DataConv"));
     EXPECT_EQ(m_lib.resolve("DrawItQ"), nullptr);
     EXPECT_EQ(m_lib.resolve("DecodeProc"), nullptr) << "no stream mode";

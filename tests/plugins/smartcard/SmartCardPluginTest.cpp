@@ -36,7 +36,7 @@ protected:
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
     }
-    template <class F> F get(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    template <class F> F get(const char* name) { return m_lib.fn<F>(name); }
     PluginLibrary m_lib;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
