@@ -53,10 +53,7 @@ protected:
         QObject::connect(worker, &cStartupThread::finished, worker, &QObject::deleteLater);
         QObject::connect(&thread, &QThread::started, worker, &cStartupThread::process);
         thread.start();
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < sxatest::slow(10000))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sxatest::waitFor([&] { return bool(done); }, 10000);
         EXPECT_TRUE(done);
         EXPECT_TRUE(thread.wait(sxatest::slow(5000)));
         return lines;

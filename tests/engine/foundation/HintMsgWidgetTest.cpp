@@ -1,3 +1,4 @@
+#include "tests/common/TestSupport.h"
 #include "widgets/foundation/HintMsgWidget.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 
 // Window activation reaches the widgets through the event queue.
 bool waitActive(QWidget* w) {
-    QElapsedTimer clock;
-    clock.start();
-    while (QApplication::activeWindow() != w && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QApplication::activeWindow() == w;
+    return sxatest::waitFor([w] { return QApplication::activeWindow() == w; }, 2000);
 }
 
 // The offscreen platform keeps opacity and masks on the widget but says on

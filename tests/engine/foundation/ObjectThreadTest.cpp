@@ -1,4 +1,5 @@
 // Work handed from a worker to the thread an object lives on.
+#include "tests/common/TestSupport.h"
 #include "engine/foundation/ObjectThread.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,7 @@ TEST(ObjectThread, WorkerWaitsForTheWorkOnTheObjectsThread) {
         seen = seen * 10 + value;
         back = true;
     });
-    while (!back)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(sxatest::waitFor([&] { return bool(back); }, 10000));
     worker.join();
     EXPECT_EQ(ran, owner.thread());
     EXPECT_EQ(seen, 12);

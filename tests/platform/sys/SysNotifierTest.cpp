@@ -1,3 +1,4 @@
+#include "tests/common/TestSupport.h"
 #include "platform/sys/SysNotifier.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ TEST(SysNotifier, DeliversDeviceChangesFromAnyThreadOnItsOwnThread) {
 
     std::thread other([n] { n->raiseDeviceChange(DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_HANDLE); });
     other.join();
-    QElapsedTimer t;
-    t.start();
-    while (got.size() < 2 && t.elapsed() < 2000)
-        QCoreApplication::processEvents();
+    sxatest::waitFor([&] { return got.size() >= 2; }, 2000);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[1].first, quint32(DBT_DEVICEREMOVECOMPLETE));
     EXPECT_EQ(got[1].second, quint32(DBT_DEVTYP_HANDLE));

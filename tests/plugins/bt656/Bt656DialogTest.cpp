@@ -2,6 +2,7 @@
 // against the "Default" button, stored words loaded and written back by OK,
 // the data width enabling Data 8 and 9, Cancel; and a raw-data file that
 // cannot be made, told once through the box queued to the GUI thread.
+#include "tests/common/TestSupport.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/bt656/VkITU656.h"
@@ -202,10 +203,7 @@ TEST(Bt656RawFiles, AFileThatCannotBeMadeIsToldOnceAndTheReportGoesOn) {
     report.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(g_bt656Boxes, 0) << "shown on the GUI thread, not the report's";
-    QElapsedTimer t;
-    t.start();
-    while (g_bt656Boxes == 0 && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    sxatest::waitFor([] { return g_bt656Boxes != 0; }, 10000);
     QCoreApplication::processEvents();
     EXPECT_EQ(g_bt656Boxes, 1);
     EXPECT_TRUE(g_bt656BoxText.startsWith(QStringLiteral("open failure: "))) << g_bt656BoxText.toStdString();

@@ -1,6 +1,7 @@
 // What follows the mouse over the view, on a crafted capture: the row and
 // member under the mouse, the value tool tip's texts and its 200 ms throttle,
 // and the range box's lines, place and XOR selection.
+#include "tests/common/TestSupport.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/SampleStore.h"
@@ -164,10 +165,7 @@ TEST_F(MouseReadoutTest, ValueTipWaitsForTheThrottleWhileOneIsShown) {
     g_now += 1000;
     readout(at(150000, 0, 5));
     // The tip label hides itself a moment later.
-    QElapsedTimer waited;
-    waited.start();
-    while (QToolTip::isVisible() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    sxatest::waitFor([] { return !QToolTip::isVisible(); }, 10000);
     EXPECT_FALSE(QToolTip::isVisible());
 }
 

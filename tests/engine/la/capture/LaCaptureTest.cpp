@@ -1,6 +1,7 @@
 // The capture controller: its defaults and setters, the raw buffer, and whole
 // captures on the simulated instrument (and without a device), ending in the
 // sample store.
+#include "tests/common/TestSupport.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQListBase.h"
@@ -423,10 +424,7 @@ TEST_F(LaCaptureTest, AbortBeforeTheEndKeepsTheConversionFromStarting) {
     ASSERT_TRUE(waitFor(progress));
     capture.abortCapture(true);
     capture.stopCapture();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sxatest::waitFor([] { return false; }, 400);
     EXPECT_TRUE(done.isEmpty());
 }
 
