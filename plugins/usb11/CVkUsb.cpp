@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace usb11 {
@@ -329,19 +330,29 @@ void CVkUsb::presetCrc16() {
     m_crc16 = 0xFFFF;
 }
 
-// Bit-serial over the register's cells (cell i = bit i): feedback = cell 15
-// XOR the input bit, shifted up, fed back into cells 0, 2 and 15.
-void CVkUsb::updateCrc16(uint32_t byte) {
-    uint32_t reg = m_crc16;
-    for (int b = 0; b < 8; ++b) {
-        const uint32_t feedback = ((reg >> 15) ^ (byte >> b)) & 1u;
-        reg = ((reg << 1) & 0xFFFFu) ^ (feedback ? 0x8005u : 0u);
+namespace {
+// The register kept bit-reversed (first cell sent in bit 0), so that a byte is
+// one table step: x^16 + x^15 + x^2 + 1 reflected is 0xA001.
+struct UsbCrc16Table {
+    uint16_t step[256];
+    constexpr UsbCrc16Table() : step() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i;
+            for (int b = 0; b < 8; ++b)
+                r = (r & 1u) ? (r >> 1) ^ 0xA001u : r >> 1;
+            step[i] = uint16_t(r);
+        }
     }
-    m_crc16 = reg;
+};
+constexpr UsbCrc16Table kUsbCrc16;
+} // namespace
+
+void CVkUsb::updateCrc16(uint32_t byte) {
+    m_crc16 = (m_crc16 >> 8) ^ kUsbCrc16.step[(m_crc16 ^ byte) & 0xFFu];
 }
 
 uint32_t CVkUsb::crc16Remainder() const {
-    return reverseBits(~m_crc16 & 0xFFFFu, 16);
+    return ~m_crc16 & 0xFFFFu;
 }
 
 void CVkUsb::commitItems() {
@@ -405,7 +416,38 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
     int failures = 0;
     bool stopped = false;
 
+    // The longest quiet time a packet may hold, in whole samples.
+    const int64_t gapSamples = fullSpeed ? int64_t(std::floor(gapLimit)) : INT64_MAX;
     for (int64_t i = 0;; ++i) {
+        // Inside a packet most changes swap J and K: nothing but the levels
+        // moves, so they pass in one loop over the batch.
+        if (candidate && !inEop && !tracking && !m_pendingPosition && pl + po == 1) {
+            const int64_t last = m_candidateIndex + kUsbCandidateChanges;
+            int64_t previous = previousChange;
+            for (;;) {
+                const int64_t end = std::min(feed.size(), last + 1);
+                const int64_t* const p = feed.pos.data() - feed.base;
+                const uint8_t* const st = feed.st.data() - feed.base;
+                int64_t j = i;
+                while (j < end && uint8_t(st[j] - 1) < 2 && p[j] - previous <= gapSamples)
+                    previous = p[j++];
+                if (j > i) {
+                    pl = st[j - 1] & 1;
+                    po = st[j - 1] >> 1;
+                    i = j;
+                }
+                if (j < end || end > last || feed.done)
+                    break;
+                if (!progress.update(previous)) {
+                    stopped = true;
+                    break;
+                }
+                feed.fill();
+            }
+            previousChange = previous;
+            if (stopped)
+                break;
+        }
         if (!feed.has(i)) {
             stopped = feed.aborted;
             break;
@@ -416,15 +458,6 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
         if (!progress.update(pos)) {
             stopped = true;
             break;
-        }
-        // Inside a packet most changes swap J and K: nothing but the levels moves.
-        if (candidate && !inEop && !tracking && !m_pendingPosition && (s == 1 || s == 2) && pl + po == 1 &&
-            !(fullSpeed && double(pos - previousChange) > gapLimit) &&
-            i - m_candidateIndex <= kUsbCandidateChanges) {
-            pl = l;
-            po = o;
-            previousChange = pos;
-            continue;
         }
         if (!candidate)
             feed.compact(i);
@@ -742,7 +775,64 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     const int64_t* const feedPos = feed.pos.data() - feed.base;
     const uint8_t* const feedState = feed.st.data() - feed.base;
     const int64_t feedEnd = feed.size();
+    // A data byte ending before this leaves the CRC16 to come; nor is the EOP
+    // or the limit in reach, so a run there is only cells and bytes.
+    const int64_t dataFastLimit = end - (extra + 17) * w;
+    const uint8_t* const cellTable = m_cellTable.data();
+    const uint64_t cellTableSize = m_cellTable.size();
     for (int64_t k = m_syncIndex + 1; k < feedEnd; ++k) {
+        if (state == kUsbDataState && !zeroLength && !crc16Next && !request && !m_finalCall) {
+            // The bytes of a data packet in one loop over locals; the first
+            // change it cannot take goes the general way.
+            uint32_t crc = m_crc16;
+            const bool longRuns = m_longRuns;
+            for (; k < feedEnd; ++k) {
+                const int64_t pos = feedPos[k];
+                if (pos > dataFastLimit)
+                    break;
+                const int l = feedState[k] & 1;
+                if (l == runLevel)
+                    continue;
+                const int64_t d = pos - runStart;
+                const int64_t n = uint64_t(d) < cellTableSize ? cellTable[d] : cellsOf(d);
+                if (n >= 9 && !longRuns)
+                    break;
+                ++run;
+                int64_t kept = n;
+                bool transition = runLevel != previousLevel;
+                if (stuffPending && kept > 0) {
+                    --kept;
+                    transition = false;
+                    stuffPending = false;
+                }
+                stuffPending |= n == 7;
+                if (n > 0)
+                    previousLevel = runLevel;
+                const int64_t room = std::max<int64_t>(0, std::min<int64_t>(kept, std::min(40, 60 - count)));
+                runExtra = kept - room;
+                if (room > 0) {
+                    uint64_t ones = (uint64_t(1) << room) - 1;
+                    if (transition)
+                        ones &= ~uint64_t(1);
+                    bits |= ones << count;
+                    count += int(room);
+                }
+                while (count >= 8) {
+                    const uint32_t byte = uint32_t(bits & 0xFFu);
+                    bits >>= 8;
+                    count -= 8;
+                    crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ byte) & 0xFFu];
+                    ++byteIndex;
+                    m_itemCodes.push_back(kData + byte);
+                    m_itemPositions.push_back(pos - (count + runExtra) * w);
+                }
+                runStart = pos;
+                runLevel = l;
+            }
+            m_crc16 = crc;
+            if (k >= feedEnd)
+                break;
+        }
         const int64_t pos = feedPos[k];
         if (pos > limit)
             break;
