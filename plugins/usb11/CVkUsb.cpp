@@ -357,6 +357,19 @@ uint32_t CVkUsb::crc16Remainder() const {
 
 void CVkUsb::commitItems() {
     const size_t n = std::min(m_itemCodes.size(), m_itemPositions.size());
+    // Mostly every item comes after the last committed one and after the one
+    // before it: then they go in one block (a host's stream takes them one by one).
+    bool ascending = n > 0 && !codes.isStream() && (m_lastCommitted < 0 || m_itemPositions[0] > m_lastCommitted);
+    for (size_t i = 1; i < n && ascending; ++i)
+        ascending = m_itemPositions[i] > m_itemPositions[i - 1];
+    if (ascending) {
+        codes.append(m_itemCodes.data(), int64_t(n));
+        positions.append(m_itemPositions.data(), int64_t(n));
+        m_lastCommitted = m_itemPositions[n - 1];
+        m_itemCodes.clear();
+        m_itemPositions.clear();
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         // What an earlier commit already gave stays as it was.
         if (m_itemPositions[i] <= m_lastCommitted && m_lastCommitted >= 0)
@@ -778,58 +791,18 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     // A data byte ending before this leaves the CRC16 to come; nor is the EOP
     // or the limit in reach, so a run there is only cells and bytes.
     const int64_t dataFastLimit = end - (extra + 17) * w;
-    const uint8_t* const cellTable = m_cellTable.data();
-    const uint64_t cellTableSize = m_cellTable.size();
     for (int64_t k = m_syncIndex + 1; k < feedEnd; ++k) {
         if (state == kUsbDataState && !zeroLength && !crc16Next && !request && !m_finalCall) {
-            // The bytes of a data packet in one loop over locals; the first
-            // change it cannot take goes the general way.
-            uint32_t crc = m_crc16;
-            const bool longRuns = m_longRuns;
-            for (; k < feedEnd; ++k) {
-                const int64_t pos = feedPos[k];
-                if (pos > dataFastLimit)
-                    break;
-                const int l = feedState[k] & 1;
-                if (l == runLevel)
-                    continue;
-                const int64_t d = pos - runStart;
-                const int64_t n = uint64_t(d) < cellTableSize ? cellTable[d] : cellsOf(d);
-                if (n >= 9 && !longRuns)
-                    break;
-                ++run;
-                int64_t kept = n;
-                bool transition = runLevel != previousLevel;
-                if (stuffPending && kept > 0) {
-                    --kept;
-                    transition = false;
-                    stuffPending = false;
-                }
-                stuffPending |= n == 7;
-                if (n > 0)
-                    previousLevel = runLevel;
-                const int64_t room = std::max<int64_t>(0, std::min<int64_t>(kept, std::min(40, 60 - count)));
-                runExtra = kept - room;
-                if (room > 0) {
-                    uint64_t ones = (uint64_t(1) << room) - 1;
-                    if (transition)
-                        ones &= ~uint64_t(1);
-                    bits |= ones << count;
-                    count += int(room);
-                }
-                while (count >= 8) {
-                    const uint32_t byte = uint32_t(bits & 0xFFu);
-                    bits >>= 8;
-                    count -= 8;
-                    crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ byte) & 0xFFu];
-                    ++byteIndex;
-                    m_itemCodes.push_back(kData + byte);
-                    m_itemPositions.push_back(pos - (count + runExtra) * w);
-                }
-                runStart = pos;
-                runLevel = l;
-            }
-            m_crc16 = crc;
+            DataRun r{bits, count, runExtra, runStart, runLevel, previousLevel, stuffPending, run};
+            k = dataBytes(r, k, feedEnd, dataFastLimit);
+            bits = r.bits;
+            count = r.count;
+            runExtra = r.runExtra;
+            runStart = r.runStart;
+            runLevel = r.runLevel;
+            previousLevel = r.previousLevel;
+            stuffPending = r.stuffPending;
+            run = r.run;
             if (k >= feedEnd)
                 break;
         }
@@ -1044,6 +1017,78 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
         m_finalCall = false;
     }
     return true;
+}
+
+// The bytes of a data packet from change k on, up to the first change past
+// `fastLimit` or of a run over eight cells: its index. A run then adds at
+// most one byte, so each change takes its byte by selects; out of line, so
+// that the loop has the registers to itself.
+int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLimit) {
+    if (m_longRuns || r.count >= 8)
+        return k;
+    const int64_t* const feedPos = m_feed->pos.data() - m_feed->base;
+    const uint8_t* const feedState = m_feed->st.data() - m_feed->base;
+    const uint8_t* const cellTable = m_cellTable.data();
+    const uint64_t cellTableSize = std::min<uint64_t>(m_cellTable.size(), uint64_t(9 * m_w));
+    const int64_t w = m_w;
+    uint64_t bits = r.bits;
+    int64_t count = r.count;
+    int64_t runStart = r.runStart, run = r.run;
+    int runLevel = r.runLevel, previousLevel = r.previousLevel;
+    bool stuffPending = r.stuffPending;
+    uint32_t crc = m_crc16;
+    const int64_t firstRun = run;
+    // Items gather here and join the packet's in blocks.
+    constexpr int kBlock = 64;
+    uint32_t codes[kBlock + 1];
+    int64_t ends[kBlock + 1];
+    int items = 0;
+    for (; k < feedEnd; ++k) {
+        const int64_t pos = feedPos[k];
+        if (pos > fastLimit)
+            break;
+        const int l = feedState[k] & 1;
+        if (l == runLevel)
+            continue;
+        const uint64_t d = uint64_t(pos - runStart);
+        if (d >= cellTableSize)
+            break;
+        const int64_t n = cellTable[d];
+        if (n >= 9)
+            break;
+        ++run;
+        // A stuffed bit's transition takes one cell and gives no bit.
+        const bool stuffed = stuffPending && n > 0;
+        const int64_t kept = n - int64_t(stuffed);
+        const uint64_t transition = uint64_t(runLevel != previousLevel && !stuffed);
+        stuffPending = (stuffPending && !stuffed) || n == 7;
+        previousLevel = n > 0 ? runLevel : previousLevel;
+        bits |= (((uint64_t(1) << kept) - 1) & ~transition) << count;
+        count += kept;
+        const uint64_t byte = bits & 0xFFu;
+        const int64_t full = -int64_t(count >= 8); // all ones when a byte is complete
+        codes[items] = kData + uint32_t(byte);
+        ends[items] = pos - (count - 8) * w;
+        items += int(full & 1);
+        const uint32_t next = (crc >> 8) ^ kUsbCrc16.step[(crc ^ uint32_t(byte)) & 0xFFu];
+        crc ^= (crc ^ next) & uint32_t(full);
+        bits >>= full & 8;
+        count -= full & 8;
+        if (items >= kBlock) {
+            m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
+            m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+            items = 0;
+        }
+        runStart = pos;
+        runLevel = l;
+    }
+    m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
+    m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+    m_crc16 = crc;
+    // A run the loop took leaves no cells beyond the kept bits.
+    r = DataRun{bits, int(count), run > firstRun ? 0 : r.runExtra, runStart, runLevel, previousLevel,
+                stuffPending, run};
+    return k;
 }
 
 void CVkUsb::decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds) {

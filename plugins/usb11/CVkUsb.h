@@ -135,8 +135,18 @@ public:
 
 private:
     struct Feed; // the changes of the walk, kept from the open candidate on
+    // The cell state of a packet's bits that the data-byte loop carries on.
+    struct DataRun {
+        uint64_t bits;
+        int count;
+        int64_t runExtra, runStart;
+        int runLevel, previousLevel;
+        bool stuffPending;
+        int64_t run;
+    };
 
     bool decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone);
+    int64_t dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLimit) __attribute__((noinline));
     int64_t checkSync(int64_t start, bool firstDone, bool again);
     // cellEnds: the ends of the byte's first and third cells, and the byte's end.
     void decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds);
