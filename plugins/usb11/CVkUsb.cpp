@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace usb11 {
@@ -329,23 +330,46 @@ void CVkUsb::presetCrc16() {
     m_crc16 = 0xFFFF;
 }
 
-// Bit-serial over the register's cells (cell i = bit i): feedback = cell 15
-// XOR the input bit, shifted up, fed back into cells 0, 2 and 15.
-void CVkUsb::updateCrc16(uint32_t byte) {
-    uint32_t reg = m_crc16;
-    for (int b = 0; b < 8; ++b) {
-        const uint32_t feedback = ((reg >> 15) ^ (byte >> b)) & 1u;
-        reg = ((reg << 1) & 0xFFFFu) ^ (feedback ? 0x8005u : 0u);
+namespace {
+// The register kept bit-reversed (first cell sent in bit 0), so that a byte is
+// one table step: x^16 + x^15 + x^2 + 1 reflected is 0xA001.
+struct UsbCrc16Table {
+    uint16_t step[256];
+    constexpr UsbCrc16Table() : step() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i;
+            for (int b = 0; b < 8; ++b)
+                r = (r & 1u) ? (r >> 1) ^ 0xA001u : r >> 1;
+            step[i] = uint16_t(r);
+        }
     }
-    m_crc16 = reg;
+};
+constexpr UsbCrc16Table kUsbCrc16;
+} // namespace
+
+void CVkUsb::updateCrc16(uint32_t byte) {
+    m_crc16 = (m_crc16 >> 8) ^ kUsbCrc16.step[(m_crc16 ^ byte) & 0xFFu];
 }
 
 uint32_t CVkUsb::crc16Remainder() const {
-    return reverseBits(~m_crc16 & 0xFFFFu, 16);
+    return ~m_crc16 & 0xFFFFu;
 }
 
 void CVkUsb::commitItems() {
     const size_t n = std::min(m_itemCodes.size(), m_itemPositions.size());
+    // Mostly every item comes after the last committed one and after the one
+    // before it: then they go in one block (a host's stream takes them one by one).
+    bool ascending = n > 0 && !codes.isStream() && (m_lastCommitted < 0 || m_itemPositions[0] > m_lastCommitted);
+    for (size_t i = 1; i < n && ascending; ++i)
+        ascending = m_itemPositions[i] > m_itemPositions[i - 1];
+    if (ascending) {
+        codes.append(m_itemCodes.data(), int64_t(n));
+        positions.append(m_itemPositions.data(), int64_t(n));
+        m_lastCommitted = m_itemPositions[n - 1];
+        m_itemCodes.clear();
+        m_itemPositions.clear();
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         // What an earlier commit already gave stays as it was.
         if (m_itemPositions[i] <= m_lastCommitted && m_lastCommitted >= 0)
@@ -405,7 +429,38 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
     int failures = 0;
     bool stopped = false;
 
+    // The longest quiet time a packet may hold, in whole samples.
+    const int64_t gapSamples = fullSpeed ? int64_t(std::floor(gapLimit)) : INT64_MAX;
     for (int64_t i = 0;; ++i) {
+        // Inside a packet most changes swap J and K: nothing but the levels
+        // moves, so they pass in one loop over the batch.
+        if (candidate && !inEop && !tracking && !m_pendingPosition && pl + po == 1) {
+            const int64_t last = m_candidateIndex + kUsbCandidateChanges;
+            int64_t previous = previousChange;
+            for (;;) {
+                const int64_t end = std::min(feed.size(), last + 1);
+                const int64_t* const p = feed.pos.data() - feed.base;
+                const uint8_t* const st = feed.st.data() - feed.base;
+                int64_t j = i;
+                while (j < end && uint8_t(st[j] - 1) < 2 && p[j] - previous <= gapSamples)
+                    previous = p[j++];
+                if (j > i) {
+                    pl = st[j - 1] & 1;
+                    po = st[j - 1] >> 1;
+                    i = j;
+                }
+                if (j < end || end > last || feed.done)
+                    break;
+                if (!progress.update(previous)) {
+                    stopped = true;
+                    break;
+                }
+                feed.fill();
+            }
+            previousChange = previous;
+            if (stopped)
+                break;
+        }
         if (!feed.has(i)) {
             stopped = feed.aborted;
             break;
@@ -416,15 +471,6 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
         if (!progress.update(pos)) {
             stopped = true;
             break;
-        }
-        // Inside a packet most changes swap J and K: nothing but the levels moves.
-        if (candidate && !inEop && !tracking && !m_pendingPosition && (s == 1 || s == 2) && pl + po == 1 &&
-            !(fullSpeed && double(pos - previousChange) > gapLimit) &&
-            i - m_candidateIndex <= kUsbCandidateChanges) {
-            pl = l;
-            po = o;
-            previousChange = pos;
-            continue;
         }
         if (!candidate)
             feed.compact(i);
@@ -742,7 +788,24 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     const int64_t* const feedPos = feed.pos.data() - feed.base;
     const uint8_t* const feedState = feed.st.data() - feed.base;
     const int64_t feedEnd = feed.size();
+    // A data byte ending before this leaves the CRC16 to come; nor is the EOP
+    // or the limit in reach, so a run there is only cells and bytes.
+    const int64_t dataFastLimit = end - (extra + 17) * w;
     for (int64_t k = m_syncIndex + 1; k < feedEnd; ++k) {
+        if (state == kUsbDataState && !zeroLength && !crc16Next && !request && !m_finalCall) {
+            DataRun r{bits, count, runExtra, runStart, runLevel, previousLevel, stuffPending, run};
+            k = dataBytes(r, k, feedEnd, dataFastLimit);
+            bits = r.bits;
+            count = r.count;
+            runExtra = r.runExtra;
+            runStart = r.runStart;
+            runLevel = r.runLevel;
+            previousLevel = r.previousLevel;
+            stuffPending = r.stuffPending;
+            run = r.run;
+            if (k >= feedEnd)
+                break;
+        }
         const int64_t pos = feedPos[k];
         if (pos > limit)
             break;
@@ -954,6 +1017,78 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
         m_finalCall = false;
     }
     return true;
+}
+
+// The bytes of a data packet from change k on, up to the first change past
+// `fastLimit` or of a run over eight cells: its index. A run then adds at
+// most one byte, so each change takes its byte by selects; out of line, so
+// that the loop has the registers to itself.
+int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLimit) {
+    if (m_longRuns || r.count >= 8)
+        return k;
+    const int64_t* const feedPos = m_feed->pos.data() - m_feed->base;
+    const uint8_t* const feedState = m_feed->st.data() - m_feed->base;
+    const uint8_t* const cellTable = m_cellTable.data();
+    const uint64_t cellTableSize = std::min<uint64_t>(m_cellTable.size(), uint64_t(9 * m_w));
+    const int64_t w = m_w;
+    uint64_t bits = r.bits;
+    int64_t count = r.count;
+    int64_t runStart = r.runStart, run = r.run;
+    int runLevel = r.runLevel, previousLevel = r.previousLevel;
+    bool stuffPending = r.stuffPending;
+    uint32_t crc = m_crc16;
+    const int64_t firstRun = run;
+    // Items gather here and join the packet's in blocks.
+    constexpr int kBlock = 64;
+    uint32_t codes[kBlock + 1];
+    int64_t ends[kBlock + 1];
+    int items = 0;
+    for (; k < feedEnd; ++k) {
+        const int64_t pos = feedPos[k];
+        if (pos > fastLimit)
+            break;
+        const int l = feedState[k] & 1;
+        if (l == runLevel)
+            continue;
+        const uint64_t d = uint64_t(pos - runStart);
+        if (d >= cellTableSize)
+            break;
+        const int64_t n = cellTable[d];
+        if (n >= 9)
+            break;
+        ++run;
+        // A stuffed bit's transition takes one cell and gives no bit.
+        const bool stuffed = stuffPending && n > 0;
+        const int64_t kept = n - int64_t(stuffed);
+        const uint64_t transition = uint64_t(runLevel != previousLevel && !stuffed);
+        stuffPending = (stuffPending && !stuffed) || n == 7;
+        previousLevel = n > 0 ? runLevel : previousLevel;
+        bits |= (((uint64_t(1) << kept) - 1) & ~transition) << count;
+        count += kept;
+        const uint64_t byte = bits & 0xFFu;
+        const int64_t full = -int64_t(count >= 8); // all ones when a byte is complete
+        codes[items] = kData + uint32_t(byte);
+        ends[items] = pos - (count - 8) * w;
+        items += int(full & 1);
+        const uint32_t next = (crc >> 8) ^ kUsbCrc16.step[(crc ^ uint32_t(byte)) & 0xFFu];
+        crc ^= (crc ^ next) & uint32_t(full);
+        bits >>= full & 8;
+        count -= full & 8;
+        if (items >= kBlock) {
+            m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
+            m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+            items = 0;
+        }
+        runStart = pos;
+        runLevel = l;
+    }
+    m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
+    m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+    m_crc16 = crc;
+    // A run the loop took leaves no cells beyond the kept bits.
+    r = DataRun{bits, int(count), run > firstRun ? 0 : r.runExtra, runStart, runLevel, previousLevel,
+                stuffPending, run};
+    return k;
 }
 
 void CVkUsb::decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds) {

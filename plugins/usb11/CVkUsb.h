@@ -135,8 +135,18 @@ public:
 
 private:
     struct Feed; // the changes of the walk, kept from the open candidate on
+    // The cell state of a packet's bits that the data-byte loop carries on.
+    struct DataRun {
+        uint64_t bits;
+        int count;
+        int64_t runExtra, runStart;
+        int runLevel, previousLevel;
+        bool stuffPending;
+        int64_t run;
+    };
 
     bool decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone);
+    int64_t dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLimit) __attribute__((noinline));
     int64_t checkSync(int64_t start, bool firstDone, bool again);
     // cellEnds: the ends of the byte's first and third cells, and the byte's end.
     void decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds);
@@ -174,7 +184,7 @@ private:
     int64_t m_syncIndex = 0;          // feed index of the change that ended the SYNC
     int64_t m_syncExcess = 0;         // cells of that run past the SYNC
     int64_t m_lastCommitted = -1;     // position of the last committed item
-    uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, cell i in bit i
+    uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, bit-reversed
     std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples
     std::vector<uint32_t> m_itemCodes;
     std::vector<int64_t> m_itemPositions;
