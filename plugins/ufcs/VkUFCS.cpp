@@ -19,22 +19,6 @@ inline int levelOf(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
 }
 
-// The first integer position above `t`, and the first at or above it; past
-// any position a capture can have they answer INT64_MAX.
-// (Rounded by hand: floor and ceil are calls on the baseline instruction set.)
-inline int64_t firstPositionAbove(double t) {
-    if (!(t < 9.0e18))
-        return INT64_MAX;
-    const int64_t i = int64_t(t);
-    return i - (double(i) > t ? 1 : 0) + 1;
-}
-inline int64_t firstPositionAtOrAbove(double t) {
-    if (!(t < 9.0e18))
-        return INT64_MAX;
-    const int64_t i = int64_t(t);
-    return i + (double(i) < t ? 1 : 0);
-}
-
 // No error ratio: the line gave no usable frames.
 constexpr double kNoRatio = 4294967295.0;
 
@@ -372,12 +356,9 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     b.lv.resize(n0 + size_t(got));
     int64_t* const pos = b.pos.data() + n0;
     uint8_t* const lv = b.lv.data() + n0;
-    // In locals: the byte stores below may alias `channels`.
-    const int byte0 = (channels[0] >> 3) & 15, shift0 = channels[0] & 7;
-    const int byte1 = (channels[1] >> 3) & 15, shift1 = channels[1] & 7;
     for (int k = 0; k < got; ++k) {
         pos[k] = positions[k];
-        lv[k] = uint8_t(((states[k][byte0] >> shift0) & 1) | ((states[k][byte1] >> shift1) & 1) << 1);
+        lv[k] = uint8_t(levelOf(states[k], channels[0]) | levelOf(states[k], channels[1]) << 1);
     }
     if (got < kBatch) {
         b.pos.push_back(end);
@@ -510,76 +491,97 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     cur->readState(start, st0);
     const int I = idleLevel != 0 ? 1 : 0;
     double quiet = 14.5 * v;
+    double inverse = 1 / v;
 
-    // A byte's sample points and stop are integer thresholds on a change's
-    // position (pos > t is pos >= floor(t) + 1), its points in a table padded
-    // past the eighth, so that a change finds the bits it passed in four
-    // compares, with no branch on how many.
     struct Slot {
-        int64_t samples[16];
+        int level;
+        int state = kStateIdle;
         int64_t lastEdge;
-        int64_t stopAt = 0;
         double first = 0, stopPoint = 0;
         uint32_t value = 0;
         int bit = 0;
-        bool active = false; // between a start edge and its byte
     } slots[2];
-    for (Slot& sl : slots) {
-        for (int64_t& t : sl.samples)
-            t = INT64_MAX;
-        sl.lastEdge = start;
+    for (int s = 0; s < 2; ++s) {
+        slots[s].level = levelOf(st0, channels[s]);
+        slots[s].lastEdge = start;
     }
-    double multiples[9] = {}; // k bit times
-    const auto setMultiples = [&] {
-        for (int k = 1; k <= 8; ++k)
-            multiples[k] = k * v;
-    };
-    const auto setSamples = [&](Slot& sl) {
-        for (int k = 1; k <= 8; ++k)
-            sl.samples[k - 1] = firstPositionAbove(sl.first + multiples[k]);
-    };
-    setMultiples();
-    const int64_t gap = m_gapSamples;
-    int64_t quietAt = firstPositionAtOrAbove(quiet);
-    // Below both a pause and a quiet line a change needs neither test.
-    int64_t rareAt = quietAt < gap ? quietAt : gap;
 
     paSampleCursor again; // the window a pause measures the bit time in, where the changes in hand cannot
     UfcsChanges b;
     b.pos.reserve(4096);
     b.lv.reserve(4096);
-    unsigned levels = unsigned(levelOf(st0, channels[0]) | levelOf(st0, channels[1]) << 1);
+    unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
+    const int64_t gap = m_gapSamples;
     bool done = false, ok = true;
-
-    // One line's change at `pos` (the k-th in hand); true when it read more
-    // changes into `b`.
-    const auto lineChange = [&](int s, int before, int64_t pos, bool final, size_t k) {
-        Slot& sl = slots[s];
-        const int after = before ^ 1;
-        bool appended = false, read = false;
-        if (sl.active) {
-            const int64_t* const t = sl.samples;
-            int n = t[7] <= pos ? 8 : 0;
-            n += t[n + 3] <= pos ? 4 : 0;
-            n += t[n + 1] <= pos ? 2 : 0;
-            n += t[n] <= pos ? 1 : 0;
-            // A bit time measured again mid-byte takes back no bit.
-            n = n > sl.bit ? n : sl.bit;
-            const uint32_t bv = uint32_t(I ? before : after);
-            sl.value |= (((1u << n) - 1u) ^ ((1u << sl.bit) - 1u)) & (0u - bv);
-            sl.bit = n;
-            if (n == 8 && pos >= sl.stopAt) {
-                const uint32_t error = before != I ? 1u : 0u;
-                const int64_t stop = int64_t(sl.stopPoint);
-                const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
-                pushItem(m_slots[s].items, at, sl.value << 4 | error, kByteItem);
-                sl.active = false;
-                appended = true;
+    while (!done) {
+        if (b.head == b.pos.size()) {
+            b.pos.clear();
+            b.lv.clear();
+            b.head = 0;
+            if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
+                ok = false;
+                break;
             }
         }
-        const int64_t since = pos - sl.lastEdge;
-        if (since >= rareAt) {
-            if (since >= gap) {
+        const size_t k = b.head++;
+        int64_t pos = b.pos[k];
+        const uint8_t lv = b.lv[k];
+        const bool final = (lv & kRangeEnd) || pos >= end;
+        if (pos > end)
+            pos = end;
+        // The lines that moved (both at the end), each one's level flips.
+        unsigned moved = final ? 3u : unsigned(lv ^ levels) & 3u;
+        const unsigned was = levels;
+        levels ^= moved;
+        for (int s = 0; moved; ++s, moved >>= 1) {
+            if (!(moved & 1u))
+                continue;
+            Slot& sl = slots[s];
+            const int before = int(was >> s) & 1;
+            const int after = before ^ 1;
+            bool appended = false;
+            switch (sl.state) {
+            case kStateStart:
+                if (double(pos) < sl.first)
+                    break;
+                sl.state = kStateData;
+                sl.value = 0;
+                sl.bit = 0;
+                [[fallthrough]];
+            case kStateData: {
+                // The sample points first + (k + 1) v before pos: a
+                // guess by the inverse, set right by the exact test.
+                const double d = double(pos) - sl.first;
+                int n = d > 0 ? int(d * inverse) : 0;
+                n = n > 8 ? 8 : n;
+                while (n < 8 && sl.first + (n + 1) * v < double(pos))
+                    ++n;
+                while (n > 0 && !(sl.first + n * v < double(pos)))
+                    --n;
+                if (n > sl.bit) {
+                    const uint32_t bv = uint32_t(I ? before : after);
+                    sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
+                    sl.bit = n;
+                }
+                if (sl.bit < 8)
+                    break;
+                sl.state = kStateStop;
+                [[fallthrough]];
+            }
+            case kStateStop:
+                if (double(pos) >= sl.stopPoint) {
+                    const uint32_t error = before != I ? 1u : 0u;
+                    const int64_t stop = int64_t(sl.stopPoint);
+                    const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
+                    pushItem(m_slots[s].items, at, sl.value << 4 | error, kByteItem);
+                    sl.state = kStateIdle;
+                    appended = true;
+                }
+                break;
+            default:
+                break;
+            }
+            if (pos - sl.lastEdge >= gap) {
                 // A pause: the bit time is measured again from what follows.
                 double period = kNotInHand;
                 if (!final && window < end - pos) {
@@ -587,7 +589,6 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                         period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end);
                         if (period != kNeedMore)
                             break;
-                        read = true;
                         if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
                             period = kNotInHand;
                             break;
@@ -603,79 +604,28 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 if (period != 0) {
                     v = 0.9984 * period;
                     quiet = 14.5 * v;
-                    quietAt = firstPositionAtOrAbove(quiet);
-                    rareAt = quietAt < gap ? quietAt : gap;
-                    setMultiples();
-                    // The other line's byte samples its remaining bits at the new time.
-                    if (slots[s ^ 1].active)
-                        setSamples(slots[s ^ 1]);
+                    inverse = 1 / v;
                 }
-                sl.active = false;
+                sl.state = kStateIdle;
             }
             // 15 bit times (rounded) since the last edge: (d / v + 0.5 >= 15).
-            if (since >= quietAt)
-                sl.active = false;
-        }
-        if (!sl.active && after != I) {
-            // Near (within 30 bit times of the last stop) or not, a
-            // start marker assembles alike.
-            pushItem(m_slots[s].items, pos, 0, kStartMarker);
-            sl.first = double(pos) + v / 2;
-            sl.stopPoint = double(pos) + 9.8 * v;
-            sl.stopAt = firstPositionAtOrAbove(sl.stopPoint);
-            setSamples(sl);
-            sl.value = 0;
-            sl.bit = 0;
-            sl.active = true;
-            appended = true;
-        }
-        sl.lastEdge = pos;
-        if (appended)
-            assembleSlot(s, false);
-        return read;
-    };
-
-    while (!done) {
-        if (b.head == b.pos.size()) {
-            b.pos.clear();
-            b.lv.clear();
-            b.head = 0;
-            if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
-                ok = false;
-                break;
+            if (double(pos - sl.lastEdge) >= quiet)
+                sl.state = kStateIdle;
+            if (sl.state == kStateIdle && after != I) {
+                // Near (within 30 bit times of the last stop) or not, a
+                // start marker assembles alike.
+                pushItem(m_slots[s].items, pos, 0, kStartMarker);
+                sl.first = double(pos) + v / 2;
+                sl.stopPoint = double(pos) + 9.8 * v;
+                sl.state = kStateStart;
+                appended = true;
             }
+            sl.lastEdge = pos;
+            if (appended)
+                assembleSlot(s, false);
         }
-        // The changes in hand, until a pause reads more (which may move them).
-        const int64_t* const inHand = b.pos.data();
-        const uint8_t* const inHandLevels = b.lv.data();
-        const size_t count = b.pos.size();
-        size_t k = b.head;
-        while (k < count) {
-            int64_t pos = inHand[k];
-            // The range's end (its own entry or a change past it) closes both lines.
-            const bool final = pos >= end;
-            if (final)
-                pos = end;
-            const unsigned moved = final ? 3u : unsigned(inHandLevels[k] ^ levels) & 3u;
-            const unsigned was = levels;
-            levels ^= moved;
-            bool read = false;
-            if (moved == 3u) {
-                read = lineChange(0, int(was & 1u), pos, final, k);
-                read |= lineChange(1, int(was >> 1) & 1, pos, final, k);
-            } else if (moved) {
-                const int s = int(moved >> 1);
-                read = lineChange(s, int(was >> s) & 1, pos, final, k);
-            }
-            ++k;
-            if (final) {
-                done = true;
-                break;
-            }
-            if (read)
-                break;
-        }
-        b.head = k;
+        if (final)
+            done = true;
     }
     delete cur;
     if (!ok)
