@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace ufcstest;
 
@@ -119,6 +121,52 @@ TEST(UfcsDecodePositions, StopSamplePointsAndStartEdges) {
                     std::round(1000 + 10 * k * bit) + 9.8 * 0.9984 * bit, 1.5)
             << k;
     EXPECT_EQ(d.slot[0][6].pos, fakehost::capture().tail);
+}
+
+// One bit time serves both lines: a pause on Tx that measures a slower
+// rate just after an Rx byte's start edge (Rx itself short of a pause)
+// samples that byte's bits at the new time too.
+TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
+    std::vector<std::pair<int64_t, int>> edges[2]; // per line: position, level
+    const auto bytes = [&](int line, double t, double bit, std::initializer_list<uint32_t> values) {
+        for (uint32_t value : values) {
+            for (int k = 0; k < 10; ++k) {
+                const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+                if (edges[line].empty() ? level == 0 : edges[line].back().second != level)
+                    edges[line].push_back({int64_t(t + k * bit), level});
+            }
+            t += 10 * bit;
+        }
+    };
+    const double fast = double(kRate) / 115200, slow = double(kRate) / 57600;
+    bytes(0, 1000, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    const double rxStart = 1000 + 50 * fast + 10000;
+    bytes(1, rxStart, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    // 300 us on: short of a pause on Rx, the slower bytes keep the bit time.
+    const double rxSlow = rxStart + 50 * fast + 3000;
+    bytes(1, rxSlow, slow, {0x5A});
+    bytes(0, rxSlow + 0.3 * slow, slow, {0xAA, 0x20, 0x08, 0x01, 0xC3});
+    fakehost::Capture& c = fakehost::capture();
+    c.changes.assign(1, {0, 3});
+    size_t i[2] = {0, 0};
+    uint64_t levels = 3;
+    while (i[0] < edges[0].size() || i[1] < edges[1].size()) {
+        const int line = i[1] == edges[1].size() ||
+                                 (i[0] < edges[0].size() && edges[0][i[0]].first <= edges[1][i[1]].first)
+                             ? 0
+                             : 1;
+        const auto& e = edges[line][i[line]++];
+        levels = e.second ? levels | (1u << line) : levels & ~(1u << line);
+        if (c.changes.back().position == e.first)
+            c.changes.back().levels = levels;
+        else
+            c.changes.push_back({e.first, levels});
+    }
+    c.tail = c.changes.back().position + 20000;
+    const Decoded d = decode();
+    EXPECT_EQ(describe(d.slot[0]), "I S H1=00 H2=08 C=00 K=5C I S H1=20 H2=08 C=01 K=C3 I I");
+    // The 5A stays in Rx's message (no pause between) and reads right only at the slower time.
+    EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=00 R1=5C K=5A I I");
 }
 
 // The quick set-up's 50 MHz with the dialog's defaults.
