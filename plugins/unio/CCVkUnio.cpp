@@ -279,21 +279,44 @@ bool CCVkUnio::isStartHeader(const int64_t* intervals, const int64_t*) {
     return false;
 }
 
-int64_t CCVkUnio::findStartHeader(int64_t from, bool* markFirstEdge) {
+int64_t CCVkUnio::findStartHeader(int64_t from, bool* markFirstEdge, const int64_t* batchPos,
+                                  const uint8_t (*batchStates)[16], int* batchAt, int batchCount) {
     uint8_t st[16] = {};
-    m_cursor->seek(from - 1, st);
-    int prevLevel = levelOf(st);
+    // From the batch while it lasts where `from` is its last change taken and
+    // the level before it is known there, then from the cursor, which stands
+    // at the batch's end: the same changes as a seek to `from` gives.
+    int at = *batchAt;
+    bool fromBatch = at >= 2 && batchPos[at - 1] == from;
+    int prevLevel;
+    if (fromBatch) {
+        --at;
+        prevLevel = levelOf(batchStates[at - 1]);
+    } else {
+        m_cursor->seek(from - 1, st);
+        prevLevel = levelOf(st);
+    }
+    *batchAt = 0;
     int collected = 0;
     int64_t intervals[12] = {}, ends[12] = {};
     int64_t previousEdge = 0;
     int64_t standbyIndex = -1; // absolute index of this search's Standby Pulse code
     int64_t j = 0;
-    while (m_cursor->nextChange(&j, st)) {
+    for (;;) {
+        const uint8_t* state = st;
+        if (fromBatch && at < batchCount) {
+            j = batchPos[at];
+            state = batchStates[at];
+            ++at;
+        } else {
+            fromBatch = false;
+            if (!m_cursor->nextChange(&j, st))
+                break;
+        }
         if (!m_progress->update(j)) {
             m_aborted = true;
             return 0;
         }
-        const int lv = levelOf(st);
+        const int lv = state[m_channel >> 3] >> (m_channel & 7) & 1;
         if (lv == prevLevel)
             continue;
         prevLevel = lv;
@@ -340,6 +363,8 @@ int64_t CCVkUnio::findStartHeader(int64_t from, bool* markFirstEdge) {
                         position(m_headerEndsInFour ? j - 3 * hp : ends[11] - 2 * hp);
                         code(kNoSak);
                         position(m_headerEndsInFour ? j - hp : j);
+                        if (fromBatch)
+                            *batchAt = at;
                         return j;
                     }
                     code(kUnknown);
@@ -434,6 +459,41 @@ uint8_t CCVkUnio::run() {
             h = s.h;
             prev = s.prev;
             batchAt = s.at;
+            // A data byte that a short run completes ends here, in the batch:
+            // the general step below would take the same change, end the byte
+            // and measure the run's rest again from the byte's end.
+            const bool dataByte = frame.deviceSeen && frame.commandTaken && commandClass != 3 &&
+                                  (commandClass != 1 || (frame.msbSeen && frame.lsbSeen)) &&
+                                  !frame.endRequested;
+            if (!ackPhase && !hold && shortRuns && dataByte && batchAt < batchCount) {
+                const int64_t q = batchPos[batchAt];
+                const int ql = levelOf(batchStates[batchAt]);
+                const uint64_t d = uint64_t(q - runStart);
+                const int r = d < uint64_t(shortRuns) ? halves[d] : kNoPlainRun;
+                if (ql != prev && r <= 3 && h + r >= 16) {
+                    w = withRun(w, r, prev);
+                    h += r;
+                    const int over = h - 16;
+                    const int64_t byteEnd = q - int64_t(over) * m_halfPeriod;
+                    code(kData | (uint32_t(w >> (h - 15)) & 0xFFFF));
+                    position(byteEnd);
+                    lastFieldByte = true;
+                    ackPhase = true;
+                    if (over > 0) {
+                        w = withRun(0, over, prev);
+                        prevRunStart = byteEnd;
+                    } else {
+                        w = 0;
+                        prevRunStart = byteEnd;
+                    }
+                    h = over;
+                    runStart = p = q;
+                    prev = lv = ql;
+                    ++batchAt;
+                    drain();
+                    continue;
+                }
+            }
         }
         if (!again) {
             if (batchAt == batchCount) {
@@ -448,7 +508,15 @@ uint8_t CCVkUnio::run() {
             p = batchPos[batchAt];
             lv = levelOf(batchStates[batchAt]);
             ++batchAt;
-            if (resync >= 0 && resync < p) {
+            if (resync >= 0 && resync < p && batchAt >= 3 && batchPos[batchAt - 2] == resync) {
+                // The frame ended at the change before: it is measured again
+                // from the batch, as a seek to it would give it.
+                prev = levelOf(batchStates[batchAt - 3]);
+                resync = -1;
+                --batchAt;
+                p = batchPos[batchAt - 1];
+                lv = levelOf(batchStates[batchAt - 1]);
+            } else if (resync >= 0 && resync < p) {
                 m_cursor->seek(resync - 1, st);
                 prev = levelOf(st);
                 resync = -1;
@@ -473,9 +541,9 @@ uint8_t CCVkUnio::run() {
         }
         if (!frame.open) {
             bool mark = markFirstEdge;
-            const int64_t headerEnd = findStartHeader(p, &mark);
+            int at = batchAt;
+            const int64_t headerEnd = findStartHeader(p, &mark, batchPos, batchStates, &at, batchCount);
             markFirstEdge = mark;
-            batchAt = batchCount = 0;
             if (m_aborted)
                 return 0;
             if (headerEnd == 0)
@@ -485,7 +553,14 @@ uint8_t CCVkUnio::run() {
             w = 0;
             h = 0;
             runStart = headerEnd;
-            prev = level(headerEnd);
+            if (at > 0) {
+                // The header ended inside the batch, which goes on after it.
+                batchAt = at;
+                prev = levelOf(batchStates[at - 1]);
+            } else {
+                batchAt = batchCount = 0;
+                prev = level(headerEnd);
+            }
             if (m_headerEndsInFour) {
                 w = 2; // the first data bit's high half, already passed
                 h = 1;
@@ -554,7 +629,10 @@ uint8_t CCVkUnio::run() {
                     bool reread = false;
                     const bool violation = makViolation(*m_cursor, m_channel, b, bit, tolIn, batchPos,
                                                         batchStates, batchAt, &reread);
-                    if (reread) {
+                    if (reread && batchAt > 0 && batchPos[batchAt - 1] == p) {
+                        // Back to the batch's end, which still holds what follows p.
+                        m_cursor->seek(batchPos[batchCount - 1], st);
+                    } else if (reread) {
                         m_cursor->seek(p, st);
                         batchAt = batchCount = 0;
                     }

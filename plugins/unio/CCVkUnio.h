@@ -69,7 +69,11 @@ public:
 
 private:
     uint8_t run();
-    int64_t findStartHeader(int64_t from, bool* markFirstEdge);
+    // The next start header from the change at `from`; 0 at the range end.
+    // *batchAt is left at the batch change after the header where the header
+    // ends inside the batch, else 0 (the cursor then stands at the header's end).
+    int64_t findStartHeader(int64_t from, bool* markFirstEdge, const int64_t* batchPos,
+                            const uint8_t (*batchStates)[16], int* batchAt, int batchCount);
     bool isStartHeader(const int64_t* intervals, const int64_t* positions);
     int level(int64_t position);
     int levelOf(const uint8_t state[16]) const { return state[m_channel >> 3] >> (m_channel & 7) & 1; }
