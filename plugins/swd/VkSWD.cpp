@@ -72,10 +72,13 @@ struct SwdRun {
         int64_t pos;
         uint32_t kind, first, second;
     };
-    static constexpr int kRing = 128; // far above the 67 items kept plus one change's appends
+    // Items that left the pending ones wait before head, written to the
+    // arrays kFlush at a time: far above 66 pending plus one change's
+    // appends plus the waiting ones.
+    static constexpr int kRing = 256, kFlush = 64;
     Item ring[kRing];
-    int head = 0, size = 0;
-    int64_t emitted = 0; // position of the newest item moved to the arrays
+    int head = 0, size = 0, done = 0;
+    int64_t emitted = 0; // position of the newest item that left the pending ones
 
     // The SWCLK edges items are placed at (nine at most).
     int64_t edges[9];
@@ -124,23 +127,38 @@ struct SwdRun {
         return ring[(head + size) & (kRing - 1)].pos;
     }
     void emitOldest() {
-        const Item& i = ring[head];
-        emitted = i.pos;
-        out->addItem(i.pos, i.kind);
-        out->addItem(i.pos, i.first);
-        out->addItem(i.pos, i.second);
+        emitted = ring[head].pos;
         head = (head + 1) & (kRing - 1);
         --size;
+        ++done;
+    }
+    // The waiting items into the arrays, three codes at one position each.
+    __attribute__((noinline)) void flush() {
+        const int first = (head - done) & (kRing - 1);
+        const Item* r = ring;
+        out->positions.appendEach(3 * int64_t(done), [r, first](int64_t i) {
+            return r[(first + int(i / 3)) & (kRing - 1)].pos;
+        });
+        out->codes.appendEach(3 * int64_t(done), [r, first](int64_t i) {
+            const Item& it = r[(first + int(i / 3)) & (kRing - 1)];
+            const int64_t c = i % 3;
+            return c == 0 ? it.kind : c == 1 ? it.first : it.second;
+        });
+        done = 0;
     }
     // At least 200 pending codes: move the oldest whole items on.
     void settle() {
-        if (__builtin_expect(size >= 67, 0))
+        if (__builtin_expect(size >= 67, 0)) {
             while (size * 3 >= 200)
                 emitOldest();
+            if (done >= kFlush)
+                flush();
+        }
     }
     void emitAll() {
         while (size > 0)
             emitOldest();
+        flush();
     }
 
     // A ring of nine: edgeNext is where the next edge goes.
@@ -348,6 +366,48 @@ struct SwdRun {
         }
     }
 
+    // The plain bits of a data phase from picked change i on, as change()
+    // takes them: SWCLK edges without a pause, short of the word's end and
+    // of a line reset. Returns the first pick it leaves to change().
+    int dataBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int clkByte,
+                 uint8_t clkMask, int dioByte, uint8_t dioMask, int64_t before, int64_t pauseLimit,
+                 uint32_t& prevClk) {
+        if (state != 4 || bitCount < 1 || pause || callAtRise || (flags & kFlagEnded))
+            return i;
+        uint64_t d = data, h = header;
+        int bits = bitCount, run = resetRun;
+        int64_t runStart = resetStart;
+        uint32_t level = prevClk;
+        const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
+        for (; i < m; ++i) {
+            const int j = picked[i];
+            const int64_t p = pos[j];
+            if (p - (j ? pos[j - 1] : before) > limit)
+                break;
+            const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
+            if (level) { // a fall: the host reads the bit
+                if (bits >= 31)
+                    break;
+                d = (d << 1) | dio;
+                ++bits;
+            } else { // a rise: the target reads it
+                if (run >= 49)
+                    break;
+                run = dio ? run + 1 : 0;
+                h = (h << 1) | dio;
+                runStart = run == 1 ? p : runStart;
+            }
+            level ^= 1;
+        }
+        data = d;
+        header = h;
+        bitCount = bits;
+        resetRun = run;
+        resetStart = runStart;
+        prevClk = level;
+        return i;
+    }
+
     // The first SWCLK change after a packet's end. A request may begin in
     // that very cycle (no idle cycle between packets, or a clock stopped
     // after the last one): a rising edge is sampled as any other, and the
@@ -440,6 +500,10 @@ void VkSWD::decode(DecodeDataSetting* context) {
                 level = clk;
             }
             for (int i = 0; i < m; ++i) {
+                i = run->dataBits(picked, i, m, pos, states, clkByte, clkMask, dioByte, dioMask, before, pauseLimit,
+                                  prevClk);
+                if (i == m)
+                    break;
                 const int j = picked[i];
                 const uint8_t* s = states[j];
                 run->lastPos = j ? pos[j - 1] : before;
