@@ -372,7 +372,11 @@ struct SwdRun {
     int dataBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int clkByte,
                  uint8_t clkMask, int dioByte, uint8_t dioMask, int64_t before, int64_t pauseLimit,
                  uint32_t& prevClk) {
-        if (state != 4 || bitCount < 1 || pause || callAtRise || (flags & kFlagEnded))
+        if (pause || callAtRise || (flags & kFlagEnded))
+            return i;
+        if (state == 0)
+            return idleBits(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+        if (state != 4 || bitCount < 1)
             return i;
         uint64_t d = data, h = header;
         int bits = bitCount, run = resetRun;
@@ -404,6 +408,49 @@ struct SwdRun {
         bitCount = bits;
         resetRun = run;
         resetStart = runStart;
+        prevClk = level;
+        return i;
+    }
+
+    // The same between packets: SWCLK edges without a pause, short of a
+    // request, a select sequence and a line reset.
+    int idleBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
+                 uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
+        uint64_t d = data, h = header;
+        int run = resetRun;
+        int64_t runStart = resetStart;
+        uint32_t level = prevClk, seq = selectSeq;
+        const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
+        for (; i < m; ++i) {
+            const int j = picked[i];
+            const int64_t p = pos[j];
+            if (p - (j ? pos[j - 1] : before) > limit)
+                break;
+            const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
+            if (level) { // a fall
+                const uint32_t r = uint32_t(h & 0xFF);
+                const uint32_t parity = ((r >> 6) ^ (r >> 5) ^ (r >> 4) ^ (r >> 3)) & 1;
+                if (r > 0x80 && !(r & 2) && (r & 1) && ((r >> 2) & 1) == parity)
+                    break;
+                d = (d << 1) | dio;
+                addEdge(p);
+            } else { // a rise
+                const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
+                if (run >= 49 || next == 0x79E7 || next == 0x3CE7)
+                    break;
+                run = dio ? run + 1 : 0;
+                seq = next;
+                selectRises[selectBits++ & 15] = p;
+                h = (h << 1) | dio;
+                runStart = run == 1 ? p : runStart;
+            }
+            level ^= 1;
+        }
+        data = d;
+        header = h;
+        resetRun = run;
+        resetStart = runStart;
+        selectSeq = seq;
         prevClk = level;
         return i;
     }
