@@ -136,13 +136,23 @@ struct SwdRun {
     __attribute__((noinline)) void flush() {
         const int first = (head - done) & (kRing - 1);
         const Item* r = ring;
-        out->positions.appendEach(3 * int64_t(done), [r, first](int64_t i) {
-            return r[(first + int(i / 3)) & (kRing - 1)].pos;
+        // Called in order: the item and the code within it step along.
+        out->positions.appendEach(3 * int64_t(done), [r, at = first, c = 0](int64_t) mutable {
+            const int64_t p = r[at].pos;
+            if (++c == 3) {
+                c = 0;
+                at = (at + 1) & (kRing - 1);
+            }
+            return p;
         });
-        out->codes.appendEach(3 * int64_t(done), [r, first](int64_t i) {
-            const Item& it = r[(first + int(i / 3)) & (kRing - 1)];
-            const int64_t c = i % 3;
-            return c == 0 ? it.kind : c == 1 ? it.first : it.second;
+        out->codes.appendEach(3 * int64_t(done), [r, at = first, c = 0](int64_t) mutable {
+            const Item& it = r[at];
+            const uint32_t code = c == 0 ? it.kind : c == 1 ? it.first : it.second;
+            if (++c == 3) {
+                c = 0;
+                at = (at + 1) & (kRing - 1);
+            }
+            return code;
         });
         done = 0;
     }
@@ -366,6 +376,16 @@ struct SwdRun {
         }
     }
 
+    // A rise's step of the reset count and where its run of ones began, by
+    // masks: SWDIO's level is the data's.
+    static inline void takeRun(uint32_t rise, uint32_t dio, int64_t p, int& run, int64_t& runStart) {
+        const int riseMask = -int(rise);
+        const int next = (run + 1) & -int(dio);
+        const int64_t startMask = -int64_t(rise & uint32_t(next == 1));
+        runStart = (p & startMask) | (runStart & ~startMask);
+        run = (next & riseMask) | (run & ~riseMask);
+    }
+
     // The plain bits of a data phase from picked change i on, as change()
     // takes them: SWCLK edges without a pause, short of the word's end and
     // of a line reset. Returns the first pick it leaves to change().
@@ -397,9 +417,8 @@ struct SwdRun {
             } else { // a rise: the target reads it
                 if (run >= 49)
                     break;
-                run = dio ? run + 1 : 0;
                 h = (h << 1) | dio;
-                runStart = run == 1 ? p : runStart;
+                takeRun(1, dio, p, run, runStart);
             }
             level ^= 1;
         }
@@ -438,11 +457,10 @@ struct SwdRun {
                 const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
                 if (run >= 49 || next == 0x79E7 || next == 0x3CE7)
                     break;
-                run = dio ? run + 1 : 0;
                 seq = next;
                 selectRises[selectBits++ & 15] = p;
                 h = (h << 1) | dio;
-                runStart = run == 1 ? p : runStart;
+                takeRun(1, dio, p, run, runStart);
             }
             level ^= 1;
         }
