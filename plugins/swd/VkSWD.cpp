@@ -231,15 +231,19 @@ struct SwdRun {
         }
     }
 
+    // The last eight bits a whole request: start, parity, stop and park right.
+    static bool isRequest(uint64_t header) {
+        const uint32_t h = uint32_t(header & 0xFF);
+        const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
+        return h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity;
+    }
+
     __attribute__((always_inline)) void handler(int64_t p, uint32_t dio) {
         switch (state) {
-        case 0: {
-            const uint32_t h = uint32_t(header & 0xFF);
-            const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
-            if (h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity)
+        case 0:
+            if (isRequest(header))
                 accept(p);
             break;
-        }
         case 2:
             if (++bitCount == 1)
                 ackStart = p;
@@ -378,65 +382,31 @@ struct SwdRun {
 
     // A rise's step of the reset count and where its run of ones began, by
     // masks: SWDIO's level is the data's.
-    static inline void takeRun(uint32_t rise, uint32_t dio, int64_t p, int& run, int64_t& runStart) {
-        const int riseMask = -int(rise);
-        const int next = (run + 1) & -int(dio);
-        const int64_t startMask = -int64_t(rise & uint32_t(next == 1));
+    static inline void takeRun(uint32_t dio, int64_t p, int& run, int64_t& runStart) {
+        run = (run + 1) & -int(dio);
+        const int64_t startMask = -int64_t(run == 1);
         runStart = (p & startMask) | (runStart & ~startMask);
-        run = (next & riseMask) | (run & ~riseMask);
     }
 
-    // The plain bits of a data phase from picked change i on, as change()
-    // takes them: SWCLK edges without a pause, short of the word's end and
-    // of a line reset. Returns the first pick it leaves to change().
-    int dataBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int clkByte,
-                 uint8_t clkMask, int dioByte, uint8_t dioMask, int64_t before, int64_t pauseLimit,
-                 uint32_t& prevClk) {
+    // The plain bits from picked change i on, as change() takes them: SWCLK
+    // edges without a pause, within a data phase short of the word's end,
+    // between packets short of a request, a select sequence and a line
+    // reset. Returns the first pick it leaves to change().
+    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
+                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
         if (pause || callAtRise || (flags & kFlagEnded))
             return i;
         if (state == 0)
-            return idleBits(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
-        if (state != 4 || bitCount < 1)
-            return i;
-        uint64_t d = data, h = header;
-        int bits = bitCount, run = resetRun;
-        int64_t runStart = resetStart;
-        uint32_t level = prevClk;
-        const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
-        for (; i < m; ++i) {
-            const int j = picked[i];
-            const int64_t p = pos[j];
-            if (p - (j ? pos[j - 1] : before) > limit)
-                break;
-            const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
-            if (level) { // a fall: the host reads the bit
-                if (bits >= 31)
-                    break;
-                d = (d << 1) | dio;
-                ++bits;
-            } else { // a rise: the target reads it
-                if (run >= 49)
-                    break;
-                h = (h << 1) | dio;
-                takeRun(1, dio, p, run, runStart);
-            }
-            level ^= 1;
-        }
-        data = d;
-        header = h;
-        bitCount = bits;
-        resetRun = run;
-        resetStart = runStart;
-        prevClk = level;
+            return plainBits<true>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+        if (state == 4 && bitCount >= 1)
+            return plainBits<false>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
         return i;
     }
-
-    // The same between packets: SWCLK edges without a pause, short of a
-    // request, a select sequence and a line reset.
-    int idleBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
-                 uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
+    template <bool between>
+    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
+                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
         uint64_t d = data, h = header;
-        int run = resetRun;
+        int bits = bitCount, run = resetRun;
         int64_t runStart = resetStart;
         uint32_t level = prevClk, seq = selectSeq;
         const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
@@ -446,26 +416,30 @@ struct SwdRun {
             if (p - (j ? pos[j - 1] : before) > limit)
                 break;
             const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
-            if (level) { // a fall
-                const uint32_t r = uint32_t(h & 0xFF);
-                const uint32_t parity = ((r >> 6) ^ (r >> 5) ^ (r >> 4) ^ (r >> 3)) & 1;
-                if (r > 0x80 && !(r & 2) && (r & 1) && ((r >> 2) & 1) == parity)
+            if (level) { // a fall: the host reads the bit
+                if (between ? isRequest(h) : bits >= 31)
                     break;
                 d = (d << 1) | dio;
-                addEdge(p);
-            } else { // a rise
+                if (between)
+                    addEdge(p);
+                else
+                    ++bits;
+            } else { // a rise: the target reads it
                 const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
-                if (run >= 49 || next == 0x79E7 || next == 0x3CE7)
+                if (run >= 49 || (between && (next == 0x79E7 || next == 0x3CE7)))
                     break;
-                seq = next;
-                selectRises[selectBits++ & 15] = p;
+                if (between) {
+                    seq = next;
+                    selectRises[selectBits++ & 15] = p;
+                }
                 h = (h << 1) | dio;
-                takeRun(1, dio, p, run, runStart);
+                takeRun(dio, p, run, runStart);
             }
             level ^= 1;
         }
         data = d;
         header = h;
+        bitCount = bits;
         resetRun = run;
         resetStart = runStart;
         selectSeq = seq;
@@ -565,8 +539,7 @@ void VkSWD::decode(DecodeDataSetting* context) {
                 level = clk;
             }
             for (int i = 0; i < m; ++i) {
-                i = run->dataBits(picked, i, m, pos, states, clkByte, clkMask, dioByte, dioMask, before, pauseLimit,
-                                  prevClk);
+                i = run->plainBits(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
                 if (i == m)
                     break;
                 const int j = picked[i];
