@@ -72,10 +72,13 @@ struct SwdRun {
         int64_t pos;
         uint32_t kind, first, second;
     };
-    static constexpr int kRing = 128; // far above the 67 items kept plus one change's appends
+    // Items that left the pending ones wait before head, written to the
+    // arrays kFlush at a time: far above 66 pending plus one change's
+    // appends plus the waiting ones.
+    static constexpr int kRing = 256, kFlush = 64;
     Item ring[kRing];
-    int head = 0, size = 0;
-    int64_t emitted = 0; // position of the newest item moved to the arrays
+    int head = 0, size = 0, done = 0;
+    int64_t emitted = 0; // position of the newest item that left the pending ones
 
     // The SWCLK edges items are placed at (nine at most).
     int64_t edges[9];
@@ -124,23 +127,48 @@ struct SwdRun {
         return ring[(head + size) & (kRing - 1)].pos;
     }
     void emitOldest() {
-        const Item& i = ring[head];
-        emitted = i.pos;
-        out->addItem(i.pos, i.kind);
-        out->addItem(i.pos, i.first);
-        out->addItem(i.pos, i.second);
+        emitted = ring[head].pos;
         head = (head + 1) & (kRing - 1);
         --size;
+        ++done;
+    }
+    // The waiting items into the arrays, three codes at one position each.
+    __attribute__((noinline)) void flush() {
+        const int first = (head - done) & (kRing - 1);
+        const Item* r = ring;
+        // Called in order: the item and the code within it step along.
+        out->positions.appendEach(3 * int64_t(done), [r, at = first, c = 0](int64_t) mutable {
+            const int64_t p = r[at].pos;
+            if (++c == 3) {
+                c = 0;
+                at = (at + 1) & (kRing - 1);
+            }
+            return p;
+        });
+        out->codes.appendEach(3 * int64_t(done), [r, at = first, c = 0](int64_t) mutable {
+            const Item& it = r[at];
+            const uint32_t code = c == 0 ? it.kind : c == 1 ? it.first : it.second;
+            if (++c == 3) {
+                c = 0;
+                at = (at + 1) & (kRing - 1);
+            }
+            return code;
+        });
+        done = 0;
     }
     // At least 200 pending codes: move the oldest whole items on.
     void settle() {
-        if (__builtin_expect(size >= 67, 0))
+        if (__builtin_expect(size >= 67, 0)) {
             while (size * 3 >= 200)
                 emitOldest();
+            if (done >= kFlush)
+                flush();
+        }
     }
     void emitAll() {
         while (size > 0)
             emitOldest();
+        flush();
     }
 
     // A ring of nine: edgeNext is where the next edge goes.
@@ -203,15 +231,19 @@ struct SwdRun {
         }
     }
 
+    // The last eight bits a whole request: start, parity, stop and park right.
+    static bool isRequest(uint64_t header) {
+        const uint32_t h = uint32_t(header & 0xFF);
+        const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
+        return h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity;
+    }
+
     __attribute__((always_inline)) void handler(int64_t p, uint32_t dio) {
         switch (state) {
-        case 0: {
-            const uint32_t h = uint32_t(header & 0xFF);
-            const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
-            if (h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity)
+        case 0:
+            if (isRequest(header))
                 accept(p);
             break;
-        }
         case 2:
             if (++bitCount == 1)
                 ackStart = p;
@@ -348,6 +380,73 @@ struct SwdRun {
         }
     }
 
+    // A rise's step of the reset count and where its run of ones began, by
+    // masks: SWDIO's level is the data's.
+    static inline void takeRun(uint32_t dio, int64_t p, int& run, int64_t& runStart) {
+        run = (run + 1) & -int(dio);
+        const int64_t startMask = -int64_t(run == 1);
+        runStart = (p & startMask) | (runStart & ~startMask);
+    }
+
+    // The plain bits from picked change i on, as change() takes them: SWCLK
+    // edges without a pause, within a data phase short of the word's end,
+    // between packets short of a request, a select sequence and a line
+    // reset. Returns the first pick it leaves to change().
+    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
+                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
+        if (pause || callAtRise || (flags & kFlagEnded))
+            return i;
+        if (state == 0)
+            return plainBits<true>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+        if (state == 4 && bitCount >= 1)
+            return plainBits<false>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+        return i;
+    }
+    template <bool between>
+    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
+                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
+        uint64_t d = data, h = header;
+        int bits = bitCount, run = resetRun;
+        int64_t runStart = resetStart;
+        uint32_t level = prevClk, seq = selectSeq;
+        const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
+        for (; i < m; ++i) {
+            const int j = picked[i];
+            const int64_t p = pos[j];
+            if (p - (j ? pos[j - 1] : before) > limit)
+                break;
+            const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
+            if (level) { // a fall: the host reads the bit
+                if (between ? isRequest(h) : bits >= 31)
+                    break;
+                d = (d << 1) | dio;
+                if (between)
+                    addEdge(p);
+                else
+                    ++bits;
+            } else { // a rise: the target reads it
+                const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
+                if (run >= 49 || (between && (next == 0x79E7 || next == 0x3CE7)))
+                    break;
+                if (between) {
+                    seq = next;
+                    selectRises[selectBits++ & 15] = p;
+                }
+                h = (h << 1) | dio;
+                takeRun(dio, p, run, runStart);
+            }
+            level ^= 1;
+        }
+        data = d;
+        header = h;
+        bitCount = bits;
+        resetRun = run;
+        resetStart = runStart;
+        selectSeq = seq;
+        prevClk = level;
+        return i;
+    }
+
     // The first SWCLK change after a packet's end. A request may begin in
     // that very cycle (no idle cycle between packets, or a clock stopped
     // after the last one): a rising edge is sampled as any other, and the
@@ -440,6 +539,9 @@ void VkSWD::decode(DecodeDataSetting* context) {
                 level = clk;
             }
             for (int i = 0; i < m; ++i) {
+                i = run->plainBits(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+                if (i == m)
+                    break;
                 const int j = picked[i];
                 const uint8_t* s = states[j];
                 run->lastPos = j ? pos[j - 1] : before;
