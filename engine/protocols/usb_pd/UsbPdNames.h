@@ -27,7 +27,7 @@ inline constexpr const char* kOrderedSetTexts[kOrderedSetNames] = {
     "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset", "Unknown SOP"};
 const char* orderedSetName(uint32_t kind);
 
-// Header fields by their value: the specification revision (bits 7..6), the
+// Header fields by their value: the revision (bits 7..6), the
 // cable plug bit (8 on SOP'/SOP''), the extended bit (15), and the data
 // (5) and power (8) roles as the plug-in writes them into one cell.
 const char* revisionName(uint32_t revision, NameReader reader = NameReader::Module);
