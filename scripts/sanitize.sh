@@ -6,8 +6,9 @@
 #                                                   UndefinedBehaviorSanitizer, build-asan/
 # SXA_SANITIZE_TARGETS (space-separated) builds only those targets, for a run
 # whose filter needs no more; SXA_SANITIZE_PLUGINS (space-separated plug-in
-# names) puts only those product plug-ins beside the tests, unset all of them. A report fails the test that raised it and the
-# run; the reports are kept in the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
+# names) puts only those product plug-ins beside the tests, unset all of them.
+# A report fails the test that raised it and the run; the reports are kept in
+# the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
 # scripts/tsan.supp silences what the thread checker cannot see inside it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
