@@ -1031,63 +1031,86 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     const uint8_t* const cellTable = m_cellTable.data();
     const uint64_t cellTableSize = std::min<uint64_t>(m_cellTable.size(), uint64_t(9 * m_w));
     const int64_t w = m_w;
+    // The positions ascend: the first past the limit bounds the loop.
+    const int64_t stop = k < feedEnd ? std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos : k;
     uint64_t bits = r.bits;
-    int64_t count = r.count;
+    uint64_t count = uint64_t(r.count);
     int64_t runStart = r.runStart, run = r.run;
-    int runLevel = r.runLevel, previousLevel = r.previousLevel;
-    bool stuffPending = r.stuffPending;
+    unsigned runLevel = unsigned(r.runLevel) & 1u;
+    // The run's level is the last cell's: its first cell then carries no transition.
+    unsigned same = unsigned(r.runLevel == r.previousLevel);
+    unsigned stuffPending = r.stuffPending;
+    // 16 while a stuffed bit or a run without cells is pending, else 0: the
+    // runs of one to six cells then take the short way.
+    uint64_t odd = (same | stuffPending) ? 16 : 0;
     uint32_t crc = m_crc16;
     const int64_t firstRun = run;
-    // Items gather here and join the packet's in blocks.
-    constexpr int kBlock = 64;
-    uint32_t codes[kBlock + 1];
-    int64_t ends[kBlock + 1];
-    int items = 0;
-    for (; k < feedEnd; ++k) {
-        const int64_t pos = feedPos[k];
-        if (pos > fastLimit)
-            break;
-        const int l = feedState[k] & 1;
-        if (l == runLevel)
-            continue;
-        const uint64_t d = uint64_t(pos - runStart);
-        if (d >= cellTableSize)
-            break;
-        const int64_t n = cellTable[d];
-        if (n >= 9)
-            break;
-        ++run;
-        // A stuffed bit's transition takes one cell and gives no bit.
-        const bool stuffed = stuffPending && n > 0;
-        const int64_t kept = n - int64_t(stuffed);
-        const uint64_t transition = uint64_t(runLevel != previousLevel && !stuffed);
-        stuffPending = (stuffPending && !stuffed) || n == 7;
-        previousLevel = n > 0 ? runLevel : previousLevel;
-        bits |= (((uint64_t(1) << kept) - 1) & ~transition) << count;
-        count += kept;
-        const uint64_t byte = bits & 0xFFu;
-        const int64_t full = -int64_t(count >= 8); // all ones when a byte is complete
-        codes[items] = kData + uint32_t(byte);
-        ends[items] = pos - (count - 8) * w;
-        items += int(full & 1);
-        const uint32_t next = (crc >> 8) ^ kUsbCrc16.step[(crc ^ uint32_t(byte)) & 0xFFu];
-        crc ^= (crc ^ next) & uint32_t(full);
-        bits >>= full & 8;
-        count -= full & 8;
-        if (items >= kBlock) {
-            m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
-            m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
-            items = 0;
+    // Items gather here and join the packet's in blocks; a change gives at
+    // most one, so a block of changes fills at most one block of items.
+    constexpr int64_t kBlock = 128;
+    uint8_t bytes[kBlock];
+    int64_t ends[kBlock];
+    uint32_t codes[kBlock];
+    bool ended = false;
+    while (!ended && k < stop) {
+        const int64_t blockEnd = std::min(stop, k + kBlock);
+        int64_t items = 0;
+        for (; k < blockEnd; ++k) {
+            const int64_t pos = feedPos[k];
+            const unsigned l = feedState[k] & 1u;
+            if (l == runLevel)
+                continue;
+            const uint64_t d = uint64_t(pos - runStart);
+            if (d >= cellTableSize) {
+                ended = true;
+                break;
+            }
+            const uint64_t n = cellTable[d];
+            uint64_t total;
+            if ((n | odd) - 1 < 6) {
+                // A transition, then ones.
+                bits |= ((uint64_t(1) << n) - 2) << count;
+                total = count + n;
+            } else {
+                if (n >= 9) {
+                    ended = true;
+                    break;
+                }
+                // A stuffed bit's transition takes one cell and gives no bit.
+                const unsigned stuffed = stuffPending & unsigned(n > 0);
+                const uint64_t kept = n - stuffed;
+                const uint64_t transition = uint64_t(~same & ~stuffed & 1u);
+                stuffPending = (stuffPending & ~stuffed) | unsigned(n == 7);
+                same = unsigned(n == 0) & ~same & 1u;
+                odd = (same | stuffPending) ? 16 : 0;
+                bits |= (((uint64_t(1) << kept) - 1) & ~transition) << count;
+                total = count + kept;
+            }
+            ++run;
+            // total is below 16: a byte is complete when bit 3 is set.
+            bytes[items] = uint8_t(bits);
+            ends[items] = pos - (int64_t(total) - 8) * w;
+            const uint64_t full = total >> 3;
+            items += int64_t(full);
+            bits >>= full << 3;
+            count = total & 7u;
+            runStart = pos;
+            runLevel = l;
         }
-        runStart = pos;
-        runLevel = l;
+        // The CRC takes the block's bytes here, so that its table step is
+        // no link in the chain from one change to the next.
+        for (int64_t i = 0; i < items; ++i) {
+            crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ bytes[i]) & 0xFFu];
+            codes[i] = kData + bytes[i];
+        }
+        m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
+        m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
     }
-    m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
-    m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
     m_crc16 = crc;
     // A run the loop took leaves no cells beyond the kept bits.
-    r = DataRun{bits, int(count), run > firstRun ? 0 : r.runExtra, runStart, runLevel, previousLevel,
-                stuffPending, run};
+    const int previousLevel = same ? int(runLevel) : int(runLevel ^ 1u);
+    r = DataRun{bits, int(count), run > firstRun ? 0 : r.runExtra, runStart, int(runLevel), previousLevel,
+                stuffPending != 0, run};
     return k;
 }
 
