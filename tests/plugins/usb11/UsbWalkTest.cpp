@@ -326,3 +326,72 @@ TEST(UsbWalk, RandomLinesKeepTheItemsInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A long data packet (stuffed runs among random bytes) gives each byte at
+// its last cell's end, and a pulse shorter than half a bit inside one of
+// its runs changes no item.
+TEST(UsbWalk, LongDataPacketBytesAtTheirCellEnds) {
+    std::mt19937 rng(77);
+    std::vector<uint8_t> data(150);
+    for (uint8_t& v : data)
+        v = rng() % 5 ? uint8_t(rng()) : 0xFF;
+    uint32_t crc = 0xFFFF;
+    for (uint8_t v : data) {
+        crc ^= v;
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+    }
+    crc ^= 0xFFFFu;
+    std::vector<uint8_t> bytes = data;
+    bytes.push_back(uint8_t(crc));
+    bytes.push_back(uint8_t(crc >> 8));
+    // Each byte's last cell, counted from the SYNC's first, stuffed cells included.
+    std::vector<int64_t> byteEnds;
+    int64_t cells = 16; // SYNC and DATA1's PID: no stuffing there
+    for (int i = 0, ones = 0; i < int(bytes.size()) * 8; ++i) {
+        const int bit = (bytes[size_t(i / 8)] >> (i % 8)) & 1;
+        ++cells;
+        if (i % 8 == 7)
+            byteEnds.push_back(cells);
+        ones = bit ? ones + 1 : 0;
+        if (ones == 6) {
+            ++cells;
+            ones = 0;
+        }
+    }
+    UsbRun runs[2];
+    int64_t start = 0;
+    for (int pulse = 0; pulse < 2; ++pulse) {
+        {
+            Line l;
+            l.j(40).packet(0xB, bytes, kWalkW).j(40);
+            start = l.starts[0];
+            if (pulse) {
+                // One sample of the other level one cell into a run of three
+                // cells or more halfway through the data.
+                std::vector<fakehost::Change>& c = fakehost::capture().changes;
+                size_t i = c.size() / 2;
+                while (c[i + 1].position - c[i].position < 3 * kWalkW)
+                    ++i;
+                const fakehost::Change at = c[i];
+                c.insert(c.begin() + long(i) + 1, {{at.position + kWalkW, at.levels ^ 3u},
+                                                   {at.position + kWalkW + 1, at.levels}});
+            }
+        }
+        runs[pulse] = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+    }
+    const UsbRun& r = runs[0];
+    ASSERT_EQ(r.codes.size(), 3 + data.size() + 3);
+    EXPECT_EQ(r.codes[2], 0x10036u);
+    for (size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(r.codes[3 + i], usb11::kData + data[i]) << "byte " << i;
+        EXPECT_EQ(r.positions[4 + i], start + byteEnds[i] * kWalkW) << "byte " << i;
+    }
+    EXPECT_EQ(r.codes[3 + data.size()], usb11::kCrc16 + crc + usb11::kCrc16Correct);
+    EXPECT_EQ(runs[1].codes, r.codes);
+    EXPECT_EQ(runs[1].positions, r.positions);
+}
+
+} // namespace
