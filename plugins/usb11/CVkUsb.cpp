@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace usb11 {
@@ -442,6 +443,17 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
                 const int64_t* const p = feed.pos.data() - feed.base;
                 const uint8_t* const st = feed.st.data() - feed.base;
                 int64_t j = i;
+                // Eight at a time while all are J or K (each state less one
+                // is 0 or 1) and the eight together last no longer than a gap.
+                while (j + 8 <= end) {
+                    uint64_t eight;
+                    memcpy(&eight, st + j, 8);
+                    if (((eight - 0x0101010101010101ull) & 0xFEFEFEFEFEFEFEFEull) != 0 ||
+                        p[j + 7] - previous > gapSamples)
+                        break;
+                    previous = p[j + 7];
+                    j += 8;
+                }
                 while (j < end && uint8_t(st[j] - 1) < 2 && p[j] - previous <= gapSamples)
                     previous = p[j++];
                 if (j > i) {

@@ -104,6 +104,11 @@ TEST(UsbWalk, EdgeCases) {
              l.glitchAt(5);
          },
          cat({{kI}, sofCodes(0x2AA), {kI}}), nullptr},
+        {"a quiet line inside a candidate drops it",
+         [](Line& l) {
+             l.j(40).k(4).j(4).k(4).j(4).k(300).j(40).packet(0x5, sofBytes(6), kWalkW).j(40);
+         },
+         cat({{kI}, sofCodes(6), {kI}}), nullptr},
         {"an EOP of one bit time is Unknown",
          [](Line& l) {
              l.j(40).packet(0x5, sofBytes(4), kWalkW, 1).j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
