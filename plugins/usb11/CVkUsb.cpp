@@ -1031,6 +1031,31 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     return true;
 }
 
+namespace {
+// The cell state that runs other than one to six cells after a plain
+// transition move: a stuffed bit to come, or a run without cells before.
+struct UsbOddRuns {
+    unsigned same;         // the run's level is the last cell's: no transition
+    unsigned stuffPending; // the next run's first cell is a stuffed bit's
+};
+
+// Such a run's bits (from bit 0 up), how many it keeps, and 16 while the
+// state stays out of the plain one, else 0. Out of line: it is rare.
+struct UsbOddBits {
+    uint64_t bits;
+    uint32_t kept, odd;
+};
+__attribute__((noinline)) UsbOddBits usbOddRun(UsbOddRuns& s, uint64_t n) {
+    // A stuffed bit's transition takes one cell and gives no bit.
+    const unsigned stuffed = s.stuffPending & unsigned(n > 0);
+    const uint64_t kept = n - stuffed;
+    const uint64_t transition = uint64_t(~s.same & ~stuffed & 1u);
+    s.stuffPending = (s.stuffPending & ~stuffed) | unsigned(n == 7);
+    s.same = unsigned(n == 0) & ~s.same & 1u;
+    return {((uint64_t(1) << kept) - 1) & ~transition, uint32_t(kept), (s.same | s.stuffPending) ? 16u : 0u};
+}
+} // namespace
+
 // The bytes of a data packet from change k on, up to the first change past
 // `fastLimit` or of a run over eight cells: its index. A run then adds at
 // most one byte, so each change takes its byte by selects; out of line, so
@@ -1047,16 +1072,14 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     const int64_t stop = k < feedEnd ? std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos : k;
     uint64_t bits = r.bits;
     uint64_t count = uint64_t(r.count);
-    int64_t runStart = r.runStart, run = r.run;
+    int64_t runStart = r.runStart;
     unsigned runLevel = unsigned(r.runLevel) & 1u;
-    // The run's level is the last cell's: its first cell then carries no transition.
-    unsigned same = unsigned(r.runLevel == r.previousLevel);
-    unsigned stuffPending = r.stuffPending;
-    // 16 while a stuffed bit or a run without cells is pending, else 0: the
-    // runs of one to six cells then take the short way.
-    uint64_t odd = (same | stuffPending) ? 16 : 0;
+    UsbOddRuns odd{unsigned(r.runLevel == r.previousLevel), unsigned(r.stuffPending)};
+    // 16 while the odd state is pending, else 0: the runs of one to six
+    // cells then take the short way.
+    uint64_t oddMark = (odd.same | odd.stuffPending) ? 16 : 0;
     uint32_t crc = m_crc16;
-    const int64_t firstRun = run;
+    int64_t taken = 0;
     // Items gather here and join the packet's in blocks; a change gives at
     // most one, so a block of changes fills at most one block of items.
     constexpr int64_t kBlock = 128;
@@ -1066,40 +1089,37 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     bool ended = false;
     while (!ended && k < stop) {
         const int64_t blockEnd = std::min(stop, k + kBlock);
-        int64_t items = 0;
-        for (; k < blockEnd; ++k) {
-            const int64_t pos = feedPos[k];
-            const unsigned l = feedState[k] & 1u;
-            if (l == runLevel)
+        const int64_t* const blockPos = feedPos + blockEnd;
+        const uint8_t* const blockState = feedState + blockEnd;
+        int64_t j = k - blockEnd, skipped = 0, items = 0;
+        do {
+            const int64_t pos = blockPos[j];
+            const unsigned l = blockState[j] & 1u;
+            if (l == runLevel) {
+                ++skipped;
                 continue;
+            }
             const uint64_t d = uint64_t(pos - runStart);
             if (d >= cellTableSize) {
                 ended = true;
                 break;
             }
-            const uint64_t n = cellTable[d];
-            uint64_t total;
-            if ((n | odd) - 1 < 6) {
-                // A transition, then ones.
-                bits |= ((uint64_t(1) << n) - 2) << count;
-                total = count + n;
+            uint64_t n = cellTable[d];
+            uint64_t add;
+            if ((n | oddMark) - 1 < 6) {
+                add = (uint64_t(1) << n) - 2; // a transition, then ones
             } else {
                 if (n >= 9) {
                     ended = true;
                     break;
                 }
-                // A stuffed bit's transition takes one cell and gives no bit.
-                const unsigned stuffed = stuffPending & unsigned(n > 0);
-                const uint64_t kept = n - stuffed;
-                const uint64_t transition = uint64_t(~same & ~stuffed & 1u);
-                stuffPending = (stuffPending & ~stuffed) | unsigned(n == 7);
-                same = unsigned(n == 0) & ~same & 1u;
-                odd = (same | stuffPending) ? 16 : 0;
-                bits |= (((uint64_t(1) << kept) - 1) & ~transition) << count;
-                total = count + kept;
+                const UsbOddBits b = usbOddRun(odd, n);
+                add = b.bits;
+                n = b.kept;
+                oddMark = b.odd;
             }
-            ++run;
-            // total is below 16: a byte is complete when bit 3 is set.
+            bits |= add << count;
+            const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
             bytes[items] = uint8_t(bits);
             ends[items] = pos - (int64_t(total) - 8) * w;
             const uint64_t full = total >> 3;
@@ -1108,7 +1128,10 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             count = total & 7u;
             runStart = pos;
             runLevel = l;
-        }
+        } while (++j < 0);
+        const int64_t last = j + blockEnd;
+        taken += last - k - skipped;
+        k = last;
         // The CRC takes the block's bytes here, so that its table step is
         // no link in the chain from one change to the next.
         for (int64_t i = 0; i < items; ++i) {
@@ -1120,9 +1143,9 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     }
     m_crc16 = crc;
     // A run the loop took leaves no cells beyond the kept bits.
-    const int previousLevel = same ? int(runLevel) : int(runLevel ^ 1u);
-    r = DataRun{bits, int(count), run > firstRun ? 0 : r.runExtra, runStart, int(runLevel), previousLevel,
-                stuffPending != 0, run};
+    const int previousLevel = odd.same ? int(runLevel) : int(runLevel ^ 1u);
+    r = DataRun{bits, int(count), taken > 0 ? 0 : r.runExtra, runStart, int(runLevel), previousLevel,
+                odd.stuffPending != 0, r.run + taken};
     return k;
 }
 
