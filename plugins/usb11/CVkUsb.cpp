@@ -818,6 +818,44 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
             if (k >= feedEnd)
                 break;
         }
+        // Runs of one to six cells after a plain transition that complete no
+        // field only add their bits: they pass here without the field steps.
+        if (!m_finalCall && !fieldsDone && !prePending && !stuffPending && runLevel != previousLevel &&
+            state != kUsbPre) {
+            const int need = state == kUsbPid    ? 8
+                             : state == kUsbFrame ? (sub == 0 ? 11 : 5)
+                             : state == kUsbToken ? (sub == 0 ? 7 : sub == 1 ? 4 : 5)
+                             : zeroLength || crc16Next ? 16
+                                                       : 8;
+            const uint64_t tableSize = m_cellTable.size();
+            for (; k < feedEnd; ++k) {
+                const int64_t pos = feedPos[k];
+                if (pos > limit)
+                    break;
+                const int l = feedState[k] & 1;
+                if (l == runLevel)
+                    continue;
+                const uint64_t d = uint64_t(pos - runStart);
+                if (d >= tableSize)
+                    break;
+                const int n = m_cellTable[size_t(d)];
+                if (unsigned(n - 1) >= 6 || count + n >= need)
+                    break;
+                ++run;
+                previousLevel = runLevel;
+                bits |= ((uint64_t(1) << n) - 2) << count;
+                count += n;
+                runExtra = 0;
+                runSlot = (runSlot + 1) & 15;
+                runEnds[runSlot] = pos;
+                runCells[runSlot] = n;
+                ++runsKept;
+                runStart = pos;
+                runLevel = l;
+            }
+            if (k >= feedEnd)
+                break;
+        }
         const int64_t pos = feedPos[k];
         if (pos > limit)
             break;

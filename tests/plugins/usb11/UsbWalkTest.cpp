@@ -104,6 +104,11 @@ TEST(UsbWalk, EdgeCases) {
              l.glitchAt(5);
          },
          cat({{kI}, sofCodes(0x2AA), {kI}}), nullptr},
+        {"stuffed bits inside a frame number",
+         [](Line& l) {
+             l.j(40).packet(0x5, sofBytes(0x7E), kWalkW).j(40).packet(0x5, sofBytes(0x7FF), kWalkW).j(40);
+         },
+         cat({{kI}, sofCodes(0x7E), {kI}, sofCodes(0x7FF), {kI}}), nullptr},
         {"a quiet line inside a candidate drops it",
          [](Line& l) {
              l.j(40).k(4).j(4).k(4).j(4).k(300).j(40).packet(0x5, sofBytes(6), kWalkW).j(40);
