@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace usb11;
 
@@ -138,6 +139,15 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     bool afterPre = false;
     int64_t packetStart = 0;
     int32_t packetNumber = 0;
+    // Packets of one kind mostly last the same: a duration's text is made
+    // once and kept by its length in samples.
+    struct DurationText {
+        bool made = false;
+        int64_t distance = 0;
+        char text[paReportWriter::kCellSize];
+    };
+    constexpr size_t kDurationSlots = 64;
+    std::vector<DurationText> durations(kDurationSlots);
 
     auto hexCell = [&](uint32_t value, int width) {
         vqplugin::formatValue(flags, value, VQ_RADIX_HEX, width, cell, int(sizeof cell), nullptr);
@@ -199,9 +209,14 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
                 putData();
                 const int64_t end = h + 1 < positions.count() ? positions.at(h + 1) : position;
                 const int64_t distance = end - packetStart;
-                const double us = rate > 0 ? double(distance) * 1000000.0 / double(rate) : 0.0;
-                snprintf(cell, sizeof cell, "%.3f us(%d Bits)", us, int(distance / w + 1));
-                writer->setCell(kColDuration, cell);
+                DurationText& d = durations[size_t(distance) & (kDurationSlots - 1)];
+                if (!d.made || d.distance != distance) {
+                    const double us = rate > 0 ? double(distance) * 1000000.0 / double(rate) : 0.0;
+                    snprintf(d.text, sizeof d.text, "%.3f us(%d Bits)", us, int(distance / w + 1));
+                    d.distance = distance;
+                    d.made = true;
+                }
+                writer->setCell(kColDuration, d.text);
                 if (!request.empty())
                     writer->setCell(kColInformation, request.c_str());
                 endRow();
