@@ -336,13 +336,27 @@ namespace {
 // one table step: x^16 + x^15 + x^2 + 1 reflected is 0xA001.
 struct UsbCrc16Table {
     uint16_t step[256];
-    constexpr UsbCrc16Table() : step() {
+    // ahead[k][i]: byte i followed by k + 1 zero bytes, so that four bytes
+    // take one step of four independent lookups.
+    uint16_t ahead[3][256];
+    constexpr UsbCrc16Table() : step(), ahead() {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i;
             for (int b = 0; b < 8; ++b)
                 r = (r & 1u) ? (r >> 1) ^ 0xA001u : r >> 1;
             step[i] = uint16_t(r);
         }
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = step[i];
+            for (int k = 0; k < 3; ++k) {
+                r = (r >> 8) ^ step[r & 0xFFu];
+                ahead[k][i] = uint16_t(r);
+            }
+        }
+    }
+    uint32_t four(uint32_t crc, const uint8_t* b) const {
+        const uint32_t x = crc ^ (uint32_t(b[0]) | uint32_t(b[1]) << 8);
+        return uint32_t(ahead[2][x & 0xFFu] ^ ahead[1][x >> 8] ^ ahead[0][b[2]] ^ step[b[3]]);
     }
 };
 constexpr UsbCrc16Table kUsbCrc16;
@@ -1172,10 +1186,13 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
         k = last;
         // The CRC takes the block's bytes here, so that its table step is
         // no link in the chain from one change to the next.
-        for (int64_t i = 0; i < items; ++i) {
+        int64_t i = 0;
+        for (; i + 4 <= items; i += 4)
+            crc = kUsbCrc16.four(crc, bytes + i);
+        for (; i < items; ++i)
             crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ bytes[i]) & 0xFFu];
+        for (i = 0; i < items; ++i)
             codes[i] = kData + bytes[i];
-        }
         m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
         m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
     }
