@@ -168,8 +168,13 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         resetColumnColours(writer);
     };
 
+    // The progress word moves once a step.
+    int64_t nextStep = 0;
     for (int64_t h = 0; reportContinues(context, h, count); ++h) {
-        setProgressWord(context, int32_t(h / step + 750));
+        if (h == nextStep) {
+            setProgressWord(context, int32_t(h / step + 750));
+            nextStep += step;
+        }
         const uint32_t code = codes.at(h);
         if (code == kIdle || code == kUnknown || code == kReset)
             continue;
