@@ -688,10 +688,9 @@ int64_t CVkUsb::checkSync(int64_t start, bool firstDone, bool again) {
         if (l == level)
             continue;
         const int64_t n = cellsOf(feed.at(k) - runStart);
-        const int64_t take = std::min<int64_t>(n, 8 - cells);
-        for (int64_t c = 0; c < take; ++c)
-            levels = levels << 1 | uint32_t(level);
-        cells += int(take);
+        const int take = int(std::min<int64_t>(n, 8 - cells));
+        levels = levels << take | (level ? (1u << take) - 1 : 0u);
+        cells += take;
         if (cells == 8) {
             if (levels != 0x54u) // K J K J K J K K
                 break;
