@@ -375,8 +375,14 @@ void CVkUsb::commitItems() {
     // Mostly every item comes after the last committed one and after the one
     // before it: then they go in one block (a host's stream takes them one by one).
     bool ascending = n > 0 && !codes.isStream() && (m_lastCommitted < 0 || m_itemPositions[0] > m_lastCommitted);
-    for (size_t i = 1; i < n && ascending; ++i)
-        ascending = m_itemPositions[i] > m_itemPositions[i - 1];
+    if (ascending) {
+        // Every pair compared, without a branch a pair.
+        const int64_t* const p = m_itemPositions.data();
+        unsigned descents = 0;
+        for (size_t i = 1; i < n; ++i)
+            descents |= unsigned(p[i] <= p[i - 1]);
+        ascending = descents == 0;
+    }
     if (ascending) {
         codes.append(m_itemCodes.data(), int64_t(n));
         positions.append(m_itemPositions.data(), int64_t(n));
