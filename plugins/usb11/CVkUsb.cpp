@@ -206,6 +206,8 @@ struct CVkUsb::Feed {
     std::vector<uint8_t> st;
     bool done = false;
     bool aborted = false;
+    bool levelsReady = false;
+    uint8_t lineLevels[256], otherLevels[256], bothLevels[256];
 
     int64_t size() const { return base + int64_t(pos.size()); }
     // True when entry i exists (reading more as needed).
@@ -232,9 +234,23 @@ struct CVkUsb::Feed {
         pos.insert(pos.end(), p, p + n);
         st.resize(at + size_t(n));
         uint8_t* out = st.data() + at;
-        const int lineByte = line >> 3, lineBit = line & 7, otherByte = other >> 3, otherBit = other & 7;
-        for (int j = 0; j < n; ++j)
-            out[j] = uint8_t(((s[j][lineByte] >> lineBit) & 1) | ((s[j][otherByte] >> otherBit) & 1) << 1);
+        const int lineByte = line >> 3, otherByte = other >> 3;
+        if (!levelsReady) {
+            // The entry of a state byte: the line's level in bit 0, the other's in bit 1.
+            for (int b = 0; b < 256; ++b) {
+                lineLevels[b] = uint8_t((b >> (line & 7)) & 1);
+                otherLevels[b] = uint8_t(((b >> (other & 7)) & 1) << 1);
+                bothLevels[b] = uint8_t(lineLevels[b] | otherLevels[b]);
+            }
+            levelsReady = true;
+        }
+        if (lineByte == otherByte) {
+            for (int j = 0; j < n; ++j)
+                out[j] = bothLevels[s[j][lineByte]];
+        } else {
+            for (int j = 0; j < n; ++j)
+                out[j] = uint8_t(lineLevels[s[j][lineByte]] | otherLevels[s[j][otherByte]]);
+        }
     }
     // Drops the entries before `keep` once they are many.
     void compact(int64_t keep) {

@@ -15,13 +15,14 @@ struct UsbRun {
     std::vector<int64_t> positions; // each item's start, then the last one's end
 };
 
-inline UsbRun usbDecode(int64_t rate, uint16_t mode, uint32_t option = 0, uint32_t range = 0) {
+inline UsbRun usbDecode(int64_t rate, uint16_t mode, uint32_t option = 0, uint32_t range = 0, int dPlus = 0,
+                        int dMinus = 1) {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
     ctx.sampleRate = rate;
-    ctx.roleChannels[0] = 0;
-    ctx.roleChannels[1] = 1;
+    ctx.roleChannels[0] = dPlus;
+    ctx.roleChannels[1] = dMinus;
     ctx.settingsFlags = mode;
     ctx.settingWords[usb11::kWordOption] = int32_t(option);
     ctx.settingWords[usb11::kWordRange] = int32_t(range);

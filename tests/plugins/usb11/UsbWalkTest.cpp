@@ -59,6 +59,24 @@ TEST(UsbWalk, ResetAndFrameByteExact) {
     EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 40, 161, 201, 233, 265, 309, 329, 337, 380}));
 }
 
+// D+ and D- read from other channels, in one state byte or in two, give the
+// same items.
+TEST(UsbWalk, LinesOnOtherChannelsGiveTheSameItems) {
+    const int pairs[][2] = {{5, 6}, {10, 3}, {2, 12}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(::testing::PrintToString(pair));
+        {
+            Line l;
+            l.j(40).se0(121).j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
+            for (fakehost::Change& c : fakehost::capture().changes)
+                c.levels = (c.levels & 1u) << pair[0] | (c.levels >> 1 & 1u) << pair[1] | 1u << 1;
+        }
+        const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull, 0, 0, pair[0], pair[1]);
+        EXPECT_EQ(r.codes, cat({{kI, kR, kI}, sofCodes(5), {kI}}));
+        EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 40, 161, 201, 233, 265, 309, 329, 337, 380}));
+    }
+}
+
 // At low speed a handshake's PID lasts to the packet end and the EOP follows.
 TEST(UsbWalk, LowSpeedHandshakeByteExact) {
     {
