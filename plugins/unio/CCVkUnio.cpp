@@ -171,6 +171,39 @@ __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel,
     return violation;
 }
 
+// makViolation's check where the batch holds every rising edge it reads and
+// finds the MAK in place; false otherwise, and the general step checks again.
+inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken,
+                            int byteIndex, uint8_t bitMask, int64_t b, int64_t bit, double tolIn) {
+    if (bit <= 0)
+        return false;
+    int at = taken;
+    while (at > 0 && batchPos[at - 1] > b)
+        --at;
+    if (at == 0)
+        return false;
+    auto nextRise = [&]() -> int64_t {
+        for (; at < taken; ++at)
+            if (batchStates[at][byteIndex] & bitMask)
+                return batchPos[at++];
+        return -1;
+    };
+    int64_t e = nextRise();
+    if (e < 0)
+        return false;
+    for (int round = 0; round < 5; ++round) {
+        const double x = double(e - b) / double(bit);
+        if (x > 0.2 && x < 0.5 - tolIn)
+            return false;
+        if (!(x < 0.2))
+            break;
+        e = nextRise(); // a rising edge in the first fifth is a glitch
+        if (e < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CCVkUnio::decode(DecodeDataSetting* context) {
@@ -389,8 +422,8 @@ uint8_t CCVkUnio::run() {
     position(start);
     code(kUnknown);
 
-    uint64_t w = 0;  // half-bit levels, the newest at bit 1
-    int h = 0;       // half-bits in w
+    uint64_t w = 0; // half-bit levels, the newest at bit 1
+    int h = 0;      // half-bits in w
     bool ackPhase = false;
     bool hold = false;
     bool lastFieldByte = false;
@@ -408,7 +441,7 @@ uint8_t CCVkUnio::run() {
     uint8_t batchStates[kBatch][16];
     int batchAt = 0, batchCount = 0;
     int lv = 0;
-    bool again = false; // the run up to p is measured again from a new run start
+    bool again = false;          // the run up to p is measured again from a new run start
     std::vector<uint8_t> halves; // plain runs in half periods, for halvesFor
     int64_t shortRuns = 0;
     int32_t halvesFor = 0;
@@ -492,6 +525,55 @@ uint8_t CCVkUnio::run() {
                     ++batchAt;
                     drain();
                     continue;
+                }
+            }
+            // A MAK and SAK that a short run completes end here too; anything
+            // else (NoMAK, NoSAK, a fault, a MAK edge the batch does not hold)
+            // is left to the general step.
+            if (ackPhase && shortRuns && !frame.endRequested && batchAt < batchCount) {
+                const int64_t q = batchPos[batchAt];
+                const int ql = levelOf(batchStates[batchAt]);
+                const uint64_t d = uint64_t(q - runStart);
+                const int r = d < uint64_t(shortRuns) ? halves[d] : kNoPlainRun;
+                const uint64_t wa = withRun(w, r & 3, prev);
+                const int ha = h + r;
+                const int64_t hp = m_halfPeriod;
+                if (ql != prev && r <= 3 && ha >= 4 && (uint32_t(wa >> (ha - 3)) & 0xF) == 0x5) {
+                    const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
+                    const int64_t ackEnd = q - int64_t(ha - 4) * hp;
+                    const double y = double(runStart - prevRunStart) / double(ackEnd - prevRunStart);
+                    if (!(y < 0.5 - tolOut) && makClearInBatch(batchPos, batchStates, batchAt + 1,
+                                                               m_channel >> 3, uint8_t(1u << (m_channel & 7)),
+                                                               ackStart, prevRunStart - ackStart, tolIn)) {
+                        code(kMak);
+                        position(prevRunStart);
+                        code(kSak);
+                        position(ackEnd);
+                        w = 0;
+                        h = 0;
+                        ackPhase = false;
+                        lastFieldByte = false;
+                        if (ha == 4) {
+                            prevRunStart = runStart;
+                        } else {
+                            const double rr = double(q - prevRunStart) / double(hp);
+                            if (rr >= 2.5 || rr < 1.5) {
+                                // The run's rest after the SAK opens the next byte.
+                                const int k = ha - 4;
+                                w = withRun(0, k, prev);
+                                h = k;
+                                prevRunStart = q - int64_t(k) * hp;
+                            } else {
+                                m_lbPositions.pop_back();
+                                position(q);
+                            }
+                        }
+                        runStart = p = q;
+                        prev = lv = ql;
+                        ++batchAt;
+                        drain();
+                        continue;
+                    }
                 }
             }
         }
