@@ -171,6 +171,38 @@ __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel,
     return violation;
 }
 
+// The code of a byte at its place in the frame, the frame's record moved on;
+// false for a byte after a command that takes none (the frame ends there).
+inline bool fieldCode(UnioFrame& frame, int& commandClass, bool twelveBit, uint32_t pattern, uint32_t* c) {
+    *c = kUnknown;
+    if (!frame.deviceSeen && twelveBit && !frame.familySeen) {
+        *c = kFamily | pattern;
+        frame.familySeen = true;
+    } else if (!frame.deviceSeen) {
+        *c = kDevice | pattern;
+        frame.deviceSeen = true;
+    } else if (!frame.commandTaken) {
+        const uint32_t b = halfBitsToByte(pattern);
+        const Command* cmd = findCommand(b);
+        *c = cmd ? b : kUnknown;
+        if (cmd)
+            commandClass = cmd->cls;
+        frame.commandTaken = true;
+    } else if (commandClass == 1 && !frame.msbSeen) {
+        *c = kAddressMsb | pattern;
+        frame.msbSeen = true;
+    } else if (commandClass == 1 && !frame.lsbSeen) {
+        *c = kAddressLsb | pattern;
+        frame.lsbSeen = true;
+    } else if (commandClass == 3) {
+        frame.endRequested = true;
+        return false;
+    } else {
+        *c = kData | pattern;
+    }
+    return true;
+}
+
 // makViolation's check where the batch holds every rising edge it reads and
 // finds the MAK in place; false otherwise, and the general step checks again.
 inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken,
@@ -470,7 +502,6 @@ uint8_t CCVkUnio::run() {
             }
         }
         if (!again && frame.open && resync < 0 && m_halfPeriod != 0 && batchAt < batchCount) {
-            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
             if (halvesFor != m_halfPeriod) {
                 // Each run short of four half periods, by the rounding the
                 // general step uses; a long half period is divided.
@@ -483,98 +514,100 @@ uint8_t CCVkUnio::run() {
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
                 }
             }
-            takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
-                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf);
-            runStart = s.runStart;
-            prevRunStart = s.prevRunStart;
-            p = s.p;
-            w = s.w;
-            h = s.h;
-            prev = s.prev;
-            batchAt = s.at;
-            // A data byte that a short run completes ends here, in the batch:
-            // the general step below would take the same change, end the byte
-            // and measure the run's rest again from the byte's end.
-            const bool dataByte = frame.deviceSeen && frame.commandTaken && commandClass != 3 &&
-                                  (commandClass != 1 || (frame.msbSeen && frame.lsbSeen)) &&
-                                  !frame.endRequested;
-            if (!ackPhase && !hold && shortRuns && dataByte && batchAt < batchCount) {
+            if (!shortRuns) {
+                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
+                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, nullptr, 0,
+                              twiceHalf);
+                runStart = s.runStart;
+                prevRunStart = s.prevRunStart;
+                p = s.p;
+                w = s.w;
+                h = s.h;
+                prev = s.prev;
+                batchAt = s.at;
+            }
+            // A byte or a MAK and SAK that a short run completes ends here, in
+            // the batch, and the plain runs go on after it: the general step
+            // would take the same change, end the field and measure the run's
+            // rest again from its end. A hold, a frame's end, NoMAK, NoSAK, a
+            // fault or a MAK edge the batch does not hold are left to it.
+            const int64_t hp = m_halfPeriod;
+            while (shortRuns) {
+                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
+                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
+                              halves.data(), shortRuns, twiceHalf);
+                runStart = s.runStart;
+                prevRunStart = s.prevRunStart;
+                p = s.p;
+                w = s.w;
+                h = s.h;
+                prev = s.prev;
+                batchAt = s.at;
+                if (batchAt == batchCount)
+                    break;
                 const int64_t q = batchPos[batchAt];
                 const int ql = levelOf(batchStates[batchAt]);
                 const uint64_t d = uint64_t(q - runStart);
                 const int r = d < uint64_t(shortRuns) ? halves[d] : kNoPlainRun;
-                if (ql != prev && r <= 3 && h + r >= 16) {
-                    w = withRun(w, r, prev);
-                    h += r;
-                    const int over = h - 16;
-                    const int64_t byteEnd = q - int64_t(over) * m_halfPeriod;
-                    code(kData | (uint32_t(w >> (h - 15)) & 0xFFFF));
+                if (ql == prev || r > 3 || frame.endRequested)
+                    break;
+                const uint64_t wa = withRun(w, r, prev);
+                const int ha = h + r;
+                if (!ackPhase) {
+                    if (ha < 16 || hold || (frame.deviceSeen && frame.commandTaken && commandClass == 3))
+                        break;
+                    uint32_t c = 0;
+                    fieldCode(frame, commandClass, twelveBit, uint32_t(wa >> (ha - 15)) & 0xFFFF, &c);
+                    const int over = ha - 16;
+                    const int64_t byteEnd = q - int64_t(over) * hp;
+                    code(c);
                     position(byteEnd);
                     lastFieldByte = true;
                     ackPhase = true;
-                    if (over > 0) {
-                        w = withRun(0, over, prev);
-                        prevRunStart = byteEnd;
-                    } else {
-                        w = 0;
-                        prevRunStart = byteEnd;
-                    }
+                    w = withRun(0, over, prev);
                     h = over;
-                    runStart = p = q;
-                    prev = lv = ql;
-                    ++batchAt;
-                    drain();
-                    continue;
-                }
-            }
-            // A MAK and SAK that a short run completes end here too; anything
-            // else (NoMAK, NoSAK, a fault, a MAK edge the batch does not hold)
-            // is left to the general step.
-            if (ackPhase && shortRuns && !frame.endRequested && batchAt < batchCount) {
-                const int64_t q = batchPos[batchAt];
-                const int ql = levelOf(batchStates[batchAt]);
-                const uint64_t d = uint64_t(q - runStart);
-                const int r = d < uint64_t(shortRuns) ? halves[d] : kNoPlainRun;
-                const uint64_t wa = withRun(w, r & 3, prev);
-                const int ha = h + r;
-                const int64_t hp = m_halfPeriod;
-                if (ql != prev && r <= 3 && ha >= 4 && (uint32_t(wa >> (ha - 3)) & 0xF) == 0x5) {
+                    if (over > 0)
+                        prevRunStart = byteEnd;
+                    else
+                        prevRunStart = runStart;
+                } else {
+                    if (ha < 4 || (uint32_t(wa >> (ha - 3)) & 0xF) != 0x5)
+                        break;
                     const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
                     const int64_t ackEnd = q - int64_t(ha - 4) * hp;
                     const double y = double(runStart - prevRunStart) / double(ackEnd - prevRunStart);
-                    if (!(y < 0.5 - tolOut) && makClearInBatch(batchPos, batchStates, batchAt + 1,
-                                                               m_channel >> 3, uint8_t(1u << (m_channel & 7)),
-                                                               ackStart, prevRunStart - ackStart, tolIn)) {
-                        code(kMak);
-                        position(prevRunStart);
-                        code(kSak);
-                        position(ackEnd);
-                        w = 0;
-                        h = 0;
-                        ackPhase = false;
-                        lastFieldByte = false;
-                        if (ha == 4) {
-                            prevRunStart = runStart;
+                    if (y < 0.5 - tolOut || !makClearInBatch(batchPos, batchStates, batchAt + 1,
+                                                             m_channel >> 3, uint8_t(1u << (m_channel & 7)),
+                                                             ackStart, prevRunStart - ackStart, tolIn))
+                        break;
+                    code(kMak);
+                    position(prevRunStart);
+                    code(kSak);
+                    position(ackEnd);
+                    w = 0;
+                    h = 0;
+                    ackPhase = false;
+                    lastFieldByte = false;
+                    if (ha == 4) {
+                        prevRunStart = runStart;
+                    } else {
+                        const double rr = double(q - prevRunStart) / double(hp);
+                        if (rr >= 2.5 || rr < 1.5) {
+                            // The run's rest after the SAK opens the next byte.
+                            const int k = ha - 4;
+                            w = withRun(0, k, prev);
+                            h = k;
+                            prevRunStart = q - int64_t(k) * hp;
                         } else {
-                            const double rr = double(q - prevRunStart) / double(hp);
-                            if (rr >= 2.5 || rr < 1.5) {
-                                // The run's rest after the SAK opens the next byte.
-                                const int k = ha - 4;
-                                w = withRun(0, k, prev);
-                                h = k;
-                                prevRunStart = q - int64_t(k) * hp;
-                            } else {
-                                m_lbPositions.pop_back();
-                                position(q);
-                            }
+                            m_lbPositions.pop_back();
+                            position(q);
                         }
-                        runStart = p = q;
-                        prev = lv = ql;
-                        ++batchAt;
-                        drain();
-                        continue;
                     }
                 }
+                runStart = p = q;
+                prev = lv = ql;
+                ++batchAt;
+                drain();
             }
         }
         if (!again) {
@@ -785,33 +818,8 @@ uint8_t CCVkUnio::run() {
         } else if (h >= 16) {
             const uint32_t pattern = uint32_t(w >> (h - 15)) & 0xFFFF;
             const int64_t byteEnd = p - int64_t(h - 16) * hp;
-            const uint32_t b = halfBitsToByte(pattern);
-            bool shown = true;
             uint32_t c = kUnknown;
-            if (!frame.deviceSeen && twelveBit && !frame.familySeen) {
-                c = kFamily | pattern;
-                frame.familySeen = true;
-            } else if (!frame.deviceSeen) {
-                c = kDevice | pattern;
-                frame.deviceSeen = true;
-            } else if (!frame.commandTaken) {
-                const Command* cmd = findCommand(b);
-                c = cmd ? b : kUnknown;
-                if (cmd)
-                    commandClass = cmd->cls;
-                frame.commandTaken = true;
-            } else if (commandClass == 1 && !frame.msbSeen) {
-                c = kAddressMsb | pattern;
-                frame.msbSeen = true;
-            } else if (commandClass == 1 && !frame.lsbSeen) {
-                c = kAddressLsb | pattern;
-                frame.lsbSeen = true;
-            } else if (commandClass == 3) {
-                shown = false;
-                frame.endRequested = true;
-            } else {
-                c = kData | pattern;
-            }
+            const bool shown = fieldCode(frame, commandClass, twelveBit, pattern, &c);
             const bool holdHere = hold && h == 16;
             if (shown) {
                 code(c);
