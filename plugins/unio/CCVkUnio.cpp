@@ -38,16 +38,19 @@ struct PlainRuns {
     int at; // the next change of the batch
 };
 
+// The position after a batch's last change: far from every run start, so
+// that a run to it is never short.
+constexpr int64_t kBatchEnd = INT64_MIN;
+
 // Takes the batch's changes that only add a run of one to three half periods
 // and complete no byte or acknowledge (fewer than `limit` half-bits in w),
 // up to the first that does something else. On locals and inlined into the
 // decoder's loop: a call with the walk's state copied in and out came twice a
-// byte. `halves[d]` is a run of d samples in half
-// periods, for every d below `shortRuns` (the first run of four), with
-// kNoPlainRun for a run of none; without the table the run is divided.
+// byte. `halves[d]` is a run of d samples in half periods, for every d up to
+// `shortRuns` (the first run of four), with kNoPlainRun for a run of none or
+// of shortRuns; without the table the run is divided. With the table the
+// batch ends in kBatchEnd.
 constexpr uint8_t kNoPlainRun = 64; // above every limit, so that one test ends the walk
-// withRun's ones for the short runs, by their length.
-constexpr uint64_t kRunFills[4] = {0, 2, 6, 14};
 inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
                                                          const uint8_t (*batchStates)[16], int count,
                                                          int channel, int limit, const uint8_t* halves,
@@ -62,25 +65,29 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         // On pointers and the half-bits left below the limit, so that the
         // walk fits the registers; the run start before the last taken change
         // is read back at the end. A run of 0 or fewer samples wraps above
-        // every short one.
+        // every short one. One test a change: a run of shortRuns or more
+        // (the batch's end too) reads the table's last entry, kNoPlainRun,
+        // and the line's bit is compared with the run's fill as it stands in
+        // the state byte.
         const uint64_t shortLimit = uint64_t(shortRuns);
         const int64_t* q = batchPos + at;
-        const int64_t* const end = batchPos + count;
         const uint8_t* state = &batchStates[at][byteIndex];
         int room = limit - h;
-        for (; q < end; ++q, state += 16) {
-            const int ql = (*state & bitMask) != 0;
-            const uint64_t d = uint64_t(*q - runStart);
-            if (ql == prev || d >= shortLimit)
-                break;
-            const int r = halves[d];
-            if (r >= room)
+        uint64_t fill = uint64_t(0) - uint64_t(prev); // all ones while the line is high
+        for (;; ++q, state += 16) {
+            const int r = halves[std::min(uint64_t(*q) - uint64_t(runStart), shortLimit)];
+            if ((((*state ^ uint8_t(fill)) & bitMask) == 0) | (r >= room))
                 break;
             room -= r;
-            w = (w << r) | (kRunFills[r] & (uint64_t(0) - uint64_t(prev)));
+            // withRun without a constant: w's bit 0 is clear, so its ones
+            // add, and with t = 2 for a high run (w + t) << r, less t, is
+            // (w << r) | ((2 << r) - 2).
+            const uint64_t t = fill & 2;
+            w = ((w + t) << r) - t;
+            fill = ~fill;
             runStart = *q;
-            prev = ql;
         }
+        prev = int(fill & 1);
         h = limit - room;
         at = int(q - batchPos);
         const int taken = at - first;
@@ -469,8 +476,11 @@ uint8_t CCVkUnio::run() {
     int64_t p = 0;
 
     // Changes are read in batches; a seek of the cursor empties the batch.
-    int64_t batchPos[kBatch];
-    uint8_t batchStates[kBatch][16];
+    // One more entry than the cursor fills: a position no run reaches from
+    // any start, so that the plain runs stop at the batch's end by their
+    // one test.
+    int64_t batchPos[kBatch + 1];
+    uint8_t batchStates[kBatch + 1][16] = {};
     int batchAt = 0, batchCount = 0;
     int lv = 0;
     bool again = false;          // the run up to p is measured again from a new run start
@@ -508,7 +518,7 @@ uint8_t CCVkUnio::run() {
                 halvesFor = m_halfPeriod;
                 const int64_t hp = m_halfPeriod;
                 shortRuns = hp > 0 && hp <= 1024 ? (7 * hp + 1) / 2 : 0;
-                halves.resize(size_t(shortRuns));
+                halves.assign(size_t(shortRuns) + 1, kNoPlainRun);
                 for (int64_t d = 0; d < shortRuns; ++d) {
                     const int64_t r = twiceHalf.quotient(2 * d + hp);
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
@@ -613,6 +623,7 @@ uint8_t CCVkUnio::run() {
         if (!again) {
             if (batchAt == batchCount) {
                 batchCount = m_cursor->nextChanges(batchPos, batchStates, kBatch);
+                batchPos[std::max(batchCount, 0)] = kBatchEnd;
                 batchAt = 0;
                 if (batchCount <= 0)
                     break;
