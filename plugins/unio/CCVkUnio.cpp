@@ -280,6 +280,11 @@ void CCVkUnio::updateColumnWidths(DecodeDataSetting*) {
 }
 
 int64_t CCVkUnio::micros(int64_t samples) const {
+    // The 128-bit division only where the product leaves 64 bits: it came at
+    // every edge of a header search.
+    constexpr int64_t fits = INT64_MAX / 1000000;
+    if (samples >= -fits && samples <= fits)
+        return samples * 1000000 / m_context->sampleRate;
     return int64_t((__int128)samples * 1000000 / m_context->sampleRate);
 }
 

@@ -197,17 +197,20 @@ TEST_F(UnioPluginTest, LongReadsKeepEveryAcknowledge) {
 }
 
 // A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
-// wrapped negative time.
+// wrapped negative time; one whose time in microseconds times the sample
+// count leaves 64 bits (2^44 samples) too.
 TEST_F(UnioPluginTest, LongRunsAreTimedInSixtyFourBits) {
-    const int64_t long_ = int64_t(3) << 30;
-    uniotest::installLine({{0, 0}, {200, 1}, {200 + long_, 0}, {400 + long_, 1}}, 1000 + long_);
-    captureChanged();
-    m_ctx.sampleRate = 1000000000;
-    int64_t end = 0;
-    const std::vector<UnioItem> items = decodeAll(&end);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1], (UnioItem{200, uniotest::kUnioStandby}));
-    EXPECT_EQ(end, 200 + long_);
+    for (const int64_t long_ : {int64_t(3) << 30, int64_t(1) << 44}) {
+        SCOPED_TRACE(long_);
+        uniotest::installLine({{0, 0}, {200, 1}, {200 + long_, 0}, {400 + long_, 1}}, 1000 + long_);
+        captureChanged();
+        m_ctx.sampleRate = 1000000000;
+        int64_t end = 0;
+        const std::vector<UnioItem> items = decodeAll(&end);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[1], (UnioItem{200, uniotest::kUnioStandby}));
+        EXPECT_EQ(end, 200 + long_);
+    }
 }
 
 // The host's stop check, an abort and a sample rate of 0 give no items, and
