@@ -212,13 +212,15 @@ inline bool fieldCode(UnioFrame& frame, int& commandClass, bool twelveBit, uint3
 
 // makViolation's check where the batch holds every rising edge it reads and
 // finds the MAK in place; false otherwise, and the general step checks again.
-inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken,
+// `from` is the batch's first change after b where known, else -1.
+inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken, int from,
                             int byteIndex, uint8_t bitMask, int64_t b, int64_t bit, double tolIn) {
     if (bit <= 0)
         return false;
-    int at = taken;
-    while (at > 0 && batchPos[at - 1] > b)
-        --at;
+    int at = from;
+    if (at < 0)
+        for (at = taken; at > 0 && batchPos[at - 1] > b;)
+            --at;
     if (at == 0)
         return false;
     auto nextRise = [&]() -> int64_t {
@@ -547,6 +549,10 @@ uint8_t CCVkUnio::run() {
             // rest again from its end. A hold, a frame's end, NoMAK, NoSAK, a
             // fault or a MAK edge the batch does not hold are left to it.
             const int64_t hp = m_halfPeriod;
+            // The first change after the last byte's end, where that byte
+            // ended here: a byte that ends a half period or more before
+            // its change is measured from the one before.
+            int ackFrom = -1;
             while (shortRuns) {
                 PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
                 takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
@@ -579,6 +585,7 @@ uint8_t CCVkUnio::run() {
                     position(byteEnd);
                     lastFieldByte = true;
                     ackPhase = true;
+                    ackFrom = over > 0 ? batchAt : batchAt + 1;
                     w = withRun(0, over, prev);
                     h = over;
                     if (over > 0)
@@ -591,7 +598,7 @@ uint8_t CCVkUnio::run() {
                     const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
                     const int64_t ackEnd = q - int64_t(ha - 4) * hp;
                     const double y = double(runStart - prevRunStart) / double(ackEnd - prevRunStart);
-                    if (y < 0.5 - tolOut || !makClearInBatch(batchPos, batchStates, batchAt + 1,
+                    if (y < 0.5 - tolOut || !makClearInBatch(batchPos, batchStates, batchAt + 1, ackFrom,
                                                              m_channel >> 3, uint8_t(1u << (m_channel & 7)),
                                                              ackStart, prevRunStart - ackStart, tolIn))
                         break;
@@ -599,6 +606,7 @@ uint8_t CCVkUnio::run() {
                     position(prevRunStart);
                     code(kSak);
                     position(ackEnd);
+                    ackFrom = -1;
                     w = 0;
                     h = 0;
                     ackPhase = false;
