@@ -38,6 +38,11 @@ struct PlainRuns {
     int at; // the next change of the batch
 };
 
+// c ? a : b by a mask, where the compiler would branch on data.
+inline int64_t pick(bool c, int64_t a, int64_t b) {
+    return b ^ ((a ^ b) & -int64_t(c));
+}
+
 // The position after a batch's last change: far from every run start, so
 // that a run to it is never short.
 constexpr int64_t kBatchEnd = INT64_MIN;
@@ -585,13 +590,11 @@ uint8_t CCVkUnio::run() {
                     position(byteEnd);
                     lastFieldByte = true;
                     ackPhase = true;
-                    ackFrom = over > 0 ? batchAt : batchAt + 1;
+                    // Selects: whether the run goes on past the byte is the data's.
+                    ackFrom = batchAt + int(over == 0);
                     w = withRun(0, over, prev);
                     h = over;
-                    if (over > 0)
-                        prevRunStart = byteEnd;
-                    else
-                        prevRunStart = runStart;
+                    prevRunStart = pick(over > 0, byteEnd, runStart);
                 } else {
                     if (ha < 4 || (uint32_t(wa >> (ha - 3)) & 0xF) != 0x5)
                         break;
@@ -611,20 +614,19 @@ uint8_t CCVkUnio::run() {
                     h = 0;
                     ackPhase = false;
                     lastFieldByte = false;
-                    if (ha == 4) {
-                        prevRunStart = runStart;
+                    // The run's rest after the SAK (k half periods, by the
+                    // data as often none as some) opens the next byte, unless
+                    // the SAK's last run was short of the bit: then the SAK
+                    // ends at q. Selects but for that.
+                    const int k = ha - 4;
+                    const double rr = double(q - prevRunStart) / double(hp);
+                    if ((k > 0) & !((rr >= 2.5) | (rr < 1.5))) {
+                        m_lbPositions.pop_back();
+                        position(q);
                     } else {
-                        const double rr = double(q - prevRunStart) / double(hp);
-                        if (rr >= 2.5 || rr < 1.5) {
-                            // The run's rest after the SAK opens the next byte.
-                            const int k = ha - 4;
-                            w = withRun(0, k, prev);
-                            h = k;
-                            prevRunStart = q - int64_t(k) * hp;
-                        } else {
-                            m_lbPositions.pop_back();
-                            position(q);
-                        }
+                        w = withRun(0, k, prev);
+                        h = k;
+                        prevRunStart = pick(k > 0, q - int64_t(k) * hp, runStart);
                     }
                 }
                 runStart = p = q;
