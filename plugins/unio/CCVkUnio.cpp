@@ -554,9 +554,9 @@ uint8_t CCVkUnio::run() {
             // rest again from its end. A hold, a frame's end, NoMAK, NoSAK, a
             // fault or a MAK edge the batch does not hold are left to it.
             const int64_t hp = m_halfPeriod;
-            // The first change after the last byte's end, where that byte
-            // ended here: a byte that ends a half period or more before
-            // its change is measured from the one before.
+            // For the MAK check: the batch's first change after the last
+            // byte's end where that byte ended in this loop, else -1 (the
+            // check looks for it).
             int ackFrom = -1;
             while (shortRuns) {
                 PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
