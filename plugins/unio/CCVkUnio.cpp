@@ -38,16 +38,24 @@ struct PlainRuns {
     int at; // the next change of the batch
 };
 
+// c ? a : b by a mask, where the compiler would branch on data.
+inline int64_t pick(bool c, int64_t a, int64_t b) {
+    return b ^ ((a ^ b) & -int64_t(c));
+}
+
+// The position after a batch's last change: far from every run start, so
+// that a run to it is never short.
+constexpr int64_t kBatchEnd = INT64_MIN;
+
 // Takes the batch's changes that only add a run of one to three half periods
 // and complete no byte or acknowledge (fewer than `limit` half-bits in w),
 // up to the first that does something else. On locals and inlined into the
 // decoder's loop: a call with the walk's state copied in and out came twice a
-// byte. `halves[d]` is a run of d samples in half
-// periods, for every d below `shortRuns` (the first run of four), with
-// kNoPlainRun for a run of none; without the table the run is divided.
+// byte. `halves[d]` is a run of d samples in half periods, for every d up to
+// `shortRuns` (the first run of four), with kNoPlainRun for a run of none or
+// of shortRuns; without the table the run is divided. With the table the
+// batch ends in kBatchEnd.
 constexpr uint8_t kNoPlainRun = 64; // above every limit, so that one test ends the walk
-// withRun's ones for the short runs, by their length.
-constexpr uint64_t kRunFills[4] = {0, 2, 6, 14};
 inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos,
                                                          const uint8_t (*batchStates)[16], int count,
                                                          int channel, int limit, const uint8_t* halves,
@@ -62,25 +70,29 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         // On pointers and the half-bits left below the limit, so that the
         // walk fits the registers; the run start before the last taken change
         // is read back at the end. A run of 0 or fewer samples wraps above
-        // every short one.
+        // every short one. One test a change: a run of shortRuns or more
+        // (the batch's end too) reads the table's last entry, kNoPlainRun,
+        // and the line's bit is compared with the run's fill as it stands in
+        // the state byte.
         const uint64_t shortLimit = uint64_t(shortRuns);
         const int64_t* q = batchPos + at;
-        const int64_t* const end = batchPos + count;
         const uint8_t* state = &batchStates[at][byteIndex];
         int room = limit - h;
-        for (; q < end; ++q, state += 16) {
-            const int ql = (*state & bitMask) != 0;
-            const uint64_t d = uint64_t(*q - runStart);
-            if (ql == prev || d >= shortLimit)
-                break;
-            const int r = halves[d];
-            if (r >= room)
+        uint64_t fill = uint64_t(0) - uint64_t(prev); // all ones while the line is high
+        for (;; ++q, state += 16) {
+            const int r = halves[std::min(uint64_t(*q) - uint64_t(runStart), shortLimit)];
+            if ((((*state ^ uint8_t(fill)) & bitMask) == 0) | (r >= room))
                 break;
             room -= r;
-            w = (w << r) | (kRunFills[r] & (uint64_t(0) - uint64_t(prev)));
+            // withRun without a constant: w's bit 0 is clear, so its ones
+            // add, and with t = 2 for a high run (w + t) << r, less t, is
+            // (w << r) | ((2 << r) - 2).
+            const uint64_t t = fill & 2;
+            w = ((w + t) << r) - t;
+            fill = ~fill;
             runStart = *q;
-            prev = ql;
         }
+        prev = int(fill & 1);
         h = limit - room;
         at = int(q - batchPos);
         const int taken = at - first;
@@ -171,6 +183,73 @@ __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel,
     return violation;
 }
 
+// The code of a byte at its place in the frame, the frame's record moved on;
+// false for a byte after a command that takes none (the frame ends there).
+inline bool fieldCode(UnioFrame& frame, int& commandClass, bool twelveBit, uint32_t pattern, uint32_t* c) {
+    *c = kUnknown;
+    if (!frame.deviceSeen && twelveBit && !frame.familySeen) {
+        *c = kFamily | pattern;
+        frame.familySeen = true;
+    } else if (!frame.deviceSeen) {
+        *c = kDevice | pattern;
+        frame.deviceSeen = true;
+    } else if (!frame.commandTaken) {
+        const uint32_t b = halfBitsToByte(pattern);
+        const Command* cmd = findCommand(b);
+        *c = cmd ? b : kUnknown;
+        if (cmd)
+            commandClass = cmd->cls;
+        frame.commandTaken = true;
+    } else if (commandClass == 1 && !frame.msbSeen) {
+        *c = kAddressMsb | pattern;
+        frame.msbSeen = true;
+    } else if (commandClass == 1 && !frame.lsbSeen) {
+        *c = kAddressLsb | pattern;
+        frame.lsbSeen = true;
+    } else if (commandClass == 3) {
+        frame.endRequested = true;
+        return false;
+    } else {
+        *c = kData | pattern;
+    }
+    return true;
+}
+
+// makViolation's check where the batch holds every rising edge it reads and
+// finds the MAK in place; false otherwise, and the general step checks again.
+// `from` is the batch's first change after b where known, else -1.
+inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken, int from,
+                            int byteIndex, uint8_t bitMask, int64_t b, int64_t bit, double tolIn) {
+    if (bit <= 0)
+        return false;
+    int at = from;
+    if (at < 0)
+        for (at = taken; at > 0 && batchPos[at - 1] > b;)
+            --at;
+    if (at == 0)
+        return false;
+    auto nextRise = [&]() -> int64_t {
+        for (; at < taken; ++at)
+            if (batchStates[at][byteIndex] & bitMask)
+                return batchPos[at++];
+        return -1;
+    };
+    int64_t e = nextRise();
+    if (e < 0)
+        return false;
+    for (int round = 0; round < 5; ++round) {
+        const double x = double(e - b) / double(bit);
+        if (x > 0.2 && x < 0.5 - tolIn)
+            return false;
+        if (!(x < 0.2))
+            break;
+        e = nextRise(); // a rising edge in the first fifth is a glitch
+        if (e < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CCVkUnio::decode(DecodeDataSetting* context) {
@@ -208,6 +287,11 @@ void CCVkUnio::updateColumnWidths(DecodeDataSetting*) {
 }
 
 int64_t CCVkUnio::micros(int64_t samples) const {
+    // The 128-bit division only where the product leaves 64 bits: it came at
+    // every edge of a header search.
+    constexpr int64_t fits = INT64_MAX / 1000000;
+    if (samples >= -fits && samples <= fits)
+        return samples * 1000000 / m_context->sampleRate;
     return int64_t((__int128)samples * 1000000 / m_context->sampleRate);
 }
 
@@ -389,8 +473,8 @@ uint8_t CCVkUnio::run() {
     position(start);
     code(kUnknown);
 
-    uint64_t w = 0;  // half-bit levels, the newest at bit 1
-    int h = 0;       // half-bits in w
+    uint64_t w = 0; // half-bit levels, the newest at bit 1
+    int h = 0;      // half-bits in w
     bool ackPhase = false;
     bool hold = false;
     bool lastFieldByte = false;
@@ -404,11 +488,14 @@ uint8_t CCVkUnio::run() {
     int64_t p = 0;
 
     // Changes are read in batches; a seek of the cursor empties the batch.
-    int64_t batchPos[kBatch];
-    uint8_t batchStates[kBatch][16];
+    // One more entry than the cursor fills: a position no run reaches from
+    // any start, so that the plain runs stop at the batch's end by their
+    // one test.
+    int64_t batchPos[kBatch + 1];
+    uint8_t batchStates[kBatch + 1][16] = {};
     int batchAt = 0, batchCount = 0;
     int lv = 0;
-    bool again = false; // the run up to p is measured again from a new run start
+    bool again = false;          // the run up to p is measured again from a new run start
     std::vector<uint8_t> halves; // plain runs in half periods, for halvesFor
     int64_t shortRuns = 0;
     int32_t halvesFor = 0;
@@ -437,67 +524,121 @@ uint8_t CCVkUnio::run() {
             }
         }
         if (!again && frame.open && resync < 0 && m_halfPeriod != 0 && batchAt < batchCount) {
-            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
             if (halvesFor != m_halfPeriod) {
                 // Each run short of four half periods, by the rounding the
                 // general step uses; a long half period is divided.
                 halvesFor = m_halfPeriod;
                 const int64_t hp = m_halfPeriod;
                 shortRuns = hp > 0 && hp <= 1024 ? (7 * hp + 1) / 2 : 0;
-                halves.resize(size_t(shortRuns));
+                halves.assign(size_t(shortRuns) + 1, kNoPlainRun);
                 for (int64_t d = 0; d < shortRuns; ++d) {
                     const int64_t r = twiceHalf.quotient(2 * d + hp);
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
                 }
             }
-            takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
-                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf);
-            runStart = s.runStart;
-            prevRunStart = s.prevRunStart;
-            p = s.p;
-            w = s.w;
-            h = s.h;
-            prev = s.prev;
-            batchAt = s.at;
-            // A data byte that a short run completes ends here, in the batch:
-            // the general step below would take the same change, end the byte
-            // and measure the run's rest again from the byte's end.
-            const bool dataByte = frame.deviceSeen && frame.commandTaken && commandClass != 3 &&
-                                  (commandClass != 1 || (frame.msbSeen && frame.lsbSeen)) &&
-                                  !frame.endRequested;
-            if (!ackPhase && !hold && shortRuns && dataByte && batchAt < batchCount) {
+            if (!shortRuns) {
+                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
+                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, nullptr, 0,
+                              twiceHalf);
+                runStart = s.runStart;
+                prevRunStart = s.prevRunStart;
+                p = s.p;
+                w = s.w;
+                h = s.h;
+                prev = s.prev;
+                batchAt = s.at;
+            }
+            // A byte or a MAK and SAK that a short run completes ends here, in
+            // the batch, and the plain runs go on after it: the general step
+            // would take the same change, end the field and measure the run's
+            // rest again from its end. A hold, a frame's end, NoMAK, NoSAK, a
+            // fault or a MAK edge the batch does not hold are left to it.
+            const int64_t hp = m_halfPeriod;
+            // For the MAK check: the batch's first change after the last
+            // byte's end where that byte ended in this loop, else -1 (the
+            // check looks for it).
+            int ackFrom = -1;
+            while (shortRuns) {
+                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
+                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
+                              halves.data(), shortRuns, twiceHalf);
+                runStart = s.runStart;
+                prevRunStart = s.prevRunStart;
+                p = s.p;
+                w = s.w;
+                h = s.h;
+                prev = s.prev;
+                batchAt = s.at;
+                if (batchAt == batchCount)
+                    break;
                 const int64_t q = batchPos[batchAt];
                 const int ql = levelOf(batchStates[batchAt]);
                 const uint64_t d = uint64_t(q - runStart);
                 const int r = d < uint64_t(shortRuns) ? halves[d] : kNoPlainRun;
-                if (ql != prev && r <= 3 && h + r >= 16) {
-                    w = withRun(w, r, prev);
-                    h += r;
-                    const int over = h - 16;
-                    const int64_t byteEnd = q - int64_t(over) * m_halfPeriod;
-                    code(kData | (uint32_t(w >> (h - 15)) & 0xFFFF));
+                if (ql == prev || r > 3 || frame.endRequested)
+                    break;
+                const uint64_t wa = withRun(w, r, prev);
+                const int ha = h + r;
+                if (!ackPhase) {
+                    if (ha < 16 || hold || (frame.deviceSeen && frame.commandTaken && commandClass == 3))
+                        break;
+                    uint32_t c = 0;
+                    fieldCode(frame, commandClass, twelveBit, uint32_t(wa >> (ha - 15)) & 0xFFFF, &c);
+                    const int over = ha - 16;
+                    const int64_t byteEnd = q - int64_t(over) * hp;
+                    code(c);
                     position(byteEnd);
                     lastFieldByte = true;
                     ackPhase = true;
-                    if (over > 0) {
-                        w = withRun(0, over, prev);
-                        prevRunStart = byteEnd;
-                    } else {
-                        w = 0;
-                        prevRunStart = byteEnd;
-                    }
+                    // Selects: whether the run goes on past the byte is the data's.
+                    ackFrom = batchAt + int(over == 0);
+                    w = withRun(0, over, prev);
                     h = over;
-                    runStart = p = q;
-                    prev = lv = ql;
-                    ++batchAt;
-                    drain();
-                    continue;
+                    prevRunStart = pick(over > 0, byteEnd, runStart);
+                } else {
+                    if (ha < 4 || (uint32_t(wa >> (ha - 3)) & 0xF) != 0x5)
+                        break;
+                    const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
+                    const int64_t ackEnd = q - int64_t(ha - 4) * hp;
+                    const double y = double(runStart - prevRunStart) / double(ackEnd - prevRunStart);
+                    if (y < 0.5 - tolOut || !makClearInBatch(batchPos, batchStates, batchAt + 1, ackFrom,
+                                                             m_channel >> 3, uint8_t(1u << (m_channel & 7)),
+                                                             ackStart, prevRunStart - ackStart, tolIn))
+                        break;
+                    code(kMak);
+                    position(prevRunStart);
+                    code(kSak);
+                    position(ackEnd);
+                    ackFrom = -1;
+                    w = 0;
+                    h = 0;
+                    ackPhase = false;
+                    lastFieldByte = false;
+                    // The run's rest after the SAK (k half periods, by the
+                    // data as often none as some) opens the next byte, unless
+                    // the SAK's last run was short of the bit: then the SAK
+                    // ends at q. Selects but for that.
+                    const int k = ha - 4;
+                    const double rr = double(q - prevRunStart) / double(hp);
+                    if ((k > 0) & !((rr >= 2.5) | (rr < 1.5))) {
+                        m_lbPositions.pop_back();
+                        position(q);
+                    } else {
+                        w = withRun(0, k, prev);
+                        h = k;
+                        prevRunStart = pick(k > 0, q - int64_t(k) * hp, runStart);
+                    }
                 }
+                runStart = p = q;
+                prev = lv = ql;
+                ++batchAt;
+                drain();
             }
         }
         if (!again) {
             if (batchAt == batchCount) {
                 batchCount = m_cursor->nextChanges(batchPos, batchStates, kBatch);
+                batchPos[std::max(batchCount, 0)] = kBatchEnd;
                 batchAt = 0;
                 if (batchCount <= 0)
                     break;
@@ -703,33 +844,8 @@ uint8_t CCVkUnio::run() {
         } else if (h >= 16) {
             const uint32_t pattern = uint32_t(w >> (h - 15)) & 0xFFFF;
             const int64_t byteEnd = p - int64_t(h - 16) * hp;
-            const uint32_t b = halfBitsToByte(pattern);
-            bool shown = true;
             uint32_t c = kUnknown;
-            if (!frame.deviceSeen && twelveBit && !frame.familySeen) {
-                c = kFamily | pattern;
-                frame.familySeen = true;
-            } else if (!frame.deviceSeen) {
-                c = kDevice | pattern;
-                frame.deviceSeen = true;
-            } else if (!frame.commandTaken) {
-                const Command* cmd = findCommand(b);
-                c = cmd ? b : kUnknown;
-                if (cmd)
-                    commandClass = cmd->cls;
-                frame.commandTaken = true;
-            } else if (commandClass == 1 && !frame.msbSeen) {
-                c = kAddressMsb | pattern;
-                frame.msbSeen = true;
-            } else if (commandClass == 1 && !frame.lsbSeen) {
-                c = kAddressLsb | pattern;
-                frame.lsbSeen = true;
-            } else if (commandClass == 3) {
-                shown = false;
-                frame.endRequested = true;
-            } else {
-                c = kData | pattern;
-            }
+            const bool shown = fieldCode(frame, commandClass, twelveBit, pattern, &c);
             const bool holdHere = hold && h == 16;
             if (shown) {
                 code(c);

@@ -196,18 +196,56 @@ TEST_F(UnioPluginTest, LongReadsKeepEveryAcknowledge) {
     }
 }
 
-// A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
-// wrapped negative time.
-TEST_F(UnioPluginTest, LongRunsAreTimedInSixtyFourBits) {
-    const int64_t long_ = int64_t(3) << 30;
-    uniotest::installLine({{0, 0}, {200, 1}, {200 + long_, 0}, {400 + long_, 1}}, 1000 + long_);
+// A SAK whose low half is short and whose high half runs on into the next
+// byte's first half, less than two half periods after the SAK began: the SAK
+// ends at the edge after the high run, not a half period before it.
+TEST_F(UnioPluginTest, ShortSakLowHalfEndsAtTheNextEdge) {
+    constexpr uint32_t kSak = 0x04000000u;
+    UnioLine line;
+    line.byte(0x55);
+    line.bit(1), line.half(1), line.half(1); // MAK, NoSAK
+    for (int v : {0xA0, 0x05, 0x5A}) {       // device, RDSR, a data byte
+        line.byte(v);
+        line.bit(1);
+        if (v != 0x5A)
+            line.bit(1);
+    }
+    const int64_t sakStart = line.t;
+    line.changes.emplace_back(line.t, 0);
+    line.t += 30;
+    line.changes.emplace_back(line.t, 1);
+    line.t += 80; // the SAK's high half and the next byte's first (a 0)
+    const int64_t edge = line.t;
+    line.half(0);
+    for (int k = 6; k >= 0; --k)
+        line.bit(0);
+    line.bit(0), line.bit(1); // NoMAK, SAK
+    line.half(1);
+    line.install();
     captureChanged();
-    m_ctx.sampleRate = 1000000000;
-    int64_t end = 0;
-    const std::vector<UnioItem> items = decodeAll(&end);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1], (UnioItem{200, uniotest::kUnioStandby}));
-    EXPECT_EQ(end, 200 + long_);
+    const std::vector<UnioItem> items = decodeAll();
+    size_t i = 0;
+    while (i + 1 < items.size() && !(items[i].code == kSak && items[i].pos == sakStart))
+        ++i;
+    ASSERT_LT(i + 1, items.size());
+    EXPECT_EQ(items[i + 1].pos, edge);
+}
+
+// A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
+// wrapped negative time; one whose time in microseconds times the sample
+// count leaves 64 bits (2^44 samples) too.
+TEST_F(UnioPluginTest, LongRunsAreTimedInSixtyFourBits) {
+    for (const int64_t long_ : {int64_t(3) << 30, int64_t(1) << 44}) {
+        SCOPED_TRACE(long_);
+        uniotest::installLine({{0, 0}, {200, 1}, {200 + long_, 0}, {400 + long_, 1}}, 1000 + long_);
+        captureChanged();
+        m_ctx.sampleRate = 1000000000;
+        int64_t end = 0;
+        const std::vector<UnioItem> items = decodeAll(&end);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[1], (UnioItem{200, uniotest::kUnioStandby}));
+        EXPECT_EQ(end, 200 + long_);
+    }
 }
 
 // The host's stop check, an abort and a sample rate of 0 give no items, and
