@@ -278,10 +278,78 @@ bool VkSoundWire::decodeFrames() {
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
     pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
+    // A clock edge's data level once the walk passed its sampling point: the
+    // level after the last change at or before it.
+    const auto takeEdges = [&](const int64_t* at, const uint8_t* levels, int64_t last) {
+        int j = 0;
+        while (head != tail) {
+            const PendingEdge e = pending[head & (kPendingEdges - 1)];
+            const int64_t limit = e.position + delaySamples;
+            if (limit >= last)
+                return;
+            ++head;
+            // Mostly one or two changes from one sampling point to the next.
+            j += at[j] <= limit;
+            j += at[j] <= limit;
+            while (at[j] <= limit)
+                ++j;
+            const int sampled = levels[j];
+            // The search for the sync byte, the common edge of a bus not yet
+            // in step: every edge after the first flips the clock.
+            if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
+                slotSamples = e.position - prevChange;
+                m_slotSamples = slotSamples;
+                prevChange = e.position;
+                prevClock = e.level;
+                const int bit = sampled != prevLevel;
+                prevLevel = sampled;
+                if (e.level)
+                    continue;
+                if (m_columns == 2) {
+                    const uint8_t r = m_syncRegisters[0];
+                    if (r != kSyncByte) {
+                        m_syncRegisters[0] = uint8_t(r << 1 | bit);
+                        continue;
+                    }
+                } else if (!matchSyncRegister(m_columns, bit)) {
+                    continue;
+                }
+                synced = skipping = true;
+                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                firstParityWindow = true;
+                levelCount = 0;
+                continue;
+            }
+            edge(e.position, e.level, sampled);
+        }
+    };
+    uint8_t levels[kBatch + 1];
+    // Past a delay of this many samples the ring could fill within a batch:
+    // each change then waits for its own turn.
+    const bool batched = delaySamples < int64_t(kPendingEdges) - 2 * kBatch;
     uint8_t lastState[16];
     memcpy(lastState, state, 16);
     for (bool more = true; more;) {
         int count = clock.nextChanges(positions, states, kBatch);
+        if (batched) {
+            if (count == 0)
+                break;
+            if (!progress.update(positions[0]))
+                return false;
+            levels[0] = uint8_t(dataLevel);
+            for (int k = 0; k < count; ++k) {
+                const int c = channelBit(states[k], clockChannel);
+                levels[k + 1] = uint8_t(channelBit(states[k], dataChannel));
+                pending[tail & (kPendingEdges - 1)] = {positions[k], c};
+                tail += uint32_t(c != clockLevel);
+                clockLevel = c;
+            }
+            dataLevel = levels[count];
+            // levels[j] follows the j changes at or before a sampling point.
+            takeEdges(positions, levels, positions[count - 1]);
+            continue;
+        }
         if (count == 0) {
             // The end: a change past every sampling point takes the edges left.
             more = false;
@@ -308,6 +376,12 @@ bool VkSoundWire::decodeFrames() {
                 pending[tail++ & (kPendingEdges - 1)] = {q, c};
             }
         }
+    }
+    if (batched) {
+        // The end: every edge left is sampled at the last level.
+        const int64_t end = INT64_MAX;
+        const uint8_t last[1] = {uint8_t(dataLevel)};
+        takeEdges(&end, last, INT64_MAX);
     }
     if (m_writeMain) {
         // Never before an item already placed: the host looks items up in order.
