@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/soundwire/SoundWireSettings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -16,10 +17,11 @@ inline int channelBit(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
 }
 
-// A clock change and its new level.
+// A clock change, its new level and its index in the batch it came in.
 struct PendingEdge {
     int64_t position;
     int level;
+    int index;
 };
 // A power of two; at a delay of more clock changes than this an edge is taken early.
 constexpr uint32_t kPendingEdges = 1u << 16;
@@ -269,7 +271,8 @@ bool VkSoundWire::decodeFrames() {
         m_staticSyncOk = false;
     };
 
-    int64_t positions[kBatch];
+    // One more for the end of the batch, past every sampling point.
+    int64_t positions[kBatch + 1];
     uint8_t states[kBatch][16];
     // Clock changes wait here until the walk has passed their sampling point:
     // one walk over both lines serves clock and data.
@@ -277,52 +280,83 @@ bool VkSoundWire::decodeFrames() {
     uint32_t head = 0, tail = 0;
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
-    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
+    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel, 0};
     // A clock edge's data level once the walk passed its sampling point: the
     // level after the last change at or before it.
-    const auto takeEdges = [&](const int64_t* at, const uint8_t* levels, int64_t last) {
-        int j = 0;
-        while (head != tail) {
-            const PendingEdge e = pending[head & (kPendingEdges - 1)];
-            const int64_t limit = e.position + delaySamples;
-            if (limit >= last)
-                return;
-            ++head;
-            // Mostly one or two changes from one sampling point to the next.
-            j += at[j] <= limit;
-            j += at[j] <= limit;
+    // Edges from `fresh` on came in this batch: the changes up to theirs lie
+    // before their sampling point.
+    const auto takeEdges = [&](const int64_t* at, const uint8_t* levels, int64_t last, uint32_t fresh) {
+        const PendingEdge* ring = pending.get();
+        const int64_t delay = delaySamples;
+        // Its change and one or two past it mostly lie before the sampling point.
+        const auto sampledAt = [at, levels, fresh](uint32_t h, const PendingEdge& e, int64_t limit) {
+            const int from = int32_t(h - fresh) >= 0 ? e.index + 1 : 0;
+            int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
             while (at[j] <= limit)
                 ++j;
-            const int sampled = levels[j];
+            return int(levels[j]);
+        };
+        uint32_t h = head;
+        const uint32_t t = tail;
+        while (h != t) {
             // The search for the sync byte, the common edge of a bus not yet
-            // in step: every edge after the first flips the clock.
+            // in step, over locals: every edge after the first flips the clock.
             if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
-                slotSamples = e.position - prevChange;
-                m_slotSamples = slotSamples;
-                prevChange = e.position;
-                prevClock = e.level;
-                const int bit = sampled != prevLevel;
-                prevLevel = sampled;
-                if (e.level)
-                    continue;
-                if (m_columns == 2) {
-                    const uint8_t r = m_syncRegisters[0];
-                    if (r != kSyncByte) {
-                        m_syncRegisters[0] = uint8_t(r << 1 | bit);
+                const bool oneRegister = m_columns == 2;
+                int level = prevLevel, clockNow = prevClock;
+                int64_t before = prevChange;
+                uint8_t r = m_syncRegisters[0];
+                bool found = false;
+                for (; h != t; ++h) {
+                    const PendingEdge e = ring[h & (kPendingEdges - 1)];
+                    const int64_t limit = e.position + delay;
+                    if (limit >= last)
+                        break;
+                    const int sampled = sampledAt(h, e, limit);
+                    const int bit = sampled != level;
+                    level = sampled;
+                    slotSamples = e.position - before;
+                    before = e.position;
+                    clockNow = e.level;
+                    if (e.level)
+                        continue;
+                    if (oneRegister) {
+                        if (r != kSyncByte) {
+                            r = uint8_t(r << 1 | bit);
+                            continue;
+                        }
+                    } else if (!matchSyncRegister(m_columns, bit)) {
                         continue;
                     }
-                } else if (!matchSyncRegister(m_columns, bit)) {
+                    found = true;
+                    ++h;
+                    break;
+                }
+                if (oneRegister)
+                    m_syncRegisters[0] = r;
+                prevLevel = level;
+                prevClock = clockNow;
+                prevChange = before;
+                m_slotSamples = slotSamples;
+                if (found) {
+                    synced = skipping = true;
+                    slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+                    parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                    firstParityWindow = true;
+                    levelCount = 0;
                     continue;
                 }
-                synced = skipping = true;
-                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
-                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
-                firstParityWindow = true;
-                levelCount = 0;
-                continue;
+                break;
             }
+            const PendingEdge e = ring[h & (kPendingEdges - 1)];
+            const int64_t limit = e.position + delay;
+            if (limit >= last)
+                break;
+            const int sampled = sampledAt(h, e, limit);
+            ++h;
             edge(e.position, e.level, sampled);
         }
+        head = h;
     };
     uint8_t levels[kBatch + 1];
     // Past a delay of this many samples the ring could fill within a batch:
@@ -338,16 +372,29 @@ bool VkSoundWire::decodeFrames() {
             if (!progress.update(positions[0]))
                 return false;
             levels[0] = uint8_t(dataLevel);
+            // The few edges left wait at the ring's start, so that a batch
+            // writes into memory at hand, not across the whole ring.
+            if (tail - head <= 64 && head != 0) {
+                PendingEdge left[64];
+                const uint32_t n = tail - head;
+                for (uint32_t i = 0; i < n; ++i)
+                    left[i] = pending[(head + i) & (kPendingEdges - 1)];
+                std::copy(left, left + n, pending.get());
+                head = 0;
+                tail = n;
+            }
+            const uint32_t fresh = tail;
             for (int k = 0; k < count; ++k) {
                 const int c = channelBit(states[k], clockChannel);
                 levels[k + 1] = uint8_t(channelBit(states[k], dataChannel));
-                pending[tail & (kPendingEdges - 1)] = {positions[k], c};
+                pending[tail & (kPendingEdges - 1)] = {positions[k], c, k};
                 tail += uint32_t(c != clockLevel);
                 clockLevel = c;
             }
             dataLevel = levels[count];
+            positions[count] = INT64_MAX;
             // levels[j] follows the j changes at or before a sampling point.
-            takeEdges(positions, levels, positions[count - 1]);
+            takeEdges(positions, levels, positions[count - 1], fresh);
             continue;
         }
         if (count == 0) {
@@ -373,15 +420,15 @@ bool VkSoundWire::decodeFrames() {
             const int c = channelBit(states[k], clockChannel);
             if (c != clockLevel) {
                 clockLevel = c;
-                pending[tail++ & (kPendingEdges - 1)] = {q, c};
+                pending[tail++ & (kPendingEdges - 1)] = {q, c, k};
             }
         }
     }
     if (batched) {
         // The end: every edge left is sampled at the last level.
-        const int64_t end = INT64_MAX;
+        const int64_t end[2] = {INT64_MAX, INT64_MAX};
         const uint8_t last[1] = {uint8_t(dataLevel)};
-        takeEdges(&end, last, INT64_MAX);
+        takeEdges(end, last, INT64_MAX, tail);
     }
     if (m_writeMain) {
         // Never before an item already placed: the host looks items up in order.
