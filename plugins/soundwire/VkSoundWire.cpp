@@ -3,7 +3,6 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/soundwire/SoundWireSettings.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,11 +16,10 @@ inline int channelBit(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
 }
 
-// A clock change, its new level and its index in the batch it came in.
+// A clock change and its new level.
 struct PendingEdge {
     int64_t position;
     int level;
-    int index;
 };
 // A power of two; at a delay of more clock changes than this an edge is taken early.
 constexpr uint32_t kPendingEdges = 1u << 16;
@@ -280,25 +278,36 @@ bool VkSoundWire::decodeFrames() {
     uint32_t head = 0, tail = 0;
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
-    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel, 0};
+    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
     // A clock edge's data level once the walk passed its sampling point: the
-    // level after the last change at or before it.
-    // Edges from `fresh` on came in this batch: the changes up to theirs lie
-    // before their sampling point.
-    const auto takeEdges = [&](const int64_t* at, const uint8_t* levels, int64_t last, uint32_t fresh) {
-        const PendingEdge* ring = pending.get();
+    // level after the last change at or before it. levels[j] follows the j
+    // changes of the batch, and from `from` on they may lie past the point;
+    // mostly the edge's own change and one or two past it come before it.
+    const auto sampledAt = [](const int64_t* at, const uint8_t* levels, int from, int64_t limit) {
+        int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
+        while (at[j] <= limit)
+            ++j;
+        return int(levels[j]);
+    };
+    // The edges left from earlier batches, in turn; false when one still waits.
+    const auto takeWaiting = [&](const int64_t* at, const uint8_t* levels, int64_t last) {
+        while (head != tail) {
+            const PendingEdge e = pending[head & (kPendingEdges - 1)];
+            const int64_t limit = e.position + delaySamples;
+            if (limit >= last)
+                return false;
+            ++head;
+            edge(e.position, e.level, sampledAt(at, levels, 0, limit));
+        }
+        return true;
+    };
+    // The clock edges of a batch (changes `edges`, the clock after each in
+    // `clocks`); returns how many were taken, the others wait.
+    const auto takeBatch = [&](const int64_t* at, const uint8_t* levels, const uint8_t* clocks,
+                               const int* edges, int n, int64_t last) {
         const int64_t delay = delaySamples;
-        // Its change and one or two past it mostly lie before the sampling point.
-        const auto sampledAt = [at, levels, fresh](uint32_t h, const PendingEdge& e, int64_t limit) {
-            const int from = int32_t(h - fresh) >= 0 ? e.index + 1 : 0;
-            int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
-            while (at[j] <= limit)
-                ++j;
-            return int(levels[j]);
-        };
-        uint32_t h = head;
-        const uint32_t t = tail;
-        while (h != t) {
+        int m = 0;
+        while (m < n) {
             // The search for the sync byte, the common edge of a bus not yet
             // in step, over locals: every edge after the first flips the clock.
             if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
@@ -307,18 +316,18 @@ bool VkSoundWire::decodeFrames() {
                 int64_t before = prevChange;
                 uint8_t r = m_syncRegisters[0];
                 bool found = false;
-                for (; h != t; ++h) {
-                    const PendingEdge e = ring[h & (kPendingEdges - 1)];
-                    const int64_t limit = e.position + delay;
+                for (; m < n; ++m) {
+                    const int k = edges[m];
+                    const int64_t p = at[k], limit = p + delay;
                     if (limit >= last)
                         break;
-                    const int sampled = sampledAt(h, e, limit);
+                    const int sampled = sampledAt(at, levels, k + 1, limit);
                     const int bit = sampled != level;
                     level = sampled;
-                    slotSamples = e.position - before;
-                    before = e.position;
-                    clockNow = e.level;
-                    if (e.level)
+                    slotSamples = p - before;
+                    before = p;
+                    clockNow = clocks[k];
+                    if (clockNow)
                         continue;
                     if (oneRegister) {
                         if (r != kSyncByte) {
@@ -329,7 +338,7 @@ bool VkSoundWire::decodeFrames() {
                         continue;
                     }
                     found = true;
-                    ++h;
+                    ++m;
                     break;
                 }
                 if (oneRegister)
@@ -338,27 +347,26 @@ bool VkSoundWire::decodeFrames() {
                 prevClock = clockNow;
                 prevChange = before;
                 m_slotSamples = slotSamples;
-                if (found) {
-                    synced = skipping = true;
-                    slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
-                    parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
-                    firstParityWindow = true;
-                    levelCount = 0;
-                    continue;
-                }
-                break;
+                if (!found)
+                    break;
+                synced = skipping = true;
+                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                firstParityWindow = true;
+                levelCount = 0;
+                continue;
             }
-            const PendingEdge e = ring[h & (kPendingEdges - 1)];
-            const int64_t limit = e.position + delay;
+            const int k = edges[m];
+            const int64_t limit = at[k] + delay;
             if (limit >= last)
                 break;
-            const int sampled = sampledAt(h, e, limit);
-            ++h;
-            edge(e.position, e.level, sampled);
+            ++m;
+            edge(at[k], clocks[k], sampledAt(at, levels, k + 1, limit));
         }
-        head = h;
+        return m;
     };
-    uint8_t levels[kBatch + 1];
+    uint8_t levels[kBatch + 1], clocks[kBatch];
+    int edges[kBatch];
     // Past a delay of this many samples the ring could fill within a batch:
     // each change then waits for its own turn.
     const bool batched = delaySamples < int64_t(kPendingEdges) - 2 * kBatch;
@@ -372,29 +380,27 @@ bool VkSoundWire::decodeFrames() {
             if (!progress.update(positions[0]))
                 return false;
             levels[0] = uint8_t(dataLevel);
-            // The few edges left wait at the ring's start, so that a batch
-            // writes into memory at hand, not across the whole ring.
-            if (tail - head <= 64 && head != 0) {
-                PendingEdge left[64];
-                const uint32_t n = tail - head;
-                for (uint32_t i = 0; i < n; ++i)
-                    left[i] = pending[(head + i) & (kPendingEdges - 1)];
-                std::copy(left, left + n, pending.get());
-                head = 0;
-                tail = n;
-            }
-            const uint32_t fresh = tail;
+            int n = 0;
             for (int k = 0; k < count; ++k) {
                 const int c = channelBit(states[k], clockChannel);
                 levels[k + 1] = uint8_t(channelBit(states[k], dataChannel));
-                pending[tail & (kPendingEdges - 1)] = {positions[k], c, k};
-                tail += uint32_t(c != clockLevel);
+                clocks[k] = uint8_t(c);
+                edges[n] = k;
+                n += c != clockLevel;
                 clockLevel = c;
             }
             dataLevel = levels[count];
             positions[count] = INT64_MAX;
-            // levels[j] follows the j changes at or before a sampling point.
-            takeEdges(positions, levels, positions[count - 1], fresh);
+            const int64_t last = positions[count - 1];
+            const int taken = takeWaiting(positions, levels, last)
+                                  ? takeBatch(positions, levels, clocks, edges, n, last)
+                                  : 0;
+            // The few edges left wait at the ring's start, so that they are
+            // written into memory at hand, not across the whole ring.
+            if (head == tail)
+                head = tail = 0;
+            for (int m = taken; m < n; ++m)
+                pending[tail++ & (kPendingEdges - 1)] = {positions[edges[m]], clocks[edges[m]]};
             continue;
         }
         if (count == 0) {
@@ -420,7 +426,7 @@ bool VkSoundWire::decodeFrames() {
             const int c = channelBit(states[k], clockChannel);
             if (c != clockLevel) {
                 clockLevel = c;
-                pending[tail++ & (kPendingEdges - 1)] = {q, c, k};
+                pending[tail++ & (kPendingEdges - 1)] = {q, c};
             }
         }
     }
@@ -428,7 +434,7 @@ bool VkSoundWire::decodeFrames() {
         // The end: every edge left is sampled at the last level.
         const int64_t end[2] = {INT64_MAX, INT64_MAX};
         const uint8_t last[1] = {uint8_t(dataLevel)};
-        takeEdges(end, last, INT64_MAX, tail);
+        takeWaiting(end, last, INT64_MAX);
     }
     if (m_writeMain) {
         // Never before an item already placed: the host looks items up in order.
