@@ -313,7 +313,7 @@ bool VkSoundWire::decodeFrames() {
             if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
                 const bool oneRegister = m_columns == 2;
                 int level = prevLevel, clockNow = prevClock;
-                int64_t before = prevChange;
+                int64_t before = prevChange, gap = slotSamples;
                 uint8_t r = m_syncRegisters[0];
                 bool found = false;
                 for (; m < n; ++m) {
@@ -322,9 +322,9 @@ bool VkSoundWire::decodeFrames() {
                     if (limit >= last)
                         break;
                     const int sampled = sampledAt(at, levels, k + 1, limit);
-                    const int bit = sampled != level;
+                    const int bit = sampled ^ level;
                     level = sampled;
-                    slotSamples = p - before;
+                    gap = p - before;
                     before = p;
                     clockNow = clocks[k];
                     if (clockNow)
@@ -346,7 +346,8 @@ bool VkSoundWire::decodeFrames() {
                 prevLevel = level;
                 prevClock = clockNow;
                 prevChange = before;
-                m_slotSamples = slotSamples;
+                slotSamples = gap;
+                m_slotSamples = gap;
                 if (!found)
                     break;
                 synced = skipping = true;
