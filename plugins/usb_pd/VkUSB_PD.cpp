@@ -81,6 +81,77 @@ inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
     return true;
 }
 
+// A run of common field edges on one line while the other stands still:
+// pdQuickEdge's bits and half bits over locals, and also the bit that ends a
+// data symbol which does not end its field. Changes the line as the line
+// handler would; returns the first change it left to the handler.
+__attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
+                                         int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
+                                         uint8_t levelO) {
+    const int64_t ui = s.ui;
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
+    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, interval = s.lastInterval;
+    int lastResult = s.lastResult, symbolBits = s.symbolBits, nibbles = s.nibbles;
+    uint32_t symbol = s.symbol, value = s.value;
+    bool invalid = s.invalidSymbol;
+    uint8_t level = s.level;
+    const int start = i;
+    for (; i < n; ++i) {
+        const uint8_t l = (states[i][byteL] & maskL) ? 1 : 0;
+        const uint8_t o = (states[i][byteO] & maskO) ? 1 : 0;
+        if (o != levelO || l == level)
+            break;
+        const int64_t d = at[i] - prevEdge;
+        const int64_t second = -int64_t(lastResult == 2);
+        const int64_t whole = (d + (firstHalf & second)) * 1000;
+        const int64_t lo = whole >= 785 * ui;
+        const int64_t hi = whole <= (1510 - (90 & second)) * ui;
+        const int64_t half = ~second & (lo ^ 1);
+        const int64_t bit = lo & hi;
+        if (((half | bit) ^ 1) | (d * 10 < ui))
+            break;
+        const uint32_t b = uint32_t(bit & second & 1);
+        if (bit & (symbolBits == 4)) {
+            if (nibbles + 1 >= needed)
+                break;
+            uint8_t nibble = kNibbleOfSymbol[(symbol | b << 4) & 31];
+            invalid |= nibble == 0xFF;
+            nibble = nibble == 0xFF ? 0 : nibble;
+            value |= uint32_t(nibble) << (4 * nibbles);
+            ++nibbles;
+            symbol = 0;
+            symbolBits = 0;
+        } else {
+            symbol |= b << symbolBits;
+            symbolBits += int(bit);
+        }
+        firstHalf = half ? d : firstHalf;
+        lastResult = int(half * 2 + (bit & second & 1));
+        interval = d;
+        prevEdge = at[i];
+        level = l;
+    }
+    if (i != start) {
+        s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
+        s.level = s.prevLevel = level;
+        s.lastInterval = interval;
+        s.firstHalf = firstHalf;
+        s.lastResult = lastResult;
+        s.symbol = symbol;
+        s.symbolBits = symbolBits;
+        s.value = value;
+        s.nibbles = nibbles;
+        s.invalidSymbol = invalid;
+    }
+    return i;
+}
+
+// A line that pdFieldRun may take on.
+inline bool pdInField(const PdLineState& s) {
+    return s.stage >= PdLineState::Header && s.stage <= PdLineState::Crc && !s.resync && !s.restart &&
+           s.lastResult <= 2;
+}
+
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
 
@@ -265,6 +336,16 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         if (!progress.update(at[0]))
             return false;
         for (int i = 0; i < n; ++i) {
+            // A packet's fields run on one line while the other stands still.
+            if (pdInField(m_state[0])) {
+                i = pdFieldRun(m_state[0], at, states, i, n, byte0, mask0, byte1, mask1, level1);
+                level0 = m_state[0].level;
+            } else if (pdInField(m_state[1])) {
+                i = pdFieldRun(m_state[1], at, states, i, n, byte1, mask1, byte0, mask0, level0);
+                level1 = m_state[1].level;
+            }
+            if (i == n)
+                break;
             const uint8_t l0 = (states[i][byte0] & mask0) ? 1 : 0;
             const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
             if (l0 != level0) {
