@@ -24,6 +24,60 @@ struct PendingEdge {
 // A power of two; at a delay of more clock changes than this an edge is taken early.
 constexpr uint32_t kPendingEdges = 1u << 16;
 
+// The data level after the last change at or before a sampling point:
+// levels[j] follows the j changes of the batch, and from `from` on they may
+// lie past the point; mostly one or two do not.
+inline int sampledAt(const int64_t* at, const uint8_t* levels, int from, int64_t limit) {
+    int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
+    while (at[j] <= limit)
+        ++j;
+    return int(levels[j]);
+}
+
+// The sync search of a two-column bus over a batch's clock edges: the data
+// line's level at the last edge, the clock's, the last edge, the slot length
+// and the one sync register.
+struct SyncSearch {
+    int level, clock;
+    int64_t before, gap;
+    uint8_t reg;
+};
+
+// From edge m on, until the register holds the sync byte at a falling edge
+// (true, m past that edge) or an edge waits for the next batch.
+__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const uint8_t* levels,
+                                                const uint8_t* clocks, const int* edges, int& m, int n,
+                                                int64_t last, int64_t delay) {
+    int level = st.level, clock = st.clock;
+    int64_t before = st.before, gap = st.gap;
+    uint8_t r = st.reg;
+    bool found = false;
+    int i = m;
+    for (; i < n; ++i) {
+        const int k = edges[i];
+        const int64_t p = at[k], limit = p + delay;
+        if (limit >= last)
+            break;
+        const int sampled = sampledAt(at, levels, k + 1, limit);
+        const int bit = sampled ^ level;
+        level = sampled;
+        gap = p - before;
+        before = p;
+        clock = clocks[k];
+        if (clock)
+            continue;
+        if (r == kSyncByte) {
+            found = true;
+            ++i;
+            break;
+        }
+        r = uint8_t(r << 1 | bit);
+    }
+    st = {level, clock, before, gap, r};
+    m = i;
+    return found;
+}
+
 } // namespace
 
 bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
@@ -279,16 +333,6 @@ bool VkSoundWire::decodeFrames() {
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
     pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
-    // A clock edge's data level once the walk passed its sampling point: the
-    // level after the last change at or before it. levels[j] follows the j
-    // changes of the batch, and from `from` on they may lie past the point;
-    // mostly the edge's own change and one or two past it come before it.
-    const auto sampledAt = [](const int64_t* at, const uint8_t* levels, int from, int64_t limit) {
-        int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
-        while (at[j] <= limit)
-            ++j;
-        return int(levels[j]);
-    };
     // The edges left from earlier batches, in turn; false when one still waits.
     const auto takeWaiting = [&](const int64_t* at, const uint8_t* levels, int64_t last) {
         while (head != tail) {
@@ -312,6 +356,23 @@ bool VkSoundWire::decodeFrames() {
             // in step, over locals: every edge after the first flips the clock.
             if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
                 const bool oneRegister = m_columns == 2;
+                if (oneRegister) {
+                    SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
+                    const bool found = searchTwoColumns(st, at, levels, clocks, edges, m, n, last, delay);
+                    m_syncRegisters[0] = st.reg;
+                    prevLevel = st.level;
+                    prevClock = st.clock;
+                    prevChange = st.before;
+                    slotSamples = m_slotSamples = st.gap;
+                    if (!found)
+                        break;
+                    synced = skipping = true;
+                    slot = 65;
+                    parityCounter = 2 * m_rows - 24;
+                    firstParityWindow = true;
+                    levelCount = 0;
+                    continue;
+                }
                 int level = prevLevel, clockNow = prevClock;
                 int64_t before = prevChange, gap = slotSamples;
                 uint8_t r = m_syncRegisters[0];
@@ -357,6 +418,42 @@ bool VkSoundWire::decodeFrames() {
                 levelCount = 0;
                 continue;
             }
+            // The rest of the frame in which the sync byte was found: its
+            // slots only counted, the parity window kept.
+            if (started && synced && skipping && !noSyncDue) {
+                const int frameSlots = m_rows * m_columns;
+                bool ended = false;
+                for (; m < n && !ended; ++m) {
+                    const int k = edges[m];
+                    const int64_t p = at[k], limit = p + delay;
+                    if (limit >= last)
+                        break;
+                    const int sampled = sampledAt(at, levels, k + 1, limit);
+                    slotSamples = p - prevChange;
+                    prevChange = p;
+                    prevClock = clocks[k];
+                    prevLevel = sampled;
+                    ++parityCounter;
+                    if (!firstParityWindow)
+                        levelCount += sampled;
+                    if (parityCounter >= frameSlots) {
+                        if (!firstParityWindow)
+                            expectedParity = levelCount & 1;
+                        levelCount = 0;
+                        parityCounter = 0;
+                        firstParityWindow = false;
+                    }
+                    if (++slot >= frameSlots) {
+                        slot = slotRow = slotColumn = 0;
+                        skipping = false;
+                        ended = true;
+                    }
+                }
+                m_slotSamples = slotSamples;
+                if (!ended)
+                    break;
+                continue;
+            }
             const int k = edges[m];
             const int64_t limit = at[k] + delay;
             if (limit >= last)
@@ -381,14 +478,17 @@ bool VkSoundWire::decodeFrames() {
             if (!progress.update(positions[0]))
                 return false;
             levels[0] = uint8_t(dataLevel);
+            const int clockByte = clockChannel >> 3, dataByte = dataChannel >> 3;
+            const uint8_t clockMask = uint8_t(1u << (clockChannel & 7)), dataMask = uint8_t(1u << (dataChannel & 7));
+            for (int k = 0; k < count; ++k) {
+                levels[k + 1] = (states[k][dataByte] & dataMask) ? 1 : 0;
+                clocks[k] = (states[k][clockByte] & clockMask) ? 1 : 0;
+            }
             int n = 0;
             for (int k = 0; k < count; ++k) {
-                const int c = channelBit(states[k], clockChannel);
-                levels[k + 1] = uint8_t(channelBit(states[k], dataChannel));
-                clocks[k] = uint8_t(c);
                 edges[n] = k;
-                n += c != clockLevel;
-                clockLevel = c;
+                n += clocks[k] != clockLevel;
+                clockLevel = clocks[k];
             }
             dataLevel = levels[count];
             positions[count] = INT64_MAX;
