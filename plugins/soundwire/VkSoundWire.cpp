@@ -24,14 +24,24 @@ struct PendingEdge {
 // A power of two; at a delay of more clock changes than this an edge is taken early.
 constexpr uint32_t kPendingEdges = 1u << 16;
 
-// The data level after the last change at or before a sampling point:
-// levels[j] follows the j changes of the batch, and from `from` on they may
-// lie past the point; mostly one or two do not.
-inline int sampledAt(const int64_t* at, const uint8_t* levels, int from, int64_t limit) {
+// A batch's changes and where its lines lie in their records.
+struct BatchLines {
+    const uint8_t (*states)[16];
+    int clockByte, dataByte;
+    uint8_t clockMask, dataMask;
+    int before; // the data level before the batch
+    int clockAt(int k) const { return (states[k][clockByte] & clockMask) ? 1 : 0; }
+    // The level after the first j changes.
+    int dataAfter(int j) const { return j ? ((states[j - 1][dataByte] & dataMask) ? 1 : 0) : before; }
+};
+
+// The data level after the last change at or before a sampling point; from
+// change `from` on they may lie past it, mostly one or two do not.
+inline int sampledAt(const int64_t* at, const BatchLines& lines, int from, int64_t limit) {
     int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
     while (at[j] <= limit)
         ++j;
-    return int(levels[j]);
+    return lines.dataAfter(j);
 }
 
 // The sync search of a two-column bus over a batch's clock edges: the data
@@ -45,9 +55,8 @@ struct SyncSearch {
 
 // From edge m on, until the register holds the sync byte at a falling edge
 // (true, m past that edge) or an edge waits for the next batch.
-__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const uint8_t* levels,
-                                                const uint8_t* clocks, const int* edges, int& m, int n,
-                                                int64_t last, int64_t delay) {
+__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const BatchLines& lines,
+                                                const int* edges, int& m, int n, int64_t last, int64_t delay) {
     int level = st.level, clock = st.clock;
     int64_t before = st.before, gap = st.gap;
     uint8_t r = st.reg;
@@ -58,12 +67,13 @@ __attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* a
         const int64_t p = at[k], limit = p + delay;
         if (limit >= last)
             break;
-        const int sampled = sampledAt(at, levels, k + 1, limit);
+        const int sampled = sampledAt(at, lines, k + 1, limit);
         const int bit = sampled ^ level;
         level = sampled;
         gap = p - before;
         before = p;
-        clock = clocks[k];
+        // Each edge of the batch turns the clock the other way.
+        clock ^= 1;
         if (clock)
             continue;
         if (r == kSyncByte) {
@@ -334,20 +344,20 @@ bool VkSoundWire::decodeFrames() {
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
     pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
     // The edges left from earlier batches, in turn; false when one still waits.
-    const auto takeWaiting = [&](const int64_t* at, const uint8_t* levels, int64_t last) {
+    const auto takeWaiting = [&](const int64_t* at, const BatchLines& lines, int64_t last) {
         while (head != tail) {
             const PendingEdge e = pending[head & (kPendingEdges - 1)];
             const int64_t limit = e.position + delaySamples;
             if (limit >= last)
                 return false;
             ++head;
-            edge(e.position, e.level, sampledAt(at, levels, 0, limit));
+            edge(e.position, e.level, sampledAt(at, lines, 0, limit));
         }
         return true;
     };
     // The clock edges of a batch (changes `edges`, the clock after each in
     // `clocks`); returns how many were taken, the others wait.
-    const auto takeBatch = [&](const int64_t* at, const uint8_t* levels, const uint8_t* clocks,
+    const auto takeBatch = [&](const int64_t* at, const BatchLines& lines,
                                const int* edges, int n, int64_t last) {
         const int64_t delay = delaySamples;
         int m = 0;
@@ -358,7 +368,7 @@ bool VkSoundWire::decodeFrames() {
                 const bool oneRegister = m_columns == 2;
                 if (oneRegister) {
                     SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
-                    const bool found = searchTwoColumns(st, at, levels, clocks, edges, m, n, last, delay);
+                    const bool found = searchTwoColumns(st, at, lines, edges, m, n, last, delay);
                     m_syncRegisters[0] = st.reg;
                     prevLevel = st.level;
                     prevClock = st.clock;
@@ -382,12 +392,12 @@ bool VkSoundWire::decodeFrames() {
                     const int64_t p = at[k], limit = p + delay;
                     if (limit >= last)
                         break;
-                    const int sampled = sampledAt(at, levels, k + 1, limit);
+                    const int sampled = sampledAt(at, lines, k + 1, limit);
                     const int bit = sampled ^ level;
                     level = sampled;
                     gap = p - before;
                     before = p;
-                    clockNow = clocks[k];
+                    clockNow = lines.clockAt(k);
                     if (clockNow)
                         continue;
                     if (oneRegister) {
@@ -428,10 +438,10 @@ bool VkSoundWire::decodeFrames() {
                     const int64_t p = at[k], limit = p + delay;
                     if (limit >= last)
                         break;
-                    const int sampled = sampledAt(at, levels, k + 1, limit);
+                    const int sampled = sampledAt(at, lines, k + 1, limit);
                     slotSamples = p - prevChange;
                     prevChange = p;
-                    prevClock = clocks[k];
+                    prevClock = lines.clockAt(k);
                     prevLevel = sampled;
                     ++parityCounter;
                     if (!firstParityWindow)
@@ -459,17 +469,18 @@ bool VkSoundWire::decodeFrames() {
             if (limit >= last)
                 break;
             ++m;
-            edge(at[k], clocks[k], sampledAt(at, levels, k + 1, limit));
+            edge(at[k], lines.clockAt(k), sampledAt(at, lines, k + 1, limit));
         }
         return m;
     };
-    uint8_t levels[kBatch + 1], clocks[kBatch];
     int edges[kBatch];
     // Past a delay of this many samples the ring could fill within a batch:
     // each change then waits for its own turn.
     const bool batched = delaySamples < int64_t(kPendingEdges) - 2 * kBatch;
     uint8_t lastState[16];
     memcpy(lastState, state, 16);
+    BatchLines lines{states, clockChannel >> 3, dataChannel >> 3, uint8_t(1u << (clockChannel & 7)),
+                     uint8_t(1u << (dataChannel & 7)), 0};
     for (bool more = true; more;) {
         int count = clock.nextChanges(positions, states, kBatch);
         if (batched) {
@@ -477,31 +488,24 @@ bool VkSoundWire::decodeFrames() {
                 break;
             if (!progress.update(positions[0]))
                 return false;
-            levels[0] = uint8_t(dataLevel);
-            const int clockByte = clockChannel >> 3, dataByte = dataChannel >> 3;
-            const uint8_t clockMask = uint8_t(1u << (clockChannel & 7)), dataMask = uint8_t(1u << (dataChannel & 7));
-            for (int k = 0; k < count; ++k) {
-                levels[k + 1] = (states[k][dataByte] & dataMask) ? 1 : 0;
-                clocks[k] = (states[k][clockByte] & clockMask) ? 1 : 0;
-            }
+            lines.before = dataLevel;
             int n = 0;
             for (int k = 0; k < count; ++k) {
+                const int c = lines.clockAt(k);
                 edges[n] = k;
-                n += clocks[k] != clockLevel;
-                clockLevel = clocks[k];
+                n += c != clockLevel;
+                clockLevel = c;
             }
-            dataLevel = levels[count];
+            dataLevel = lines.dataAfter(count);
             positions[count] = INT64_MAX;
             const int64_t last = positions[count - 1];
-            const int taken = takeWaiting(positions, levels, last)
-                                  ? takeBatch(positions, levels, clocks, edges, n, last)
-                                  : 0;
+            const int taken = takeWaiting(positions, lines, last) ? takeBatch(positions, lines, edges, n, last) : 0;
             // The few edges left wait at the ring's start, so that they are
             // written into memory at hand, not across the whole ring.
             if (head == tail)
                 head = tail = 0;
             for (int m = taken; m < n; ++m)
-                pending[tail++ & (kPendingEdges - 1)] = {positions[edges[m]], clocks[edges[m]]};
+                pending[tail++ & (kPendingEdges - 1)] = {positions[edges[m]], lines.clockAt(edges[m])};
             continue;
         }
         if (count == 0) {
@@ -534,8 +538,8 @@ bool VkSoundWire::decodeFrames() {
     if (batched) {
         // The end: every edge left is sampled at the last level.
         const int64_t end[2] = {INT64_MAX, INT64_MAX};
-        const uint8_t last[1] = {uint8_t(dataLevel)};
-        takeWaiting(end, last, INT64_MAX);
+        lines.before = dataLevel;
+        takeWaiting(end, lines, INT64_MAX);
     }
     if (m_writeMain) {
         // Never before an item already placed: the host looks items up in order.
