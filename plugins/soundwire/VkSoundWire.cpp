@@ -61,13 +61,21 @@ __attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* a
     int64_t before = st.before, gap = st.gap;
     uint8_t r = st.reg;
     bool found = false;
+    const uint8_t (*const states)[16] = lines.states;
+    const int dataByte = lines.dataByte;
+    const uint8_t dataMask = lines.dataMask;
     int i = m;
     for (; i < n; ++i) {
         const int k = edges[i];
         const int64_t p = at[k], limit = p + delay;
         if (limit >= last)
             break;
-        const int sampled = sampledAt(at, lines, k + 1, limit);
+        // The edge's own change and mostly one or two past it lie before its
+        // sampling point; the level after the last of them.
+        int j = k + int(at[k + 1] <= limit) + int(at[k + 2] <= limit);
+        while (at[j + 1] <= limit)
+            ++j;
+        const int sampled = (states[j][dataByte] & dataMask) ? 1 : 0;
         const int bit = sampled ^ level;
         level = sampled;
         gap = p - before;
