@@ -363,8 +363,8 @@ bool VkSoundWire::decodeFrames() {
         }
         return true;
     };
-    // The clock edges of a batch (changes `edges`, the clock after each in
-    // `clocks`); returns how many were taken, the others wait.
+    // The clock edges of a batch (the changes `edges` name); returns how many
+    // were taken, the others wait.
     const auto takeBatch = [&](const int64_t* at, const BatchLines& lines,
                                const int* edges, int n, int64_t last) {
         const int64_t delay = delaySamples;
@@ -373,8 +373,7 @@ bool VkSoundWire::decodeFrames() {
             // The search for the sync byte, the common edge of a bus not yet
             // in step, over locals: every edge after the first flips the clock.
             if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
-                const bool oneRegister = m_columns == 2;
-                if (oneRegister) {
+                if (m_columns == 2) {
                     SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
                     const bool found = searchTwoColumns(st, at, lines, edges, m, n, last, delay);
                     m_syncRegisters[0] = st.reg;
@@ -393,7 +392,6 @@ bool VkSoundWire::decodeFrames() {
                 }
                 int level = prevLevel, clockNow = prevClock;
                 int64_t before = prevChange, gap = slotSamples;
-                uint8_t r = m_syncRegisters[0];
                 bool found = false;
                 for (; m < n; ++m) {
                     const int k = edges[m];
@@ -406,22 +404,12 @@ bool VkSoundWire::decodeFrames() {
                     gap = p - before;
                     before = p;
                     clockNow = lines.clockAt(k);
-                    if (clockNow)
+                    if (clockNow || !matchSyncRegister(m_columns, bit))
                         continue;
-                    if (oneRegister) {
-                        if (r != kSyncByte) {
-                            r = uint8_t(r << 1 | bit);
-                            continue;
-                        }
-                    } else if (!matchSyncRegister(m_columns, bit)) {
-                        continue;
-                    }
                     found = true;
                     ++m;
                     break;
                 }
-                if (oneRegister)
-                    m_syncRegisters[0] = r;
                 prevLevel = level;
                 prevClock = clockNow;
                 prevChange = before;
@@ -430,8 +418,8 @@ bool VkSoundWire::decodeFrames() {
                 if (!found)
                     break;
                 synced = skipping = true;
-                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
-                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                slot = 32 * m_columns - 1;
+                parityCounter = m_columns * (m_rows - 12) - 2;
                 firstParityWindow = true;
                 levelCount = 0;
                 continue;
