@@ -85,6 +85,7 @@ inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
 // pdQuickEdge's bits and half bits over locals, and also the bit that ends a
 // data symbol which does not end its field. Changes the line as the line
 // handler would; returns the first change it left to the handler.
+template <bool kOneByte>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
                                          uint8_t levelO) {
@@ -94,17 +95,18 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     const int64_t atLeast = (785 * ui + 999) / 1000, wholeMost = 1510 * ui / 1000,
                   secondMost = 1420 * ui / 1000, shortest = (ui + 9) / 10;
     const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
-    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, interval = s.lastInterval;
+    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf;
     int64_t second = -int64_t(s.lastResult == 2);
     uint32_t lastBit = uint32_t(s.lastResult & 1);
     uint32_t symbol = s.symbol, value = s.value, invalid = s.invalidSymbol;
     int symbolBits = s.symbolBits, nibbles = s.nibbles;
-    // The line moves and the other does not.
-    uint8_t wantL = s.level ? 0 : maskL;
+    // The line moves and the other does not; with both in one byte, one test.
+    const uint8_t both = kOneByte ? uint8_t(maskL | maskO) : maskL;
+    uint8_t want = uint8_t((s.level ? 0 : maskL) | (kOneByte && levelO ? maskO : 0));
     const uint8_t wantO = levelO ? maskO : 0;
     const int start = i;
     for (; i < n; ++i) {
-        if ((states[i][byteL] & maskL) != wantL || (states[i][byteO] & maskO) != wantO)
+        if ((states[i][byteL] & both) != want || (!kOneByte && (states[i][byteO] & maskO) != wantO))
             break;
         const int64_t d = at[i] - prevEdge;
         const int64_t whole = d + (firstHalf & second);
@@ -132,15 +134,14 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         firstHalf = half ? d : firstHalf;
         second = -half;
         lastBit = b;
-        interval = d;
         prevEdge = at[i];
-        wantL ^= maskL;
+        want ^= maskL;
     }
     if (i != start) {
-        const uint8_t level = wantL ? 0 : 1;
+        const uint8_t level = (want & maskL) ? 0 : 1;
+        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : s.prevEdge);
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
         s.level = s.prevLevel = level;
-        s.lastInterval = interval;
         s.firstHalf = firstHalf;
         s.lastResult = second ? 2 : int(lastBit);
         s.symbol = symbol;
@@ -452,7 +453,9 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
                     const uint8_t maskL = line ? mask1 : mask0, maskO = line ? mask0 : mask1;
                     const uint8_t levelO = line ? level0 : level1;
                     if (pdInField(s))
-                        i = pdFieldRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
+                        i = byteL == byteO
+                                ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
+                                : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
                     else if (pdInSearch(s))
                         i = pdSearchRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, m_sampleRate,
                                         strict, full, fallback);
