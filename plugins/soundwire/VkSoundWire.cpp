@@ -24,6 +24,78 @@ struct PendingEdge {
 // A power of two; at a delay of more clock changes than this an edge is taken early.
 constexpr uint32_t kPendingEdges = 1u << 16;
 
+// A batch's changes and where its lines lie in their records.
+struct BatchLines {
+    const uint8_t (*states)[16];
+    int clockByte, dataByte;
+    uint8_t clockMask, dataMask;
+    int before; // the data level before the batch
+    int clockAt(int k) const { return (states[k][clockByte] & clockMask) ? 1 : 0; }
+    // The level after the first j changes.
+    int dataAfter(int j) const { return j ? ((states[j - 1][dataByte] & dataMask) ? 1 : 0) : before; }
+};
+
+// The data level after the last change at or before a sampling point; from
+// change `from` on they may lie past it, mostly one or two do not.
+inline int sampledAt(const int64_t* at, const BatchLines& lines, int from, int64_t limit) {
+    int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
+    while (at[j] <= limit)
+        ++j;
+    return lines.dataAfter(j);
+}
+
+// The sync search of a two-column bus over a batch's clock edges: the data
+// line's level at the last edge, the clock's, the last edge, the slot length
+// and the one sync register.
+struct SyncSearch {
+    int level, clock;
+    int64_t before, gap;
+    uint8_t reg;
+};
+
+// From edge m on, until the register holds the sync byte at a falling edge
+// (true, m past that edge) or an edge waits for the next batch.
+__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const BatchLines& lines,
+                                                const int* edges, int& m, int n, int64_t last, int64_t delay) {
+    int level = st.level, clock = st.clock;
+    int64_t before = st.before, gap = st.gap;
+    uint8_t r = st.reg;
+    bool found = false;
+    const uint8_t (*const states)[16] = lines.states;
+    const int dataByte = lines.dataByte;
+    const uint8_t dataMask = lines.dataMask;
+    int i = m;
+    for (; i < n; ++i) {
+        const int k = edges[i];
+        const int64_t p = at[k], limit = p + delay;
+        if (limit >= last)
+            break;
+        // The edge's own change and mostly one or two past it lie before its
+        // sampling point; the level after the last of them.
+        int j = k + int(at[k + 1] <= limit) + int(at[k + 2] <= limit);
+        while (at[j + 1] <= limit)
+            ++j;
+        const int sampled = (states[j][dataByte] & dataMask) ? 1 : 0;
+        const int bit = sampled ^ level;
+        level = sampled;
+        gap = p - before;
+        before = p;
+        // Each edge of the batch turns the clock the other way.
+        clock ^= 1;
+        if (clock)
+            continue;
+        if (r == kSyncByte) {
+            found = true;
+            ++i;
+            break;
+        }
+        r = uint8_t(r << 1 | bit);
+    }
+    st = {level, clock, before, gap, r};
+    m = i;
+    return found;
+}
+
 } // namespace
 
 bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
@@ -269,7 +341,8 @@ bool VkSoundWire::decodeFrames() {
         m_staticSyncOk = false;
     };
 
-    int64_t positions[kBatch];
+    // One more for the end of the batch, past every sampling point.
+    int64_t positions[kBatch + 1];
     uint8_t states[kBatch][16];
     // Clock changes wait here until the walk has passed their sampling point:
     // one walk over both lines serves clock and data.
@@ -278,10 +351,159 @@ bool VkSoundWire::decodeFrames() {
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
     pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
+    // The edges left from earlier batches, in turn; false when one still waits.
+    const auto takeWaiting = [&](const int64_t* at, const BatchLines& lines, int64_t last) {
+        while (head != tail) {
+            const PendingEdge e = pending[head & (kPendingEdges - 1)];
+            const int64_t limit = e.position + delaySamples;
+            if (limit >= last)
+                return false;
+            ++head;
+            edge(e.position, e.level, sampledAt(at, lines, 0, limit));
+        }
+        return true;
+    };
+    // The clock edges of a batch (the changes `edges` name); returns how many
+    // were taken, the others wait.
+    const auto takeBatch = [&](const int64_t* at, const BatchLines& lines,
+                               const int* edges, int n, int64_t last) {
+        const int64_t delay = delaySamples;
+        int m = 0;
+        while (m < n) {
+            // The search for the sync byte, the common edge of a bus not yet
+            // in step, over locals: every edge after the first flips the clock.
+            if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
+                if (m_columns == 2) {
+                    SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
+                    const bool found = searchTwoColumns(st, at, lines, edges, m, n, last, delay);
+                    m_syncRegisters[0] = st.reg;
+                    prevLevel = st.level;
+                    prevClock = st.clock;
+                    prevChange = st.before;
+                    slotSamples = m_slotSamples = st.gap;
+                    if (!found)
+                        break;
+                    synced = skipping = true;
+                    slot = 65;
+                    parityCounter = 2 * m_rows - 24;
+                    firstParityWindow = true;
+                    levelCount = 0;
+                    continue;
+                }
+                int level = prevLevel, clockNow = prevClock;
+                int64_t before = prevChange, gap = slotSamples;
+                bool found = false;
+                for (; m < n; ++m) {
+                    const int k = edges[m];
+                    const int64_t p = at[k], limit = p + delay;
+                    if (limit >= last)
+                        break;
+                    const int sampled = sampledAt(at, lines, k + 1, limit);
+                    const int bit = sampled ^ level;
+                    level = sampled;
+                    gap = p - before;
+                    before = p;
+                    clockNow = lines.clockAt(k);
+                    if (clockNow || !matchSyncRegister(m_columns, bit))
+                        continue;
+                    found = true;
+                    ++m;
+                    break;
+                }
+                prevLevel = level;
+                prevClock = clockNow;
+                prevChange = before;
+                slotSamples = gap;
+                m_slotSamples = gap;
+                if (!found)
+                    break;
+                synced = skipping = true;
+                slot = 32 * m_columns - 1;
+                parityCounter = m_columns * (m_rows - 12) - 2;
+                firstParityWindow = true;
+                levelCount = 0;
+                continue;
+            }
+            // The rest of the frame in which the sync byte was found: its
+            // slots only counted, the parity window kept.
+            if (started && synced && skipping && !noSyncDue) {
+                const int frameSlots = m_rows * m_columns;
+                bool ended = false;
+                for (; m < n && !ended; ++m) {
+                    const int k = edges[m];
+                    const int64_t p = at[k], limit = p + delay;
+                    if (limit >= last)
+                        break;
+                    const int sampled = sampledAt(at, lines, k + 1, limit);
+                    slotSamples = p - prevChange;
+                    prevChange = p;
+                    prevClock = lines.clockAt(k);
+                    prevLevel = sampled;
+                    ++parityCounter;
+                    if (!firstParityWindow)
+                        levelCount += sampled;
+                    if (parityCounter >= frameSlots) {
+                        if (!firstParityWindow)
+                            expectedParity = levelCount & 1;
+                        levelCount = 0;
+                        parityCounter = 0;
+                        firstParityWindow = false;
+                    }
+                    if (++slot >= frameSlots) {
+                        slot = slotRow = slotColumn = 0;
+                        skipping = false;
+                        ended = true;
+                    }
+                }
+                m_slotSamples = slotSamples;
+                if (!ended)
+                    break;
+                continue;
+            }
+            const int k = edges[m];
+            const int64_t limit = at[k] + delay;
+            if (limit >= last)
+                break;
+            ++m;
+            edge(at[k], lines.clockAt(k), sampledAt(at, lines, k + 1, limit));
+        }
+        return m;
+    };
+    int edges[kBatch];
+    // Past a delay of this many samples the ring could fill within a batch:
+    // each change then waits for its own turn.
+    const bool batched = delaySamples < int64_t(kPendingEdges) - 2 * kBatch;
     uint8_t lastState[16];
     memcpy(lastState, state, 16);
+    BatchLines lines{states, clockChannel >> 3, dataChannel >> 3, uint8_t(1u << (clockChannel & 7)),
+                     uint8_t(1u << (dataChannel & 7)), 0};
     for (bool more = true; more;) {
         int count = clock.nextChanges(positions, states, kBatch);
+        if (batched) {
+            if (count == 0)
+                break;
+            if (!progress.update(positions[0]))
+                return false;
+            lines.before = dataLevel;
+            int n = 0;
+            for (int k = 0; k < count; ++k) {
+                const int c = lines.clockAt(k);
+                edges[n] = k;
+                n += c != clockLevel;
+                clockLevel = c;
+            }
+            dataLevel = lines.dataAfter(count);
+            positions[count] = INT64_MAX;
+            const int64_t last = positions[count - 1];
+            const int taken = takeWaiting(positions, lines, last) ? takeBatch(positions, lines, edges, n, last) : 0;
+            // The few edges left wait at the ring's start, so that they are
+            // written into memory at hand, not across the whole ring.
+            if (head == tail)
+                head = tail = 0;
+            for (int m = taken; m < n; ++m)
+                pending[tail++ & (kPendingEdges - 1)] = {positions[edges[m]], lines.clockAt(edges[m])};
+            continue;
+        }
         if (count == 0) {
             // The end: a change past every sampling point takes the edges left.
             more = false;
@@ -308,6 +530,12 @@ bool VkSoundWire::decodeFrames() {
                 pending[tail++ & (kPendingEdges - 1)] = {q, c};
             }
         }
+    }
+    if (batched) {
+        // The end: every edge left is sampled at the last level.
+        const int64_t end[2] = {INT64_MAX, INT64_MAX};
+        lines.before = dataLevel;
+        takeWaiting(end, lines, INT64_MAX);
     }
     if (m_writeMain) {
         // Never before an item already placed: the host looks items up in order.

@@ -81,6 +81,84 @@ inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
     return true;
 }
 
+// A run of common field edges on one line while the other stands still:
+// pdQuickEdge's bits and half bits over locals, and also the bit that ends a
+// data symbol which does not end its field. Changes the line as the line
+// handler would; returns the first change it left to the handler.
+template <bool kOneByte>
+__attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
+                                         int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
+                                         uint8_t levelO) {
+    const int64_t ui = s.ui;
+    // The limits of pdQuickEdge over d, in samples: d * 1000 against
+    // 785, 1510 and 1420 bits in thousandths, d * 10 against a bit.
+    const int64_t atLeast = (785 * ui + 999) / 1000, wholeMost = 1510 * ui / 1000,
+                  secondMost = 1420 * ui / 1000, shortest = (ui + 9) / 10;
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
+    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf;
+    int64_t second = -int64_t(s.lastResult == 2);
+    uint32_t lastBit = uint32_t(s.lastResult & 1);
+    uint32_t symbol = s.symbol, value = s.value, invalid = s.invalidSymbol;
+    int symbolBits = s.symbolBits, nibbles = s.nibbles;
+    // The line moves and the other does not; with both in one byte, one test.
+    const uint8_t both = kOneByte ? uint8_t(maskL | maskO) : maskL;
+    uint8_t want = uint8_t((s.level ? 0 : maskL) | (kOneByte && levelO ? maskO : 0));
+    const uint8_t wantO = levelO ? maskO : 0;
+    const int start = i;
+    for (; i < n; ++i) {
+        if ((states[i][byteL] & both) != want || (!kOneByte && (states[i][byteO] & maskO) != wantO))
+            break;
+        const int64_t d = at[i] - prevEdge;
+        const int64_t whole = d + (firstHalf & second);
+        const int64_t lo = whole >= atLeast;
+        const int64_t hi = whole <= (second ? secondMost : wholeMost);
+        const int64_t half = ~second & (lo ^ 1);
+        const int64_t bit = lo & hi;
+        if (((half | bit) ^ 1) | (d < shortest))
+            break;
+        const uint32_t b = uint32_t(bit & second & 1);
+        if (bit & (symbolBits == 4)) {
+            if (nibbles + 1 >= needed)
+                break;
+            uint8_t nibble = kNibbleOfSymbol[(symbol | b << 4) & 31];
+            invalid |= nibble == 0xFF;
+            nibble = nibble == 0xFF ? 0 : nibble;
+            value |= uint32_t(nibble) << (4 * nibbles);
+            ++nibbles;
+            symbol = 0;
+            symbolBits = 0;
+        } else {
+            symbol |= b << symbolBits;
+            symbolBits += int(bit);
+        }
+        firstHalf = half ? d : firstHalf;
+        second = -half;
+        lastBit = b;
+        prevEdge = at[i];
+        want ^= maskL;
+    }
+    if (i != start) {
+        const uint8_t level = (want & maskL) ? 0 : 1;
+        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : s.prevEdge);
+        s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
+        s.level = s.prevLevel = level;
+        s.firstHalf = firstHalf;
+        s.lastResult = second ? 2 : int(lastBit);
+        s.symbol = symbol;
+        s.symbolBits = symbolBits;
+        s.value = value;
+        s.nibbles = nibbles;
+        s.invalidSymbol = invalid != 0;
+    }
+    return i;
+}
+
+// A line that pdFieldRun may take on.
+inline bool pdInField(const PdLineState& s) {
+    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Crc && !s.resync && !s.restart &&
+           s.lastResult <= 2;
+}
+
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
 
@@ -165,6 +243,105 @@ inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t
     s.prevLevel = level;
     s.prevEdge = at;
     return true;
+}
+
+// A run of pdQuickSearchEdge's edges on one line while the other stands
+// still, its counts and symbol over locals; returns the first change it left.
+__attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
+                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
+                                          uint8_t levelO, int64_t rate, bool strictMode, uint32_t full,
+                                          uint32_t fallback) {
+    const bool preamble = s.stage == PdLineState::Preamble;
+    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, interval = s.lastInterval, period = s.period;
+    int lastResult = s.lastResult, symbolBits = s.symbolBits, windowBits = s.windowBits;
+    uint32_t zeros = s.zeros, ones = s.ones, symbol = s.symbol, window20 = s.window20;
+    uint8_t expect = s.expect, level = s.level;
+    const int start = i;
+    for (; i < n; ++i) {
+        const uint8_t l = (states[i][byteL] & maskL) ? 1 : 0;
+        const uint8_t o = (states[i][byteO] & maskO) ? 1 : 0;
+        if (o != levelO || l == level || (preamble && period <= 0))
+            break;
+        const int64_t ui = preamble ? period : s.ui;
+        const int64_t d = at[i] - prevEdge;
+        if (d * 10 < ui || d * 100000 > rate)
+            break;
+        int bit;
+        if (lastResult == 2) {
+            const int64_t whole = (d + firstHalf) * 1000;
+            if (whole < 785 * ui || whole > 1420 * ui)
+                break;
+            bit = 1;
+        } else {
+            const int64_t r = d * 1000;
+            if (r > 1510 * ui)
+                break;
+            bit = r < 785 * ui ? 2 : 0;
+        }
+        if (bit < 2) {
+            if (preamble) {
+                if (bit != expect)
+                    break;
+                const uint32_t z = zeros + (bit ^ 1), o1 = ones + uint32_t(bit);
+                if (z == o1 && (z == full || z == fallback))
+                    break;
+                zeros = z;
+                ones = o1;
+                expect ^= 1;
+                const uint32_t counted = z + o1;
+                if (counted == 2 || (counted & 7) == 0) {
+                    // pdRefinedPeriod with the previous edge at hand.
+                    period = counted % 4 == 2 ? (at[i] - s.firstBitEnd) / int64_t(counted - 1)
+                                              : 2 * (prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
+                }
+            } else if (strictMode) {
+                if (symbolBits == 4)
+                    break;
+                symbol |= uint32_t(bit) << symbolBits++;
+            } else {
+                const uint32_t window = (window20 >> 1) | uint32_t(bit) << 19;
+                if (windowBits + 1 >= 20) {
+                    int kcodes = 0;
+                    for (int k = 0; k < 4; ++k)
+                        kcodes += (kPdKCodeSet >> ((window >> (5 * k)) & 31)) & 1;
+                    if (kcodes >= 3)
+                        break;
+                }
+                window20 = window;
+                ++windowBits;
+            }
+        }
+        if (bit == 0 || bit == 2)
+            pdPushBitStart(s, prevEdge);
+        if (bit == 2)
+            firstHalf = d;
+        lastResult = bit;
+        interval = d;
+        prevEdge = at[i];
+        level = l;
+    }
+    if (i != start) {
+        s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
+        s.level = s.prevLevel = level;
+        s.lastInterval = interval;
+        s.firstHalf = firstHalf;
+        s.lastResult = lastResult;
+        s.period = period;
+        s.zeros = zeros;
+        s.ones = ones;
+        s.expect = expect;
+        s.symbol = symbol;
+        s.symbolBits = symbolBits;
+        s.window20 = window20;
+        s.windowBits = windowBits;
+    }
+    return i;
+}
+
+// A line that pdSearchRun may take on.
+inline bool pdInSearch(const PdLineState& s) {
+    return s.stage <= PdLineState::OrderedSet && !s.resync && s.lastResult <= 2 &&
+           (s.stage != PdLineState::Preamble || (s.candidate && !s.haveFallback));
 }
 
 bool pdIsKind(uint32_t code, uint32_t flag) {
@@ -265,6 +442,28 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         if (!progress.update(at[0]))
             return false;
         for (int i = 0; i < n; ++i) {
+            // A packet runs on one line while the other stands still.
+            {
+                const bool move0 = ((states[i][byte0] & mask0) ? 1 : 0) != level0;
+                const bool move1 = ((states[i][byte1] & mask1) ? 1 : 0) != level1;
+                if (move0 != move1) {
+                    const int line = move0 ? 0 : 1;
+                    PdLineState& s = m_state[line];
+                    const int byteL = line ? byte1 : byte0, byteO = line ? byte0 : byte1;
+                    const uint8_t maskL = line ? mask1 : mask0, maskO = line ? mask0 : mask1;
+                    const uint8_t levelO = line ? level0 : level1;
+                    if (pdInField(s))
+                        i = byteL == byteO
+                                ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
+                                : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
+                    else if (pdInSearch(s))
+                        i = pdSearchRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, m_sampleRate,
+                                        strict, full, fallback);
+                    (line ? level1 : level0) = s.level;
+                    if (i == n)
+                        break;
+                }
+            }
             const uint8_t l0 = (states[i][byte0] & mask0) ? 1 : 0;
             const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
             if (l0 != level0) {

@@ -136,3 +136,24 @@ TEST(SoundWireFrames, RefusesBeforeDecodingAndStopsOnAbort) {
         expectItems("main", want.main, bus.decoder.codes, bus.decoder.positions);
     }
 }
+
+TEST(SoundWireFrames, ADelayOfManyThousandSamplesSamplesAlike) {
+    // At 1 THz a delay of 90 ns spans more samples than the edges kept
+    // waiting: the bus of the 90 ns case, ten thousand times as fine.
+    SwExpected want;
+    ASSERT_TRUE(encodeScene(std::string("{\"offset\":9,\"half\":12,\"frames\":[") + kSwFrames + "]}", &want));
+    constexpr int64_t kScale = 10000;
+    fakehost::Capture& c = fakehost::capture();
+    for (auto& change : c.changes)
+        change.position *= kScale;
+    c.tail *= kScale;
+    SwBus bus;
+    bus.ctx.sampleRate *= kScale;
+    uint32_t& options = reinterpret_cast<uint32_t&>(bus.ctx.settingWords[soundwire::kOptions]);
+    options = (options & ~0xFF00u) | 90u << 8;
+    EXPECT_TRUE(bus.decoder.decodeRange(&bus.ctx));
+    for (SwItem& item : want.main)
+        item.position *= kScale;
+    // The closing idle item lies at the range end, which was scaled with the capture.
+    expectItems("main", want.main, bus.decoder.codes, bus.decoder.positions);
+}
