@@ -123,6 +123,9 @@ struct SwdRun {
     Item& newest() { return ring[(head + size - 1) & (kRing - 1)]; }
 
     __attribute__((noinline)) void append(int64_t p, uint32_t kind, uint32_t first = 1, uint32_t second = 0) {
+        push(p, kind, first, second);
+    }
+    __attribute__((always_inline)) void push(int64_t p, uint32_t kind, uint32_t first, uint32_t second) {
         // The arrays keep their positions in order: nothing goes before what has left.
         if (p < emitted)
             p = emitted;
@@ -240,18 +243,18 @@ struct SwdRun {
         int64_t e[8];
         for (int i = 0; i < 8; ++i)
             e[i] = edgeAt(i, p);
-        append(e[0], kStart, 1, (h >> 7) & 1);
-        append(e[1], kSelect, 1, ap);
-        append(e[2], kMode, 1, rnw);
+        push(e[0], kStart, 1, (h >> 7) & 1);
+        push(e[1], kSelect, 1, ap);
+        push(e[2], kMode, 1, rnw);
         const uint32_t first = ap ? (o.bankKnown ? uint32_t(-2) : uint32_t(-1)) : offset == 4 ? o.ctrlSel : rnw;
-        append(e[3], kAddr, first, offset | o.apBankSel << 4);
-        append(e[5], kParity, 1, (h >> 2) & 1);
-        append(e[6], kStop, 1, (h >> 1) & 1);
-        append(e[7], kPark, 1, h & 1);
+        push(e[3], kAddr, first, offset | o.apBankSel << 4);
+        push(e[5], kParity, 1, (h >> 2) & 1);
+        push(e[6], kStop, 1, (h >> 1) & 1);
+        push(e[7], kPark, 1, h & 1);
         if (!ap && !rnw && offset == 8)
             selectWrite = true;
         flags = rnw ? flags | kFlagRead : flags & ~kFlagRead;
-        append(p, kTurn, 1, 1);
+        push(p, kTurn, 1, 1);
         state = 2;
         bitCount = 0;
     }
@@ -551,8 +554,20 @@ struct SwdRun {
                 if (st == 4 && unsigned(bits - 1) < 30u) {
                     ++bits;
                 } else if (st == 0 && !isRequest(h)) {
-                } else if (st == 2 && bits == 1) {
-                    bits = 2;
+                } else if (st == 2 && bits < 2) {
+                    if (bits == 0)
+                        ackStart = p;
+                    ++bits;
+                } else if (st == 4 && bits == 0) {
+                    dataStart = p;
+                    edgeCount = 0;
+                    h = 0;
+                    d = dio;
+                    bits = 1;
+                } else if (st == 4 && bits == 31) {
+                    if (flags & kFlagRead)
+                        word = uint32_t(d);
+                    bits = 32;
                 } else {
                     call(p, dio);
                     moved = true;
