@@ -551,9 +551,7 @@ struct SwdRun {
                 d = (d << 1) | dio;
                 if (st != 4)
                     addEdge(p);
-                if (st == 4 && unsigned(bits - 1) < 30u) {
-                    ++bits;
-                } else if (st == 0 && !isRequest(h)) {
+                if (st == 0 && !isRequest(h)) {
                 } else if (st == 2 && bits < 2) {
                     if (bits == 0)
                         ackStart = p;
