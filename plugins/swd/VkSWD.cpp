@@ -4,9 +4,6 @@
 #include "engine/protocols/swd/SwdRegisters.h"
 
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace swd {
 
@@ -639,23 +636,18 @@ namespace swd {
 namespace {
 
 // Whether two neighbours of the n positions lie more than `above` apart.
+// Positions only grow: eight steps that span no more hold no such pair.
 bool gapAbove(const int64_t* pos, int n, int64_t above) {
-    int j = 1;
-    bool any = false;
-#ifdef __SSE2__
-    // above - distance is negative just where the distance is larger.
-    const __m128i limit = _mm_set1_epi64x(above);
-    __m128i signs = _mm_setzero_si128();
-    for (; j + 1 < n; j += 2) {
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pos + j));
-        const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pos + j - 1));
-        signs = _mm_or_si128(signs, _mm_sub_epi64(limit, _mm_sub_epi64(next, prev)));
-    }
-    any = _mm_movemask_pd(_mm_castsi128_pd(signs)) != 0;
-#endif
-    for (; j < n; ++j)
-        any |= pos[j] - pos[j - 1] > above;
-    return any;
+    int j = 0;
+    for (; j + 8 < n; j += 8)
+        if (pos[j + 8] - pos[j] > above)
+            for (int k = j; k < j + 8; ++k)
+                if (pos[k + 1] - pos[k] > above)
+                    return true;
+    for (; j + 1 < n; ++j)
+        if (pos[j + 1] - pos[j] > above)
+            return true;
+    return false;
 }
 
 } // namespace
