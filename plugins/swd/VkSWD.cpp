@@ -685,7 +685,7 @@ void VkSWD::decode(DecodeDataSetting* context) {
     uint32_t prevClk = (state0[clkByte] & clkMask) != 0;
     run->lastPos = start;
 
-    constexpr int kBatch = 256;
+    constexpr int kBatch = 1024;
     int64_t pos[kBatch + 1];
     uint8_t states[kBatch + 1][16];
     int picked[kBatch + 1];
