@@ -97,8 +97,8 @@ struct SwdRun {
     int head = 0, size = 0, done = 0;
     int64_t emitted = 0; // position of the newest item that left the pending ones
 
-    // The SWCLK edges items are placed at (nine at most), in a ring of 16:
-    // a slot past the newest may be written ahead of its edge.
+    // The SWCLK edges items are placed at (nine at most), in a ring of 16
+    // that wraps by a mask.
     int64_t edges[16];
     int edgeCount = 0;
 
