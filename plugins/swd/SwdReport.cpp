@@ -7,9 +7,7 @@
 #include "engine/protocols/swd/SwdRegisters.h"
 #include "plugins/swd/VkSWD.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace swd {
 namespace {
@@ -37,7 +35,8 @@ void fieldRows(paReportWriter* w, const Register* reg, uint32_t word, int64_t ti
         for (uint32_t m = b.mask; m; m >>= 4)
             ++digits;
         char text[96];
-        snprintf(text, sizeof text, "%-32s%0*X", (std::string(b.name) + " ").c_str(), digits, value);
+        // The name and a space, in 32 characters, then the value.
+        TextOut(text, sizeof text).text(b.name).text(" ").spaces(31 - int(strlen(b.name))).hex(value, digits);
         w->setTime(time);
         w->setCell(4, text);
         w->writeRow();
@@ -76,16 +75,26 @@ bool rowShown(const paCodeArray& codes, int64_t n, int64_t i, const Options& o) 
 void addressCell(const Options& o, uint32_t first, uint32_t second, char* text, int size) {
     const uint32_t offset = second & 0xF;
     if (first < uint32_t(-2)) {
-        snprintf(text, size_t(size), "%-25s (%X)", kDpRegisters[dpIndex(first, second)].name, offset);
+        TextOut(text, size)
+            .padded(kDpRegisters[dpIndex(first, second)].name, 25)
+            .text(" (")
+            .hex(offset)
+            .text(")");
     } else if (first != uint32_t(-2)) {
-        snprintf(text, size_t(size), "%X", offset);
+        TextOut(text, size).hex(offset);
     } else {
         const Register* reg = o.apType == kOtherAp ? nullptr : apRegister(o.apType, second);
         if (!reg || strcmp(reg->name, "Reserved") == 0)
-            snprintf(text, size_t(size), "Bank %X  Register %d        (%X)", (second >> 4) & 0xF, (second >> 2) & 3,
-                     offset);
+            TextOut(text, size)
+                .text("Bank ")
+                .hex((second >> 4) & 0xF)
+                .text("  Register ")
+                .hex((second >> 2) & 3)
+                .text("        (")
+                .hex(offset)
+                .text(")");
         else
-            snprintf(text, size_t(size), "%-25s (%X)", reg->name, offset);
+            TextOut(text, size).padded(reg->name, 25).text(" (").hex(offset).text(")");
     }
 }
 
@@ -139,9 +148,9 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
         if (w) {
             const uint32_t k = uint32_t(reg->name[2] - '0');
             if (t.tarKnown)
-                snprintf(text, sizeof text, "Accessing Address %08X", (t.tar & ~0xFu) + 4 * k);
+                TextOut(text, sizeof text).text("Accessing Address ").hex((t.tar & ~0xFu) + 4 * k, 8);
             else
-                snprintf(text, sizeof text, "TAR Address Unknown!!");
+                TextOut(text, sizeof text).text("TAR Address Unknown!!");
             w->setCell(5, text);
         }
         return;
@@ -149,7 +158,7 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
         if (w) {
             fieldRows(w, reg, word, time);
             w->setTime(time);
-            snprintf(text, sizeof text, "Class : %s", kComponentClasses[(word >> 4) & 0xF]);
+            TextOut(text, sizeof text).text("Class : ").text(kComponentClasses[(word >> 4) & 0xF]);
             w->setCell(4, text);
             w->writeRow();
         }
@@ -175,15 +184,15 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
             w->setCell(5, "Access ROM Table Entry 0");
         } else if (offset >= 0xFCC) {
             const Register* rom = &kRomRegisters[((address & 0xFF) - 0xCC) / 4];
-            snprintf(text, sizeof text, "Access %s", rom->name);
+            TextOut(text, sizeof text).text("Access ").text(rom->name);
             w->setCell(5, text);
             breakdown(w, context, rom, word, t, time);
         } else {
-            snprintf(text, sizeof text, "TAR Address = %08X", address);
+            TextOut(text, sizeof text).text("TAR Address = ").hex(address, 8);
             w->setCell(5, text);
         }
     } else {
-        snprintf(text, sizeof text, "TAR Address = %08X", address);
+        TextOut(text, sizeof text).text("TAR Address = ").hex(address, 8);
         w->setCell(5, text);
         if (t.byteLanes) {
             w->writeRow();
@@ -198,16 +207,19 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
                 row(t.littleEndian ? "Little-Endian" : "Big-Endian");
                 for (int b = 0; b < 4; ++b) {
                     const int shift = t.littleEndian ? 24 - 8 * b : 8 * b;
-                    snprintf(text, sizeof text, "%02X  Access to %08X", (word >> shift) & 0xFF, address + uint32_t(b));
+                    TextOut(text, sizeof text)
+                        .hex((word >> shift) & 0xFF, 2)
+                        .text("  Access to ")
+                        .hex(address + uint32_t(b), 8);
                     row(text);
                 }
             } else {
                 row(t.littleEndian ? "Little-Endian" : "Big-Endian");
                 const uint32_t firstHalf = t.littleEndian ? word >> 16 : word & 0xFFFF;
                 const uint32_t secondHalf = t.littleEndian ? word & 0xFFFF : word >> 16;
-                snprintf(text, sizeof text, "%04X  Access to %08X", firstHalf, address);
+                TextOut(text, sizeof text).hex(firstHalf, 4).text("  Access to ").hex(address, 8);
                 row(text);
-                snprintf(text, sizeof text, "%04X  Access to %08X", secondHalf, address + 2);
+                TextOut(text, sizeof text).hex(secondHalf, 4).text("  Access to ").hex(address + 2, 8);
                 row(text);
             }
         }

@@ -62,6 +62,23 @@ uint32_t reverse32(uint32_t v) {
     return __builtin_bswap32(v);
 }
 
+// The last eight bits a whole request: start, parity, stop and park right.
+constexpr bool isRequest(uint64_t header) {
+    const uint32_t h = uint32_t(header & 0xFF);
+    const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
+    return h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity;
+}
+
+// isRequest of each value of the last eight bits.
+struct RequestTable {
+    uint8_t is[256];
+    constexpr RequestTable() : is() {
+        for (int h = 0; h < 256; ++h)
+            is[h] = isRequest(uint64_t(h));
+    }
+};
+constexpr RequestTable kRequests{};
+
 // One decode: the pending items, the edge list and the protocol state.
 struct SwdRun {
     VkSWD* out;
@@ -80,8 +97,9 @@ struct SwdRun {
     int head = 0, size = 0, done = 0;
     int64_t emitted = 0; // position of the newest item that left the pending ones
 
-    // The SWCLK edges items are placed at (nine at most).
-    int64_t edges[9];
+    // The SWCLK edges items are placed at (nine at most), in a ring of 16
+    // that wraps by a mask.
+    int64_t edges[16];
     int edgeCount = 0;
 
     uint32_t flags = 0; // kFlagRead, kFlagEnded, kFlagSelectSeq
@@ -102,6 +120,9 @@ struct SwdRun {
     Item& newest() { return ring[(head + size - 1) & (kRing - 1)]; }
 
     __attribute__((noinline)) void append(int64_t p, uint32_t kind, uint32_t first = 1, uint32_t second = 0) {
+        push(p, kind, first, second);
+    }
+    __attribute__((always_inline)) void push(int64_t p, uint32_t kind, uint32_t first, uint32_t second) {
         // The arrays keep their positions in order: nothing goes before what has left.
         if (p < emitted)
             p = emitted;
@@ -136,6 +157,26 @@ struct SwdRun {
     __attribute__((noinline)) void flush() {
         const int first = (head - done) & (kRing - 1);
         const Item* r = ring;
+        paPositionArray& positions = out->positions;
+        paCodeArray& codes = out->codes;
+        int64_t* pos = positions.isStream() || codes.isStream() ? nullptr : positions.room(3 * int64_t(done));
+        uint32_t* code = pos ? codes.room(3 * int64_t(done)) : nullptr;
+        if (code) {
+            for (int i = 0, at = first; i < done; ++i, at = (at + 1) & (kRing - 1)) {
+                const Item& it = r[at];
+                pos[0] = pos[1] = pos[2] = it.pos;
+                code[0] = it.kind;
+                code[1] = it.first;
+                code[2] = it.second;
+                pos += 3;
+                code += 3;
+            }
+            positions.commitTo(pos);
+            codes.commitTo(code);
+            done = 0;
+            return;
+        }
+        // Host streams, or arrays that cannot grow: the appends one by one.
         // Called in order: the item and the code within it step along.
         out->positions.appendEach(3 * int64_t(done), [r, at = first, c = 0](int64_t) mutable {
             const int64_t p = r[at].pos;
@@ -171,11 +212,11 @@ struct SwdRun {
         flush();
     }
 
-    // A ring of nine: edgeNext is where the next edge goes.
+    // edgeNext is where the next edge goes.
     int edgeNext = 0;
     void addEdge(int64_t p) {
         edges[edgeNext] = p;
-        edgeNext = edgeNext == 8 ? 0 : edgeNext + 1;
+        edgeNext = (edgeNext + 1) & 15;
         if (edgeCount < 9)
             ++edgeCount;
     }
@@ -184,10 +225,7 @@ struct SwdRun {
             return fallback;
         if (i >= edgeCount)
             i = edgeCount - 1;
-        int at = edgeNext - edgeCount + i;
-        if (at < 0)
-            at += 9;
-        return edges[at];
+        return edges[(edgeNext - edgeCount + i) & 15];
     }
     void clearLine() {
         edgeCount = 0;
@@ -202,18 +240,18 @@ struct SwdRun {
         int64_t e[8];
         for (int i = 0; i < 8; ++i)
             e[i] = edgeAt(i, p);
-        append(e[0], kStart, 1, (h >> 7) & 1);
-        append(e[1], kSelect, 1, ap);
-        append(e[2], kMode, 1, rnw);
+        push(e[0], kStart, 1, (h >> 7) & 1);
+        push(e[1], kSelect, 1, ap);
+        push(e[2], kMode, 1, rnw);
         const uint32_t first = ap ? (o.bankKnown ? uint32_t(-2) : uint32_t(-1)) : offset == 4 ? o.ctrlSel : rnw;
-        append(e[3], kAddr, first, offset | o.apBankSel << 4);
-        append(e[5], kParity, 1, (h >> 2) & 1);
-        append(e[6], kStop, 1, (h >> 1) & 1);
-        append(e[7], kPark, 1, h & 1);
+        push(e[3], kAddr, first, offset | o.apBankSel << 4);
+        push(e[5], kParity, 1, (h >> 2) & 1);
+        push(e[6], kStop, 1, (h >> 1) & 1);
+        push(e[7], kPark, 1, h & 1);
         if (!ap && !rnw && offset == 8)
             selectWrite = true;
         flags = rnw ? flags | kFlagRead : flags & ~kFlagRead;
-        append(p, kTurn, 1, 1);
+        push(p, kTurn, 1, 1);
         state = 2;
         bitCount = 0;
     }
@@ -229,13 +267,6 @@ struct SwdRun {
             selectWrite = false;
             o.bankKnown = true;
         }
-    }
-
-    // The last eight bits a whole request: start, parity, stop and park right.
-    static bool isRequest(uint64_t header) {
-        const uint32_t h = uint32_t(header & 0xFF);
-        const uint32_t parity = ((h >> 6) ^ (h >> 5) ^ (h >> 4) ^ (h >> 3)) & 1;
-        return h > 0x80 && !(h & 2) && (h & 1) && ((h >> 2) & 1) == parity;
     }
 
     __attribute__((always_inline)) void handler(int64_t p, uint32_t dio) {
@@ -388,61 +419,186 @@ struct SwdRun {
         runStart = (p & startMask) | (runStart & ~startMask);
     }
 
-    // The plain bits from picked change i on, as change() takes them: SWCLK
-    // edges without a pause, within a data phase short of the word's end,
-    // between packets short of a request, a select sequence and a line
-    // reset. Returns the first pick it leaves to change().
-    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
-                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
-        if (pause || callAtRise || (flags & kFlagEnded))
+    // The handler out of line, for the loop over locals.
+    __attribute__((noinline)) void step(int64_t p, uint32_t dio) { handler(p, dio); }
+
+    // Picked changes i to stop - 1, SWCLK edges without a pause (so falls
+    // and rises take turns), taken as change() takes them, over locals: a
+    // data phase's bits and those between packets in loops of their own,
+    // the other edges of a packet one by one with the handler called only
+    // where a bit does more than shift in. Left to change() are a line
+    // reset's run and a select sequence. Returns the first pick it leaves.
+    int frames(const int* picked, int i, int stop, const int64_t* pos, const uint8_t (*states)[16],
+               int dioByte, uint8_t dioMask, uint32_t& prevClk) {
+        if (pause || resetRun >= 50)
             return i;
-        if (state == 0)
-            return plainBits<true>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
-        if (state == 4 && bitCount >= 1)
-            return plainBits<false>(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
-        return i;
-    }
-    template <bool between>
-    int plainBits(const int* picked, int i, int m, const int64_t* pos, const uint8_t (*states)[16], int dioByte,
-                  uint8_t dioMask, int64_t before, int64_t pauseLimit, uint32_t& prevClk) {
         uint64_t d = data, h = header;
-        int bits = bitCount, run = resetRun;
+        int bits = bitCount, run = resetRun, st = state;
         int64_t runStart = resetStart;
-        uint32_t level = prevClk, seq = selectSeq;
-        const int64_t limit = pauseLimit > 0 ? pauseLimit : INT64_MAX;
-        for (; i < m; ++i) {
-            const int j = picked[i];
-            const int64_t p = pos[j];
-            if (p - (j ? pos[j - 1] : before) > limit)
-                break;
+        uint32_t level = prevClk;
+        // Mirrors of the flag and the call that only the handler and
+        // packetEnded() set or clear.
+        bool ended = (flags & kFlagEnded) != 0, atRise = callAtRise;
+        // The members the handler reads and writes, around its calls.
+        const auto call = [&](int64_t p, uint32_t dio) {
+            data = d;
+            header = h;
+            bitCount = bits;
+            state = st;
+            step(p, dio);
+            d = data;
+            h = header;
+            bits = bitCount;
+            st = state;
+            ended = (flags & kFlagEnded) != 0;
+            atRise = callAtRise;
+        };
+        const auto dioAt = [&](int k) { return uint32_t((states[picked[k]][dioByte] & dioMask) != 0); };
+        // A rise's bit into the header and the reset count.
+        const auto rise = [&](int k) {
+            const int j = picked[k];
             const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
+            h = (h << 1) | dio;
+            takeRun(dio, pos[j], run, runStart);
+        };
+        while (i < stop) {
+            if (st == 4 && unsigned(bits - 1) < 30u && !atRise) {
+                // Bits 2 to 31 of a data phase: up to the fall that takes
+                // bit 32, while no rise can bring the reset count to 49.
+                const int falls = 31 - bits, first = i;
+                const bool riseFirst = level == 0;
+                int end = i + 2 * falls + int(riseFirst);
+                if (end > stop)
+                    end = stop;
+                const int rises = (end - i + int(riseFirst)) / 2;
+                if (run + rises <= 49) {
+                    if (riseFirst)
+                        h = (h << 1) | dioAt(i++);
+                    for (; i + 1 < end; i += 2) {
+                        d = (d << 1) | dioAt(i);
+                        h = (h << 1) | dioAt(i + 1);
+                    }
+                    if (i < end) {
+                        d = (d << 1) | dioAt(i++);
+                        level = 0;
+                    } else {
+                        level = 1;
+                    }
+                    bits += end - first - rises;
+                    if (rises > 0) {
+                        // The reset count from the rises' bits, the newest
+                        // lowest; its run began at the newest one after a 0.
+                        const uint64_t all = (uint64_t(1) << rises) - 1, b = h & all;
+                        const uint64_t starts = b & ~((b >> 1) | uint64_t(run > 0) << (rises - 1));
+                        run = b == all ? run + rises : __builtin_ctzll(~b);
+                        if (starts) {
+                            const int newest = first + int(!riseFirst) + 2 * (rises - 1);
+                            runStart = pos[picked[newest - 2 * __builtin_ctzll(starts)]];
+                        }
+                    }
+                    if (i == stop)
+                        break;
+                }
+            } else if (st == 0 && !ended && !atRise) {
+                // Between packets: the edges a request is placed at, the
+                // select register and the reset count, up to a request.
+                int en = edgeNext, ec = edgeCount;
+                uint32_t seq = selectSeq;
+                unsigned sb = selectBits;
+                for (; i < stop; ++i) {
+                    const int64_t p = pos[picked[i]];
+                    const uint32_t dio = dioAt(i);
+                    if (level) {
+                        if (kRequests.is[h & 0xFF])
+                            break;
+                        d = (d << 1) | dio;
+                        edges[en] = p;
+                        en = (en + 1) & 15;
+                        ec += int(ec < 9);
+                    } else {
+                        const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
+                        if (run >= 49 || next == 0x79E7 || next == 0x3CE7)
+                            break;
+                        seq = next;
+                        selectRises[sb++ & 15] = p;
+                        h = (h << 1) | dio;
+                        takeRun(dio, p, run, runStart);
+                    }
+                    level ^= 1;
+                }
+                edgeNext = en;
+                edgeCount = ec;
+                selectSeq = seq;
+                selectBits = sb;
+                if (i == stop)
+                    break;
+            }
+            // One edge as change() takes it.
+            const int64_t p = pos[picked[i]];
+            const uint32_t dio = dioAt(i);
+            // Items appended: the pending ones settle after this change.
+            bool moved = false;
             if (level) { // a fall: the host reads the bit
-                if (between ? isRequest(h) : bits >= 31)
-                    break;
+                if (ended) {
+                    packetEnded(p, 0);
+                    ended = false;
+                    d = h = 0;
+                    moved = true;
+                }
                 d = (d << 1) | dio;
-                if (between)
+                if (st != 4)
                     addEdge(p);
-                else
+                if (st == 0 && !isRequest(h)) {
+                } else if (st == 2 && bits < 2) {
+                    if (bits == 0)
+                        ackStart = p;
                     ++bits;
+                } else if (st == 4 && bits == 0) {
+                    dataStart = p;
+                    edgeCount = 0;
+                    h = 0;
+                    d = dio;
+                    bits = 1;
+                } else if (st == 4 && bits == 31) {
+                    if (flags & kFlagRead)
+                        word = uint32_t(d);
+                    bits = 32;
+                } else {
+                    call(p, dio);
+                    moved = true;
+                }
             } else { // a rise: the target reads it
-                const uint32_t next = ((seq << 1) | dio) & 0xFFFF;
-                if (run >= 49 || (between && (next == 0x79E7 || next == 0x3CE7)))
+                const uint32_t next = ((selectSeq << 1) | dio) & 0xFFFF;
+                if (run >= 49 || (st != 4 && (next == 0x79E7 || next == 0x3CE7)))
                     break;
-                if (between) {
-                    seq = next;
+                if (ended) {
+                    packetEnded(p, 1);
+                    ended = false;
+                    d = h = 0;
+                    moved = true;
+                }
+                if (st != 4) {
+                    selectSeq = next;
                     selectRises[selectBits++ & 15] = p;
                 }
-                h = (h << 1) | dio;
-                takeRun(dio, p, run, runStart);
+                rise(i);
+                if (atRise) {
+                    callAtRise = false;
+                    call(p, dio);
+                    moved = true;
+                }
             }
             level ^= 1;
+            ++i;
+            if (moved)
+                settle();
         }
         data = d;
         header = h;
         bitCount = bits;
         resetRun = run;
         resetStart = runStart;
-        selectSeq = seq;
+        state = st;
         prevClk = level;
         return i;
     }
@@ -476,6 +632,27 @@ struct SwdRun {
 } // namespace
 } // namespace swd
 
+namespace swd {
+namespace {
+
+// Whether two neighbours of the n positions lie more than `above` apart.
+// Positions only grow: eight steps that span no more hold no such pair.
+bool gapAbove(const int64_t* pos, int n, int64_t above) {
+    int j = 0;
+    for (; j + 8 < n; j += 8)
+        if (pos[j + 8] - pos[j] > above)
+            for (int k = j; k < j + 8; ++k)
+                if (pos[k + 1] - pos[k] > above)
+                    return true;
+    for (; j + 1 < n; ++j)
+        if (pos[j + 1] - pos[j] > above)
+            return true;
+    return false;
+}
+
+} // namespace
+} // namespace swd
+
 void VkSWD::decode(DecodeDataSetting* context) {
     using namespace swd;
     int64_t start = 0, end = 0;
@@ -498,6 +675,7 @@ void VkSWD::decode(DecodeDataSetting* context) {
     // The typical distance between SWCLK changes; none known switches the pause rule off.
     const int64_t unit = int64_t(estimateBitPeriodAtSampleRate(&cursor, clkCh));
     const int64_t pauseLimit = unit > 0 ? 10 * unit : 0;
+    const int64_t pauseAbove = pauseLimit > 0 ? pauseLimit : INT64_MAX;
     const int64_t divisor = 2 * ((end - start) / 1000);
 
     const int clkByte = clkCh / 8, dioByte = dioCh / 8;
@@ -507,7 +685,7 @@ void VkSWD::decode(DecodeDataSetting* context) {
     uint32_t prevClk = (state0[clkByte] & clkMask) != 0;
     run->lastPos = start;
 
-    constexpr int kBatch = 256;
+    constexpr int kBatch = 1024;
     int64_t pos[kBatch + 1];
     uint8_t states[kBatch + 1][16];
     int picked[kBatch + 1];
@@ -529,17 +707,35 @@ void VkSWD::decode(DecodeDataSetting* context) {
             // is the data's choice, so they are picked out without a branch
             // and then taken in turn.
             const int64_t before = run->lastPos;
+            const auto isPause = [&](int j) { return pos[j] - (j ? pos[j - 1] : before) > pauseAbove; };
+            const bool anyPause = pauseLimit > 0 && (isPause(0) || gapAbove(pos, have, pauseLimit));
             uint32_t level = prevClk;
             int m = 0;
-            for (int j = 0; j < have; ++j) {
-                const uint32_t clk = (states[j][clkByte] & clkMask) != 0;
-                const int64_t prev = j ? pos[j - 1] : before;
-                picked[m] = j;
-                m += int((clk ^ level) | uint32_t(pauseLimit > 0 && pos[j] - prev > pauseLimit));
-                level = clk;
+            if (!anyPause) {
+#pragma GCC unroll 4
+                for (int j = 0; j < have; ++j) {
+                    const uint32_t clk = (states[j][clkByte] & clkMask) != 0;
+                    picked[m] = j;
+                    m += int(clk ^ level);
+                    level = clk;
+                }
+            } else {
+                for (int j = 0; j < have; ++j) {
+                    const uint32_t clk = (states[j][clkByte] & clkMask) != 0;
+                    picked[m] = j;
+                    m += int((clk ^ level) | uint32_t(isPause(j)));
+                    level = clk;
+                }
             }
+            // Pauses are rare: the loop over locals runs up to the next one.
+            int stop = anyPause ? 0 : m;
             for (int i = 0; i < m; ++i) {
-                i = run->plainBits(picked, i, m, pos, states, dioByte, dioMask, before, pauseLimit, prevClk);
+                if (stop < i + 1 && anyPause) {
+                    stop = i;
+                    while (stop < m && !isPause(picked[stop]))
+                        ++stop;
+                }
+                i = run->frames(picked, i, stop, pos, states, dioByte, dioMask, prevClk);
                 if (i == m)
                     break;
                 const int j = picked[i];

@@ -120,38 +120,47 @@ TEST_F(SwdPluginTest, RequestAfterAStoppedClockOrAtOnce) {
     }
 }
 
-// SWCLK stopped inside a data phase: the word goes on after it, and the ones
-// before the stop count toward no line reset (21 ones in the word, its
-// parity and 31 more would make 53 without the stop).
+// SWCLK stopped inside a data phase, at bit 20 or before the parity bit:
+// the word goes on after it, and the ones before the stop count toward no
+// line reset (21 ones in the word, its parity and 31 more would make 53
+// without the stop).
 TEST_F(SwdPluginTest, ClockStoppedInsideTheDataPhase) {
     const uint32_t word = 0xFFFFF800u;
     for (int rnw = 0; rnw < 2; ++rnw)
-        for (int low = 0; low < 2; ++low) {
-            SCOPED_TRACE(std::string(rnw ? "read" : "write") + (low ? ", stopped low" : ", stopped high"));
-            swdtest::SwdLine l = swdOpened();
-            l.request(0, rnw, rnw ? 0 : 4).cycle(-1, 1).cycle(-1, 0).cycle(-1, 0);
-            if (!rnw)
-                l.cycle().cycle();
-            const int first = l.next();
-            for (int b = 0; b < 32; ++b) {
-                if (b == 20)
-                    low ? l.park(2000) : l.rest(2000);
-                const int bit = int((word >> b) & 1);
-                rnw ? l.cycle(-1, bit) : l.cycle(bit);
+        for (int low = 0; low < 2; ++low)
+            for (const int stopAt : {20, 32}) {
+                SCOPED_TRACE(std::string(rnw ? "read" : "write") +
+                             (low ? ", stopped low" : ", stopped high") + " before bit " +
+                             std::to_string(stopAt));
+                swdtest::SwdLine l = swdOpened();
+                l.request(0, rnw, rnw ? 0 : 4).cycle(-1, 1).cycle(-1, 0).cycle(-1, 0);
+                if (!rnw)
+                    l.cycle().cycle();
+                const int first = l.next();
+                for (int b = 0; b <= 32; ++b) {
+                    if (b == stopAt)
+                        low ? l.park(2000) : l.rest(2000);
+                    const int bit = b == 32 ? 1 : int((word >> b) & 1);
+                    rnw ? l.cycle(-1, bit) : l.cycle(bit);
+                }
+                if (rnw)
+                    l.cycle();
+                l.lineReset(30).idle(2);
+                l.install();
+                const auto items = decodeItems();
+                const SwdItem* data = swdFind(items, D);
+                ASSERT_TRUE(data) << swdKinds(items);
+                // The host reads a target's bit at the fall after it was driven.
+                EXPECT_EQ(*data, (SwdItem{l.falls[first + rnw], D, word >> 16, word & 0xFFFF}));
+                const SwdItem* parity = swdFind(items, DPAR);
+                ASSERT_TRUE(parity) << swdKinds(items);
+                EXPECT_EQ(parity->second, 1u);
+                // A write ends at the rise that reads its parity bit.
+                ASSERT_LT(size_t(parity - items.data()) + 1, items.size());
+                if (!rnw)
+                    EXPECT_EQ(parity[1], (SwdItem{l.rises[first + 32], I, 1, 0})) << swdKinds(items);
+                EXPECT_EQ(swdFind(items, LR, 1), nullptr) << swdKinds(items);
             }
-            rnw ? l.cycle(-1, 1).cycle() : l.cycle(1);
-            l.lineReset(30).idle(2);
-            l.install();
-            const auto items = decodeItems();
-            const SwdItem* data = swdFind(items, D);
-            ASSERT_TRUE(data) << swdKinds(items);
-            // The host reads a target's bit at the fall after it was driven.
-            EXPECT_EQ(*data, (SwdItem{l.falls[first + rnw], D, word >> 16, word & 0xFFFF}));
-            const SwdItem* parity = swdFind(items, DPAR);
-            ASSERT_TRUE(parity) << swdKinds(items);
-            EXPECT_EQ(parity->second, 1u);
-            EXPECT_EQ(swdFind(items, LR, 1), nullptr) << swdKinds(items);
-        }
 }
 
 struct SwdDecodeCase {

@@ -2,7 +2,9 @@
 // report columns and the DataConv texts and colours of every kind.
 #include "SwdPlugin.h"
 #include "engine/plugins/PluginUtil.h"
+#include "plugins/swd/VkSWD.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -151,6 +153,41 @@ TEST_F(SwdPluginTest, DataBytesFollowTheRadix) {
         m_ctx.displayRadix = c.radix;
         m_ctx.displayFlags = c.flags;
         EXPECT_EQ(groupText({8, 0x4142, 0x00FF}), c.text);
+    }
+}
+
+// The report's cells are put together as snprintf would: padding, hex
+// widths, and the cut where the buffer ends.
+TEST(SwdTextOut, AsPrintfPutsIt) {
+    struct Case {
+        const char* name;
+        int size;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"CTRL/STAT", 64, 0x50000000u},
+        {"CTRL/STAT", 12, 0xFu},
+        {"A_NAME_LONGER_THAN_25_CHARS", 64, 0},
+        {"IDR", 1, 0x1u},
+        {"TAR", 28, 0xABCDEF01u},
+        {"", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.size));
+        char want[80], got[80];
+        memset(want, 'x', sizeof want);
+        memset(got, 'x', sizeof got);
+        snprintf(want, size_t(c.size), "%-25s (%X) %04X %0*X", c.name, c.value, c.value & 0xFFFF, 3,
+                 c.value & 0xF);
+        swd::TextOut(got, c.size)
+            .padded(c.name, 25)
+            .text(" (")
+            .hex(c.value)
+            .text(") ")
+            .hex(c.value & 0xFFFF, 4)
+            .spaces(1)
+            .hex(c.value & 0xF, 3);
+        EXPECT_EQ(std::string(got, sizeof got), std::string(want, sizeof want));
     }
 }
 
