@@ -278,8 +278,9 @@ bool ClockedLineSampler::runWords(int line, WordSink sink, void* user) {
         return step();
     if (m_lines.size() == 2 && m_sharedTaps && m_taps[0].oneDataChannel && m_taps[1].oneDataChannel &&
         m_lines[0].frameOpen && m_lines[1].frameOpen && m_lines[0].synchronised && m_lines[1].synchronised &&
-        m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete)
-        return fastRun(line, sink, user); // a synchronised line samples on some edge
+        m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete &&
+        (m_lines[line].sampleRising || m_lines[line].sampleFalling))
+        return fastRun(line, sink, user);
     return step();
 }
 
