@@ -4,6 +4,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <array>
+#include <cstring>
 
 namespace dsi {
 
@@ -181,6 +182,7 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
         if (!ok)
             hsMissing = true, oneChannel = false; // no usable HS channels: LP only
     }
+    planHsLines();
     m_glitch = context->sampleRate >= 100000000;
     m_dir = m_pending = (mode & kModeDirection) ? 1 : 0;
     m_hs = m_eot = false;
@@ -333,19 +335,15 @@ int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     }
 }
 
-// Whether the clock still has `level` one sample after its change, batch entry k.
+// Whether the clock still has `level` one sample after its change, the
+// batch's last entry k: the sample after it is read from the host.
 bool VkMipiDSI::heldOneSample(int k, bool level) {
-    const int64_t position = m_batchPos[k];
-    if (k + 1 < m_batchCount)
-        return m_batchPos[k + 1] != position + 1 || bool(m_batchLine[k + 1] & 2) == level;
     uint8_t st[16];
-    return m_cursor->readState(position + 1, st) && dsi::bit(st, m_clock) == level;
+    return m_cursor->readState(m_batchPos[k] + 1, st) && dsi::bit(st, m_clock) == level;
 }
 
-// The next changes of the HS channels, each also as one byte (bit 0 LP-11,
-// bit 1 the clock), and the changes an HS sample may stop at: those where
-// the clock moved or the line is LP-11, and the batch's first. False at the
-// end of the samples or on the host's abort.
+// The next changes of the HS channels. False at the end of the samples or on
+// the host's abort.
 bool VkMipiDSI::fetchHsBatch() {
     // The position of the last change taken, as a walk change by change leaves it.
     if (m_batchCount > 0)
@@ -357,67 +355,152 @@ bool VkMipiDSI::fetchHsBatch() {
         m_batchCount = 0;
         return false;
     }
-    // In locals: the stores below could otherwise alias the channel numbers.
-    const int dpByte = m_dp >> 3, dpShift = m_dp & 7, dnByte = m_dn >> 3, dnShift = m_dn & 7;
-    const int clockByte = m_clock >> 3, clockShift = m_clock & 7, high = invert ? 0 : 1, count = m_batchCount;
-    int n = 0, previous = -1;
-    for (int k = 0; k < count; ++k) {
-        const uint8_t* st = m_batchState[k];
-        const int stop = int((st[dpByte] >> dpShift & 1) == high) & int((st[dnByte] >> dnShift & 1) == high);
-        const int clock = st[clockByte] >> clockShift & 1;
-        m_batchLine[k] = uint8_t(stop | clock << 1);
-        m_edges[n] = uint16_t(k);
-        n += stop | int(clock != previous);
-        previous = clock;
-    }
-    m_edgeCount = n;
     return true;
 }
 
+// The HS lines as masks of the state's two 64-bit halves, for the walks.
+void VkMipiDSI::planHsLines() {
+    HsLines& p = m_hsLines;
+    p = HsLines();
+    if (hsMissing || oneChannel)
+        return;
+    p.stop[m_dp >> 6] |= uint64_t(1) << (m_dp & 63);
+    p.stop[m_dn >> 6] |= uint64_t(1) << (m_dn & 63);
+    for (int h = 0; h < 2; ++h)
+        p.want[h] = invert ? 0 : p.stop[h];
+    p.clockMask = uint64_t(1) << (m_clock & 63);
+    p.clockHigh = m_clock >= 64;
+    p.high = m_dp >= 64 || m_dn >= 64 || m_clock >= 64;
+    p.consecutive = (m_lanes[0] & 63) + laneCount <= 64;
+    for (int j = 0; j < laneCount; ++j) {
+        p.high = p.high || m_lanes[j] >= 64;
+        p.consecutive = p.consecutive && m_lanes[j] == m_lanes[0] + j;
+        p.flip |= invert ? 1u << (8 * j) : 0;
+    }
+    p.first = m_lanes[0] & 63;
+    p.firstHigh = m_lanes[0] >= 64;
+    p.field = (uint64_t(1) << laneCount) - 1;
+}
+
 // The HS walk: every accepted clock edge (a rising one first while `rising`
-// is set) goes to take(position, state, rising) until it returns true (then
-// 0); kStop at LP-11, kEnd at the end of the samples.
+// is set) goes to take(position, low and high half of the state, rising)
+// until it returns true (then 0); kStop at LP-11, kEnd at the end of the
+// samples.
 template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
+    return m_hsLines.high ? walkHalves<true>(rising, take) : walkHalves<false>(rising, take);
+}
+
+// kHigh: a line of the walk is on channel 64 or above, the state's high half is read.
+template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take take) {
     select(kHs);
     uint8_t st[16];
     if (!m_clockKnown && !m_cursor->readState(m_pos, st))
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
     const bool held = m_rules->heldClockEdges;
-    for (;;) {
-        if (m_edgeNext == m_edgeCount && !fetchHsBatch())
-            return kEnd;
-        // The changes passed over hold the clock and are not LP-11.
-        const int k = m_edges[m_edgeNext++];
-        const uint8_t line = m_batchLine[k];
-        if (line & 1) {
-            m_pos = m_batchPos[k];
-            m_hs = m_eot = false;
-            return kStop;
+    // The walk runs on locals, written back where it leaves: the flag stores
+    // would otherwise make every member be read again.
+    const uint64_t stop0 = m_hsLines.stop[0], stop1 = m_hsLines.stop[1];
+    const uint64_t want0 = m_hsLines.want[0], want1 = m_hsLines.want[1];
+    const uint64_t clockMask = m_hsLines.clockMask;
+    const bool clockHigh = m_hsLines.clockHigh;
+    const auto clockOf = [&](uint64_t lo, uint64_t hi) {
+        return ((kHigh && clockHigh ? hi : lo) & clockMask) != 0;
+    };
+    const auto halves = [](const uint8_t* change, uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
+        memcpy(&lo, change, 8);
+        hi = 0;
+        if (kHigh)
+            memcpy(&hi, change + 8, 8);
+    };
+    bool moved = false;
+    const auto leave = [&](int next) {
+        m_edgeNext = next;
+        if (moved) {
+            m_clockKnown = true;
+            m_clockLevel = clock;
         }
-        if (bool(line & 2) == clock)
-            continue;
-        if (held && !heldOneSample(k, !clock))
-            continue;
-        clock = !clock;
-        m_clockKnown = true;
-        m_clockLevel = clock;
-        if (rising && !clock)
-            continue;
-        m_pos = m_batchPos[k];
-        if (take(m_pos, m_batchState[k], rising))
-            return 0;
+    };
+    for (;;) {
+        if (m_edgeNext == m_edgeCount) {
+            if (!fetchHsBatch()) {
+                leave(m_edgeNext);
+                return kEnd;
+            }
+            // The changes a walk may stop at, without a branch on the data:
+            // those where the clock moved or the line is LP-11, and the
+            // batch's first.
+            uint16_t* const edges = m_edges;
+            int n = 0;
+            uint64_t previous = ~uint64_t(0);
+            for (int k = 0, count = m_batchCount; k < count; ++k) {
+                uint64_t lo, hi;
+                halves(m_batchState[k], lo, hi);
+                const int stop = (((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0;
+                const uint64_t level = (kHigh && clockHigh ? hi : lo) & clockMask;
+                edges[n] = uint16_t(k);
+                n += stop | int(level != previous);
+                previous = level;
+            }
+            m_edgeCount = n;
+        }
+        const int count = m_edgeCount;
+        for (int e = m_edgeNext; e < count; ++e) {
+            // The changes passed over hold the clock and are not LP-11.
+            const int k = m_edges[e];
+            uint64_t lo, hi;
+            halves(m_batchState[k], lo, hi);
+            if ((((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0) {
+                leave(e + 1);
+                m_pos = m_batchPos[k];
+                m_hs = m_eot = false;
+                return kStop;
+            }
+            if (clockOf(lo, hi) == clock)
+                continue;
+            if (held) {
+                // An edge counts once its level holds a sample.
+                if (k + 1 < m_batchCount) {
+                    if (m_batchPos[k + 1] == m_batchPos[k] + 1) {
+                        uint64_t nextLo, nextHi;
+                        halves(m_batchState[k + 1], nextLo, nextHi);
+                        if (clockOf(nextLo, nextHi) == clock)
+                            continue;
+                    }
+                } else if (!heldOneSample(k, !clock)) {
+                    continue;
+                }
+            }
+            clock = !clock;
+            moved = true;
+            if (rising && !clock)
+                continue;
+            const int64_t at = m_batchPos[k];
+            if (take(at, lo, hi, rising)) {
+                leave(e + 1);
+                m_pos = at;
+                return 0;
+            }
+        }
+        leave(count); // the next batch sets the position
     }
+}
+
+// Lane j's level in bit j of a walk's state halves.
+int VkMipiDSI::laneBits(uint64_t lo, uint64_t hi) const {
+    int v = 0;
+    for (int j = 0; j < laneCount; ++j)
+        v |= int(((m_lanes[j] >= 64 ? hi : lo) >> (m_lanes[j] & 63)) & 1) << j;
+    return v;
 }
 
 int VkMipiDSI::hsSample(int64_t* at, bool rising) {
     if (oneChannel)
         return oneChannelSample(at);
     int v = 0;
-    const int r = walkHs(rising, [&](int64_t p, const uint8_t* change, bool&) {
+    const int r = walkHs(rising, [&](int64_t p, uint64_t lo, uint64_t hi, bool&) {
         *at = p;
-        for (int j = 0; j < laneCount; ++j)
-            v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
+        v = laneBits(lo, hi) ^ (invert ? (1 << laneCount) - 1 : 0);
         return true;
     });
     return r < 0 ? r : v;
@@ -539,21 +622,27 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
         }
         return 0;
     }
-    int lb[4] = {}, ls[4] = {};
-    uint32_t flip = 0, group = 0;
-    const int lanes = laneCount;
-    for (int j = 0; j < lanes; ++j) {
-        lb[j] = m_lanes[j] >> 3, ls[j] = m_lanes[j] & 7;
-        flip |= invert ? 1u << (8 * j) : 0;
-    }
+    // Lane j's bit i goes to bit 8j + i of the group. Lanes on consecutive
+    // channels of one half are read as one field.
+    static const std::array<uint32_t, 16> spread = [] {
+        std::array<uint32_t, 16> t{};
+        for (uint32_t v = 0; v < 16; ++v)
+            for (int j = 0; j < 4; ++j)
+                t[v] |= (v >> j & 1) << (8 * j);
+        return t;
+    }();
+    const bool consecutive = m_hsLines.consecutive, firstHigh = m_hsLines.firstHigh;
+    const int first = m_hsLines.first;
+    const uint64_t field = m_hsLines.field;
+    const uint32_t flip = m_hsLines.flip;
+    uint32_t group = 0;
     int i = 0;
-    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, const uint8_t* change, bool& rising) {
+    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, uint64_t lo, uint64_t hi, bool& rising) {
         if (i == 0)
             *start = p;
-        uint32_t bits = 0;
-        for (int j = 0; j < lanes; ++j)
-            bits |= uint32_t(change[lb[j]] >> ls[j] & 1) << (8 * j);
-        group |= (bits ^ flip) << i;
+        const uint64_t bits =
+            consecutive ? ((firstHigh ? hi : lo) >> first) & field : uint64_t(laneBits(lo, hi));
+        group |= (spread[bits] ^ flip) << i;
         rising = false;
         if (++i == 8)
             return true;

@@ -140,6 +140,9 @@ private:
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
     template <class Take> int walkHs(bool rising, Take take);
+    template <bool kHigh, class Take> int walkHalves(bool rising, Take take);
+    void planHsLines();
+    int laneBits(uint64_t lo, uint64_t hi) const;
     bool heldOneSample(int k, bool level);
     bool fetchHsBatch();
     int oneChannelSample(int64_t* at);
@@ -180,10 +183,18 @@ private:
     bool m_clockKnown = false, m_clockLevel = false;
     // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
     enum { kBatch = 256 };
+    // The HS lines as the walks read them, set by the decode: LP-11 (stop and
+    // want, each half), the clock, whether a line is in the high half, and
+    // the lanes, as one field when they are consecutive.
+    struct HsLines {
+        uint64_t stop[2] = {0, 0}, want[2] = {0, 0}, clockMask = 0, field = 0;
+        uint32_t flip = 0;
+        int first = 0;
+        bool clockHigh = false, high = false, consecutive = false, firstHigh = false;
+    } m_hsLines;
     int m_batchCount = 0;
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
-    uint8_t m_batchLine[kBatch];
     uint16_t m_edges[kBatch];
     int m_edgeCount = 0, m_edgeNext = 0;
     double m_nextSample = 0;

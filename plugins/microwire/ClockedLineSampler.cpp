@@ -87,8 +87,6 @@ bool ClockedLineSampler::setDataChannels(int line, const int32_t* channels, int 
     SampledLine& l = m_lines[line];
     l.dataChannels.assign(channels, channels + (channels && count > 0 ? count : 0));
     l.dataCount = int32_t(l.dataChannels.size());
-    l.data.assign(l.dataChannels.size(), 0);
-    l.prevData.assign(l.dataChannels.size(), 0);
     l.word = 0;
     l.bitCount = 0;
     l.wordComplete = 0;
@@ -108,8 +106,6 @@ void ClockedLineSampler::takeState(SampledLine& l, const uint8_t state[16]) {
     l.clock = l.prevClock = levelOf(state, l.clockChannel);
     if (l.csUsed)
         l.cs = l.prevCs = levelOf(state, int(l.chipSelectChannel));
-    for (int i = 0; i < l.dataCount; ++i)
-        l.data[i] = l.prevData[i] = levelOf(state, l.dataChannels[i]);
 }
 
 bool ClockedLineSampler::start(paSampleCursor* cursor, int64_t from, int64_t to) {
@@ -203,14 +199,12 @@ bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTa
             const bool msb = l.msbFirst != 0;
             if (t.oneDataChannel) {
                 const uint64_t level = ((t.dataWord ? hi : lo) & t.dataMask) != 0;
-                l.data[0] = l.prevData[0] = uint8_t(level);
                 w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
                 ++bits;
             } else {
                 for (int i = 0; i < l.dataCount; ++i) {
                     const int ch = l.dataChannels[i];
                     const uint64_t level = ch >= 0 && ch < 128 ? ((ch >= 64 ? hi : lo) >> (ch & 63)) & 1 : 0;
-                    l.data[i] = l.prevData[i] = uint8_t(level);
                     w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
                     ++bits;
                 }
@@ -284,163 +278,275 @@ bool ClockedLineSampler::runWords(int line, WordSink sink, void* user) {
         return step();
     if (m_lines.size() == 2 && m_sharedTaps && m_taps[0].oneDataChannel && m_taps[1].oneDataChannel &&
         m_lines[0].frameOpen && m_lines[1].frameOpen && m_lines[0].synchronised && m_lines[1].synchronised &&
-        m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete)
+        m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete &&
+        (m_lines[line].sampleRising || m_lines[line].sampleFalling))
         return fastRun(line, sink, user);
     return step();
 }
 
-// Two lines on one clock and chip select, both in a synchronised open frame:
-// the clock edges between chip-select edges run here on locals, as process()
-// would run them, and are written back when the loop ends.
-bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
-    SampledLine& a = m_lines[0];
-    SampledLine& b = m_lines[1];
-    LineClockStats& sa = m_stats[0];
-    LineClockStats& sb = m_stats[1];
-    const LineTaps ta = m_taps[0], tb = m_taps[1];
-    const uint8_t prevCs = a.prevCs;
-    uint8_t prevClock = a.prevClock;
-    uint64_t wa = a.word, wb = b.word;
-    int32_t na = a.bitCount, nb = b.bitCount;
-    uint8_t ca = a.wordComplete, cb = b.wordComplete;
-    const bool aRise = a.sampleRising, aFall = a.sampleFalling, bRise = b.sampleRising, bFall = b.sampleFalling;
-    const bool msbA = a.msbFirst, msbB = b.msbFirst;
-    const int32_t widthA = a.wordWidth, widthB = b.wordWidth;
-    const uint64_t maskA = a.wordMask, maskB = b.wordMask;
-    // The statistics follow every edge alike: the last edges are kept and
-    // played to them when the loop ends.
-    int64_t ring[4];
-    int64_t edges = 0;
-    bool lastRising = false;
-    uint8_t levelA = a.data[0], levelB = b.data[0];
-    bool changed = false;
-    int64_t at = m_position;
+namespace {
 
-    const auto shift = [](uint64_t w, int32_t n, bool msb, uint64_t level) {
-        return msb ? w * 2 + level : n < 64 ? w + (level << n) : w;
-    };
-    const auto clockEdge = [](LineClockStats& x, bool rising, int64_t at) {
-        int64_t& same = rising ? x.lastRise : x.lastFall;
-        int64_t& other = rising ? x.lastFall : x.lastRise;
-        if (x.edges == 2) {
-            (rising ? x.highTime : x.lowTime) = other - same;
-            (rising ? x.lowTime : x.highTime) = at - other;
-            x.period = x.highTime + x.lowTime;
-            x.edges = 0;
+// The watched line's run over a batch, on locals and with no call, so that
+// all of it stays in registers. The clock statistics and the other line are
+// settled from the batch afterwards.
+struct WatchedRun {
+    const uint8_t* control; // the half of the first state that holds the chip select
+    const uint8_t* clock;   // and the clock, and the watched line's data
+    const uint8_t* data;
+    uint64_t csMask, clockMask, dataMask, wordMask;
+    uint64_t csLevel, clockLevel; // as they stand, masked
+    uint64_t word;
+    int32_t bits, width;
+    int next, count;
+    const int64_t* positions;
+    int64_t* taken; // the watched line's bit positions
+    int got;
+};
+
+enum RunEnd { kBatchEnd, kChipSelect, kWord };
+
+inline uint64_t stateHalf(const uint8_t* base, int k) {
+    uint64_t v;
+    memcpy(&v, base + 16 * k, 8);
+    return v;
+}
+
+inline uint64_t shiftIn(uint64_t v, int32_t n, bool msb, uint64_t level) {
+    return msb ? v * 2 + level : n < 64 ? v + (level << n) : v;
+}
+
+// kOneHalf: chip select, clock and data in one half of the state, read with
+// one load. kEdges: 1 the line samples on rising edges, 2 on falling ones, 3
+// on both. The changes are walked by pointer and the word's bits counted
+// down: fewer registers, no spill in the loop.
+template <bool kOneHalf, int kEdges, bool kMsb> RunEnd runWatched(WatchedRun& r) {
+    const uint8_t* const first = r.control;
+    const uint8_t* p = first + 16 * r.next;
+    const uint8_t* const stop = first + 16 * r.count;
+    const ptrdiff_t clockAt = r.clock - first, dataAt = r.data - first;
+    const int64_t* pos = r.positions + r.next;
+    const uint64_t csMask = r.csMask, clockMask = r.clockMask, dataMask = r.dataMask;
+    const uint64_t csLevel = r.csLevel;
+    const uint64_t both = csMask | clockMask;
+    uint64_t level = kOneHalf ? csLevel | r.clockLevel : r.clockLevel; // what a change is held against
+    uint64_t word = r.word;
+    int32_t left = r.width - r.bits;
+    int64_t* const taken = r.taken;
+    int64_t* got = taken + r.got;
+    RunEnd end = kBatchEnd;
+    for (; p != stop; p += 16, ++pos) {
+        uint64_t v, now;
+        if (kOneHalf) {
+            v = stateHalf(p, 0);
+            const uint64_t moved = (v & both) ^ level;
+            if (!moved)
+                continue;
+            if (moved & csMask) {
+                end = kChipSelect;
+                break;
+            }
+            level ^= clockMask;
+            now = level & clockMask;
+        } else {
+            if ((stateHalf(p, 0) & csMask) != csLevel) {
+                end = kChipSelect;
+                break;
+            }
+            now = stateHalf(p + clockAt, 0) & clockMask;
+            if (now == level)
+                continue;
+            level = now;
         }
-        same = at;
-        ++x.edges;
-        x.riseSeen = rising;
-        x.fallSeen = !rising;
-        x.level = rising;
-    };
-
-    // At most one bit a line per change of the batch: gathered here, appended once.
-    int64_t bitsA[kBatch], bitsB[kBatch];
-    int gotA = 0, gotB = 0;
-    bool csEdge = false;
-    // The batch index in a register: the sink's call in the loop would keep a
-    // member in memory, a load and a store each change.
-    int next = m_next;
-    const int count = m_count;
-    // Each line read from its own half of the state: one load and no select a change.
-    const int csHalf = ta.csWord ? 8 : 0, clockHalf = ta.clockWord ? 8 : 0;
-    const int dataHalfA = ta.dataWord ? 8 : 0, dataHalfB = tb.dataWord ? 8 : 0;
-    auto half = [&](int k, int at) __attribute__((always_inline)) {
-        uint64_t v;
-        memcpy(&v, m_states[k] + at, 8);
-        return v;
-    };
-    while (next < count) {
-        const int k = next;
-        const uint8_t cs = (half(k, csHalf) & ta.csMask) != 0;
-        if (cs != prevCs) {
-            csEdge = true; // step() takes it
+        if (kEdges == 1 && !now)
+            continue;
+        if (kEdges == 2 && now)
+            continue;
+        *got++ = *pos;
+        if (!kOneHalf)
+            v = stateHalf(p + dataAt, 0);
+        const uint64_t bit = (v & dataMask) != 0;
+        if (kMsb)
+            word = word * 2 + bit;
+        else {
+            const int32_t n = r.width - left;
+            word = n < 64 ? word + (bit << n) : word;
+        }
+        if (--left <= 0) {
+            word &= r.wordMask;
+            end = kWord;
+            p += 16;
             break;
         }
-        ++next;
-        const uint8_t clock = (half(k, clockHalf) & ta.clockMask) != 0;
-        if (clock == prevClock)
-            continue;
-        prevClock = clock;
-        at = m_positions[k];
-        const bool rising = clock != 0;
-        changed = false;
-        if (rising ? aRise : aFall) {
-            bitsA[gotA++] = at;
-            levelA = (half(k, dataHalfA) & ta.dataMask) != 0;
-            wa = shift(wa, na, msbA, levelA);
-            if (++na >= widthA) {
-                ca = 1;
-                wa &= maskA;
-            }
-            changed = true;
-        }
-        if (rising ? bRise : bFall) {
-            bitsB[gotB++] = at;
-            levelB = (half(k, dataHalfB) & tb.dataMask) != 0;
-            wb = shift(wb, nb, msbB, levelB);
-            if (++nb >= widthB) {
-                cb = 1;
-                wb &= maskB;
-            }
-            changed = true;
-        }
-        ring[edges & 3] = at;
-        ++edges;
-        lastRising = rising;
-        if (watched == 0 ? ca : cb) {
-            if (!sink)
-                break;
-            // The word's first bit is the oldest one the line holds.
-            SampledLine& l = watched == 0 ? a : b;
-            const int64_t first = !l.bitPositions.empty() ? l.bitPositions.front() : watched == 0 ? bitsA[0] : bitsB[0];
-            m_next = next;
-            sink(user, watched == 0 ? wa : wb, first, at);
-            wa = wb = 0;
-            na = nb = 0;
-            ca = cb = 0;
-            gotA = gotB = 0;
-            a.bitPositions.clear();
-            b.bitPositions.clear();
-            changed = false;
-        }
     }
+    r.clockLevel = level & clockMask;
+    r.word = word;
+    r.bits = r.width - left;
+    r.got = int(got - taken);
+    r.next = int((p - first) / 16);
+    return end;
+}
+
+using WatchedRunner = RunEnd (*)(WatchedRun&);
+// By the lines in one half of the state, the line's edges and its bit order.
+const WatchedRunner kRunners[2][3][2] = {
+    {{runWatched<false, 1, false>, runWatched<false, 1, true>},
+     {runWatched<false, 2, false>, runWatched<false, 2, true>},
+     {runWatched<false, 3, false>, runWatched<false, 3, true>}},
+    {{runWatched<true, 1, false>, runWatched<true, 1, true>},
+     {runWatched<true, 2, false>, runWatched<true, 2, true>},
+     {runWatched<true, 3, false>, runWatched<true, 3, true>}},
+};
+
+} // namespace
+
+// Two lines on one clock and chip select, both in a synchronised open frame:
+// the clock edges between chip-select edges run here, as process() would run
+// them. Only the watched line is followed edge by edge; the other one gets
+// the bits since it was last emptied, and the clock statistics their last
+// edges, played from the batch at the end.
+bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
+    SampledLine& w = m_lines[size_t(watched)];
+    SampledLine& u = m_lines[size_t(1 - watched)];
+    const LineTaps tw = m_taps[size_t(watched)], tu = m_taps[size_t(1 - watched)];
+    const uint8_t entryClock = w.prevClock;
+    const int entry = m_next;
+    int64_t taken[kBatch];
+    WatchedRun r;
+    r.control = m_states[0] + (tw.csWord ? 8 : 0);
+    r.clock = m_states[0] + (tw.clockWord ? 8 : 0);
+    r.data = m_states[0] + (tw.dataWord ? 8 : 0);
+    r.csMask = tw.csMask;
+    r.clockMask = tw.clockMask;
+    r.dataMask = tw.dataMask;
+    r.wordMask = w.wordMask;
+    r.csLevel = w.prevCs ? tw.csMask : 0;
+    r.clockLevel = entryClock ? tw.clockMask : 0;
+    r.word = w.word;
+    r.bits = w.bitCount;
+    r.width = w.wordWidth;
+    r.next = entry;
+    r.count = m_count;
+    r.positions = m_positions;
+    r.taken = taken;
+    r.got = 0;
+    const bool oneHalf = tw.csWord == tw.clockWord && tw.csWord == tw.dataWord;
+    const int edgesOf = (w.sampleRising ? 1 : 0) | (w.sampleFalling ? 2 : 0);
+    const WatchedRunner run = kRunners[oneHalf][edgesOf - 1][w.msbFirst != 0];
+    // Where the other line was last emptied (after the last word), and the clock level then.
+    int otherFrom = entry;
+    uint8_t otherClock = entryClock;
+    uint8_t complete = 0;
+    RunEnd end;
+    for (;;) {
+        end = run(r);
+        if (end != kWord)
+            break;
+        complete = 1;
+        if (!sink)
+            break;
+        // The word's first bit is the oldest one the line holds.
+        const int64_t first = !w.bitPositions.empty() ? w.bitPositions.front() : taken[0];
+        m_next = r.next;
+        sink(user, r.word, first, taken[r.got - 1]);
+        r.word = 0;
+        r.bits = 0;
+        r.got = 0;
+        complete = 0;
+        w.bitPositions.clear();
+        u.bitPositions.clear();
+        u.word = 0;
+        u.bitCount = 0;
+        u.wordComplete = 0;
+        otherFrom = r.next;
+        otherClock = r.clockLevel != 0;
+    }
+    const int next = r.next;
     m_next = next;
-    m_position = at;
-    a.bitPositions.insert(a.bitPositions.end(), bitsA, bitsA + gotA);
-    b.bitPositions.insert(b.bitPositions.end(), bitsB, bitsB + gotB);
-    for (SampledLine* l : {&a, &b})
-        l->clock = l->prevClock = prevClock;
-    a.word = wa;
-    b.word = wb;
-    a.bitCount = na;
-    b.bitCount = nb;
-    a.wordComplete = ca;
-    b.wordComplete = cb;
-    a.data[0] = a.prevData[0] = levelA;
-    b.data[0] = b.prevData[0] = levelB;
+    const bool rising = r.clockLevel != 0; // the clock now: the last edge's kind, when there was one
+    w.bitPositions.insert(w.bitPositions.end(), taken, taken + r.got);
+    w.clock = w.prevClock = u.clock = u.prevClock = uint8_t(rising);
+    w.word = r.word;
+    w.bitCount = r.bits;
+    w.wordComplete = complete;
+    const uint64_t clockMask = tw.clockMask;
+    const auto clockOf = [&](int k) { return uint8_t((stateHalf(r.clock, k) & clockMask) != 0); };
+    // The other line's edges since it was last emptied.
+    {
+        const bool uRise = u.sampleRising, uFall = u.sampleFalling, uMsb = u.msbFirst;
+        const uint64_t dataMask = tu.dataMask;
+        const uint8_t* data = m_states[0] + (tu.dataWord ? 8 : 0);
+        uint64_t v = u.word;
+        int32_t n = u.bitCount;
+        uint8_t c = otherClock;
+        for (int k = otherFrom; k < next; ++k) {
+            const uint8_t clock = clockOf(k);
+            if (clock == c)
+                continue;
+            c = clock;
+            if (!(clock ? uRise : uFall))
+                continue;
+            u.bitPositions.push_back(m_positions[k]);
+            v = shiftIn(v, n, uMsb, (stateHalf(data, k) & dataMask) != 0);
+            if (++n >= u.wordWidth) {
+                u.wordComplete = 1;
+                v &= u.wordMask;
+            }
+        }
+        u.word = v;
+        u.bitCount = n;
+    }
+    // The last four edges of the run, newest first; each change where the
+    // clock moved is one (no chip-select edge lies in the run).
+    int64_t last[4];
+    int found = 0, lastEdge = -1;
+    for (int k = next - 1; k >= entry && found < 4; --k)
+        if (clockOf(k) != (k > entry ? clockOf(k - 1) : entryClock)) {
+            if (found == 0)
+                lastEdge = k;
+            last[found++] = m_positions[k];
+        }
+    if (found > 0)
+        m_position = last[0];
     // Each edge turns the counter between 1 and 2, and the period, the high
     // and low times and the last rise and fall come from the last two edges:
-    // two played on the state before them give what all would.
+    // two played on the state before them give what all would. An odd count
+    // of edges left the clock where it did not start.
+    const bool odd = rising != (entryClock != 0);
     const auto settle = [&](LineClockStats& x) {
-        const auto rising = [&](int64_t i) { return lastRising != (((edges - 1 - i) & 1) != 0); };
-        int64_t first = 0;
-        if (edges >= 4) {
-            x.edges = int32_t((x.edges - 1 + (edges - 2)) % 2 + 1);
-            (lastRising ? x.lastRise : x.lastFall) = ring[(edges - 3) & 3];
-            (lastRising ? x.lastFall : x.lastRise) = ring[(edges - 4) & 3];
-            first = edges - 2;
+        int play = found;
+        if (found == 4) {
+            // edges - 2 edges before the last two: as many as their parity.
+            x.edges = int32_t((x.edges - 1 + (odd ? 1 : 0)) % 2 + 1);
+            (rising ? x.lastRise : x.lastFall) = last[2];
+            (rising ? x.lastFall : x.lastRise) = last[3];
+            play = 2;
         }
-        for (int64_t i = first; i < edges; ++i)
-            clockEdge(x, rising(i), ring[i & 3]);
+        for (int i = play - 1; i >= 0; --i) {
+            const bool up = rising != ((i & 1) != 0);
+            const int64_t t = last[i];
+            int64_t& same = up ? x.lastRise : x.lastFall;
+            int64_t& other = up ? x.lastFall : x.lastRise;
+            if (x.edges == 2) {
+                (up ? x.highTime : x.lowTime) = other - same;
+                (up ? x.lowTime : x.highTime) = t - other;
+                x.period = x.highTime + x.lowTime;
+                x.edges = 0;
+            }
+            same = t;
+            ++x.edges;
+            x.riseSeen = up;
+            x.fallSeen = !up;
+            x.level = up;
+        }
     };
-    settle(sa);
-    settle(sb);
-    m_changed = changed;
-    if (csEdge)
+    settle(m_stats[0]);
+    settle(m_stats[1]);
+    // The last edge sampled a bit on either line, unless a word was taken there.
+    m_changed = lastEdge >= otherFrom &&
+                (rising ? w.sampleRising || u.sampleRising : w.sampleFalling || u.sampleFalling);
+    if (end == kChipSelect)
         return step();
-    if (m_next >= m_count && !(watched == 0 ? ca : cb)) {
+    if (m_next >= m_count && !complete) {
         // The batch ran out: the caller looks at its abort word, then asks again.
         m_changed = false;
         if (!refill())

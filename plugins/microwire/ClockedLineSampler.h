@@ -26,7 +26,6 @@ struct SampledLine {
     uint64_t word = 0;
     std::vector<int64_t> bitPositions;
     uint8_t clock = 0, prevClock = 0, cs = 0, prevCs = 0;
-    std::vector<uint8_t> data, prevData; // one level per data channel
     uint8_t frameOpen = 0;
     uint8_t synchronised = 0;
     uint64_t wordMask = 0;

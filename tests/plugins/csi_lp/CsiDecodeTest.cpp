@@ -133,6 +133,53 @@ TEST_F(CsiDecode, TheClockRulesAreCsiOwn) {
     EXPECT_EQ(Item({1 | HS, 0x02}), late[1]) << "any edge begins a DSI byte";
 }
 
+// A host of 128 channels that puts the line of role r on channel
+// g_roleChannels[r]; a channel c + 64 in use leaves channel c a decoy, the
+// line inverted.
+int32_t g_roleChannels[7];
+int64_t movedState(int64_t position, uint8_t state[16]) {
+    uint8_t lines[16];
+    const int64_t next = fakehost::sampleState(position, lines);
+    memset(state, 0, 16);
+    for (int r = 0; r < 7; ++r) {
+        const int c = g_roleChannels[r];
+        const int level = lines[0] >> r & 1;
+        state[c >> 3] |= uint8_t(level << (c & 7));
+        if (c >= 64)
+            state[(c - 64) >> 3] |= uint8_t((level ^ 1) << (c & 7));
+    }
+    return next;
+}
+int64_t movedChange(int64_t position, const uint8_t mask[16], uint8_t state[16], int64_t* passed) {
+    return fakehost::changeByStates(movedState, position, mask, state, passed);
+}
+
+// HS lines read from the state's high half, or lanes apart, decode as the
+// first seven channels do.
+TEST_F(CsiDecode, HsLinesAnywhereInTheState) {
+    line("hs 4 spike | long 2A 0102\n");
+    const std::vector<Item> plain = decode(0x31, kHsFlags);
+    const std::vector<int64_t> at = m_positions;
+    ASSERT_GE(plain.size(), 4u);
+    struct Case {
+        const char* name;
+        int32_t roles[7];
+    } cases[] = {
+        {"all lines in the high half", {64, 65, 66, 67, 68, 69, 70}},
+        {"the clock in the high half", {0, 1, 66, 3, 4, 5, 6}},
+        {"lanes in both halves", {0, 1, 2, 3, 68, 5, 70}},
+    };
+    m_sampleState = movedState;
+    m_sampleChange = movedChange;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.roles, c.roles + 7, g_roleChannels);
+        std::copy(c.roles, c.roles + 7, m_roles);
+        EXPECT_EQ(plain, decode(0x31, kHsFlags));
+        EXPECT_EQ(at, m_positions);
+    }
+}
+
 TEST_F(CsiDecode, DataConvShowsLaneZeroOfAnHsItem) {
     DecodeDataSetting ctx;
     fakehost::initContext(&ctx, &m_abort);

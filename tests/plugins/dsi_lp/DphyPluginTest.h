@@ -143,7 +143,11 @@ protected:
         m_ctx.settingWords[1] = int32_t(range);
         m_ctx.settingsFlags = flags;
         for (int r = 0; r < 7; ++r)
-            m_ctx.roleChannels[r] = r;
+            m_ctx.roleChannels[r] = m_roles[r];
+        if (m_sampleState) {
+            m_ctx.sampleStateCallback = m_sampleState;
+            m_ctx.sampleChangeCallback = m_sampleChange;
+        }
         m_ctx.sampleRate = rate;
         m_ctx.sampleCount = fakehost::capture().tail;
         m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
@@ -187,6 +191,10 @@ protected:
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
     std::vector<int64_t> m_positions;
+    // The channel of each role, and a host of its own for the samples (none: the fake host's).
+    int32_t m_roles[7] = {0, 1, 2, 3, 4, 5, 6};
+    SampleStateCallback m_sampleState = nullptr;
+    SampleChangeCallback m_sampleChange = nullptr;
 };
 
 } // namespace dphytest

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -168,19 +169,43 @@ TEST(MicrowireSampler, WordsReleasePeriodAndBadLines) {
 
 namespace {
 
-// Two lines as the Microwire decoder sets them up: DI on the rising edge, DO
-// on the falling one, on one clock and chip select.
+// A host of 128 channels: channel c + 64 reads as channel c.
+int64_t mirroredState(int64_t position, uint8_t state[16]) {
+    const int64_t next = fakehost::sampleState(position, state);
+    memcpy(state + 8, state, 8);
+    return next;
+}
+int64_t mirroredChange(int64_t position, const uint8_t mask[16], uint8_t state[16], int64_t* passed) {
+    return fakehost::changeByStates(mirroredState, position, mask, state, passed);
+}
+
+// How the two lines sample: each line's edges, the bit order, and which
+// lines are read from channels 64 and up.
+struct LineSetup {
+    const char* name;
+    bool rising[2], falling[2];
+    bool msbFirst;
+    bool highCs, highClock, highData;
+};
+const LineSetup kDecoderLines = {"as the decoder", {true, false}, {false, true}, true, false, false, false};
+
+// Two lines on one clock and chip select, by default as the Microwire
+// decoder sets them up: DI on the rising edge, DO on the falling one.
 struct TwoLines {
-    TwoLines() : sampler(&ctx) {
+    explicit TwoLines(const LineSetup& setup = kDecoderLines) : sampler(&ctx) {
         fakehost::initContext(&ctx, &abortWord);
+        if (setup.highCs || setup.highClock || setup.highData) {
+            ctx.sampleStateCallback = mirroredState;
+            ctx.sampleChangeCallback = mirroredChange;
+        }
         sampler.setLineCount(2);
-        const int32_t di = kDi, dout = kDo;
-        sampler.setClock(0, kClk, true, false, true);
-        sampler.setClock(1, kClk, false, true, false);
+        const int32_t di = kDi + (setup.highData ? 64 : 0), dout = kDo + (setup.highData ? 64 : 0);
         for (int line = 0; line < 2; ++line) {
-            sampler.setChipSelect(line, kCs, true, true);
+            sampler.setClock(line, kClk + (setup.highClock ? 64 : 0), setup.rising[line], setup.falling[line],
+                             setup.rising[line]);
+            sampler.setChipSelect(line, kCs + (setup.highCs ? 64 : 0), true, true);
             sampler.setDataChannels(line, line == 0 ? &di : &dout, 1);
-            sampler.setMsbFirst(line, true);
+            sampler.setMsbFirst(line, setup.msbFirst);
             sampler.setWordWidth(line, 8);
         }
     }
@@ -214,45 +239,57 @@ TEST(MicrowireSampler, RunningToAWordEqualsStepping) {
     bus.wait(10).cs(false).wait(13).cs(true).wait(5);
     clocked(120, 300); // the capture ends inside the frame
     bus.install(3);
-    for (int watched = 0; watched < 2; ++watched) {
-        SCOPED_TRACE("watching line " + std::to_string(watched));
-        TwoLines stepped, run;
-        ASSERT_TRUE(stepped.sampler.start(&stepped.cursor, 0, fakehost::capture().tail));
-        ASSERT_TRUE(run.sampler.start(&run.cursor, 0, fakehost::capture().tail));
-        int stops = 0;
-        while (run.sampler.runToWord(watched)) {
-            ++stops;
-            while (stepped.sampler.position() < run.sampler.position())
-                ASSERT_TRUE(stepped.sampler.step());
-            ASSERT_EQ(stepped.sampler.position(), run.sampler.position());
+    const LineSetup setups[] = {
+        kDecoderLines,
+        {"both on rising edges, least significant bit first",
+         {true, true}, {false, false}, false, false, false, false},
+        {"line 0 on both edges", {true, false}, {true, true}, true, false, false, false},
+        {"clock and data in the high half", {true, false}, {false, true}, true, false, true, true},
+        {"all in the high half", {true, false}, {false, true}, true, true, true, true},
+    };
+    for (const LineSetup& setup : setups) {
+        for (int watched = 0; watched < 2; ++watched) {
+            SCOPED_TRACE(std::string(setup.name) + ", watching line " + std::to_string(watched));
+            TwoLines stepped(setup), run(setup);
+            ASSERT_TRUE(stepped.sampler.start(&stepped.cursor, 0, fakehost::capture().tail));
+            ASSERT_TRUE(run.sampler.start(&run.cursor, 0, fakehost::capture().tail));
+            int stops = 0;
+            while (run.sampler.runToWord(watched)) {
+                ++stops;
+                while (stepped.sampler.position() < run.sampler.position())
+                    ASSERT_TRUE(stepped.sampler.step());
+                ASSERT_EQ(stepped.sampler.position(), run.sampler.position());
+                for (int line = 0; line < 2; ++line) {
+                    SCOPED_TRACE("line " + std::to_string(line) + " at " +
+                                 std::to_string(run.sampler.position()));
+                    std::vector<int64_t> a, b;
+                    EXPECT_EQ(stepped.sampler.readLine(line, &a, false, false),
+                              run.sampler.readLine(line, &b, false, false));
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(stepped.sampler.isWordComplete(line), run.sampler.isWordComplete(line));
+                    EXPECT_EQ(stepped.sampler.isFrameOpen(line), run.sampler.isFrameOpen(line));
+                    EXPECT_EQ(stepped.sampler.clockPeriod(line), run.sampler.clockPeriod(line));
+                }
+                // The reader takes the watched word, as the decoder does.
+                if (run.sampler.isWordComplete(watched)) {
+                    for (ClockedLineSampler* s : {&stepped.sampler, &run.sampler}) {
+                        s->readLine(watched, nullptr, true, true);
+                        s->readLine(1 - watched, nullptr, false, true);
+                    }
+                }
+            }
+            // Both at the end alike.
+            while (stepped.sampler.step()) {
+            }
             for (int line = 0; line < 2; ++line) {
-                SCOPED_TRACE("line " + std::to_string(line) + " at " + std::to_string(run.sampler.position()));
                 std::vector<int64_t> a, b;
                 EXPECT_EQ(stepped.sampler.readLine(line, &a, false, false),
                           run.sampler.readLine(line, &b, false, false));
                 EXPECT_EQ(a, b);
-                EXPECT_EQ(stepped.sampler.isWordComplete(line), run.sampler.isWordComplete(line));
-                EXPECT_EQ(stepped.sampler.isFrameOpen(line), run.sampler.isFrameOpen(line));
                 EXPECT_EQ(stepped.sampler.clockPeriod(line), run.sampler.clockPeriod(line));
             }
-            // The reader takes the watched word, as the decoder does.
-            if (run.sampler.isWordComplete(watched)) {
-                for (ClockedLineSampler* s : {&stepped.sampler, &run.sampler}) {
-                    s->readLine(watched, nullptr, true, true);
-                    s->readLine(1 - watched, nullptr, false, true);
-                }
-            }
+            EXPECT_GT(stops, 36); // a word every 8 bits of 300
+            EXPECT_GE(run.sampler.clockPeriod(0), 21);
         }
-        // Both at the end alike.
-        while (stepped.sampler.step()) {
-        }
-        for (int line = 0; line < 2; ++line) {
-            std::vector<int64_t> a, b;
-            EXPECT_EQ(stepped.sampler.readLine(line, &a, false, false), run.sampler.readLine(line, &b, false, false));
-            EXPECT_EQ(a, b);
-            EXPECT_EQ(stepped.sampler.clockPeriod(line), run.sampler.clockPeriod(line));
-        }
-        EXPECT_GT(stops, 36); // a word every 8 bits of 300
-        EXPECT_GE(run.sampler.clockPeriod(0), 21);
     }
 }
