@@ -51,8 +51,7 @@ namespace {
 
 // The cluster choice on the distinct durations `value` (ascending) with their
 // counts, `total` durations in all.
-double clusterMean(const std::vector<int64_t>& value, const std::vector<int64_t>& count, int64_t total) {
-    const size_t k = value.size();
+double clusterMean(const int64_t* value, const int64_t* count, size_t k, int64_t total) {
     if (k == 0)
         return 0;
     const int64_t need = std::max<int64_t>(2, total / 6);
@@ -145,7 +144,37 @@ template <class Dur> double estimateFrom(int64_t count, Dur dur) {
             }
         }
     }
-    return clusterMean(value, number, total);
+    return clusterMean(value.data(), number.data(), value.size(), total);
+}
+
+// A frame's few durations: their distinct values are kept in order, with
+// their counts, as they come (a frame has two or three of them).
+constexpr int64_t kShortList = 64;
+template <class Dur> double estimateShort(int64_t count, Dur dur) {
+    int64_t value[kShortList], number[kShortList];
+    size_t k = 0;
+    int64_t total = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t x = dur(i);
+        if (x <= 0)
+            continue;
+        ++total;
+        size_t j = k;
+        while (j > 0 && value[j - 1] > x)
+            --j;
+        if (j > 0 && value[j - 1] == x) {
+            ++number[j - 1];
+            continue;
+        }
+        for (size_t m = k; m > j; --m) {
+            value[m] = value[m - 1];
+            number[m] = number[m - 1];
+        }
+        value[j] = x;
+        number[j] = 1;
+        ++k;
+    }
+    return clusterMean(value, number, k, total);
 }
 
 } // namespace
@@ -161,16 +190,27 @@ using namespace ist;
 double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b) {
     if (a < 0 || b < a)
         return 0;
-    return estimateFrom(b - a + 1, [&](int64_t i) { return s.duration(a + i); });
+    const int64_t* st = s.starts.get() + a;
+    const auto dur = [st](int64_t i) { return st[i + 1] - st[i]; };
+    return b - a < kShortList ? estimateShort(b - a + 1, dur) : estimateFrom(b - a + 1, dur);
+}
+
+void VkIST::Segments::reserve(int64_t more) {
+    if (n + more <= capacity)
+        return;
+    const int64_t room = std::max(n + more, std::max<int64_t>(8192, capacity * 2));
+    std::unique_ptr<int64_t[]> grown(new int64_t[size_t(room)]);
+    if (n > 0)
+        std::copy(starts.get(), starts.get() + n, grown.get());
+    starts = std::move(grown);
+    capacity = room;
 }
 
 void VkIST::decode(DecodeDataSetting* context) {
     m_context = context;
     ist::decodeRange(context, &m_start, &m_end);
     Segments& segs = m_segments;
-    segs.starts.clear();
-    segs.starts.reserve(8192);
-    segs.end = m_end;
+    segs.n = 0;
 
     paSampleCursor cursor;
     cursor.setRange(context, m_start, m_end);
@@ -185,33 +225,45 @@ void VkIST::decode(DecodeDataSetting* context) {
     cursor.seek(m_start, state);
     int level = (state[byte] & mask) != 0;
     segs.firstLevel = level;
-    segs.starts.push_back(m_start);
     paProgress progress(context, m_start, m_end, 0);
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    segs.reserve(kBatch + 2);
+    segs.starts[0] = m_start;
+    int64_t n = 1;
     int got;
     while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
+        segs.n = n;
+        segs.reserve(kBatch + 2);
+        int64_t* out = segs.starts.get();
         for (int k = 0; k < got; ++k) {
+            // Written always, kept only where the level moved.
             const int now = (states[k][byte] & mask) != 0;
-            if (now != level) {
-                segs.starts.push_back(at[k]);
-                level = now;
-            }
+            out[n] = at[k];
+            n += now != level;
+            level = now;
         }
         if (!progress.update(at[got - 1])) {
+            segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
             return;
         }
     }
+    segs.n = n;
+    segs.starts[n] = m_end;
 
     addItem(m_start, kIdleCode);
-    const int64_t n = segs.count();
     if (n > 3) {
-        int64_t longest = 0;
-        for (int64_t k = 1; k < n; ++k)
-            if (segs.duration(k) > segs.duration(longest))
+        const int64_t* st = segs.starts.get();
+        int64_t longest = 0, most = st[1] - st[0];
+        for (int64_t k = 1; k < n; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            if (d > most) {
+                most = d;
                 longest = k;
+            }
+        }
         const int idleLevel = segs.level(longest);
         const double t = halfBitOf(segs, 0, n - 1);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
@@ -223,21 +275,21 @@ void VkIST::decode(DecodeDataSetting* context) {
             }
             int64_t s = i;
             for (; s < n; ++s) {
-                const int64_t d = segs.duration(s);
-                if (d > 0 && d < gap && (s == 0 || segs.duration(s - 1) >= gap))
+                const int64_t d = st[s + 1] - st[s];
+                if (d > 0 && d < gap && (s == 0 || st[s] - st[s - 1] >= gap))
                     break;
             }
             if (s >= n)
                 break;
             int64_t smallest = 0;
             for (int64_t k = s; k < n && k <= s + 5; ++k) {
-                const int64_t d = segs.duration(k);
+                const int64_t d = st[k + 1] - st[k];
                 if (d > 0 && (smallest == 0 || d < smallest))
                     smallest = d;
             }
             const int64_t limit = smallest ? smallest * 4 : gap;
             int64_t e = s;
-            while (e < n && segs.duration(e) < limit)
+            while (e < n && st[e + 1] - st[e] < limit)
                 ++e;
             decodeFrame(segs, s, e, idleLevel);
             if (e + 1 >= n)
@@ -269,13 +321,14 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
             halfAt[h++] = p;
         }
     };
-    const auto start = [&](int64_t k) { return segs.starts[size_t(k)]; };
+    const int64_t* st = segs.starts.get();
+    const auto start = [st](int64_t k) { return st[k]; };
     if (segs.level(s) == 0)
         half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
     for (int64_t k = s; k < l && h < kHalves; ++k) {
         const int lv = segs.level(k);
         half(lv, start(k));
-        if (double(segs.duration(k)) >= 1.5 * t)
+        if (double(st[k + 1] - st[k]) >= 1.5 * t)
             half(lv, start(k) + ti);
     }
     int64_t base = m_end;
