@@ -10,9 +10,7 @@ uint32_t crc3(const uint8_t* bits, int count) {
     uint32_t r = 0;
     for (int i = 0; i < count; ++i) {
         const uint32_t feedback = (bits[i] & 1u) ^ ((r >> 2) & 1u);
-        r = (r << 1) & 7u;
-        if (feedback)
-            r ^= 3u;
+        r = ((r << 1) & 7u) ^ (3u & (0u - feedback));
     }
     return r;
 }
@@ -147,8 +145,8 @@ template <class Dur> double estimateFrom(int64_t count, Dur dur) {
     return clusterMean(value.data(), number.data(), value.size(), total);
 }
 
-// A frame's few durations: their distinct values are kept in order, with
-// their counts, as they come (a frame has two or three of them).
+// A frame's few durations: their distinct values are counted as they come
+// (a frame has two or three of them) and put in order at the end.
 constexpr int64_t kShortList = 64;
 template <class Dur> double estimateShort(int64_t count, Dur dur) {
     int64_t value[kShortList], number[kShortList];
@@ -159,20 +157,26 @@ template <class Dur> double estimateShort(int64_t count, Dur dur) {
         if (x <= 0)
             continue;
         ++total;
-        size_t j = k;
-        while (j > 0 && value[j - 1] > x)
-            --j;
-        if (j > 0 && value[j - 1] == x) {
-            ++number[j - 1];
-            continue;
+        int64_t hit = 0;
+        for (size_t j = 0; j < k; ++j) {
+            const int64_t same = value[j] == x;
+            number[j] += same;
+            hit |= same;
         }
-        for (size_t m = k; m > j; --m) {
-            value[m] = value[m - 1];
-            number[m] = number[m - 1];
+        if (!hit) {
+            value[k] = x;
+            number[k++] = 1;
         }
-        value[j] = x;
-        number[j] = 1;
-        ++k;
+    }
+    for (size_t i = 1; i < k; ++i) {
+        const int64_t v = value[i], c = number[i];
+        size_t j = i;
+        for (; j > 0 && value[j - 1] > v; --j) {
+            value[j] = value[j - 1];
+            number[j] = number[j - 1];
+        }
+        value[j] = v;
+        number[j] = c;
     }
     return clusterMean(value, number, k, total);
 }
@@ -312,8 +316,8 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
 
     // A frame needs at most 23 bits: the half-bits past them are not kept.
     constexpr int kHalves = 46;
-    uint8_t halfLevel[kHalves];
-    int64_t halfAt[kHalves];
+    uint8_t halfLevel[kHalves + 1];
+    int64_t halfAt[kHalves + 1];
     int h = 0;
     auto half = [&](int lv, int64_t p) {
         if (h < kHalves) {
@@ -325,12 +329,18 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     const auto start = [st](int64_t k) { return st[k]; };
     if (segs.level(s) == 0)
         half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
+    // Both halves of a long segment are written, the second kept by its
+    // length: the arrays have room for one past the last.
+    const double longHalf = 1.5 * t;
     for (int64_t k = s; k < l && h < kHalves; ++k) {
-        const int lv = segs.level(k);
-        half(lv, start(k));
-        if (double(st[k + 1] - st[k]) >= 1.5 * t)
-            half(lv, start(k) + ti);
+        const uint8_t lv = uint8_t(segs.level(k));
+        halfLevel[h] = lv;
+        halfAt[h] = st[k];
+        halfLevel[h + 1] = lv;
+        halfAt[h + 1] = st[k] + ti;
+        h += 1 + int(double(st[k + 1] - st[k]) >= longHalf);
     }
+    h = std::min(h, kHalves);
     int64_t base = m_end;
     if (e < n) {
         half(segs.level(e), start(e));
@@ -342,7 +352,7 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     uint8_t bit[kHalves / 2];
     for (int b = 0; b < bits; ++b) {
         const int a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
-        bit[b] = uint8_t(a == 1 && c == 0 ? 1 : a == 0 && c == 1 ? 0 : 2);
+        bit[b] = uint8_t((0x2102u >> (4 * (a << 1 | c))) & 3); // 10 is 1, 01 is 0, else 2
     }
     const bool read = bits >= 3 && bit[2] == 1;
     const int required = bits >= 3 && bit[2] == 0 ? 21 : 23;
