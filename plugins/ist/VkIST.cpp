@@ -25,6 +25,33 @@ uint32_t expectedCrc(bool read, uint32_t address, uint32_t data) {
     return crc3(bits, 16);
 }
 
+namespace {
+
+// crc3 over a byte's 8 bits, first bit on top, from a zero register: a
+// register r before them acts as r's bits added to the first three.
+struct CrcTable {
+    uint8_t of[256];
+    constexpr CrcTable() : of() {
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t r = 0;
+            for (int i = 7; i >= 0; --i) {
+                const uint32_t feedback = ((x >> i) & 1u) ^ ((r >> 2) & 1u);
+                r = ((r << 1) & 7u) ^ (3u & (0u - feedback));
+            }
+            of[x] = uint8_t(r);
+        }
+    }
+};
+constexpr CrcTable kCrcTable;
+
+// crc3 over the 16 bits of `word`, its top bit first.
+inline uint32_t crcOfWord(uint32_t word) {
+    const uint32_t r = kCrcTable.of[(word >> 8) & 0xFF];
+    return kCrcTable.of[(word & 0xFF) ^ (r << 5)];
+}
+
+} // namespace
+
 int colourOf(const DecodeDataSetting* context, ColourSlot slot) {
     return int((uint32_t(context->settingWords[kColourWord]) >> (4 * int(slot))) & 0xF);
 }
@@ -348,17 +375,22 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     }
     half(idleLevel, base + ti); // the last bit's second half merged into the idle level
 
+    // Bit b as a pair of halves: `high` has the first half's level at b,
+    // `broken` where both halves are equal (no Manchester bit), `wire` the
+    // first halves with bit 0 on top, so that a field is one shift.
     const int bits = h / 2;
-    uint8_t bit[kHalves / 2];
+    uint32_t high = 0, broken = 0, wire = 0;
     for (int b = 0; b < bits; ++b) {
-        const int a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
-        bit[b] = uint8_t((0x2102u >> (4 * (a << 1 | c))) & 3); // 10 is 1, 01 is 0, else 2
+        const uint32_t a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
+        high |= a << b;
+        broken |= uint32_t(a == c) << b;
+        wire |= a << (kHalves / 2 - 1 - b);
     }
-    const bool read = bits >= 3 && bit[2] == 1;
-    const int required = bits >= 3 && bit[2] == 0 ? 21 : 23;
-    bool valid = bits >= required && bit[0] == 1 && bit[1] == 1;
-    for (int b = 0; valid && b < required; ++b)
-        valid = bit[b] != 2;
+    const bool third = bits >= 3 && !(broken & 4);
+    const bool read = third && (high & 4);
+    const int required = third && !(high & 4) ? 21 : 23;
+    const bool valid =
+        bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
     if (!valid) {
         addItem(start(s), kFramingErrorCode);
         // Closed where its frame ends, so its row stands alone.
@@ -367,31 +399,17 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
         return;
     }
 
-    auto field = [&](int from, int count) {
-        uint32_t v = 0;
-        for (int b = from; b < from + count; ++b)
-            v = v << 1 | bit[b];
-        return v;
+    const auto field = [wire](int from, int count) {
+        return (wire >> (kHalves / 2 - from - count)) & ((1u << count) - 1);
     };
     const uint32_t address = field(3, 7);
     const int dataAt = read ? 12 : 10;
     const int crcAt = dataAt + 8;
     const uint32_t data = field(dataAt, 8);
     const uint32_t received = field(crcAt, 3);
-    uint8_t covered[19];
-    covered[0] = bit[2];
-    for (int b = 0; b < 7; ++b)
-        covered[1 + b] = bit[3 + b];
-    for (int b = 0; b < 8; ++b)
-        covered[8 + b] = bit[dataAt + b];
-    bool ok;
-    if (read) {
-        for (int b = 0; b < 3; ++b)
-            covered[16 + b] = bit[crcAt + b];
-        ok = crc3(covered, 19) == 0;
-    } else {
-        ok = crc3(covered, 16) == received;
-    }
+    // Over R/W, address and data; a read's CRC bits after them leave 0 just
+    // where they are that CRC, the same test.
+    const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
 
     const uint32_t low = frameFields(read, address, data, received);
     const auto item = [&](uint32_t type, int b) { addItem(halfAt[2 * b], type << 28 | low); };
