@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ist {
 
@@ -208,10 +209,40 @@ template <class Dur> double estimateShort(int64_t count, Dur dur) {
     return clusterMean(value, number, k, total);
 }
 
+// The common case in two plain passes: the shortest durations' cluster
+// holds enough of them, as a Manchester line's half-bits do. False where
+// the choice needs the ordered values (or the sum could overflow).
+template <class Dur> bool shortestCluster(int64_t count, Dur dur, double* t) {
+    int64_t m = std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < count; ++i)
+        m = std::min(m, dur(i));
+    if (m <= 0 || m > (int64_t(1) << 61) / (count + 1))
+        return false;
+    const int64_t limit = m + m / 2;
+    int64_t in = 0, sum = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t d = dur(i);
+        const bool near = d <= limit;
+        in += near;
+        sum += near ? d : 0;
+    }
+    if (in < std::max<int64_t>(2, count / 6))
+        return false;
+    *t = double(static_cast<long double>(sum) / in);
+    return true;
+}
+
+template <class Dur> double estimate(int64_t count, Dur dur) {
+    double t;
+    if (count > 0 && shortestCluster(count, dur, &t))
+        return t;
+    return count <= kShortList ? estimateShort(count, dur) : estimateFrom(count, dur);
+}
+
 } // namespace
 
 double estimateHalfBit(int64_t* d, int64_t n) {
-    return estimateFrom(n, [d](int64_t i) { return d[i]; });
+    return estimate(n, [d](int64_t i) { return d[i]; });
 }
 
 } // namespace ist
@@ -223,7 +254,7 @@ double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b) {
         return 0;
     const int64_t* st = s.starts.get() + a;
     const auto dur = [st](int64_t i) { return st[i + 1] - st[i]; };
-    return b - a < kShortList ? estimateShort(b - a + 1, dur) : estimateFrom(b - a + 1, dur);
+    return estimate(b - a + 1, dur);
 }
 
 void VkIST::Segments::reserve(int64_t more) {
