@@ -212,11 +212,9 @@ template <class Dur> double estimateShort(int64_t count, Dur dur) {
 // The common case in two plain passes: the shortest durations' cluster
 // holds enough of them, as a Manchester line's half-bits do. False where
 // the choice needs the ordered values (or the sum could overflow).
-template <class Dur> bool shortestCluster(int64_t count, Dur dur, double* t) {
-    int64_t m = std::numeric_limits<int64_t>::max();
-    for (int64_t i = 0; i < count; ++i)
-        m = std::min(m, dur(i));
-    if (m <= 0 || m > (int64_t(1) << 61) / (count + 1))
+// `m` is the shortest of the durations.
+template <class Dur> bool shortestCluster(int64_t count, Dur dur, int64_t m, double* t) {
+    if (count <= 0 || m <= 0 || m > (int64_t(1) << 61) / (count + 1))
         return false;
     const int64_t limit = m + m / 2;
     int64_t in = 0, sum = 0;
@@ -233,8 +231,11 @@ template <class Dur> bool shortestCluster(int64_t count, Dur dur, double* t) {
 }
 
 template <class Dur> double estimate(int64_t count, Dur dur) {
+    int64_t m = std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < count; ++i)
+        m = std::min(m, dur(i));
     double t;
-    if (count > 0 && shortestCluster(count, dur, &t))
+    if (shortestCluster(count, dur, m, &t))
         return t;
     return count <= kShortList ? estimateShort(count, dur) : estimateFrom(count, dur);
 }
@@ -294,6 +295,21 @@ void VkIST::decode(DecodeDataSetting* context) {
     segs.reserve(kBatch + 2);
     segs.starts[0] = m_start;
     int64_t n = 1;
+    // The longest segment (the first of equals) and the shortest, over the
+    // segments before `done`, which are closed.
+    int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
+    int64_t shortest = std::numeric_limits<int64_t>::max(), done = 0;
+    const auto fold = [&](const int64_t* st, int64_t to) {
+        for (int64_t k = done; k < to; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            if (d > most) {
+                most = d;
+                longest = k;
+            }
+            shortest = std::min(shortest, d);
+        }
+        done = to;
+    };
     int got;
     while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
         segs.n = n;
@@ -306,6 +322,7 @@ void VkIST::decode(DecodeDataSetting* context) {
             n += now != level;
             level = now;
         }
+        fold(out, n - 1);
         if (!progress.update(at[got - 1])) {
             segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
@@ -314,20 +331,15 @@ void VkIST::decode(DecodeDataSetting* context) {
     }
     segs.n = n;
     segs.starts[n] = m_end;
+    fold(segs.starts.get(), n);
 
     addItem(m_start, kIdleCode);
     if (n > 3) {
         const int64_t* st = segs.starts.get();
-        int64_t longest = 0, most = st[1] - st[0];
-        for (int64_t k = 1; k < n; ++k) {
-            const int64_t d = st[k + 1] - st[k];
-            if (d > most) {
-                most = d;
-                longest = k;
-            }
-        }
         const int idleLevel = segs.level(longest);
-        const double t = halfBitOf(segs, 0, n - 1);
+        double t;
+        if (!shortestCluster(n, [st](int64_t i) { return st[i + 1] - st[i]; }, shortest, &t))
+            t = halfBitOf(segs, 0, n - 1);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
         int64_t i = 0;
         while (i < n) {
