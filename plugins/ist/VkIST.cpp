@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ist {
@@ -401,14 +402,18 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
         half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
     // Both halves of a long segment are written, the second kept by its
     // length: the arrays have room for one past the last.
+    // Below 2^52 a length is long where it reaches the threshold's ceiling.
     const double longHalf = 1.5 * t;
+    const bool whole = longHalf < 0x1p52;
+    const int64_t longest = whole ? int64_t(std::ceil(longHalf)) : 0;
     for (int64_t k = s; k < l && h < kHalves; ++k) {
         const uint8_t lv = uint8_t(segs.level(k));
+        const int64_t at = st[k], d = st[k + 1] - at;
         halfLevel[h] = lv;
-        halfAt[h] = st[k];
+        halfAt[h] = at;
         halfLevel[h + 1] = lv;
-        halfAt[h + 1] = st[k] + ti;
-        h += 1 + int(double(st[k + 1] - st[k]) >= longHalf);
+        halfAt[h + 1] = at + ti;
+        h += 1 + int(whole ? d >= longest : double(d) >= longHalf);
     }
     h = std::min(h, kHalves);
     int64_t base = m_end;
