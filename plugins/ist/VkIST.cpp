@@ -363,10 +363,17 @@ void VkIST::decode(DecodeDataSetting* context) {
                     smallest = d;
             }
             const int64_t limit = smallest ? smallest * 4 : gap;
-            int64_t e = s;
-            while (e < n && st[e + 1] - st[e] < limit)
-                ++e;
-            decodeFrame(segs, s, e, idleLevel);
+            // The shortest of the frame's segments but its last, which the
+            // estimate leaves out where there are two or more.
+            int64_t e = s, upTo = std::numeric_limits<int64_t>::max(), before = upTo;
+            for (; e < n; ++e) {
+                const int64_t d = st[e + 1] - st[e];
+                if (d >= limit)
+                    break;
+                before = upTo;
+                upTo = std::min(upTo, d);
+            }
+            decodeFrame(segs, s, e, idleLevel, e - s >= 2 ? before : upTo);
             if (e + 1 >= n)
                 break;
             i = e + 1;
@@ -375,12 +382,16 @@ void VkIST::decode(DecodeDataSetting* context) {
     addItem(m_end, kIdleCode);
 }
 
-void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel) {
+void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest) {
     const int64_t n = segs.count();
     if (e <= s)
         return;
     const int64_t l = std::min(e, n);
-    const double t = halfBitOf(segs, s, l - 1 <= s ? l - 1 : l - 2);
+    const int64_t last = l - 1 <= s ? l - 1 : l - 2;
+    const int64_t* first = segs.starts.get() + s;
+    double t;
+    if (!shortestCluster(last - s + 1, [first](int64_t i) { return first[i + 1] - first[i]; }, shortest, &t))
+        t = halfBitOf(segs, s, last);
     if (t <= 0)
         return;
     const int64_t ti = int64_t(t);

@@ -113,8 +113,9 @@ public:
     };
     // estimateHalfBit over segments a .. b.
     double halfBitOf(const Segments& s, int64_t a, int64_t b);
-    // The frame of segments s .. e - 1, e its ending segment (or the count).
-    void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel);
+    // The frame of segments s .. e - 1, e its ending segment (or the count);
+    // `shortest` the shortest segment its half-bit estimate covers.
+    void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest);
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
