@@ -210,10 +210,10 @@ template <class Dur> double estimateShort(int64_t count, Dur dur) {
     return clusterMean(value, number, k, total);
 }
 
-// The common case in two plain passes: the shortest durations' cluster
-// holds enough of them, as a Manchester line's half-bits do. False where
-// the choice needs the ordered values (or the sum could overflow).
-// `m` is the shortest of the durations.
+// The common case in one plain pass, `m` the shortest of the durations:
+// the cluster from m holds enough of them, as a Manchester line's
+// half-bits do. False where the choice needs the ordered values (or the
+// sum could overflow).
 template <class Dur> bool shortestCluster(int64_t count, Dur dur, int64_t m, double* t) {
     if (count <= 0 || m <= 0 || m > (int64_t(1) << 61) / (count + 1))
         return false;

@@ -107,7 +107,6 @@ public:
         int firstLevel = 0;
         int64_t count() const { return n; }
         int level(int64_t k) const { return firstLevel ^ int(k & 1); }
-        int64_t duration(int64_t k) const { return starts[size_t(k + 1)] - starts[size_t(k)]; }
         // Room for `more` entries past the first n, the kept ones copied.
         void reserve(int64_t more);
     };
