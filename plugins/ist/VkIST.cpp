@@ -3,6 +3,8 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace ist {
 
@@ -10,9 +12,7 @@ uint32_t crc3(const uint8_t* bits, int count) {
     uint32_t r = 0;
     for (int i = 0; i < count; ++i) {
         const uint32_t feedback = (bits[i] & 1u) ^ ((r >> 2) & 1u);
-        r = (r << 1) & 7u;
-        if (feedback)
-            r ^= 3u;
+        r = ((r << 1) & 7u) ^ (3u & (0u - feedback));
     }
     return r;
 }
@@ -26,6 +26,33 @@ uint32_t expectedCrc(bool read, uint32_t address, uint32_t data) {
         bits[8 + i] = uint8_t((data >> (7 - i)) & 1);
     return crc3(bits, 16);
 }
+
+namespace {
+
+// crc3 over a byte's 8 bits, first bit on top, from a zero register: a
+// register r before them acts as r's bits added to the first three.
+struct CrcTable {
+    uint8_t of[256];
+    constexpr CrcTable() : of() {
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t r = 0;
+            for (int i = 7; i >= 0; --i) {
+                const uint32_t feedback = ((x >> i) & 1u) ^ ((r >> 2) & 1u);
+                r = ((r << 1) & 7u) ^ (3u & (0u - feedback));
+            }
+            of[x] = uint8_t(r);
+        }
+    }
+};
+constexpr CrcTable kCrcTable;
+
+// crc3 over the 16 bits of `word`, its top bit first.
+inline uint32_t crcOfWord(uint32_t word) {
+    const uint32_t r = kCrcTable.of[(word >> 8) & 0xFF];
+    return kCrcTable.of[(word & 0xFF) ^ (r << 5)];
+}
+
+} // namespace
 
 int colourOf(const DecodeDataSetting* context, ColourSlot slot) {
     return int((uint32_t(context->settingWords[kColourWord]) >> (4 * int(slot))) & 0xF);
@@ -51,8 +78,7 @@ namespace {
 
 // The cluster choice on the distinct durations `value` (ascending) with their
 // counts, `total` durations in all.
-double clusterMean(const std::vector<int64_t>& value, const std::vector<int64_t>& count, int64_t total) {
-    const size_t k = value.size();
+double clusterMean(const int64_t* value, const int64_t* count, size_t k, int64_t total) {
     if (k == 0)
         return 0;
     const int64_t need = std::max<int64_t>(2, total / 6);
@@ -145,13 +171,80 @@ template <class Dur> double estimateFrom(int64_t count, Dur dur) {
             }
         }
     }
-    return clusterMean(value, number, total);
+    return clusterMean(value.data(), number.data(), value.size(), total);
+}
+
+// A frame's few durations: their distinct values are counted as they come
+// (a frame has two or three of them) and put in order at the end.
+constexpr int64_t kShortList = 64;
+template <class Dur> double estimateShort(int64_t count, Dur dur) {
+    int64_t value[kShortList], number[kShortList];
+    size_t k = 0;
+    int64_t total = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t x = dur(i);
+        if (x <= 0)
+            continue;
+        ++total;
+        int64_t hit = 0;
+        for (size_t j = 0; j < k; ++j) {
+            const int64_t same = value[j] == x;
+            number[j] += same;
+            hit |= same;
+        }
+        if (!hit) {
+            value[k] = x;
+            number[k++] = 1;
+        }
+    }
+    for (size_t i = 1; i < k; ++i) {
+        const int64_t v = value[i], c = number[i];
+        size_t j = i;
+        for (; j > 0 && value[j - 1] > v; --j) {
+            value[j] = value[j - 1];
+            number[j] = number[j - 1];
+        }
+        value[j] = v;
+        number[j] = c;
+    }
+    return clusterMean(value, number, k, total);
+}
+
+// The common case in one plain pass, `m` the shortest of the durations:
+// the cluster from m holds enough of them, as a Manchester line's
+// half-bits do. False where the choice needs the ordered values (or the
+// sum could overflow).
+template <class Dur> bool shortestCluster(int64_t count, Dur dur, int64_t m, double* t) {
+    if (count <= 0 || m <= 0 || m > (int64_t(1) << 61) / (count + 1))
+        return false;
+    const int64_t limit = m + m / 2;
+    int64_t in = 0, sum = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t d = dur(i);
+        const bool near = d <= limit;
+        in += near;
+        sum += near ? d : 0;
+    }
+    if (in < std::max<int64_t>(2, count / 6))
+        return false;
+    *t = double(static_cast<long double>(sum) / in);
+    return true;
+}
+
+template <class Dur> double estimate(int64_t count, Dur dur) {
+    int64_t m = std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < count; ++i)
+        m = std::min(m, dur(i));
+    double t;
+    if (shortestCluster(count, dur, m, &t))
+        return t;
+    return count <= kShortList ? estimateShort(count, dur) : estimateFrom(count, dur);
 }
 
 } // namespace
 
 double estimateHalfBit(int64_t* d, int64_t n) {
-    return estimateFrom(n, [d](int64_t i) { return d[i]; });
+    return estimate(n, [d](int64_t i) { return d[i]; });
 }
 
 } // namespace ist
@@ -161,16 +254,27 @@ using namespace ist;
 double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b) {
     if (a < 0 || b < a)
         return 0;
-    return estimateFrom(b - a + 1, [&](int64_t i) { return s.duration(a + i); });
+    const int64_t* st = s.starts.get() + a;
+    const auto dur = [st](int64_t i) { return st[i + 1] - st[i]; };
+    return estimate(b - a + 1, dur);
+}
+
+void VkIST::Segments::reserve(int64_t more) {
+    if (n + more <= capacity)
+        return;
+    const int64_t room = std::max(n + more, std::max<int64_t>(8192, capacity * 2));
+    std::unique_ptr<int64_t[]> grown(new int64_t[size_t(room)]);
+    if (n > 0)
+        std::copy(starts.get(), starts.get() + n, grown.get());
+    starts = std::move(grown);
+    capacity = room;
 }
 
 void VkIST::decode(DecodeDataSetting* context) {
     m_context = context;
     ist::decodeRange(context, &m_start, &m_end);
     Segments& segs = m_segments;
-    segs.starts.clear();
-    segs.starts.reserve(8192);
-    segs.end = m_end;
+    segs.n = 0;
 
     paSampleCursor cursor;
     cursor.setRange(context, m_start, m_end);
@@ -185,35 +289,58 @@ void VkIST::decode(DecodeDataSetting* context) {
     cursor.seek(m_start, state);
     int level = (state[byte] & mask) != 0;
     segs.firstLevel = level;
-    segs.starts.push_back(m_start);
     paProgress progress(context, m_start, m_end, 0);
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    segs.reserve(kBatch + 2);
+    segs.starts[0] = m_start;
+    int64_t n = 1;
+    // The longest segment (the first of equals) and the shortest, over the
+    // segments before `done`, which are closed.
+    int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
+    int64_t shortest = std::numeric_limits<int64_t>::max(), done = 0;
+    const auto fold = [&](const int64_t* st, int64_t to) {
+        for (int64_t k = done; k < to; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            if (d > most) {
+                most = d;
+                longest = k;
+            }
+            shortest = std::min(shortest, d);
+        }
+        done = to;
+    };
     int got;
     while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
+        segs.n = n;
+        segs.reserve(kBatch + 2);
+        int64_t* out = segs.starts.get();
         for (int k = 0; k < got; ++k) {
+            // Written always, kept only where the level moved.
             const int now = (states[k][byte] & mask) != 0;
-            if (now != level) {
-                segs.starts.push_back(at[k]);
-                level = now;
-            }
+            out[n] = at[k];
+            n += now != level;
+            level = now;
         }
+        fold(out, n - 1);
         if (!progress.update(at[got - 1])) {
+            segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
             return;
         }
     }
+    segs.n = n;
+    segs.starts[n] = m_end;
+    fold(segs.starts.get(), n);
 
     addItem(m_start, kIdleCode);
-    const int64_t n = segs.count();
     if (n > 3) {
-        int64_t longest = 0;
-        for (int64_t k = 1; k < n; ++k)
-            if (segs.duration(k) > segs.duration(longest))
-                longest = k;
+        const int64_t* st = segs.starts.get();
         const int idleLevel = segs.level(longest);
-        const double t = halfBitOf(segs, 0, n - 1);
+        double t;
+        if (!shortestCluster(n, [st](int64_t i) { return st[i + 1] - st[i]; }, shortest, &t))
+            t = halfBitOf(segs, 0, n - 1);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
         int64_t i = 0;
         while (i < n) {
@@ -223,23 +350,30 @@ void VkIST::decode(DecodeDataSetting* context) {
             }
             int64_t s = i;
             for (; s < n; ++s) {
-                const int64_t d = segs.duration(s);
-                if (d > 0 && d < gap && (s == 0 || segs.duration(s - 1) >= gap))
+                const int64_t d = st[s + 1] - st[s];
+                if (d > 0 && d < gap && (s == 0 || st[s] - st[s - 1] >= gap))
                     break;
             }
             if (s >= n)
                 break;
             int64_t smallest = 0;
             for (int64_t k = s; k < n && k <= s + 5; ++k) {
-                const int64_t d = segs.duration(k);
+                const int64_t d = st[k + 1] - st[k];
                 if (d > 0 && (smallest == 0 || d < smallest))
                     smallest = d;
             }
             const int64_t limit = smallest ? smallest * 4 : gap;
-            int64_t e = s;
-            while (e < n && segs.duration(e) < limit)
-                ++e;
-            decodeFrame(segs, s, e, idleLevel);
+            // The shortest of the frame's segments but its last, which the
+            // estimate leaves out where there are two or more.
+            int64_t e = s, upTo = std::numeric_limits<int64_t>::max(), before = upTo;
+            for (; e < n; ++e) {
+                const int64_t d = st[e + 1] - st[e];
+                if (d >= limit)
+                    break;
+                before = upTo;
+                upTo = std::min(upTo, d);
+            }
+            decodeFrame(segs, s, e, idleLevel, e - s >= 2 ? before : upTo);
             if (e + 1 >= n)
                 break;
             i = e + 1;
@@ -248,20 +382,24 @@ void VkIST::decode(DecodeDataSetting* context) {
     addItem(m_end, kIdleCode);
 }
 
-void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel) {
+void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest) {
     const int64_t n = segs.count();
     if (e <= s)
         return;
     const int64_t l = std::min(e, n);
-    const double t = halfBitOf(segs, s, l - 1 <= s ? l - 1 : l - 2);
+    const int64_t last = l - 1 <= s ? l - 1 : l - 2;
+    const int64_t* first = segs.starts.get() + s;
+    double t;
+    if (!shortestCluster(last - s + 1, [first](int64_t i) { return first[i + 1] - first[i]; }, shortest, &t))
+        t = halfBitOf(segs, s, last);
     if (t <= 0)
         return;
     const int64_t ti = int64_t(t);
 
     // A frame needs at most 23 bits: the half-bits past them are not kept.
     constexpr int kHalves = 46;
-    uint8_t halfLevel[kHalves];
-    int64_t halfAt[kHalves];
+    uint8_t halfLevel[kHalves + 1];
+    int64_t halfAt[kHalves + 1];
     int h = 0;
     auto half = [&](int lv, int64_t p) {
         if (h < kHalves) {
@@ -269,15 +407,26 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
             halfAt[h++] = p;
         }
     };
-    const auto start = [&](int64_t k) { return segs.starts[size_t(k)]; };
+    const int64_t* st = segs.starts.get();
+    const auto start = [st](int64_t k) { return st[k]; };
     if (segs.level(s) == 0)
         half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
+    // Both halves of a long segment are written, the second kept by its
+    // length: the arrays have room for one past the last.
+    // Below 2^52 a length is long where it reaches the threshold's ceiling.
+    const double longHalf = 1.5 * t;
+    const bool whole = longHalf < 0x1p52;
+    const int64_t longest = whole ? int64_t(std::ceil(longHalf)) : 0;
     for (int64_t k = s; k < l && h < kHalves; ++k) {
-        const int lv = segs.level(k);
-        half(lv, start(k));
-        if (double(segs.duration(k)) >= 1.5 * t)
-            half(lv, start(k) + ti);
+        const uint8_t lv = uint8_t(segs.level(k));
+        const int64_t at = st[k], d = st[k + 1] - at;
+        halfLevel[h] = lv;
+        halfAt[h] = at;
+        halfLevel[h + 1] = lv;
+        halfAt[h + 1] = at + ti;
+        h += 1 + int(whole ? d >= longest : double(d) >= longHalf);
     }
+    h = std::min(h, kHalves);
     int64_t base = m_end;
     if (e < n) {
         half(segs.level(e), start(e));
@@ -285,17 +434,22 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     }
     half(idleLevel, base + ti); // the last bit's second half merged into the idle level
 
+    // Bit b as a pair of halves: `high` has the first half's level at b,
+    // `broken` where both halves are equal (no Manchester bit), `wire` the
+    // first halves with bit 0 on top, so that a field is one shift.
     const int bits = h / 2;
-    uint8_t bit[kHalves / 2];
+    uint32_t high = 0, broken = 0, wire = 0;
     for (int b = 0; b < bits; ++b) {
-        const int a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
-        bit[b] = uint8_t(a == 1 && c == 0 ? 1 : a == 0 && c == 1 ? 0 : 2);
+        const uint32_t a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
+        high |= a << b;
+        broken |= uint32_t(a == c) << b;
+        wire |= a << (kHalves / 2 - 1 - b);
     }
-    const bool read = bits >= 3 && bit[2] == 1;
-    const int required = bits >= 3 && bit[2] == 0 ? 21 : 23;
-    bool valid = bits >= required && bit[0] == 1 && bit[1] == 1;
-    for (int b = 0; valid && b < required; ++b)
-        valid = bit[b] != 2;
+    const bool third = bits >= 3 && !(broken & 4);
+    const bool read = third && (high & 4);
+    const int required = third && !(high & 4) ? 21 : 23;
+    const bool valid =
+        bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
     if (!valid) {
         addItem(start(s), kFramingErrorCode);
         // Closed where its frame ends, so its row stands alone.
@@ -304,31 +458,17 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
         return;
     }
 
-    auto field = [&](int from, int count) {
-        uint32_t v = 0;
-        for (int b = from; b < from + count; ++b)
-            v = v << 1 | bit[b];
-        return v;
+    const auto field = [wire](int from, int count) {
+        return (wire >> (kHalves / 2 - from - count)) & ((1u << count) - 1);
     };
     const uint32_t address = field(3, 7);
     const int dataAt = read ? 12 : 10;
     const int crcAt = dataAt + 8;
     const uint32_t data = field(dataAt, 8);
     const uint32_t received = field(crcAt, 3);
-    uint8_t covered[19];
-    covered[0] = bit[2];
-    for (int b = 0; b < 7; ++b)
-        covered[1 + b] = bit[3 + b];
-    for (int b = 0; b < 8; ++b)
-        covered[8 + b] = bit[dataAt + b];
-    bool ok;
-    if (read) {
-        for (int b = 0; b < 3; ++b)
-            covered[16 + b] = bit[crcAt + b];
-        ok = crc3(covered, 19) == 0;
-    } else {
-        ok = crc3(covered, 16) == received;
-    }
+    // Over R/W, address and data; a read's CRC bits after them leave 0 just
+    // where they are that CRC, the same test.
+    const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
 
     const uint32_t low = frameFields(read, address, data, received);
     const auto item = [&](uint32_t type, int b) { addItem(halfAt[2 * b], type << 28 | low); };

@@ -8,7 +8,7 @@
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct DecodeDataSetting;
 
@@ -98,21 +98,23 @@ public:
     int64_t closingItems() const override { return 1; }
 
     // The decode's level segments: starts[k] opens segment k, whose level is
-    // firstLevel ^ (k & 1) (a change that keeps the level starts none).
+    // firstLevel ^ (k & 1) (a change that keeps the level starts none), and
+    // starts[count] is the range end, which closes the last one.
     struct Segments {
-        std::vector<int64_t> starts;
+        std::unique_ptr<int64_t[]> starts;
+        int64_t capacity = 0; // entries starts holds
+        int64_t n = 0;
         int firstLevel = 0;
-        int64_t end = 0; // the range end closes the last one
-        int64_t count() const { return int64_t(starts.size()); }
+        int64_t count() const { return n; }
         int level(int64_t k) const { return firstLevel ^ int(k & 1); }
-        int64_t duration(int64_t k) const {
-            return (k + 1 < count() ? starts[size_t(k + 1)] : end) - starts[size_t(k)];
-        }
+        // Room for `more` entries past the first n, the kept ones copied.
+        void reserve(int64_t more);
     };
     // estimateHalfBit over segments a .. b.
     double halfBitOf(const Segments& s, int64_t a, int64_t b);
-    // The frame of segments s .. e - 1, e its ending segment (or the count).
-    void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel);
+    // The frame of segments s .. e - 1, e its ending segment (or the count);
+    // `shortest` the shortest segment its half-bit estimate covers.
+    void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest);
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
@@ -121,5 +123,4 @@ private:
     DecodeDataSetting* m_context = nullptr;
     int64_t m_start = 0, m_end = 0;
     Segments m_segments;
-    std::vector<int64_t> m_durations;
 };

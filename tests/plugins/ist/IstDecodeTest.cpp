@@ -163,6 +163,29 @@ const Case kCases[] = {
          return v;
      },
      true},
+    {"three hundred frames, more segments than the decoder first holds",
+     [] {
+         Line l(H);
+         l.rest(200);
+         std::vector<Frame> frames;
+         for (uint32_t i = 0; i < 300; ++i) {
+             Frame f = {bool(i & 1), (i * 37) & 0x7F, (i * 91) & 0xFF, 0, i & 3};
+             f.crc = expectedCrc(f.read, f.address, f.data);
+             frames.push_back(f);
+             l.frame(f).rest(100);
+         }
+         l.rest(kTail);
+         l.install(l.now());
+         std::vector<Item> v = {{0, kIdleCode}};
+         size_t first = 0;
+         for (const Frame& f : frames) {
+             frameItems(v, f, l.starts, first, H);
+             first += frameBits(f).size();
+         }
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
     {"a framing error and then a good frame",
      [] {
          Line l(H);
@@ -308,6 +331,7 @@ TEST(IstDecode, HalfBitEstimateOfLongListsPicksTheSortedCluster) {
         {"long, rare short glitches", 20000, {1, 50, 50, 51, 49, 100, 100, 99, 101, 200000}},
         {"long, all past the table", 10000, {70000, 70001, 69999, 140000, 140003, 5000000}},
         {"two durations", 2, {7, 30}},
+        {"short, sums past 64 bits", 8, {int64_t(1) << 60, (int64_t(1) << 60) + (1 << 20), (int64_t(1) << 60) - (1 << 20)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +341,11 @@ TEST(IstDecode, HalfBitEstimateOfLongListsPicksTheSortedCluster) {
         std::vector<int64_t> copy = d;
         EXPECT_DOUBLE_EQ(estimateHalfBit(copy.data(), int64_t(copy.size())), sortedEstimate(d));
     }
+    // A short list whose glitch is too rare to make the cluster and whose
+    // long durations come first.
+    const std::vector<int64_t> longFirst = {40, 41, 20, 21, 19, 20, 1, 20, 40, 20, 19, 21};
+    std::vector<int64_t> copy = longFirst;
+    EXPECT_DOUBLE_EQ(estimateHalfBit(copy.data(), int64_t(copy.size())), sortedEstimate(longFirst));
     int64_t none[] = {0, 0, -3};
     EXPECT_EQ(estimateHalfBit(none, 3), 0.0);
 }
