@@ -375,13 +375,33 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
 // line), the first flip past it. kNeedMore when more changes must be read,
 // kNotInHand where only the walk can tell (the range's end comes first, a
 // line too busy for the small table).
-double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
-                    int64_t limit, int64_t end) {
+// The cluster each distance below its size joins, by distance: 1 + the
+// first cluster whose seed lies within 1, 0 for none. The seeds' entries go
+// back to 0 after each measuring.
+struct ClusterTable {
+    std::vector<uint8_t> of;
+    int64_t seeds[kInHandClusters];
+    int clusters = 0;
+    void clear() {
+        const int64_t size = int64_t(of.size());
+        for (int i = 0; i < clusters; ++i)
+            for (int64_t x = seeds[i] - 1; x <= seeds[i] + 1; ++x)
+                if (x >= 0 && x < size)
+                    of[size_t(x)] = 0;
+        clusters = 0;
+    }
+};
+
+double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
+                       int64_t limit, int64_t end, ClusterTable& t) {
     int64_t budget = c->sampleRate / 8192;
     if (budget < 0x3000)
         budget = 0x3000;
-    int64_t seeds[kInHandClusters], sums[kInHandClusters], counts[kInHandClusters];
-    int clusters = 0;
+    int64_t* const seeds = t.seeds;
+    int64_t sums[kInHandClusters], counts[kInHandClusters];
+    int& clusters = t.clusters;
+    uint8_t* const of = t.of.data();
+    const int64_t size = int64_t(t.of.size());
     int64_t counted = 0, last = pos;
     // Distances of 1 sample or more count; a cluster takes those within 1 of its seed.
     const auto take = [&](int64_t p) {
@@ -391,16 +411,28 @@ double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int
         if (d < 1)
             return true;
         ++counted;
-        for (int i = 0; i < clusters; ++i)
-            if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
-                sums[i] += d;
-                ++counts[i];
+        if (d < size) {
+            if (const int i = of[d]) {
+                sums[i - 1] += d;
+                ++counts[i - 1];
                 return true;
             }
+        } else {
+            for (int i = 0; i < clusters; ++i)
+                if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
+                    sums[i] += d;
+                    ++counts[i];
+                    return true;
+                }
+        }
         if (clusters == kInHandClusters)
             return false;
         seeds[clusters] = sums[clusters] = d;
         counts[clusters++] = 1;
+        // Earlier seeds keep the entries they hold: theirs come first.
+        for (int64_t x = d - 1; x <= d + 1; ++x)
+            if (x < size && !of[x])
+                of[x] = uint8_t(clusters);
         return true;
     };
     const size_t n = b.pos.size();
@@ -460,6 +492,13 @@ double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int
     return result;
 }
 
+double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
+                    int64_t limit, int64_t end, ClusterTable& t) {
+    const double period = periodOfChanges(c, b, from, pos, level, s, limit, end, t);
+    t.clear();
+    return period;
+}
+
 } // namespace
 
 bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel) {
@@ -491,15 +530,20 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     cur->readState(start, st0);
     const int I = idleLevel != 0 ? 1 : 0;
     double quiet = 14.5 * v;
-    double inverse = 1 / v;
 
     struct Slot {
         int level;
         int state = kStateIdle;
         int64_t lastEdge;
         double first = 0, stopPoint = 0;
+        // The data bits' sample points, first + k v for k = 1 .. 8.
+        double at[8] = {};
         uint32_t value = 0;
         int bit = 0;
+        void place(double v) {
+            for (int k = 0; k < 8; ++k)
+                at[k] = first + (k + 1) * v;
+        }
     } slots[2];
     for (int s = 0; s < 2; ++s) {
         slots[s].level = levelOf(st0, channels[s]);
@@ -508,6 +552,9 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
 
     paSampleCursor again; // the window a pause measures the bit time in, where the changes in hand cannot
     UfcsChanges b;
+    ClusterTable table;
+    // Distances up to the window's, and one past it, by table.
+    table.of.assign(size_t(window < 0 ? 0 : window > 0xFFFF ? 0xFFFF : window) + 2, 0);
     b.pos.reserve(4096);
     b.lv.reserve(4096);
     unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
@@ -549,20 +596,15 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 sl.bit = 0;
                 [[fallthrough]];
             case kStateData: {
-                // The sample points first + (k + 1) v before pos: a
-                // guess by the inverse, set right by the exact test.
-                const double d = double(pos) - sl.first;
-                int n = d > 0 ? int(d * inverse) : 0;
-                n = n > 8 ? 8 : n;
-                while (n < 8 && sl.first + (n + 1) * v < double(pos))
-                    ++n;
-                while (n > 0 && !(sl.first + n * v < double(pos)))
-                    --n;
-                if (n > sl.bit) {
-                    const uint32_t bv = uint32_t(I ? before : after);
-                    sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
-                    sl.bit = n;
-                }
+                // The sample points before pos, counted without a branch;
+                // the bits from the last one counted to them take the level.
+                const double p = double(pos);
+                int n = 0;
+                for (int j = 0; j < 8; ++j)
+                    n += sl.at[j] < p;
+                const uint32_t bv = uint32_t(I ? before : after);
+                sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
+                sl.bit = n > sl.bit ? n : sl.bit;
                 if (sl.bit < 8)
                     break;
                 sl.state = kStateStop;
@@ -586,7 +628,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 double period = kNotInHand;
                 if (!final && window < end - pos) {
                     for (;;) {
-                        period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end);
+                        period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end, table);
                         if (period != kNeedMore)
                             break;
                         if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
@@ -604,7 +646,9 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 if (period != 0) {
                     v = 0.9984 * period;
                     quiet = 14.5 * v;
-                    inverse = 1 / v;
+                    // A byte under way on either line samples its bits at the new time.
+                    slots[0].place(v);
+                    slots[1].place(v);
                 }
                 sl.state = kStateIdle;
             }
@@ -616,6 +660,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 // start marker assembles alike.
                 pushItem(m_slots[s].items, pos, 0, kStartMarker);
                 sl.first = double(pos) + v / 2;
+                sl.place(v);
                 sl.stopPoint = double(pos) + 9.8 * v;
                 sl.state = kStateStart;
                 appended = true;
