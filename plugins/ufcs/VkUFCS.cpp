@@ -4,10 +4,14 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace ufcs;
 
@@ -17,6 +21,22 @@ enum DecodeState { kStateIdle, kStateStart, kStateData, kStateParity, kStateStop
 
 inline int levelOf(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
+}
+
+// How many of a byte's eight sample points lie before p.
+inline int pointsBefore(const double at[8], double p) {
+#if defined(__SSE2__)
+    const __m128d q = _mm_set1_pd(p);
+    const auto below = [&](int k) { return _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(at + k), q)); };
+    __m128i sum = _mm_add_epi64(_mm_add_epi64(below(0), below(2)), _mm_add_epi64(below(4), below(6)));
+    sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+    return -int(_mm_cvtsi128_si64(sum));
+#else
+    int n = 0;
+    for (int k = 0; k < 8; ++k)
+        n += at[k] < p;
+    return n;
+#endif
 }
 
 // No error ratio: the line gave no usable frames.
@@ -356,9 +376,11 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     b.lv.resize(n0 + size_t(got));
     int64_t* const pos = b.pos.data() + n0;
     uint8_t* const lv = b.lv.data() + n0;
+    const int byte0 = (channels[0] >> 3) & 15, byte1 = (channels[1] >> 3) & 15;
+    const int bit0 = channels[0] & 7, bit1 = channels[1] & 7;
     for (int k = 0; k < got; ++k) {
         pos[k] = positions[k];
-        lv[k] = uint8_t(levelOf(states[k], channels[0]) | levelOf(states[k], channels[1]) << 1);
+        lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
     }
     if (got < kBatch) {
         b.pos.push_back(end);
@@ -439,6 +461,22 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     size_t j = from;
     int64_t lastBelow = pos;
     bool lastFlips = false;
+    // The changes below the limit in hand and too few to spend the budget:
+    // none is the range's end, and only the flips need a look.
+    const size_t below = size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
+    if (below < n && int64_t(below - from) < budget) {
+        for (; j < below; ++j) {
+            const int now = (b.lv[j] >> s) & 1;
+            lastFlips = now != level;
+            if (lastFlips) {
+                level = now;
+                if (!take(b.pos[j]))
+                    return kNotInHand;
+            }
+        }
+        if (below > from)
+            lastBelow = b.pos[below - 1];
+    }
     for (; j < n && budget > 0; ++j) {
         const int64_t p = b.pos[j];
         if ((b.lv[j] & kRangeEnd) || p >= end)
@@ -573,16 +611,15 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         const size_t k = b.head++;
         int64_t pos = b.pos[k];
         const uint8_t lv = b.lv[k];
-        const bool final = (lv & kRangeEnd) || pos >= end;
+        const bool final = pos >= end; // the range end's entry too
         if (pos > end)
             pos = end;
         // The lines that moved (both at the end), each one's level flips.
         unsigned moved = final ? 3u : unsigned(lv ^ levels) & 3u;
         const unsigned was = levels;
         levels ^= moved;
-        for (int s = 0; moved; ++s, moved >>= 1) {
-            if (!(moved & 1u))
-                continue;
+        for (; moved; moved &= moved - 1) {
+            const int s = __builtin_ctz(moved);
             Slot& sl = slots[s];
             const int before = int(was >> s) & 1;
             const int after = before ^ 1;
@@ -596,12 +633,9 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 sl.bit = 0;
                 [[fallthrough]];
             case kStateData: {
-                // The sample points before pos, counted without a branch;
-                // the bits from the last one counted to them take the level.
-                const double p = double(pos);
-                int n = 0;
-                for (int j = 0; j < 8; ++j)
-                    n += sl.at[j] < p;
+                // The bits from the last sample point counted to those
+                // before pos take the level.
+                const int n = pointsBefore(sl.at, double(pos));
                 const uint32_t bv = uint32_t(I ? before : after);
                 sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
                 sl.bit = n > sl.bit ? n : sl.bit;
