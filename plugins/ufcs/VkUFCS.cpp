@@ -597,6 +597,14 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     b.lv.reserve(4096);
     unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
     const int64_t gap = m_gapSamples;
+    // Closer than this to its line's last edge a change is neither a pause
+    // nor the end of a quiet spell (double(d) >= quiet is d >= ceil(quiet)).
+    const auto calmBelow = [gap](double q) {
+        constexpr double kExact = 4503599627370496.0; // 2^52
+        const int64_t samples = q < kExact ? int64_t(std::ceil(q)) : int64_t(kExact);
+        return samples < gap ? samples : gap;
+    };
+    int64_t calm = calmBelow(quiet);
     bool done = false, ok = true;
     while (!done) {
         if (b.head == b.pos.size()) {
@@ -606,6 +614,50 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
                 ok = false;
                 break;
+            }
+        }
+        {
+            // A run of one line's changes among a byte's data bits, none a
+            // pause, a quiet spell's end or the last bit's: only the bits
+            // change, in locals. The change that ends the run goes the long way.
+            size_t h = b.head;
+            const size_t size = b.pos.size();
+            const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
+            const int s = int(m >> 1);
+            Slot& sl = slots[s];
+            if ((m == 1u || m == 2u) && (sl.state == kStateData || sl.state == kStateStart)) {
+                int state = sl.state, bit = sl.bit;
+                uint32_t value = sl.value;
+                int64_t lastEdge = sl.lastEdge;
+                unsigned lev = levels;
+                for (; h < size; ++h) {
+                    const int64_t pos = b.pos[h];
+                    if (((unsigned(b.lv[h]) ^ lev) & 3u) != m || pos >= end || pos - lastEdge >= calm)
+                        break;
+                    if (state == kStateStart) {
+                        if (double(pos) < sl.first)
+                            break;
+                        state = kStateData;
+                        value = 0;
+                        bit = 0;
+                    }
+                    const int n = pointsBefore(sl.at, double(pos));
+                    if (n >= 8)
+                        break;
+                    const uint32_t bv = ((lev >> s) & 1u) ^ uint32_t(I ^ 1);
+                    value |= (((1u << n) - 1u) & ~((1u << bit) - 1u)) & (0u - bv);
+                    bit = n > bit ? n : bit;
+                    lastEdge = pos;
+                    lev ^= m;
+                }
+                sl.state = state;
+                sl.bit = bit;
+                sl.value = value;
+                sl.lastEdge = lastEdge;
+                levels = lev;
+                b.head = h;
+                if (h == size)
+                    continue;
             }
         }
         const size_t k = b.head++;
@@ -680,6 +732,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 if (period != 0) {
                     v = 0.9984 * period;
                     quiet = 14.5 * v;
+                    calm = calmBelow(quiet);
                     // A byte under way on either line samples its bits at the new time.
                     slots[0].place(v);
                     slots[1].place(v);
