@@ -378,9 +378,17 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     uint8_t* const lv = b.lv.data() + n0;
     const int byte0 = (channels[0] >> 3) & 15, byte1 = (channels[1] >> 3) & 15;
     const int bit0 = channels[0] & 7, bit1 = channels[1] & 7;
-    for (int k = 0; k < got; ++k) {
-        pos[k] = positions[k];
-        lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
+    if (byte0 == byte1 && bit1 == bit0 + 1) {
+        // Two neighbouring channels, as the usual set-up has them: one shift.
+        for (int k = 0; k < got; ++k) {
+            pos[k] = positions[k];
+            lv[k] = uint8_t((states[k][byte0] >> bit0) & 3);
+        }
+    } else {
+        for (int k = 0; k < got; ++k) {
+            pos[k] = positions[k];
+            lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
+        }
     }
     if (got < kBatch) {
         b.pos.push_back(end);
