@@ -499,43 +499,79 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
                 return kNotInHand;
         }
     }
+    // The period the clusters give, with one more distance where `at` is
+    // the cluster that would take it (`clusters` for a new one).
+    const auto periodWith = [&](int at, int64_t extra) {
+        if (counted + (at >= 0) < 2)
+            return 0.0;
+        const int count = clusters + (at == clusters);
+        const auto sumOf = [&](int i) { return i == at ? (i == clusters ? 0 : sums[i]) + extra : sums[i]; };
+        const auto countOf = [&](int i) { return i == at ? (i == clusters ? 0 : counts[i]) + 1 : counts[i]; };
+        int64_t reference = 0;
+        for (int i = 1; i < count; ++i)
+            reference += countOf(i);
+        double result = double(sumOf(0)) / double(countOf(0));
+        bool found = false;
+        for (int i = 0; i < count; ++i) {
+            const double mean = double(sumOf(i)) / double(countOf(i));
+            if (mean > 3.0 && countOf(i) * 100 > reference && (!found || mean < result)) {
+                result = mean;
+                found = true;
+            }
+        }
+        return result;
+    };
     if (budget > 0) {
         if (j == n)
             return kNeedMore;
-        uint8_t st[16];
-        const int64_t next = c->sampleStateCallback ? c->sampleStateCallback(lastBelow, st) : -1;
-        if (next == -1)
+        if (!c->sampleStateCallback)
             return kNotInHand;
-        const bool passes = next < limit || (lastBelow != pos && !lastFlips);
-        if (passes) {
-            for (;; ++j) {
-                if (j == n)
-                    return kNeedMore;
-                if ((b.lv[j] & kRangeEnd) || b.pos[j] >= end)
-                    return kNotInHand;
-                if (((b.lv[j] >> s) & 1) != level) {
-                    if (!take(b.pos[j]))
-                        return kNotInHand;
-                    break;
+        // The host's next change after lastBelow says whether the walk
+        // takes the line's first flip past the limit. A change is in hand
+        // after lastBelow, so the host has one; where that flip leaves the
+        // period as it is, the host need not be asked.
+        size_t flip = j;
+        while (flip < n && !(b.lv[flip] & kRangeEnd) && b.pos[flip] < end && ((b.lv[flip] >> s) & 1) == level)
+            ++flip;
+        bool passes = lastBelow != pos && !lastFlips;
+        if (!passes && flip < n && !(b.lv[flip] & kRangeEnd) && b.pos[flip] < end) {
+            const int64_t d = b.pos[flip] - last;
+            int at = -1;
+            if (d >= 1) {
+                if (d < size) {
+                    at = int(of[d]) - 1;
+                } else {
+                    for (int i = 0; i < clusters && at < 0; ++i)
+                        if (seeds[i] - 1 <= d && d <= seeds[i] + 1)
+                            at = i;
                 }
+                if (at < 0 && clusters < kInHandClusters)
+                    at = clusters;
+            }
+            const double without = periodWith(-1, 0);
+            if (d < 1 || at >= 0) {
+                const double with = d < 1 ? without : periodWith(at, d);
+                if (with == without)
+                    return without;
             }
         }
-    }
-    if (counted < 2)
-        return 0;
-    int64_t reference = 0;
-    for (int i = 1; i < clusters; ++i)
-        reference += counts[i];
-    double result = double(sums[0]) / double(counts[0]);
-    bool found = false;
-    for (int i = 0; i < clusters; ++i) {
-        const double mean = double(sums[i]) / double(counts[i]);
-        if (mean > 3.0 && counts[i] * 100 > reference && (!found || mean < result)) {
-            result = mean;
-            found = true;
+        if (!passes) {
+            uint8_t st[16];
+            const int64_t next = c->sampleStateCallback(lastBelow, st);
+            if (next == -1)
+                return kNotInHand;
+            passes = next < limit;
+        }
+        if (passes) {
+            if (flip == n)
+                return kNeedMore;
+            if ((b.lv[flip] & kRangeEnd) || b.pos[flip] >= end)
+                return kNotInHand;
+            if (!take(b.pos[flip]))
+                return kNotInHand;
         }
     }
-    return result;
+    return periodWith(-1, 0);
 }
 
 double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,

@@ -169,6 +169,47 @@ TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
     EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=00 R1=5C K=5A I I");
 }
 
+// The bit time a pause measures over its window takes the line's first flip
+// past the window's end when the host has another channel's change before
+// that end. Here the window's flips lie two bits or more apart and that
+// flip is one bit on: without the change the two-bit distance stands and
+// the ping after the window reads wrong.
+TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
+    const double bit = double(kRate) / 57600, t0 = 20000;
+    const int64_t limit = int64_t(t0) + kRate * 624 / 1000000;
+    std::vector<std::pair<int64_t, int>> tx; // position, level
+    double t = t0;
+    for (uint32_t value : {0xCCu, 0xCCu, 0xCCu, 0xECu, 0xAAu, 0x00u, 0x08u, 0x00u, 0x5Cu}) {
+        for (int k = 0; k < 10; ++k) {
+            const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+            if (tx.empty() ? level == 0 : tx.back().second != level)
+                tx.push_back({int64_t(t + k * bit), level});
+        }
+        t += 10 * bit;
+    }
+    // The window ends between EC's flips at bits 5 and 6 (3 frames and 5.94 bits on).
+    const int64_t lastBelow = int64_t(t0 + 35 * bit), pastLimit = int64_t(t0 + 36 * bit);
+    ASSERT_LT(lastBelow, limit);
+    ASSERT_GT(pastLimit, limit);
+    const auto run = [&](bool otherChange) {
+        fakehost::Capture& c = fakehost::capture();
+        c.changes.assign(1, {0, 3});
+        uint64_t levels = 3;
+        for (const auto& e : tx) {
+            if (otherChange && e.first > lastBelow && c.changes.back().position <= lastBelow) {
+                levels ^= 4;
+                c.changes.push_back({lastBelow + 20, levels});
+            }
+            levels = e.second ? levels | 1 : levels & ~uint64_t(1);
+            c.changes.push_back({e.first, levels});
+        }
+        c.tail = c.changes.back().position + 20000;
+        return describe(decode().slot[0]);
+    };
+    EXPECT_EQ(run(true), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_NE(run(false), run(true));
+}
+
 // The quick set-up's 50 MHz with the dialog's defaults.
 TEST(UfcsDecodeRates, DefaultsAtTheQuickSetRate) {
     ASSERT_TRUE(install("--rate 50000000 idle:100 tx:AA,00,09,08,02,10,27,5A idle:300 rx:AA,00,08,01,C3"));
