@@ -398,13 +398,6 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     return true;
 }
 
-// The bit time estimateBitPeriodAtSampleRate finds on line `s` over a cursor
-// set to [pos, limit) (limit below the range end), from the changes in hand
-// after `from`: the line's flips below the limit and, where that walk's last
-// step passes the limit (the last host change below it is no flip of the
-// line), the first flip past it. kNeedMore when more changes must be read,
-// kNotInHand where only the walk can tell (the range's end comes first, a
-// line too busy for the small table).
 // The cluster each distance below its size joins, by distance: 1 + the
 // first cluster whose seed lies within 1, 0 for none. The seeds' entries go
 // back to 0 after each measuring.
@@ -422,6 +415,7 @@ struct ClusterTable {
     }
 };
 
+// periodInHand's walk; the table's entries are left for it to clear.
 double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
                        int64_t limit, int64_t end, ClusterTable& t) {
     int64_t budget = c->sampleRate / 8192;
@@ -471,7 +465,8 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     bool lastFlips = false;
     // The changes below the limit in hand and too few to spend the budget:
     // none is the range's end, and only the flips need a look.
-    const size_t below = size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
+    const size_t below =
+        size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
     if (below < n && int64_t(below - from) < budget) {
         for (; j < below; ++j) {
             const int now = (b.lv[j] >> s) & 1;
@@ -574,6 +569,13 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     return periodWith(-1, 0);
 }
 
+// The bit time estimateBitPeriodAtSampleRate finds on line `s` over a cursor
+// set to [pos, limit) (limit below the range end), from the changes in hand
+// after `from`: the line's flips below the limit and, where that walk's last
+// step passes the limit (the last host change below it is no flip of the
+// line), the first flip past it. kNeedMore when more changes must be read,
+// kNotInHand where only the walk can tell (the range's end comes first, a
+// line too busy for the small table).
 double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
                     int64_t limit, int64_t end, ClusterTable& t) {
     const double period = periodOfChanges(c, b, from, pos, level, s, limit, end, t);
