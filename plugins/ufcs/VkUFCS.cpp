@@ -672,8 +672,12 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             const int s = int(m >> 1);
             Slot& sl = slots[s];
             if ((m == 1u || m == 2u) && (sl.state == kStateData || sl.state == kStateStart)) {
-                int state = sl.state, bit = sl.bit;
-                uint32_t value = sl.value;
+                static const uint32_t kBelow[8] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F};
+                int state = sl.state;
+                // The bits sampled so far as a mask, and all ones while the
+                // level before the next change reads as a 1 (it flips at each).
+                uint32_t value = sl.value, sampled = (1u << sl.bit) - 1u;
+                uint32_t ones = 0u - (((levels >> s) & 1u) ^ uint32_t(I ^ 1));
                 int64_t lastEdge = sl.lastEdge;
                 unsigned lev = levels;
                 for (; h < size; ++h) {
@@ -685,19 +689,19 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                             break;
                         state = kStateData;
                         value = 0;
-                        bit = 0;
+                        sampled = 0;
                     }
                     const int n = pointsBefore(sl.at, double(pos));
                     if (n >= 8)
                         break;
-                    const uint32_t bv = ((lev >> s) & 1u) ^ uint32_t(I ^ 1);
-                    value |= (((1u << n) - 1u) & ~((1u << bit) - 1u)) & (0u - bv);
-                    bit = n > bit ? n : bit;
+                    value |= kBelow[n] & ~sampled & ones;
+                    sampled |= kBelow[n];
+                    ones = ~ones;
                     lastEdge = pos;
                     lev ^= m;
                 }
                 sl.state = state;
-                sl.bit = bit;
+                sl.bit = __builtin_ctz(~sampled);
                 sl.value = value;
                 sl.lastEdge = lastEdge;
                 levels = lev;
