@@ -207,7 +207,7 @@ TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
         return describe(decode().slot[0]);
     };
     EXPECT_EQ(run(true), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
-    EXPECT_NE(run(false), run(true));
+    EXPECT_EQ(run(false), "I I I I I I I"); // no SYNC read at the two-bit time
 }
 
 // The quick set-up's 50 MHz with the dialog's defaults.
