@@ -77,6 +77,26 @@ TEST_P(UfcsDecode, Messages) {
 INSTANTIATE_TEST_SUITE_P(Cases, UfcsDecode, ::testing::ValuesIn(kUfcsDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lines on channels apart and in the other order read as on 0 and 1.
+TEST(UfcsDecodeChannels, LinesApartAndSwapped) {
+    ASSERT_TRUE(install("idle:100 tx:AA,00,08,00,5C idle:200 rx:AA,20,08,01,C3"));
+    for (fakehost::Change& c : fakehost::capture().changes)
+        c.levels = (c.levels & 1u) << 5 | (c.levels & 2u) << 1;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initContext(&ctx, &abortWord);
+    ctx.roleChannels[0] = 5;
+    ctx.roleChannels[1] = 2;
+    VkUFCS d;
+    d.run(&ctx);
+    std::vector<Item> slot[2];
+    for (int s = 0; s < 2; ++s)
+        for (int64_t i = 0; i < d.slotCodes(s).count(); ++i)
+            slot[s].push_back({d.slotPositions(s).at(i), d.slotCodes(s).at(i)});
+    EXPECT_EQ(describe(slot[0]), "I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(describe(slot[1]), "I S H1=20 H2=08 C=01 K=C3 I I");
+}
+
 } // namespace
 
 namespace {
