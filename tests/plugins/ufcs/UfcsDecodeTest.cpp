@@ -230,6 +230,35 @@ TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
     EXPECT_EQ(run(false), "I I I I I I I"); // no SYNC read at the two-bit time
 }
 
+// Distances longer than the pause measuring's lookup table reaches (22
+// kbit/s at 2 GHz) join a cluster as the shorter ones do: the SYNC's last
+// one-bit flip comes a sample late, and the mean of its six one-bit
+// distances times the message and so the SYNC's stop sample point.
+TEST(UfcsDecodeRates, LongDistancesShareACluster) {
+    constexpr int64_t rate = 2000000000;
+    const double bit = 90000, start = 3000000;
+    std::vector<std::pair<int64_t, int>> tx; // position, level
+    double t = start;
+    for (uint32_t value : {0xAAu, 0x00u, 0x08u, 0x00u, 0x5Cu}) {
+        for (int k = 0; k < 10; ++k) {
+            const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+            if (tx.empty() ? level == 0 : tx.back().second != level)
+                tx.push_back({int64_t(t + k * bit), level});
+        }
+        t += 10 * bit;
+    }
+    tx[7].first += 1; // the SYNC's flip at 8 bits
+    fakehost::Capture& c = fakehost::capture();
+    c.changes.assign(1, {0, 3});
+    for (const auto& e : tx)
+        c.changes.push_back({e.first, e.second ? 3u : 2u});
+    c.tail = c.changes.back().position + 4000000;
+    const Decoded d = decode(rate);
+    ASSERT_EQ(describe(d.slot[0]), "I S H1=00 H2=08 C=00 K=5C I I");
+    const double v = 0.9984 * (540001.0 / 6.0);
+    EXPECT_EQ(d.slot[0][1].pos, int64_t(start + 9.8 * v));
+}
+
 // The quick set-up's 50 MHz with the dialog's defaults.
 TEST(UfcsDecodeRates, DefaultsAtTheQuickSetRate) {
     ASSERT_TRUE(install("--rate 50000000 idle:100 tx:AA,00,09,08,02,10,27,5A idle:300 rx:AA,00,08,01,C3"));
