@@ -190,11 +190,12 @@ TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
 }
 
 // The bit time a pause measures over its window takes the line's first flip
-// past the window's end when the host has another channel's change before
-// that end. Here the window's flips lie two bits or more apart and that
-// flip is one bit on: without the change the two-bit distance stands and
-// the ping after the window reads wrong.
-TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
+// past the window's end when another change comes after the line's last
+// flip before that end: an unwatched channel's (which the host names) or
+// the other line's. Here the window's flips lie two bits or more apart and
+// that flip is one bit on: without the change the two-bit distance stands
+// and the ping after the window reads wrong.
+TEST(UfcsDecodeRates, AnotherChangeBeforeTheWindowEnd) {
     const double bit = double(kRate) / 57600, t0 = 20000;
     const int64_t limit = int64_t(t0) + kRate * 624 / 1000000;
     std::vector<std::pair<int64_t, int>> tx; // position, level
@@ -211,13 +212,14 @@ TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
     const int64_t lastBelow = int64_t(t0 + 35 * bit), pastLimit = int64_t(t0 + 36 * bit);
     ASSERT_LT(lastBelow, limit);
     ASSERT_GT(pastLimit, limit);
-    const auto run = [&](bool otherChange) {
+    // `other`: the levels the change flips (channel 2, or Rx on channel 1), 0 for none.
+    const auto run = [&](uint64_t other) {
         fakehost::Capture& c = fakehost::capture();
         c.changes.assign(1, {0, 3});
         uint64_t levels = 3;
         for (const auto& e : tx) {
-            if (otherChange && e.first > lastBelow && c.changes.back().position <= lastBelow) {
-                levels ^= 4;
+            if (other && e.first > lastBelow && c.changes.back().position <= lastBelow) {
+                levels ^= other;
                 c.changes.push_back({lastBelow + 20, levels});
             }
             levels = e.second ? levels | 1 : levels & ~uint64_t(1);
@@ -226,8 +228,9 @@ TEST(UfcsDecodeRates, OtherChannelsChangeBeforeTheWindowEnd) {
         c.tail = c.changes.back().position + 20000;
         return describe(decode().slot[0]);
     };
-    EXPECT_EQ(run(true), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
-    EXPECT_EQ(run(false), "I I I I I I I"); // no SYNC read at the two-bit time
+    EXPECT_EQ(run(4), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(run(2), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(run(0), "I I I I I I I"); // no SYNC read at the two-bit time
 }
 
 // Distances longer than the pause measuring's lookup table reaches (22
