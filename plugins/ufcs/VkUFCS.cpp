@@ -663,16 +663,18 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             }
         }
         {
-            // A run of one line's changes among a byte's data bits, none a
-            // pause, a quiet spell's end or the last bit's: only the bits
-            // change, in locals. The change that ends the run goes the long way.
+            // A run of one line's changes, none a pause, a quiet spell's
+            // end or the range's: the byte's state in locals, its items
+            // pushed as they come. The change that ends the run goes the
+            // long way.
             size_t h = b.head;
             const size_t size = b.pos.size();
             const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
-            const int s = int(m >> 1);
-            Slot& sl = slots[s];
-            if ((m == 1u || m == 2u) && (sl.state == kStateData || sl.state == kStateStart)) {
-                static const uint32_t kBelow[8] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F};
+            if (m == 1u || m == 2u) {
+                static const uint32_t kBelow[9] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF};
+                const int s = int(m >> 1);
+                Slot& sl = slots[s];
+                std::vector<Intermediate>& items = m_slots[s].items;
                 int state = sl.state;
                 // The bits sampled so far as a mask, and all ones while the
                 // level before the next change reads as a 1 (it flips at each).
@@ -684,21 +686,40 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                     const int64_t pos = b.pos[h];
                     if (((unsigned(b.lv[h]) ^ lev) & 3u) != m || pos >= end || pos - lastEdge >= calm)
                         break;
-                    if (state == kStateStart) {
-                        if (double(pos) < sl.first)
-                            break;
+                    const int before = int(lev >> s) & 1;
+                    bool appended = false;
+                    if (state == kStateStart && !(double(pos) < sl.first)) {
                         state = kStateData;
                         value = 0;
                         sampled = 0;
                     }
-                    const int n = pointsBefore(sl.at, double(pos));
-                    if (n >= 8)
-                        break;
-                    value |= kBelow[n] & ~sampled & ones;
-                    sampled |= kBelow[n];
+                    if (state == kStateData) {
+                        const int n = pointsBefore(sl.at, double(pos));
+                        value |= kBelow[n] & ~sampled & ones;
+                        sampled |= kBelow[n];
+                        if (sampled == 0xFFu)
+                            state = kStateStop;
+                    }
+                    if (state == kStateStop && double(pos) >= sl.stopPoint) {
+                        const uint32_t error = before != I ? 1u : 0u;
+                        const int64_t at = double(pos) > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
+                        pushItem(items, at, value << 4 | error, kByteItem);
+                        state = kStateIdle;
+                        appended = true;
+                    }
+                    if (state == kStateIdle && before == I) { // a start edge
+                        pushItem(items, pos, 0, kStartMarker);
+                        sl.first = double(pos) + v / 2;
+                        sl.place(v);
+                        sl.stopPoint = double(pos) + 9.8 * v;
+                        state = kStateStart;
+                        appended = true;
+                    }
                     ones = ~ones;
                     lastEdge = pos;
                     lev ^= m;
+                    if (appended)
+                        assembleSlot(s, false);
                 }
                 sl.state = state;
                 sl.bit = __builtin_ctz(~sampled);
