@@ -679,14 +679,16 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 // The bits sampled so far as a mask, and all ones while the
                 // level before the next change reads as a 1 (it flips at each).
                 uint32_t value = sl.value, sampled = (1u << sl.bit) - 1u;
-                uint32_t ones = 0u - (((levels >> s) & 1u) ^ uint32_t(I ^ 1));
+                int before = int(levels >> s) & 1;
+                uint32_t ones = 0u - uint32_t(before ^ I ^ 1);
                 int64_t lastEdge = sl.lastEdge;
-                unsigned lev = levels;
+                // The levels the next change must bring: this line's flipped
+                // and the other's as it is (the range end's entry never does).
+                uint8_t want = uint8_t((levels ^ m) & 3u);
                 for (; h < size; ++h) {
                     const int64_t pos = b.pos[h];
-                    if (((unsigned(b.lv[h]) ^ lev) & 3u) != m || pos >= end || pos - lastEdge >= calm)
+                    if (b.lv[h] != want || pos >= end || pos - lastEdge >= calm)
                         break;
-                    const int before = int(lev >> s) & 1;
                     bool appended = false;
                     if (state == kStateStart && !(double(pos) < sl.first)) {
                         state = kStateData;
@@ -715,9 +717,10 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                         state = kStateStart;
                         appended = true;
                     }
+                    before ^= 1;
                     ones = ~ones;
                     lastEdge = pos;
-                    lev ^= m;
+                    want ^= uint8_t(m);
                     if (appended)
                         assembleSlot(s, false);
                 }
@@ -725,7 +728,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 sl.bit = __builtin_ctz(~sampled);
                 sl.value = value;
                 sl.lastEdge = lastEdge;
-                levels = lev;
+                levels = unsigned(want) ^ m;
                 b.head = h;
                 if (h == size)
                     continue;
