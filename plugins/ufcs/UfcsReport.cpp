@@ -17,6 +17,29 @@ using namespace ufcs;
 
 namespace {
 
+// The header rows' texts, each made once from the bits of the header it
+// shows: nearly every message writes all four.
+class HeaderTexts {
+public:
+    HeaderTexts() {
+        for (int i = 0; i < 4; ++i)
+            for (uint32_t v = 0; v <= kMask[i]; ++v)
+                headerRowText(i, v << kShift[i], m_text[i][v], int(sizeof m_text[i][v]));
+    }
+    // Row i's text of `header` (i from 0 to 3).
+    const char* text(int i, uint32_t header) const { return m_text[i][(header >> kShift[i]) & kMask[i]]; }
+
+private:
+    static constexpr int kShift[4] = {13, 9, 3, 0};
+    static constexpr uint32_t kMask[4] = {7, 15, 63, 7};
+    char m_text[4][64][64] = {};
+};
+
+const HeaderTexts& headerTexts() {
+    static const HeaderTexts texts;
+    return texts;
+}
+
 struct UfcsReportSlot {
     int64_t rowTime = 0;
     uint8_t header[2] = {};
@@ -51,10 +74,9 @@ private:
         m_s->dirty = false;
     }
     bool headerRow(int i) {
-        char text[160];
-        if (!headerRowText(i, uint32_t(m_s->header[0]) << 8 | m_s->header[1], text, sizeof text))
+        if (i < 0 || i > 3)
             return false;
-        cell(1, text);
+        cell(1, headerTexts().text(i, uint32_t(m_s->header[0]) << 8 | m_s->header[1]));
         return true;
     }
     bool commandRow(Kind kind, int i) {

@@ -4,10 +4,14 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace ufcs;
 
@@ -17,6 +21,22 @@ enum DecodeState { kStateIdle, kStateStart, kStateData, kStateParity, kStateStop
 
 inline int levelOf(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
+}
+
+// How many of a byte's eight sample points lie before p.
+inline int pointsBefore(const double at[8], double p) {
+#if defined(__SSE2__)
+    const __m128d q = _mm_set1_pd(p);
+    const auto below = [&](int k) { return _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(at + k), q)); };
+    __m128i sum = _mm_add_epi64(_mm_add_epi64(below(0), below(2)), _mm_add_epi64(below(4), below(6)));
+    sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+    return -int(_mm_cvtsi128_si64(sum));
+#else
+    int n = 0;
+    for (int k = 0; k < 8; ++k)
+        n += at[k] < p;
+    return n;
+#endif
 }
 
 // No error ratio: the line gave no usable frames.
@@ -356,9 +376,19 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     b.lv.resize(n0 + size_t(got));
     int64_t* const pos = b.pos.data() + n0;
     uint8_t* const lv = b.lv.data() + n0;
-    for (int k = 0; k < got; ++k) {
-        pos[k] = positions[k];
-        lv[k] = uint8_t(levelOf(states[k], channels[0]) | levelOf(states[k], channels[1]) << 1);
+    const int byte0 = (channels[0] >> 3) & 15, byte1 = (channels[1] >> 3) & 15;
+    const int bit0 = channels[0] & 7, bit1 = channels[1] & 7;
+    if (byte0 == byte1 && bit1 == bit0 + 1) {
+        // Two neighbouring channels, as the usual set-up has them: one shift.
+        for (int k = 0; k < got; ++k) {
+            pos[k] = positions[k];
+            lv[k] = uint8_t((states[k][byte0] >> bit0) & 3);
+        }
+    } else {
+        for (int k = 0; k < got; ++k) {
+            pos[k] = positions[k];
+            lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
+        }
     }
     if (got < kBatch) {
         b.pos.push_back(end);
@@ -368,20 +398,34 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     return true;
 }
 
-// The bit time estimateBitPeriodAtSampleRate finds on line `s` over a cursor
-// set to [pos, limit) (limit below the range end), from the changes in hand
-// after `from`: the line's flips below the limit and, where that walk's last
-// step passes the limit (the last host change below it is no flip of the
-// line), the first flip past it. kNeedMore when more changes must be read,
-// kNotInHand where only the walk can tell (the range's end comes first, a
-// line too busy for the small table).
-double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
-                    int64_t limit, int64_t end) {
+// The cluster each distance below its size joins, by distance: 1 + the
+// first cluster whose seed lies within 1, 0 for none. The seeds' entries go
+// back to 0 after each measuring.
+struct ClusterTable {
+    std::vector<uint8_t> of;
+    int64_t seeds[kInHandClusters];
+    int clusters = 0;
+    void clear() {
+        const int64_t size = int64_t(of.size());
+        for (int i = 0; i < clusters; ++i)
+            for (int64_t x = seeds[i] - 1; x <= seeds[i] + 1; ++x)
+                if (x >= 0 && x < size)
+                    of[size_t(x)] = 0;
+        clusters = 0;
+    }
+};
+
+// periodInHand's walk; the table's entries are left for it to clear.
+double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
+                       int64_t limit, int64_t end, ClusterTable& t) {
     int64_t budget = c->sampleRate / 8192;
     if (budget < 0x3000)
         budget = 0x3000;
-    int64_t seeds[kInHandClusters], sums[kInHandClusters], counts[kInHandClusters];
-    int clusters = 0;
+    int64_t* const seeds = t.seeds;
+    int64_t sums[kInHandClusters], counts[kInHandClusters];
+    int& clusters = t.clusters;
+    uint8_t* const of = t.of.data();
+    const int64_t size = int64_t(t.of.size());
     int64_t counted = 0, last = pos;
     // Distances of 1 sample or more count; a cluster takes those within 1 of its seed.
     const auto take = [&](int64_t p) {
@@ -391,22 +435,51 @@ double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int
         if (d < 1)
             return true;
         ++counted;
-        for (int i = 0; i < clusters; ++i)
-            if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
-                sums[i] += d;
-                ++counts[i];
+        if (d < size) {
+            if (const int i = of[d]) {
+                sums[i - 1] += d;
+                ++counts[i - 1];
                 return true;
             }
+        } else {
+            for (int i = 0; i < clusters; ++i)
+                if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
+                    sums[i] += d;
+                    ++counts[i];
+                    return true;
+                }
+        }
         if (clusters == kInHandClusters)
             return false;
         seeds[clusters] = sums[clusters] = d;
         counts[clusters++] = 1;
+        // Earlier seeds keep the entries they hold: theirs come first.
+        for (int64_t x = d - 1; x <= d + 1; ++x)
+            if (x < size && !of[x])
+                of[x] = uint8_t(clusters);
         return true;
     };
     const size_t n = b.pos.size();
     size_t j = from;
     int64_t lastBelow = pos;
     bool lastFlips = false;
+    // The changes below the limit in hand and too few to spend the budget:
+    // none is the range's end, and only the flips need a look.
+    const size_t below =
+        size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
+    if (below < n && int64_t(below - from) < budget) {
+        for (; j < below; ++j) {
+            const int now = (b.lv[j] >> s) & 1;
+            lastFlips = now != level;
+            if (lastFlips) {
+                level = now;
+                if (!take(b.pos[j]))
+                    return kNotInHand;
+            }
+        }
+        if (below > from)
+            lastBelow = b.pos[below - 1];
+    }
     for (; j < n && budget > 0; ++j) {
         const int64_t p = b.pos[j];
         if ((b.lv[j] & kRangeEnd) || p >= end)
@@ -421,43 +494,93 @@ double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int
                 return kNotInHand;
         }
     }
+    // The period the clusters give, with one more distance where `at` is
+    // the cluster that would take it (`clusters` for a new one).
+    const auto periodWith = [&](int at, int64_t extra) {
+        if (counted + (at >= 0) < 2)
+            return 0.0;
+        const int count = clusters + (at == clusters);
+        const auto sumOf = [&](int i) { return i == at ? (i == clusters ? 0 : sums[i]) + extra : sums[i]; };
+        const auto countOf = [&](int i) { return i == at ? (i == clusters ? 0 : counts[i]) + 1 : counts[i]; };
+        int64_t reference = 0;
+        for (int i = 1; i < count; ++i)
+            reference += countOf(i);
+        double result = double(sumOf(0)) / double(countOf(0));
+        bool found = false;
+        for (int i = 0; i < count; ++i) {
+            const double mean = double(sumOf(i)) / double(countOf(i));
+            if (mean > 3.0 && countOf(i) * 100 > reference && (!found || mean < result)) {
+                result = mean;
+                found = true;
+            }
+        }
+        return result;
+    };
     if (budget > 0) {
         if (j == n)
             return kNeedMore;
-        uint8_t st[16];
-        const int64_t next = c->sampleStateCallback ? c->sampleStateCallback(lastBelow, st) : -1;
-        if (next == -1)
+        if (!c->sampleStateCallback)
             return kNotInHand;
-        const bool passes = next < limit || (lastBelow != pos && !lastFlips);
-        if (passes) {
-            for (;; ++j) {
-                if (j == n)
-                    return kNeedMore;
-                if ((b.lv[j] & kRangeEnd) || b.pos[j] >= end)
-                    return kNotInHand;
-                if (((b.lv[j] >> s) & 1) != level) {
-                    if (!take(b.pos[j]))
-                        return kNotInHand;
-                    break;
+        // The host's next change after lastBelow says whether the walk
+        // takes the line's first flip past the limit. A change is in hand
+        // after lastBelow, so the host has one; where that flip leaves the
+        // period as it is, the host need not be asked.
+        size_t flip = j;
+        while (flip < n && !(b.lv[flip] & kRangeEnd) && b.pos[flip] < end && ((b.lv[flip] >> s) & 1) == level)
+            ++flip;
+        bool passes = lastBelow != pos && !lastFlips;
+        if (!passes && flip < n && !(b.lv[flip] & kRangeEnd) && b.pos[flip] < end) {
+            const int64_t d = b.pos[flip] - last;
+            int at = -1;
+            if (d >= 1) {
+                if (d < size) {
+                    at = int(of[d]) - 1;
+                } else {
+                    for (int i = 0; i < clusters && at < 0; ++i)
+                        if (seeds[i] - 1 <= d && d <= seeds[i] + 1)
+                            at = i;
                 }
+                if (at < 0 && clusters < kInHandClusters)
+                    at = clusters;
+            }
+            const double without = periodWith(-1, 0);
+            if (d < 1 || at >= 0) {
+                const double with = d < 1 ? without : periodWith(at, d);
+                if (with == without)
+                    return without;
             }
         }
-    }
-    if (counted < 2)
-        return 0;
-    int64_t reference = 0;
-    for (int i = 1; i < clusters; ++i)
-        reference += counts[i];
-    double result = double(sums[0]) / double(counts[0]);
-    bool found = false;
-    for (int i = 0; i < clusters; ++i) {
-        const double mean = double(sums[i]) / double(counts[i]);
-        if (mean > 3.0 && counts[i] * 100 > reference && (!found || mean < result)) {
-            result = mean;
-            found = true;
+        if (!passes) {
+            uint8_t st[16];
+            const int64_t next = c->sampleStateCallback(lastBelow, st);
+            if (next == -1)
+                return kNotInHand;
+            passes = next < limit;
+        }
+        if (passes) {
+            if (flip == n)
+                return kNeedMore;
+            if ((b.lv[flip] & kRangeEnd) || b.pos[flip] >= end)
+                return kNotInHand;
+            if (!take(b.pos[flip]))
+                return kNotInHand;
         }
     }
-    return result;
+    return periodWith(-1, 0);
+}
+
+// The bit time estimateBitPeriodAtSampleRate finds on line `s` over a cursor
+// set to [pos, limit) (limit below the range end), from the changes in hand
+// after `from`: the line's flips below the limit and, where that walk's last
+// step passes the limit (the last host change below it is no flip of the
+// line), the first flip past it. kNeedMore when more changes must be read,
+// kNotInHand where only the walk can tell (the range's end comes first, a
+// line too busy for the small table).
+double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
+                    int64_t limit, int64_t end, ClusterTable& t) {
+    const double period = periodOfChanges(c, b, from, pos, level, s, limit, end, t);
+    t.clear();
+    return period;
 }
 
 } // namespace
@@ -491,15 +614,20 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     cur->readState(start, st0);
     const int I = idleLevel != 0 ? 1 : 0;
     double quiet = 14.5 * v;
-    double inverse = 1 / v;
 
     struct Slot {
         int level;
         int state = kStateIdle;
         int64_t lastEdge;
         double first = 0, stopPoint = 0;
+        // The data bits' sample points, first + k v for k = 1 .. 8.
+        double at[8] = {};
         uint32_t value = 0;
         int bit = 0;
+        void place(double v) {
+            for (int k = 0; k < 8; ++k)
+                at[k] = first + (k + 1) * v;
+        }
     } slots[2];
     for (int s = 0; s < 2; ++s) {
         slots[s].level = levelOf(st0, channels[s]);
@@ -508,10 +636,21 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
 
     paSampleCursor again; // the window a pause measures the bit time in, where the changes in hand cannot
     UfcsChanges b;
+    ClusterTable table;
+    // Distances up to the window's, and one past it, by table.
+    table.of.assign(size_t(window < 0 ? 0 : window > 0xFFFF ? 0xFFFF : window) + 2, 0);
     b.pos.reserve(4096);
     b.lv.reserve(4096);
     unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
     const int64_t gap = m_gapSamples;
+    // Closer than this to its line's last edge a change is neither a pause
+    // nor the end of a quiet spell (double(d) >= quiet is d >= ceil(quiet)).
+    const auto calmBelow = [gap](double q) {
+        constexpr double kExact = 4503599627370496.0; // 2^52
+        const int64_t samples = q < kExact ? int64_t(std::ceil(q)) : int64_t(kExact);
+        return samples < gap ? samples : gap;
+    };
+    int64_t calm = calmBelow(quiet);
     bool done = false, ok = true;
     while (!done) {
         if (b.head == b.pos.size()) {
@@ -523,19 +662,90 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 break;
             }
         }
+        {
+            // A run of one line's changes, none a pause, a quiet spell's
+            // end or the range's: the byte's state in locals, its items
+            // pushed as they come. The change that ends the run goes the
+            // long way.
+            size_t h = b.head;
+            const size_t size = b.pos.size();
+            const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
+            if (m == 1u || m == 2u) {
+                static const uint32_t kBelow[9] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF};
+                const int s = int(m >> 1);
+                Slot& sl = slots[s];
+                std::vector<Intermediate>& items = m_slots[s].items;
+                int state = sl.state;
+                // The bits sampled so far as a mask, and all ones while the
+                // level before the next change reads as a 1 (it flips at each).
+                uint32_t value = sl.value, sampled = (1u << sl.bit) - 1u;
+                int before = int(levels >> s) & 1;
+                uint32_t ones = 0u - uint32_t(before ^ I ^ 1);
+                int64_t lastEdge = sl.lastEdge;
+                // The levels the next change must bring: this line's flipped
+                // and the other's as it is (the range end's entry never does).
+                uint8_t want = uint8_t((levels ^ m) & 3u);
+                for (; h < size; ++h) {
+                    const int64_t pos = b.pos[h];
+                    if (b.lv[h] != want || pos >= end || pos - lastEdge >= calm)
+                        break;
+                    bool appended = false;
+                    if (state == kStateStart && !(double(pos) < sl.first)) {
+                        state = kStateData;
+                        value = 0;
+                        sampled = 0;
+                    }
+                    if (state == kStateData) {
+                        const int n = pointsBefore(sl.at, double(pos));
+                        value |= kBelow[n] & ~sampled & ones;
+                        sampled |= kBelow[n];
+                        if (sampled == 0xFFu)
+                            state = kStateStop;
+                    }
+                    if (state == kStateStop && double(pos) >= sl.stopPoint) {
+                        const uint32_t error = before != I ? 1u : 0u;
+                        const int64_t at = double(pos) > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
+                        pushItem(items, at, value << 4 | error, kByteItem);
+                        state = kStateIdle;
+                        appended = true;
+                    }
+                    if (state == kStateIdle && before == I) { // a start edge
+                        pushItem(items, pos, 0, kStartMarker);
+                        sl.first = double(pos) + v / 2;
+                        sl.place(v);
+                        sl.stopPoint = double(pos) + 9.8 * v;
+                        state = kStateStart;
+                        appended = true;
+                    }
+                    before ^= 1;
+                    ones = ~ones;
+                    lastEdge = pos;
+                    want ^= uint8_t(m);
+                    if (appended)
+                        assembleSlot(s, false);
+                }
+                sl.state = state;
+                sl.bit = __builtin_ctz(~sampled);
+                sl.value = value;
+                sl.lastEdge = lastEdge;
+                levels = unsigned(want) ^ m;
+                b.head = h;
+                if (h == size)
+                    continue;
+            }
+        }
         const size_t k = b.head++;
         int64_t pos = b.pos[k];
         const uint8_t lv = b.lv[k];
-        const bool final = (lv & kRangeEnd) || pos >= end;
+        const bool final = pos >= end; // the range end's entry too
         if (pos > end)
             pos = end;
         // The lines that moved (both at the end), each one's level flips.
         unsigned moved = final ? 3u : unsigned(lv ^ levels) & 3u;
         const unsigned was = levels;
         levels ^= moved;
-        for (int s = 0; moved; ++s, moved >>= 1) {
-            if (!(moved & 1u))
-                continue;
+        for (; moved; moved &= moved - 1) {
+            const int s = __builtin_ctz(moved);
             Slot& sl = slots[s];
             const int before = int(was >> s) & 1;
             const int after = before ^ 1;
@@ -549,20 +759,12 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 sl.bit = 0;
                 [[fallthrough]];
             case kStateData: {
-                // The sample points first + (k + 1) v before pos: a
-                // guess by the inverse, set right by the exact test.
-                const double d = double(pos) - sl.first;
-                int n = d > 0 ? int(d * inverse) : 0;
-                n = n > 8 ? 8 : n;
-                while (n < 8 && sl.first + (n + 1) * v < double(pos))
-                    ++n;
-                while (n > 0 && !(sl.first + n * v < double(pos)))
-                    --n;
-                if (n > sl.bit) {
-                    const uint32_t bv = uint32_t(I ? before : after);
-                    sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
-                    sl.bit = n;
-                }
+                // The bits from the last sample point counted to those
+                // before pos take the level.
+                const int n = pointsBefore(sl.at, double(pos));
+                const uint32_t bv = uint32_t(I ? before : after);
+                sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
+                sl.bit = n > sl.bit ? n : sl.bit;
                 if (sl.bit < 8)
                     break;
                 sl.state = kStateStop;
@@ -586,7 +788,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 double period = kNotInHand;
                 if (!final && window < end - pos) {
                     for (;;) {
-                        period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end);
+                        period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end, table);
                         if (period != kNeedMore)
                             break;
                         if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
@@ -604,7 +806,10 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 if (period != 0) {
                     v = 0.9984 * period;
                     quiet = 14.5 * v;
-                    inverse = 1 / v;
+                    calm = calmBelow(quiet);
+                    // A byte under way on either line samples its bits at the new time.
+                    slots[0].place(v);
+                    slots[1].place(v);
                 }
                 sl.state = kStateIdle;
             }
@@ -616,6 +821,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 // start marker assembles alike.
                 pushItem(m_slots[s].items, pos, 0, kStartMarker);
                 sl.first = double(pos) + v / 2;
+                sl.place(v);
                 sl.stopPoint = double(pos) + 9.8 * v;
                 sl.state = kStateStart;
                 appended = true;

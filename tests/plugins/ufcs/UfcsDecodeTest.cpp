@@ -77,6 +77,26 @@ TEST_P(UfcsDecode, Messages) {
 INSTANTIATE_TEST_SUITE_P(Cases, UfcsDecode, ::testing::ValuesIn(kUfcsDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lines on channels apart and in the other order read as on 0 and 1.
+TEST(UfcsDecodeChannels, LinesApartAndSwapped) {
+    ASSERT_TRUE(install("idle:100 tx:AA,00,08,00,5C idle:200 rx:AA,20,08,01,C3"));
+    for (fakehost::Change& c : fakehost::capture().changes)
+        c.levels = (c.levels & 1u) << 5 | (c.levels & 2u) << 1;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initContext(&ctx, &abortWord);
+    ctx.roleChannels[0] = 5;
+    ctx.roleChannels[1] = 2;
+    VkUFCS d;
+    d.run(&ctx);
+    std::vector<Item> slot[2];
+    for (int s = 0; s < 2; ++s)
+        for (int64_t i = 0; i < d.slotCodes(s).count(); ++i)
+            slot[s].push_back({d.slotPositions(s).at(i), d.slotCodes(s).at(i)});
+    EXPECT_EQ(describe(slot[0]), "I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(describe(slot[1]), "I S H1=20 H2=08 C=01 K=C3 I I");
+}
+
 } // namespace
 
 namespace {
@@ -167,6 +187,79 @@ TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
     EXPECT_EQ(describe(d.slot[0]), "I S H1=00 H2=08 C=00 K=5C I S H1=20 H2=08 C=01 K=C3 I I");
     // The 5A stays in Rx's message (no pause between) and reads right only at the slower time.
     EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=00 R1=5C K=5A I I");
+}
+
+// The bit time a pause measures over its window takes the line's first flip
+// past the window's end when another change comes after the line's last
+// flip before that end: an unwatched channel's (which the host names) or
+// the other line's. Here the window's flips lie two bits or more apart and
+// that flip is one bit on: without the change the two-bit distance stands
+// and the ping after the window reads wrong.
+TEST(UfcsDecodeRates, AnotherChangeBeforeTheWindowEnd) {
+    const double bit = double(kRate) / 57600, t0 = 20000;
+    const int64_t limit = int64_t(t0) + kRate * 624 / 1000000;
+    std::vector<std::pair<int64_t, int>> tx; // position, level
+    double t = t0;
+    for (uint32_t value : {0xCCu, 0xCCu, 0xCCu, 0xECu, 0xAAu, 0x00u, 0x08u, 0x00u, 0x5Cu}) {
+        for (int k = 0; k < 10; ++k) {
+            const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+            if (tx.empty() ? level == 0 : tx.back().second != level)
+                tx.push_back({int64_t(t + k * bit), level});
+        }
+        t += 10 * bit;
+    }
+    // The window ends between EC's flips at bits 5 and 6 (3 frames and 5.94 bits on).
+    const int64_t lastBelow = int64_t(t0 + 35 * bit), pastLimit = int64_t(t0 + 36 * bit);
+    ASSERT_LT(lastBelow, limit);
+    ASSERT_GT(pastLimit, limit);
+    // `other`: the levels the change flips (channel 2, or Rx on channel 1), 0 for none.
+    const auto run = [&](uint64_t other) {
+        fakehost::Capture& c = fakehost::capture();
+        c.changes.assign(1, {0, 3});
+        uint64_t levels = 3;
+        for (const auto& e : tx) {
+            if (other && e.first > lastBelow && c.changes.back().position <= lastBelow) {
+                levels ^= other;
+                c.changes.push_back({lastBelow + 20, levels});
+            }
+            levels = e.second ? levels | 1 : levels & ~uint64_t(1);
+            c.changes.push_back({e.first, levels});
+        }
+        c.tail = c.changes.back().position + 20000;
+        return describe(decode().slot[0]);
+    };
+    EXPECT_EQ(run(4), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(run(2), "I I I I I S H1=00 H2=08 C=00 K=5C I I");
+    EXPECT_EQ(run(0), "I I I I I I I"); // no SYNC read at the two-bit time
+}
+
+// Distances longer than the pause measuring's lookup table reaches (22
+// kbit/s at 2 GHz) join a cluster as the shorter ones do: the SYNC's last
+// one-bit flip comes a sample late, and the mean of its six one-bit
+// distances times the message and so the SYNC's stop sample point.
+TEST(UfcsDecodeRates, LongDistancesShareACluster) {
+    constexpr int64_t rate = 2000000000;
+    const double bit = 90000, start = 3000000;
+    std::vector<std::pair<int64_t, int>> tx; // position, level
+    double t = start;
+    for (uint32_t value : {0xAAu, 0x00u, 0x08u, 0x00u, 0x5Cu}) {
+        for (int k = 0; k < 10; ++k) {
+            const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+            if (tx.empty() ? level == 0 : tx.back().second != level)
+                tx.push_back({int64_t(t + k * bit), level});
+        }
+        t += 10 * bit;
+    }
+    tx[7].first += 1; // the SYNC's flip at 8 bits
+    fakehost::Capture& c = fakehost::capture();
+    c.changes.assign(1, {0, 3});
+    for (const auto& e : tx)
+        c.changes.push_back({e.first, e.second ? 3u : 2u});
+    c.tail = c.changes.back().position + 4000000;
+    const Decoded d = decode(rate);
+    ASSERT_EQ(describe(d.slot[0]), "I S H1=00 H2=08 C=00 K=5C I I");
+    const double v = 0.9984 * (540001.0 / 6.0);
+    EXPECT_EQ(d.slot[0][1].pos, int64_t(start + 9.8 * v));
 }
 
 // The quick set-up's 50 MHz with the dialog's defaults.
