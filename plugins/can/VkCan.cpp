@@ -1492,16 +1492,17 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         P = stagedPos;
         C = stagedCode;
     }
-    int64_t n = 0;
-    auto addItem = [&](int64_t pos, uint32_t code) {
-        P[n] = pos;
-        C[n] = code;
-        ++n;
+    // The write pointers stay in registers only where every use is inlined.
+    int64_t* wp = P;
+    uint32_t* wc = C;
+    auto addItem = [&](int64_t pos, uint32_t code) __attribute__((always_inline)) {
+        *wp++ = pos;
+        *wc++ = code;
     };
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit. The stuff bit opens the field's run, or
     // is the only bit of the run before it.
-    auto put = [&](int at, uint32_t code, uint32_t value) {
+    auto put = [&](int at, uint32_t code, uint32_t value) __attribute__((always_inline)) {
         const int j = fk.runOf()[at];
         const FrameRun& r = runs[j];
         const FrameRun& before = runs[j - 1]; // the sentinel before run 0
@@ -1509,11 +1510,8 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         // The stuff item itself is rare enough for one.
         const int64_t stuff = int64_t(before.n == 5);
         const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
-        if (__builtin_expect(stuffBit, 0)) {
-            P[n] = before.start + ((r.start - before.start) & -stuff);
-            C[n] = kStuffBit;
-            ++n;
-        }
+        if (__builtin_expect(stuffBit, 0))
+            addItem(before.start + ((r.start - before.start) & -stuff), kStuffBit);
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
@@ -1548,9 +1546,10 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
+    const int64_t n = wp - P;
     if (direct) {
-        positions.commitTo(P + n);
-        codes.commitTo(C + n);
+        positions.commitTo(wp);
+        codes.commitTo(wc);
     } else {
         appendItems(
             positions, codes, n, [P](int64_t i) { return P[i]; }, [C](int64_t i) { return C[i]; });
