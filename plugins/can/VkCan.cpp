@@ -933,10 +933,12 @@ void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
 
 void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     // The division with its rounding gives at least k bits from
-    // (k - 1) T + min(roundUpFrom, T) samples on. The reciprocal is exact for
-    // the lengths below 5 T that count here, and larger ones give more.
+    // (k - 1) T + min(roundUpFrom, T) samples on. Past upFrom a run is kept
+    // below 5 T more, where the reciprocal's error stays under 1 / T for T up
+    // to 2^29 and the product within 64 bits; a longer bit time keeps nothing.
     upFrom = std::min(roundUpFrom, T);
-    reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
+    reciprocal = (uint64_t(1) << 61) / uint64_t(T) + 1;
+    keptBelow = T <= (int64_t(1) << 29) ? uint64_t(5 * T) : 0;
 }
 
 // Apart from the run engine, so that its counters stay in registers; the
@@ -961,32 +963,35 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     }
     FrameRun* r = runs() + k;
     uint8_t* const owner = runOf();
-    int64_t fr = from, dd = destuffed;
-    int ln = lastN;
-    for (; pos < end; ++pos, ++r, ++k) {
+    int64_t fr = from, dd = destuffed, ln = lastN;
+    const uint64_t below = keptBelow;
+    // The run number in every byte, for the one store that owns a run's bits.
+    uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
+    for (; pos < end; ++pos, ++r, k8 += 0x0101010101010101ull) {
         const int64_t p = *pos;
-        // Below upFrom the difference wraps to a huge count, which stops too.
-        const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        if (q > 4)
+        // Below upFrom the difference wraps to a huge one, which stops too.
+        const uint64_t x = uint64_t(p - fr - up);
+        if (x >= below)
             break;
-        const int n = int(q) + 1;
+        const int64_t n = int64_t((x * rec) >> 61) + 1;
         r->start = fr;
         r->n = int16_t(n);
         r->d = int16_t(dd);
         // One store owns the run's up to five bits; the next run writes over
         // the rest.
-        const uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
         std::memcpy(owner + dd, &k8, 8);
-        dd += n - (ln == 5);
+        // A run of five (of 0 to 5) is followed by a stuff bit.
+        dd += n - ((ln + 3) >> 3);
         ln = n;
         fr = p;
     }
+    k = r - runs();
     const int taken = int(k) - kept;
     kept = int(k);
     level = (firstLevel ^ int(k)) & 1;
     from = fr;
     destuffed = int(dd);
-    lastN = ln;
+    lastN = int(ln);
     return i + taken;
 }
 
