@@ -933,10 +933,12 @@ void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
 
 void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     // The division with its rounding gives at least k bits from
-    // (k - 1) T + min(roundUpFrom, T) samples on. The reciprocal is exact for
-    // the lengths below 5 T that count here, and larger ones give more.
+    // (k - 1) T + min(roundUpFrom, T) samples on. Past upFrom a run is kept
+    // below 5 T more, where the reciprocal's error stays under 1 / T for T up
+    // to 2^29 and the product within 64 bits; a longer bit time keeps nothing.
     upFrom = std::min(roundUpFrom, T);
-    reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
+    reciprocal = (uint64_t(1) << 61) / uint64_t(T) + 1;
+    keptBelow = T <= (int64_t(1) << 29) ? uint64_t(5 * T) : 0;
 }
 
 // Apart from the run engine, so that its counters stay in registers; the
@@ -961,32 +963,35 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     }
     FrameRun* r = runs() + k;
     uint8_t* const owner = runOf();
-    int64_t fr = from, dd = destuffed;
-    int ln = lastN;
-    for (; pos < end; ++pos, ++r, ++k) {
+    int64_t fr = from, dd = destuffed, ln = lastN;
+    const uint64_t below = keptBelow;
+    // The run number in every byte, for the one store that owns a run's bits.
+    uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
+    for (; pos < end; ++pos, ++r, k8 += 0x0101010101010101ull) {
         const int64_t p = *pos;
-        // Below upFrom the difference wraps to a huge count, which stops too.
-        const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        if (q > 4)
+        // Below upFrom the difference wraps to a huge one, which stops too.
+        const uint64_t x = uint64_t(p - fr - up);
+        if (x >= below)
             break;
-        const int n = int(q) + 1;
+        const int64_t n = int64_t((x * rec) >> 61) + 1;
         r->start = fr;
         r->n = int16_t(n);
         r->d = int16_t(dd);
         // One store owns the run's up to five bits; the next run writes over
         // the rest.
-        const uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
         std::memcpy(owner + dd, &k8, 8);
-        dd += n - (ln == 5);
+        // A run of five (of 0 to 5) is followed by a stuff bit.
+        dd += n - ((ln + 3) >> 3);
         ln = n;
         fr = p;
     }
+    k = r - runs();
     const int taken = int(k) - kept;
     kept = int(k);
     level = (firstLevel ^ int(k)) & 1;
     from = fr;
     destuffed = int(dd);
-    lastN = ln;
+    lastN = int(ln);
     return i + taken;
 }
 
@@ -1492,16 +1497,17 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         P = stagedPos;
         C = stagedCode;
     }
-    int64_t n = 0;
-    auto addItem = [&](int64_t pos, uint32_t code) {
-        P[n] = pos;
-        C[n] = code;
-        ++n;
+    // The write pointers stay in registers only where every use is inlined.
+    int64_t* wp = P;
+    uint32_t* wc = C;
+    auto addItem = [&](int64_t pos, uint32_t code) __attribute__((always_inline)) {
+        *wp++ = pos;
+        *wc++ = code;
     };
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit. The stuff bit opens the field's run, or
     // is the only bit of the run before it.
-    auto put = [&](int at, uint32_t code, uint32_t value) {
+    auto put = [&](int at, uint32_t code, uint32_t value) __attribute__((always_inline)) {
         const int j = fk.runOf()[at];
         const FrameRun& r = runs[j];
         const FrameRun& before = runs[j - 1]; // the sentinel before run 0
@@ -1509,11 +1515,8 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         // The stuff item itself is rare enough for one.
         const int64_t stuff = int64_t(before.n == 5);
         const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
-        if (__builtin_expect(stuffBit, 0)) {
-            P[n] = before.start + ((r.start - before.start) & -stuff);
-            C[n] = kStuffBit;
-            ++n;
-        }
+        if (__builtin_expect(stuffBit, 0))
+            addItem(before.start + ((r.start - before.start) & -stuff), kStuffBit);
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
@@ -1548,9 +1551,10 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
+    const int64_t n = wp - P;
     if (direct) {
-        positions.commitTo(P + n);
-        codes.commitTo(C + n);
+        positions.commitTo(wp);
+        codes.commitTo(wc);
     } else {
         appendItems(
             positions, codes, n, [P](int64_t i) { return P[i]; }, [C](int64_t i) { return C[i]; });

@@ -229,9 +229,10 @@ private:
         int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
         int64_t from = 0;
         // A run of len samples has (len - upFrom) / T + 1 bits, the division
-        // as a multiply by its reciprocal.
+        // as a multiply by its reciprocal (scaled by 2^61); runs of
+        // len - upFrom from keptBelow on are not kept.
         int64_t upFrom = 0;
-        uint64_t reciprocal = 0;
+        uint64_t reciprocal = 0, keptBelow = 0;
         int byte = 0, shift = 0, flip = 0;
 
         FrameRun* runs() { return runStore + 1; }

@@ -474,6 +474,38 @@ TEST_F(CanDecode, EstimatedBitRateDecodesTheFrame) {
     EXPECT_EQ(m_ctx.reserved252, int32_t(kT));
 }
 
+// A bit time of 2^30 samples: a run 2/3 of a bit past four whole bits, just
+// short of rounding up, still counts four, so the second frame keeps its
+// fields and only the words after that run move.
+TEST_F(CanDecode, LongBitTimeCountsARunNearTheRoundingPoint) {
+    const int64_t T = int64_t(1) << 30, late = 2 * T / 3;
+    CanBus bus(T);
+    Frame f;
+    f.id = 0x0FF; // SOF and three dominant id bits: a run of four
+    f.dlc = 1;
+    f.data = {0x5A};
+    bus.idle(20).frame(f).idle(12).frame(f).idle(20).install();
+    m_ctx.sampleRate = T * 5000;
+    m_ctx.settingWords[0] = int32_t(5u << 16);
+    ASSERT_EQ(decode(kModeCanH), bus.expected);
+
+    auto& changes = fakehost::capture().changes;
+    size_t sof = changes.size() - 1;
+    while (sof > 0 && changes[sof].position - changes[sof - 1].position < 12 * T)
+        --sof;
+    ASSERT_LT(sof + 1, changes.size());
+    const int64_t runEnd = changes[sof + 1].position;
+    ASSERT_EQ(runEnd - changes[sof].position, 4 * T);
+    for (size_t i = sof + 1; i < changes.size(); ++i)
+        changes[i].position += late;
+    fakehost::capture().tail += late;
+    std::vector<Word> moved = bus.expected;
+    for (Word& w : moved)
+        if (w.pos >= runEnd)
+            w.pos += late;
+    EXPECT_EQ(decode(kModeCanH), moved);
+}
+
 // Random lines: bounded results, every word inside the capture, no hang.
 TEST_F(CanDecode, RandomLinesGiveBoundedResults) {
     std::mt19937 rng(7);
