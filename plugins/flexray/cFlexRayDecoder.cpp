@@ -102,14 +102,21 @@ uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLe
 }
 
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
+    // A byte at a time: the table holds the register's change for each top byte.
+    static const struct Table {
+        uint32_t t[256];
+        Table() {
+            for (uint32_t b = 0; b < 256; ++b) {
+                uint32_t reg = b << 16;
+                for (int i = 0; i < 8; ++i)
+                    reg = ((reg << 1) ^ ((reg >> 23) & 1 ? 0x5D6DCB : 0)) & 0xFFFFFF;
+                t[b] = reg;
+            }
+        }
+    } kTable;
     uint32_t reg = channelB ? 0xABCDEF : 0xFEDCBA;
     for (int k = 0; k < count; ++k)
-        for (int i = 7; i >= 0; --i) {
-            const uint32_t top = (reg >> 23) & 1;
-            reg = (reg << 1) & 0xFFFFFF;
-            if (top != ((bytes[k] >> i) & 1u))
-                reg ^= 0x5D6DCB;
-        }
+        reg = ((reg << 8) & 0xFFFFFF) ^ kTable.t[((reg >> 16) ^ bytes[k]) & 0xFF];
     return reg;
 }
 
@@ -295,13 +302,15 @@ void cFlexRayDecoder::walk() {
     if (!m_cursor->seek(m_rangeStart, state))
         return;
     const int dch = m_dataChannel, ech = m_mode == 1 ? m_enableChannel : m_dataChannel;
-    int data = levelOf(state, dch);
-    int enable = m_mode == 1 ? levelOf(state, ech) : 0;
+    const bool gated = m_mode == 1;
+    // The run being walked and the one the last change completed, kept in
+    // locals: the loop reaches the decoder's state only where a run is fed.
+    int level = levelOf(state, dch);
+    int lastEnable = gated ? levelOf(state, ech) : 0;
+    int64_t start = m_rangeStart, doneStart = m_rangeStart;
+    int doneLevel = 0;
+    int f = doneLevel;
     m_position = m_rangeStart;
-    cFRDigital signal(m_mode);
-    signal.bind(&data, &enable, &m_position);
-    signal.init(data, enable, m_rangeStart);
-    int f = signal.completedLevel();
     m_phase = kIdle;
     m_sub = 0;
     m_haveErrorCid = m_haveUnknown = false;
@@ -325,26 +334,49 @@ void cFlexRayDecoder::walk() {
                 setProgressWord(m_context, int32_t(p));
         }
         for (int i = 0; i < got; ++i) {
-            m_position = at[i];
-            data = levelOf(states[i], dch);
-            enable = levelOf(states[i], ech);
-            const int r = signal.step();
+            const int64_t position = at[i];
+            const int data = levelOf(states[i], dch);
+            if (data != level) {
+                doneLevel = level;
+                doneStart = start;
+                level = data;
+                start = position;
+            }
+            bool gate = false;
+            if (gated) {
+                gate = lastEnable == 1;
+                lastEnable = levelOf(states[i], ech);
+            }
+            const int r = doneLevel;
             int64_t rest = 0;
-            int64_t w = divider.divide(signal.runLength(), &rest);
+            int64_t w = divider.divide(position - doneStart, &rest);
             // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
             w += rest != 0 && rest >= half;
-            const bool gate = signal.gateClosed();
             if (w == 0 || (r == f && w < 60 && !gate))
                 continue;
             f = r;
-            m_runStart = signal.completedStart();
-            if (gate && m_phase != kLongLow)
+            m_position = position;
+            m_runStart = doneStart;
+            if (gate && m_phase != kLongLow) {
                 m_phase = endOfFrame();
-            else if (m_phase & (kHeader | kPayload | kTrailer))
-                feedBits(r, m_runStart, w);
-            else
+            } else if (m_phase & (kHeader | kPayload | kTrailer)) {
+                // Most runs fall inside a byte's eight bits.
+                const int count = m_bitCount;
+                if (m_sub != 19 && !(m_sub == kDat && count == 8) && w <= 8 - count) {
+                    if (count == 0)
+                        m_byteStart = doneStart;
+                    m_sub = kDat;
+                    const uint32_t ones = r ? (1u << w) - 1 : 0;
+                    m_byte = ((m_byte << w) | ones) & 0xFF;
+                    m_bitCount = count + int(w);
+                } else {
+                    feedBits(r, doneStart, w);
+                }
+            } else {
                 m_phase = symbol(r, w);
+            }
         }
+        m_position = at[got - 1];
     }
     // A frame whose trailer ends the capture still gets its FES or DTS and CID.
     if (m_sub == kFes || m_sub == kDts)
