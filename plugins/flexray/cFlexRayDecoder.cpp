@@ -301,21 +301,36 @@ void cFlexRayDecoder::walk() {
     uint8_t state[16];
     if (!m_cursor->seek(m_rangeStart, state))
         return;
-    const int dch = m_dataChannel, ech = m_mode == 1 ? m_enableChannel : m_dataChannel;
-    const bool gated = m_mode == 1;
-    // The run being walked and the one the last change completed, kept in
-    // locals: the loop reaches the decoder's state only where a run is fed.
-    int level = levelOf(state, dch);
-    int lastEnable = gated ? levelOf(state, ech) : 0;
-    int64_t start = m_rangeStart, doneStart = m_rangeStart;
-    int doneLevel = 0;
-    int f = doneLevel;
     m_position = m_rangeStart;
     m_phase = kIdle;
     m_sub = 0;
     m_haveErrorCid = m_haveUnknown = false;
     m_frameId = m_payloadLength = -1;
     m_byteCount = m_bitCount = 0;
+    if (m_mode == 1)
+        walkRuns<true>(state);
+    else
+        walkRuns<false>(state);
+    // A frame whose trailer ends the capture still gets its FES or DTS and CID.
+    if (m_sub == kFes || m_sub == kDts)
+        endOfFrame();
+    if (m_haveUnknown) {
+        m_haveUnknown = false;
+        append(m_unknownAt, kUnknown);
+    }
+}
+
+// The loop over the changes, apart for a line with an enable line and one
+// without: the run being walked and the one the last change completed are
+// locals, and the decoder's state is reached only where a run is taken.
+template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
+    const int dByte = m_dataChannel >> 3, dShift = m_dataChannel & 7;
+    const int eByte = m_enableChannel >> 3, eShift = m_enableChannel & 7;
+    int level = (state[dByte] >> dShift) & 1;
+    int lastEnable = Gated ? (state[eByte] >> eShift) & 1 : 0;
+    int64_t start = m_rangeStart, doneStart = m_rangeStart;
+    int doneLevel = 0;
+    int f = doneLevel;
 
     paDivider divider;
     divider.set(m_spb);
@@ -335,7 +350,7 @@ void cFlexRayDecoder::walk() {
         }
         for (int i = 0; i < got; ++i) {
             const int64_t position = at[i];
-            const int data = levelOf(states[i], dch);
+            const int data = (states[i][dByte] >> dShift) & 1;
             if (data != level) {
                 doneLevel = level;
                 doneStart = start;
@@ -343,9 +358,9 @@ void cFlexRayDecoder::walk() {
                 start = position;
             }
             bool gate = false;
-            if (gated) {
+            if (Gated) {
                 gate = lastEnable == 1;
-                lastEnable = levelOf(states[i], ech);
+                lastEnable = (states[i][eByte] >> eShift) & 1;
             }
             const int r = doneLevel;
             int64_t rest = 0;
@@ -370,20 +385,13 @@ void cFlexRayDecoder::walk() {
                     m_byte = ((m_byte << w) | ones) & 0xFF;
                     m_bitCount = count + int(w);
                 } else {
-                    feedBits(r, doneStart, w);
+                    feedRun(r, doneStart, w);
                 }
             } else {
                 m_phase = symbol(r, w);
             }
         }
         m_position = at[got - 1];
-    }
-    // A frame whose trailer ends the capture still gets its FES or DTS and CID.
-    if (m_sub == kFes || m_sub == kDts)
-        endOfFrame();
-    if (m_haveUnknown) {
-        m_haveUnknown = false;
-        append(m_unknownAt, kUnknown);
     }
 }
 
@@ -477,6 +485,35 @@ void cFlexRayDecoder::feedBits(int level, int64_t position, int64_t n) {
     byteEnd(level, position + bits(take), n - take);
 }
 
+// feedBits without its calls: the byte-start sequence's second bit, the
+// bits and the byte's end in one pass.
+inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
+    if (m_sub == 19) {
+        if (level == 1) {
+            byteStartError(m_bssStart);
+            return;
+        }
+        if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+            (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+            append(m_bssStart, kBss);
+        m_sub = kBss;
+        m_bitCount = 0;
+        p += m_spb;
+        n -= 1;
+    } else if (m_sub == kDat && m_bitCount == 8) {
+        byteDone(level, p, n);
+        return;
+    }
+    if (m_bitCount == 0)
+        m_byteStart = p;
+    m_sub = kDat;
+    const int64_t take = std::min<int64_t>(n, 8 - m_bitCount);
+    m_byte = ((m_byte << take) | (level ? (1u << take) - 1 : 0)) & 0xFF;
+    m_bitCount += int(take);
+    if (take != n)
+        byteDone(level, p + bits(take), n - take);
+}
+
 // A completed byte with k more bits of `level` from p, or the second bit of
 // a byte-start sequence.
 void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
@@ -493,6 +530,11 @@ void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
         feedBits(0, p + bits(1), k - 1);
         return;
     }
+    byteDone(level, p, k);
+}
+
+// A completed byte with k more bits of `level` from p.
+void cFlexRayDecoder::byteDone(int level, int64_t p, int64_t k) {
     handleByte();
     if (k == 1 && level == 1) {
         m_bssStart = p;
