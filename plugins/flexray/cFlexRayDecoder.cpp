@@ -375,13 +375,15 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
             if (gate && m_phase != kLongLow) {
                 m_phase = endOfFrame();
             } else if (m_phase & (kHeader | kPayload | kTrailer)) {
-                // Most runs fall inside a byte's eight bits.
+                // Most runs fall inside a byte's eight bits: one branch for
+                // them, since which run ends a byte is the data's choice.
                 const int count = m_bitCount;
-                if (m_sub != 19 && !(m_sub == kDat && count == 8) && w <= 8 - count) {
-                    if (count == 0)
-                        m_byteStart = doneStart;
+                const uint32_t sub = m_sub;
+                const bool inside = (sub != 19) & !((sub == kDat) & (count == 8)) & (w <= 8 - count);
+                if (inside) {
+                    m_byteStart = count == 0 ? doneStart : m_byteStart;
                     m_sub = kDat;
-                    const uint32_t ones = r ? (1u << w) - 1 : 0;
+                    const uint32_t ones = (0u - uint32_t(r)) & ((1u << w) - 1);
                     m_byte = ((m_byte << w) | ones) & 0xFF;
                     m_bitCount = count + int(w);
                 } else {
