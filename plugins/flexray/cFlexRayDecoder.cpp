@@ -102,14 +102,21 @@ uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLe
 }
 
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
+    // A byte at a time: the table holds the register's change for each top byte.
+    static const struct Table {
+        uint32_t t[256];
+        Table() {
+            for (uint32_t b = 0; b < 256; ++b) {
+                uint32_t reg = b << 16;
+                for (int i = 0; i < 8; ++i)
+                    reg = ((reg << 1) ^ ((reg >> 23) & 1 ? 0x5D6DCB : 0)) & 0xFFFFFF;
+                t[b] = reg;
+            }
+        }
+    } kTable;
     uint32_t reg = channelB ? 0xABCDEF : 0xFEDCBA;
     for (int k = 0; k < count; ++k)
-        for (int i = 7; i >= 0; --i) {
-            const uint32_t top = (reg >> 23) & 1;
-            reg = (reg << 1) & 0xFFFFFF;
-            if (top != ((bytes[k] >> i) & 1u))
-                reg ^= 0x5D6DCB;
-        }
+        reg = ((reg << 8) & 0xFFFFFF) ^ kTable.t[((reg >> 16) ^ bytes[k]) & 0xFF];
     return reg;
 }
 
@@ -294,19 +301,36 @@ void cFlexRayDecoder::walk() {
     uint8_t state[16];
     if (!m_cursor->seek(m_rangeStart, state))
         return;
-    const int dch = m_dataChannel, ech = m_mode == 1 ? m_enableChannel : m_dataChannel;
-    int data = levelOf(state, dch);
-    int enable = m_mode == 1 ? levelOf(state, ech) : 0;
     m_position = m_rangeStart;
-    cFRDigital signal(m_mode);
-    signal.bind(&data, &enable, &m_position);
-    signal.init(data, enable, m_rangeStart);
-    int f = signal.completedLevel();
     m_phase = kIdle;
     m_sub = 0;
     m_haveErrorCid = m_haveUnknown = false;
     m_frameId = m_payloadLength = -1;
     m_byteCount = m_bitCount = 0;
+    if (m_mode == 1)
+        walkRuns<true>(state);
+    else
+        walkRuns<false>(state);
+    // A frame whose trailer ends the capture still gets its FES or DTS and CID.
+    if (m_sub == kFes || m_sub == kDts)
+        endOfFrame();
+    if (m_haveUnknown) {
+        m_haveUnknown = false;
+        append(m_unknownAt, kUnknown);
+    }
+}
+
+// The loop over the changes, apart for a line with an enable line and one
+// without: the run being walked and the one the last change completed are
+// locals, and the decoder's state is reached only where a run is taken.
+template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
+    const int dByte = m_dataChannel >> 3, dShift = m_dataChannel & 7;
+    const int eByte = m_enableChannel >> 3, eShift = m_enableChannel & 7;
+    int level = (state[dByte] >> dShift) & 1;
+    int lastEnable = Gated ? (state[eByte] >> eShift) & 1 : 0;
+    int64_t start = m_rangeStart, doneStart = m_rangeStart;
+    int doneLevel = 0;
+    int f = doneLevel;
 
     paDivider divider;
     divider.set(m_spb);
@@ -325,33 +349,51 @@ void cFlexRayDecoder::walk() {
                 setProgressWord(m_context, int32_t(p));
         }
         for (int i = 0; i < got; ++i) {
-            m_position = at[i];
-            data = levelOf(states[i], dch);
-            enable = levelOf(states[i], ech);
-            const int r = signal.step();
+            const int64_t position = at[i];
+            const int data = (states[i][dByte] >> dShift) & 1;
+            if (data != level) {
+                doneLevel = level;
+                doneStart = start;
+                level = data;
+                start = position;
+            }
+            bool gate = false;
+            if (Gated) {
+                gate = lastEnable == 1;
+                lastEnable = (states[i][eByte] >> eShift) & 1;
+            }
+            const int r = doneLevel;
             int64_t rest = 0;
-            int64_t w = divider.divide(signal.runLength(), &rest);
+            int64_t w = divider.divide(position - doneStart, &rest);
             // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
             w += rest != 0 && rest >= half;
-            const bool gate = signal.gateClosed();
             if (w == 0 || (r == f && w < 60 && !gate))
                 continue;
             f = r;
-            m_runStart = signal.completedStart();
-            if (gate && m_phase != kLongLow)
+            m_position = position;
+            m_runStart = doneStart;
+            if (gate && m_phase != kLongLow) {
                 m_phase = endOfFrame();
-            else if (m_phase & (kHeader | kPayload | kTrailer))
-                feedBits(r, m_runStart, w);
-            else
+            } else if (m_phase & (kHeader | kPayload | kTrailer)) {
+                // Most runs fall inside a byte's eight bits: one branch for
+                // them, since which run ends a byte is the data's choice.
+                const int count = m_bitCount;
+                const uint32_t sub = m_sub;
+                const bool inside = (sub != 19) & !((sub == kDat) & (count == 8)) & (w <= 8 - count);
+                if (inside) {
+                    m_byteStart = count == 0 ? doneStart : m_byteStart;
+                    m_sub = kDat;
+                    const uint32_t ones = (0u - uint32_t(r)) & ((1u << w) - 1);
+                    m_byte = ((m_byte << w) | ones) & 0xFF;
+                    m_bitCount = count + int(w);
+                } else {
+                    feedRun(r, doneStart, w);
+                }
+            } else {
                 m_phase = symbol(r, w);
+            }
         }
-    }
-    // A frame whose trailer ends the capture still gets its FES or DTS and CID.
-    if (m_sub == kFes || m_sub == kDts)
-        endOfFrame();
-    if (m_haveUnknown) {
-        m_haveUnknown = false;
-        append(m_unknownAt, kUnknown);
+        m_position = at[got - 1];
     }
 }
 
@@ -445,6 +487,35 @@ void cFlexRayDecoder::feedBits(int level, int64_t position, int64_t n) {
     byteEnd(level, position + bits(take), n - take);
 }
 
+// feedBits without its calls: the byte-start sequence's second bit, the
+// bits and the byte's end in one pass.
+inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
+    if (m_sub == 19) {
+        if (level == 1) {
+            byteStartError(m_bssStart);
+            return;
+        }
+        if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+            (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+            append(m_bssStart, kBss);
+        m_sub = kBss;
+        m_bitCount = 0;
+        p += m_spb;
+        n -= 1;
+    } else if (m_sub == kDat && m_bitCount == 8) {
+        byteDone(level, p, n);
+        return;
+    }
+    if (m_bitCount == 0)
+        m_byteStart = p;
+    m_sub = kDat;
+    const int64_t take = std::min<int64_t>(n, 8 - m_bitCount);
+    m_byte = ((m_byte << take) | (level ? (1u << take) - 1 : 0)) & 0xFF;
+    m_bitCount += int(take);
+    if (take != n)
+        byteDone(level, p + bits(take), n - take);
+}
+
 // A completed byte with k more bits of `level` from p, or the second bit of
 // a byte-start sequence.
 void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
@@ -461,6 +532,11 @@ void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
         feedBits(0, p + bits(1), k - 1);
         return;
     }
+    byteDone(level, p, k);
+}
+
+// A completed byte with k more bits of `level` from p.
+void cFlexRayDecoder::byteDone(int level, int64_t p, int64_t k) {
     handleByte();
     if (k == 1 && level == 1) {
         m_bssStart = p;

@@ -186,6 +186,9 @@ private:
     int64_t bits(int64_t n) const { return n * m_spb; }
     int symbol(int level, int64_t w);
     void byteEnd(int level, int64_t position, int64_t n);
+    void byteDone(int level, int64_t position, int64_t n);
+    template <bool Gated> void walkRuns(const uint8_t* state);
+    inline void feedRun(int level, int64_t position, int64_t n);
     void handleByte();
     void byteStartError(int64_t position);
     void noteErrorCid(int64_t position) {

@@ -13,10 +13,19 @@ using namespace mpesti;
 namespace mpesti {
 
 uint8_t crc8Step(uint8_t crc, uint8_t byte) {
-    crc ^= byte;
-    for (int i = 0; i < 8; ++i)
-        crc = uint8_t(crc & 0x80 ? (crc << 1) ^ 0x07 : crc << 1);
-    return crc;
+    // The eight steps of each value once, in a table.
+    static const struct Table {
+        uint8_t t[256];
+        Table() {
+            for (int v = 0; v < 256; ++v) {
+                uint8_t c = uint8_t(v);
+                for (int i = 0; i < 8; ++i)
+                    c = uint8_t(c & 0x80 ? (c << 1) ^ 0x07 : c << 1);
+                t[v] = c;
+            }
+        }
+    } kTable;
+    return kTable.t[uint8_t(crc ^ byte)];
 }
 
 } // namespace mpesti
@@ -100,7 +109,12 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
         if (passed < 11)
             return;
         if (held) {
-            const bool parityError = ((__builtin_popcount(value) + parityBit) & 1) == 0;
+            // The parity of eight bits folded, not counted: a count is a library call here.
+            uint32_t odd = value ^ uint32_t(parityBit);
+            odd ^= odd >> 4;
+            odd ^= odd >> 2;
+            odd ^= odd >> 1;
+            const bool parityError = (odd & 1) == 0;
             onUartItem(int64_t(startEdge), uart::dataCode(8, value, parityError));
             framed = true;
             lastEnd = startEdge + frame;

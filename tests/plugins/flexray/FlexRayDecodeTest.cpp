@@ -516,6 +516,31 @@ TEST(FlexRayDecode, AbortEndsTheWalk) {
     EXPECT_TRUE(r.items.empty());
 }
 
+// A glitch under half a bit after a byte-start sequence's high bit: the high
+// run that follows is taken as that sequence's low bit and is a BSS error.
+TEST(FlexRayDecode, HighAfterByteStartHighIsByteStartError) {
+    Line line;
+    line.idle(80);
+    const Marks m = line.frame(withPayload({3, 4}));
+    line.data.resize(size_t(m.bss[1] + 1));
+    line.enable.resize(line.data.size());
+    line.idle(80).run(0, 1).idle(10);
+    line.install(10);
+    auto& changes = fakehost::capture().changes;
+    const int64_t glitch = (m.bss[1] + 1) * 10;
+    const auto at = std::find_if(changes.begin(), changes.end(),
+                                 [glitch](const fakehost::Change& c) { return c.position > glitch; });
+    changes.insert(changes.insert(at, {glitch + 3, 1}), {glitch, 0});
+    Items want; // up to the indicator bits: the frame ID comes with the second byte
+    for (const Item& it : expected(m, 10))
+        if (it.first < (m.data[0] + 5) * 10)
+            want.push_back(it);
+    want.push_back({m.bss[1] * 10, kBss | kErrorBit});
+    want.push_back({(m.bss[1] + 4) * 10, kUnknown});
+    const Decoded r = decodeWith(kRx, 100000000, 1000);
+    EXPECT_EQ(show(r.items), show(want));
+}
+
 // A payload length of 127 words with fewer bytes on the wire: the CRC
 // bytes read as payload, the FES ends the frame without a CRC item, and the
 // next frame decodes.
