@@ -39,7 +39,8 @@ struct Batch {
     static constexpr int kSize = 256;
     int64_t at[kSize];
     uint8_t states[kSize][16];
-    uint8_t levels[kSize]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+    uint8_t
+        levels[kSize]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
     int got = 0;
 
     // True when the line, at `level` after change i, changes again less than
@@ -82,7 +83,8 @@ constexpr uint8_t quietKind(int index) {
     const int sclMoved = (before ^ after) & 1, sdaMoved = ((before ^ after) >> 1) & 1;
     const int rise = sclMoved & after & 1;
     const bool loud = (sclMoved & sdaMoved) || (sdaMoved & before & 1) || (rise && !canClock) || near;
-    return uint8_t((loud ? kLoud : 0) | (rise ? kQuietRise : 0) | (sdaMoved & (after >> 1) ? kQuietDataRise : 0));
+    return uint8_t((loud ? kLoud : 0) | (rise ? kQuietRise : 0) |
+                   (sdaMoved & (after >> 1) ? kQuietDataRise : 0));
 }
 struct QuietKinds {
     uint8_t k[64];
@@ -253,9 +255,10 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
         const int got = batch.got;
         for (int b = 0; b < got; ++b)
-            batch.levels[b] = uint8_t(int((batch.states[b][sclByte] & sclMask) != 0) |
-                                      int((batch.states[b][sdaByte] & sdaMask) != 0) << 1 |
-                                      int(glitchWidth && (b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth)) << 2);
+            batch.levels[b] = uint8_t(
+                int((batch.states[b][sclByte] & sclMask) != 0) |
+                int((batch.states[b][sdaByte] & sdaMask) != 0) << 1 |
+                int(glitchWidth && (b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth)) << 2);
         for (int b = 0; b < batch.got; ++b) {
             if (!duration && !startFlag && !stopFlag) {
                 QuietRun run{scl, sda, acc, bitCount, lastSclRise, lastSdaRise};
