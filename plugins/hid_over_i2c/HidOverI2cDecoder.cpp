@@ -230,6 +230,12 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     Batch batch;
     const int sclByte = sclCh >> 3, sdaByte = sdaCh >> 3;
     const uint8_t sclMask = uint8_t(1u << (sclCh & 7)), sdaMask = uint8_t(1u << (sdaCh & 7));
+    // A state byte's SCL and SDA bits in a batch's levels form.
+    uint8_t sclLevel[256], sdaLevel[256];
+    for (int v = 0; v < 256; ++v) {
+        sclLevel[v] = (v & sclMask) ? 1 : 0;
+        sdaLevel[v] = (v & sdaMask) ? 2 : 0;
+    }
 
     int64_t lastSclRise = -1, lastSdaRise = -1, startFall = -1, stopRise = -1;
     int64_t durationFall = 0;
@@ -255,10 +261,12 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
         const int got = batch.got;
         for (int b = 0; b < got; ++b)
-            batch.levels[b] = uint8_t(
-                int((batch.states[b][sclByte] & sclMask) != 0) |
-                int((batch.states[b][sdaByte] & sdaMask) != 0) << 1 |
-                int(glitchWidth && (b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth)) << 2);
+            batch.levels[b] =
+                uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+        if (glitchWidth) {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] |= uint8_t(b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth) << 2;
+        }
         for (int b = 0; b < batch.got; ++b) {
             if (!duration && !startFlag && !stopFlag) {
                 QuietRun run{scl, sda, acc, bitCount, lastSclRise, lastSdaRise};
