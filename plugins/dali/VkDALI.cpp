@@ -118,89 +118,87 @@ bool VkDALI::walkFrom(int level) {
     int64_t prev = m_start;
     const int byte = m_byte, shift = m_shift;
     const int64_t last = w.last;
-    {
-        int64_t e = w.e, due = dueAfter(e), R1 = 0, R0 = 0, F1 = 0, F0 = 0;
-        bool synced = false;
-        int n = 0;
-        uint32_t g = 0;
-        for (int got; (got = m_cursor->nextChanges(pos, states, kBatch)) > 0;) {
-            // The host is asked for a stop once a batch.
-            if (!progress.update(pos[got - 1])) {
-                // Aborted: nothing of the walk is kept.
-                resetArrays();
-                return false;
-            }
-            for (int i = 0; i < got; ++i) {
-                const int64_t p = pos[i];
-                const int next = (states[i][byte] >> shift) & 1;
-                if (next == level)
-                    continue;
-                level = next;
-                if (next) {
-                    R0 = R1;
-                    R1 = p;
-                } else {
-                    F0 = F1;
-                    F1 = p;
-                }
-                const bool atLast = p == last;
-                if ((synced && p >= due) || atLast) {
-                    // At the capture's last sample the bit is read as after the walk.
-                    const uint32_t bit = atLast ? (F0 < R0) : (R0 < F0);
-                    ++n;
-                    if (n <= 25) {
-                        const int64_t d = p - e;
-                        if (d <= high11)
-                            e = p;
-                        else if (d <= high22)
-                            e = (prev + p) / 2;
-                        else
-                            e = at(e, 1);
-                        due = dueAfter(e);
-                    }
-                    if (n == 1) {
-                        w.byte1Start = e;
-                        g = w.b1 = w.b2 = w.b3 = 0;
-                    } else {
-                        g = ((g << 1) | bit) & 0xFFu;
-                        if (n == 9 || n == 17 || n == 25) {
-                            (n == 9 ? w.b1 : n == 17 ? w.b2 : w.b3) = g;
-                            (n == 9 ? w.end1 : n == 17 ? w.end2 : w.end3) = e;
-                            w.lastBoundary = e;
-                        }
-                    }
-                }
-                if (F1 - R1 > high11 || atLast) {
-                    if (n > 0) {
-                        if (n < 9) {
-                            // Too short for a byte: its positions come from its own bits.
-                            w.end1 = e;
-                            w.lastBoundary = e;
-                        }
-                        const int64_t lastEnd = n <= 16 ? w.end1 : n <= 24 ? w.end2 : w.end3;
-                        emitFrame(w, n, lastEnd, p);
-                        w.response = responseIndexAfter(w.b1, w.b2);
-                        append(kStop1, at(w.lastBoundary, 1), p);
-                        append(kStop2, at(w.lastBoundary, 2), p);
-                    }
-                    e = p;
-                    due = dueAfter(e);
-                    n = 0;
-                    append(kIdle, p, p);
-                    synced = true;
-                }
-                prev = p;
-            }
+    int64_t e = w.e, due = dueAfter(e), R1 = 0, R0 = 0, F1 = 0, F0 = 0;
+    bool synced = false;
+    int taken = 0; // bits of the open frame, its start bit included
+    uint32_t g = 0;
+    for (int got; (got = m_cursor->nextChanges(pos, states, kBatch)) > 0;) {
+        // The host is asked for a stop once a batch.
+        if (!progress.update(pos[got - 1])) {
+            // Aborted: nothing of the walk is kept.
+            resetArrays();
+            return false;
         }
-        w.e = e;
-        w.R1 = R1;
-        w.R0 = R0;
-        w.F1 = F1;
-        w.F0 = F0;
-        w.synced = synced;
-        w.n = n;
-        w.g = g;
+        for (int i = 0; i < got; ++i) {
+            const int64_t p = pos[i];
+            const int next = (states[i][byte] >> shift) & 1;
+            if (next == level)
+                continue;
+            level = next;
+            if (next) {
+                R0 = R1;
+                R1 = p;
+            } else {
+                F0 = F1;
+                F1 = p;
+            }
+            const bool atLast = p == last;
+            if ((synced && p >= due) || atLast) {
+                // At the capture's last sample the bit is read as after the walk.
+                const uint32_t bit = atLast ? (F0 < R0) : (R0 < F0);
+                ++taken;
+                if (taken <= 25) {
+                    const int64_t d = p - e;
+                    if (d <= high11)
+                        e = p;
+                    else if (d <= high22)
+                        e = (prev + p) / 2;
+                    else
+                        e = at(e, 1);
+                    due = dueAfter(e);
+                }
+                if (taken == 1) {
+                    w.byte1Start = e;
+                    g = w.b1 = w.b2 = w.b3 = 0;
+                } else {
+                    g = ((g << 1) | bit) & 0xFFu;
+                    if (taken == 9 || taken == 17 || taken == 25) {
+                        (taken == 9 ? w.b1 : taken == 17 ? w.b2 : w.b3) = g;
+                        (taken == 9 ? w.end1 : taken == 17 ? w.end2 : w.end3) = e;
+                        w.lastBoundary = e;
+                    }
+                }
+            }
+            if (F1 - R1 > high11 || atLast) {
+                if (taken > 0) {
+                    if (taken < 9) {
+                        // Too short for a byte: its positions come from its own bits.
+                        w.end1 = e;
+                        w.lastBoundary = e;
+                    }
+                    const int64_t lastEnd = taken <= 16 ? w.end1 : taken <= 24 ? w.end2 : w.end3;
+                    emitFrame(w, taken, lastEnd, p);
+                    w.response = responseIndexAfter(w.b1, w.b2);
+                    append(kStop1, at(w.lastBoundary, 1), p);
+                    append(kStop2, at(w.lastBoundary, 2), p);
+                }
+                e = p;
+                due = dueAfter(e);
+                taken = 0;
+                append(kIdle, p, p);
+                synced = true;
+            }
+            prev = p;
+        }
     }
+    w.e = e;
+    w.R1 = R1;
+    w.R0 = R0;
+    w.F1 = F1;
+    w.F0 = F0;
+    w.synced = synced;
+    w.n = taken;
+    w.g = g;
     m_previous = prev;
     m_current = prev;
 
