@@ -75,21 +75,22 @@ struct QuietRun {
 };
 
 // What a change is to a quiet run, by its levels byte (SCL bit 0, SDA bit 1,
-// bit 2 an edge the filter may drop), the levels before it and whether a
-// data bit may be clocked in: index canClock << 5 | before << 3 | levels.
+// bit 2 an edge the filter may drop) and the levels before it: index
+// before << 3 | levels. A rise is quiet only while a data bit may be taken,
+// which the run checks itself.
 enum : uint8_t { kQuietRise = 1, kQuietDataRise = 2, kLoud = 4 };
 constexpr uint8_t quietKind(int index) {
-    const int after = index & 3, near = (index >> 2) & 1, before = (index >> 3) & 3, canClock = index >> 5;
+    const int after = index & 3, near = (index >> 2) & 1, before = (index >> 3) & 3;
     const int sclMoved = (before ^ after) & 1, sdaMoved = ((before ^ after) >> 1) & 1;
     const int rise = sclMoved & after & 1;
-    const bool loud = (sclMoved & sdaMoved) || (sdaMoved & before & 1) || (rise && !canClock) || near;
+    const bool loud = (sclMoved & sdaMoved) || (sdaMoved & before & 1) || near;
     return uint8_t((loud ? kLoud : 0) | (rise ? kQuietRise : 0) |
                    (sdaMoved & (after >> 1) ? kQuietDataRise : 0));
 }
 struct QuietKinds {
-    uint8_t k[64];
+    uint8_t k[32];
     constexpr QuietKinds() : k() {
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 32; ++i)
             k[i] = quietKind(i);
     }
 };
@@ -111,11 +112,11 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen,
     const uint8_t* levels = batch.levels;
     for (; b < got; ++b) {
         const int now = levels[b];
-        const int kind = kQuietKinds.k[int(bitCount < limit) << 5 | prev << 3 | now];
-        if (kind & kLoud)
+        const int kind = kQuietKinds.k[prev << 3 | now];
+        const int rise = kind & kQuietRise;
+        if ((kind & kLoud) | (rise & int(bitCount >= limit)))
             break;
         const int64_t pos = at[b];
-        const int rise = kind & kQuietRise;
         lastSclRise = rise ? pos : lastSclRise;
         lastSdaRise = (kind & kQuietDataRise) ? pos : lastSdaRise;
         bits = bits << rise | uint32_t(rise & (now >> 1));
