@@ -231,10 +231,12 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     Batch batch;
     const int sclByte = sclCh >> 3, sdaByte = sdaCh >> 3;
     const uint8_t sclMask = uint8_t(1u << (sclCh & 7)), sdaMask = uint8_t(1u << (sdaCh & 7));
-    // A state byte's SCL and SDA bits in a batch's levels form.
+    // A state byte's SCL and SDA bits in a batch's levels form; both from
+    // one byte where the two lines share it.
+    const bool oneByte = sclByte == sdaByte;
     uint8_t sclLevel[256], sdaLevel[256];
     for (int v = 0; v < 256; ++v) {
-        sclLevel[v] = (v & sclMask) ? 1 : 0;
+        sclLevel[v] = uint8_t(((v & sclMask) ? 1 : 0) | (oneByte && (v & sdaMask) ? 2 : 0));
         sdaLevel[v] = (v & sdaMask) ? 2 : 0;
     }
 
@@ -261,9 +263,14 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             break;
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
         const int got = batch.got;
-        for (int b = 0; b < got; ++b)
-            batch.levels[b] =
-                uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+        if (oneByte) {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] = sclLevel[batch.states[b][sclByte]];
+        } else {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] =
+                    uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+        }
         if (glitchWidth) {
             for (int b = 0; b < got; ++b)
                 batch.levels[b] |= uint8_t(b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth) << 2;
