@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace dali {
@@ -100,77 +101,104 @@ bool VkDALI::walkFrom(int level) {
     w.last = c->captureEnd != 0 ? c->captureEnd : int64_t(c->PositionTable[0]);
     auto at = [&](int64_t from, double bits) { return int64_t(double(from) + bits * w.T); };
 
+    // The thresholds as whole samples: a distance d in samples is more than
+    // T11 exactly when it is more than floor(T11), and a position reaches
+    // e + T09 exactly when it reaches the ceiling of that sum.
+    const int64_t high11 = int64_t(std::floor(w.T11)), high22 = int64_t(std::floor(T22));
+    auto dueAfter = [&](int64_t e) {
+        const double t = double(e) + w.T09;
+        const int64_t whole = int64_t(t); // toward zero: the ceiling unless t > 0 has a fraction
+        return whole + int64_t(double(whole) < t);
+    };
+
     paProgress progress(c, m_start, m_end, 0);
     enum { kBatch = 256 };
     int64_t pos[kBatch];
     uint8_t states[kBatch][16];
     int64_t prev = m_start;
+    const int byte = m_byte, shift = m_shift;
+    const int64_t last = w.last;
+    int64_t e = w.e, due = dueAfter(e), R1 = 0, R0 = 0, F1 = 0, F0 = 0;
+    bool synced = false;
+    int taken = 0; // bits of the open frame, its start bit included
+    uint32_t g = 0;
     for (int got; (got = m_cursor->nextChanges(pos, states, kBatch)) > 0;) {
+        // The host is asked for a stop once a batch.
+        if (!progress.update(pos[got - 1])) {
+            // Aborted: nothing of the walk is kept.
+            resetArrays();
+            return false;
+        }
         for (int i = 0; i < got; ++i) {
             const int64_t p = pos[i];
-            if (!progress.update(p)) {
-                // Aborted: nothing of the walk is kept.
-                resetArrays();
-                return false;
-            }
-            const int next = (states[i][m_byte] >> m_shift) & 1;
+            const int next = (states[i][byte] >> shift) & 1;
             if (next == level)
                 continue;
             level = next;
             if (next) {
-                w.R0 = w.R1;
-                w.R1 = p;
+                R0 = R1;
+                R1 = p;
             } else {
-                w.F0 = w.F1;
-                w.F1 = p;
+                F0 = F1;
+                F1 = p;
             }
-            const bool atLast = p == w.last;
-            if ((w.synced && double(p) >= double(w.e) + w.T09) || atLast) {
+            const bool atLast = p == last;
+            if ((synced && p >= due) || atLast) {
                 // At the capture's last sample the bit is read as after the walk.
-                const uint32_t bit = atLast ? (w.F0 < w.R0) : (w.R0 < w.F0);
-                ++w.n;
-                if (w.n <= 25) {
-                    const double d = double(p - w.e);
-                    if (d <= w.T11)
-                        w.e = p;
-                    else if (d <= T22)
-                        w.e = (prev + p) / 2;
+                const uint32_t bit = atLast ? (F0 < R0) : (R0 < F0);
+                ++taken;
+                if (taken <= 25) {
+                    const int64_t d = p - e;
+                    if (d <= high11)
+                        e = p;
+                    else if (d <= high22)
+                        e = (prev + p) / 2;
                     else
-                        w.e = at(w.e, 1);
+                        e = at(e, 1);
+                    due = dueAfter(e);
                 }
-                if (w.n == 1) {
-                    w.byte1Start = w.e;
-                    w.g = w.b1 = w.b2 = w.b3 = 0;
+                if (taken == 1) {
+                    w.byte1Start = e;
+                    g = w.b1 = w.b2 = w.b3 = 0;
                 } else {
-                    w.g = ((w.g << 1) | bit) & 0xFFu;
-                    if (w.n == 9 || w.n == 17 || w.n == 25) {
-                        (w.n == 9 ? w.b1 : w.n == 17 ? w.b2 : w.b3) = w.g;
-                        (w.n == 9 ? w.end1 : w.n == 17 ? w.end2 : w.end3) = w.e;
-                        w.lastBoundary = w.e;
+                    g = ((g << 1) | bit) & 0xFFu;
+                    if (taken == 9 || taken == 17 || taken == 25) {
+                        (taken == 9 ? w.b1 : taken == 17 ? w.b2 : w.b3) = g;
+                        (taken == 9 ? w.end1 : taken == 17 ? w.end2 : w.end3) = e;
+                        w.lastBoundary = e;
                     }
                 }
             }
-            if (double(w.F1 - w.R1) > w.T11 || atLast) {
-                if (w.n > 0) {
-                    if (w.n < 9) {
+            if (F1 - R1 > high11 || atLast) {
+                if (taken > 0) {
+                    if (taken < 9) {
                         // Too short for a byte: its positions come from its own bits.
-                        w.end1 = w.e;
-                        w.lastBoundary = w.e;
+                        w.end1 = e;
+                        w.lastBoundary = e;
                     }
-                    const int64_t lastEnd = w.n <= 16 ? w.end1 : w.n <= 24 ? w.end2 : w.end3;
-                    emitFrame(w, w.n, lastEnd, p);
+                    const int64_t lastEnd = taken <= 16 ? w.end1 : taken <= 24 ? w.end2 : w.end3;
+                    emitFrame(w, taken, lastEnd, p);
                     w.response = responseIndexAfter(w.b1, w.b2);
                     append(kStop1, at(w.lastBoundary, 1), p);
                     append(kStop2, at(w.lastBoundary, 2), p);
                 }
-                w.e = p;
-                w.n = 0;
+                e = p;
+                due = dueAfter(e);
+                taken = 0;
                 append(kIdle, p, p);
-                w.synced = true;
+                synced = true;
             }
             prev = p;
         }
     }
+    w.e = e;
+    w.R1 = R1;
+    w.R0 = R0;
+    w.F1 = F1;
+    w.F0 = F0;
+    w.synced = synced;
+    w.n = taken;
+    w.g = g;
     m_previous = prev;
     m_current = prev;
 

@@ -39,6 +39,8 @@ struct Batch {
     static constexpr int kSize = 256;
     int64_t at[kSize];
     uint8_t states[kSize][16];
+    uint8_t
+        levels[kSize]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
     int got = 0;
 
     // True when the line, at `level` after change i, changes again less than
@@ -63,6 +65,73 @@ struct Batch {
         return false;
     }
 };
+
+// The bus variables a quiet run reads and moves.
+struct QuietRun {
+    int scl, sda;
+    uint32_t acc;
+    int bitCount;
+    int64_t lastSclRise, lastSdaRise;
+};
+
+// What a change is to a quiet run, by its levels byte (SCL bit 0, SDA bit 1,
+// bit 2 an edge the filter may drop) and the levels before it: index
+// before << 3 | levels. A rise is quiet only while a data bit may be taken,
+// which the run checks itself.
+enum : uint8_t { kQuietRise = 1, kQuietDataRise = 2, kLoud = 4 };
+constexpr uint8_t quietKind(int index) {
+    const int after = index & 3, near = (index >> 2) & 1, before = (index >> 3) & 3;
+    const int sclMoved = (before ^ after) & 1, sdaMoved = ((before ^ after) >> 1) & 1;
+    const int rise = sclMoved & after & 1;
+    const bool loud = (sclMoved & sdaMoved) || (sdaMoved & before & 1) || near;
+    return uint8_t((loud ? kLoud : 0) | (rise ? kQuietRise : 0) |
+                   (sdaMoved & (after >> 1) ? kQuietDataRise : 0));
+}
+struct QuietKinds {
+    uint8_t k[32];
+    constexpr QuietKinds() : k() {
+        for (int i = 0; i < 32; ++i)
+            k[i] = quietKind(i);
+    }
+};
+constexpr QuietKinds kQuietKinds;
+
+// From change b on, the changes that raise no condition and append nothing:
+// the clock falling, data moving under a low clock, a data bit clocked in
+// (dataOpen, fewer than 8 taken), each with no edge the filter could drop.
+// Returns the first change that is none of these. Out of line, so that its
+// loop keeps its locals in registers.
+__attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen, QuietRun& r) {
+    int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
+    const int limit = dataOpen ? 8 : 0;
+    // The bits of the byte so far, the newest lowest (a data byte has one at least).
+    uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : 0;
+    int64_t lastSclRise = r.lastSclRise, lastSdaRise = r.lastSdaRise;
+    const int got = batch.got;
+    const int64_t* at = batch.at;
+    const uint8_t* levels = batch.levels;
+    for (; b < got; ++b) {
+        const int now = levels[b];
+        const int kind = kQuietKinds.k[prev << 3 | now];
+        const int rise = kind & kQuietRise;
+        if ((kind & kLoud) | (rise & int(bitCount >= limit)))
+            break;
+        const int64_t pos = at[b];
+        lastSclRise = rise ? pos : lastSclRise;
+        lastSdaRise = (kind & kQuietDataRise) ? pos : lastSdaRise;
+        bits = bits << rise | uint32_t(rise & (now >> 1));
+        bitCount += rise;
+        prev = now;
+    }
+    r.scl = prev & 1;
+    r.sda = prev >> 1;
+    if (dataOpen)
+        r.acc = bits << (8 - bitCount);
+    r.bitCount = bitCount;
+    r.lastSclRise = lastSclRise;
+    r.lastSdaRise = lastSdaRise;
+    return b;
+}
 } // namespace
 
 void HidOverI2cDecoder::interpretTransactions() {
@@ -160,6 +229,16 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     int scl = bitOf(st, sclCh);
     int sda = bitOf(st, sdaCh);
     Batch batch;
+    const int sclByte = sclCh >> 3, sdaByte = sdaCh >> 3;
+    const uint8_t sclMask = uint8_t(1u << (sclCh & 7)), sdaMask = uint8_t(1u << (sdaCh & 7));
+    // A state byte's SCL and SDA bits in a batch's levels form; both from
+    // one byte where the two lines share it.
+    const bool oneByte = sclByte == sdaByte;
+    uint8_t sclLevel[256], sdaLevel[256];
+    for (int v = 0; v < 256; ++v) {
+        sclLevel[v] = uint8_t(((v & sclMask) ? 1 : 0) | (oneByte && (v & sdaMask) ? 2 : 0));
+        sdaLevel[v] = (v & sdaMask) ? 2 : 0;
+    }
 
     int64_t lastSclRise = -1, lastSdaRise = -1, startFall = -1, stopRise = -1;
     int64_t durationFall = 0;
@@ -183,7 +262,32 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         if (batch.got <= 0 || (vqplugin::checkAbort() & 2))
             break;
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
+        const int got = batch.got;
+        if (oneByte) {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] = sclLevel[batch.states[b][sclByte]];
+        } else {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] =
+                    uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+        }
+        if (glitchWidth) {
+            for (int b = 0; b < got; ++b)
+                batch.levels[b] |= uint8_t(b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth) << 2;
+        }
         for (int b = 0; b < batch.got; ++b) {
+            if (!duration && !startFlag && !stopFlag) {
+                QuietRun run{scl, sda, acc, bitCount, lastSclRise, lastSdaRise};
+                b = quietRun(batch, b, state == kData, run);
+                scl = run.scl;
+                sda = run.sda;
+                acc = run.acc;
+                bitCount = run.bitCount;
+                lastSclRise = run.lastSclRise;
+                lastSdaRise = run.lastSdaRise;
+                if (b == batch.got)
+                    break;
+            }
             pos = batch.at[b];
             const uint8_t* cur = batch.states[b];
             int newScl = bitOf(cur, sclCh);
@@ -343,9 +447,11 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                     break;
                 }
             }
-            if (interCodes.count() > m_interpreted)
-                interpretTransactions();
         }
+        // The transaction pass sees the same items in the same order when
+        // it runs once a batch.
+        if (interCodes.count() > m_interpreted)
+            interpretTransactions();
     }
 
     if (!duration && (state == kIdle || state == kData) && lastSdaRise > lastSclRise) {

@@ -57,6 +57,11 @@ public:
         at(m_h, m_scl, !m_sda);
         return at(width, m_scl, !m_sda);
     }
+    // SCL alone for `width` samples at the other level.
+    Bus& sclPulse(int64_t width) {
+        at(m_h, !m_scl, m_sda);
+        return at(width, !m_scl, m_sda);
+    }
     Bus& sda(int level) { return at(m_h, m_scl, level); }
     Bus& scl(int level) { return at(m_h, level, m_sda); }
     Bus& wait(int64_t n) {
@@ -104,11 +109,11 @@ protected:
     void TearDown() override { vqplugin::resetHelpers(); }
 
     // Decodes the installed capture; the analysis result.
-    bool run(uint32_t mode, uint16_t flags = 0, uint32_t range = 0) {
+    bool run(uint32_t mode, uint16_t flags = 0, uint32_t range = 0, int sclChannel = 0, int sdaChannel = 1) {
         fakehost::initContext(&m_ctx, &m_abort);
         vqplugin::fromContext(&m_ctx, &m_params);
-        m_params.roles[0] = 0;
-        m_params.roles[1] = 1;
+        m_params.roles[0] = sclChannel;
+        m_params.roles[1] = sdaChannel;
         m_params.settingWords[kWordRange] = int32_t(range);
         m_params.settingWords[kWordMode] = int32_t(mode);
         m_params.settingsFlags = flags;
@@ -453,5 +458,52 @@ TEST_F(HidBus, GlitchAcrossTheChangeBlocks) {
         EXPECT_EQ(codes(), std::vector<uint32_t>{kF});
         ASSERT_TRUE(run(0x00000001));
         EXPECT_EQ(codes(), (std::vector<uint32_t>{kF, kF}));
+    }
+}
+
+// Inside a data byte a clock pulse shorter than the filter is no bit, also
+// where the change blocks end between its edges (0x32's third bit moves SDA,
+// so the two bytes put the pulse at odd and even changes).
+TEST_F(HidBus, ClockGlitchInsideADataByte) {
+    for (const uint8_t value : {uint8_t(0x12), uint8_t(0x32)}) {
+        const std::vector<uint32_t> write = {
+            kF, kE0, I(0xD, 0x50), I(0xC, 0), I(0xB, 0), I(0x9, value), I(0x1, 0), kP, kF, kF};
+        for (int toggles = 200; toggles <= 264; ++toggles) {
+            SCOPED_TRACE(testing::Message() << int(value) << " after " << toggles);
+            Bus b;
+            for (int i = 0; i < toggles; ++i)
+                b.scl(i % 2);
+            b.start().byte(0xA0, 0);
+            for (int i = 7; i >= 0; --i) {
+                b.bit((value >> i) & 1);
+                if (i == 5)
+                    b.sclPulse(1);
+            }
+            b.bit(0).stop().wait(20);
+            b.install();
+            ASSERT_TRUE(run(0x20000009));
+            ASSERT_EQ(codes(), write);
+        }
+    }
+}
+
+// The lines may lie on any channels, in one state byte or in two.
+TEST_F(HidBus, LinesOnOtherChannels) {
+    Bus b;
+    b.start().byte(0xA0, 0).byte(0x12, 0).start().byte(0xA1, 0).byte(0x55, 1).stop().wait(20);
+    b.install();
+    ASSERT_TRUE(run(0x20000009));
+    const std::vector<uint32_t> wantCodes = codes();
+    const std::vector<int64_t> wantPositions = positions();
+    const std::vector<fakehost::Change> onZeroAndOne = b.changes();
+    for (const auto& lines : {std::pair<int, int>{9, 2}, {2, 9}, {12, 13}, {7, 8}, {6, 3}}) {
+        SCOPED_TRACE(testing::Message() << lines.first << ", " << lines.second);
+        std::vector<fakehost::Change> moved = onZeroAndOne;
+        for (fakehost::Change& c : moved)
+            c.levels = (c.levels & 1) << lines.first | (c.levels >> 1 & 1) << lines.second | 1u << 14;
+        fakehost::capture().changes = moved;
+        ASSERT_TRUE(run(0x20000009, 0, 0, lines.first, lines.second));
+        EXPECT_EQ(codes(), wantCodes);
+        EXPECT_EQ(positions(), wantPositions);
     }
 }
