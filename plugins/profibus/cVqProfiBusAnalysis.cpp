@@ -221,12 +221,58 @@ struct Sampler {
     }
 };
 
-uint32_t reversed8(uint32_t v) {
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        r |= ((v >> i) & 1u) << (7 - i);
-    return r;
+// The decode's stages of an 8E1 character by distance from its start edge:
+// 1 the start bit's middle, 2 + k data bit k, 10 the parity bit, 11 the end.
+// A stage is reached only once those before it are, so the points are made
+// non-decreasing; a coarse table gives the stage at a bucket's start and the
+// points finish it.
+enum { kParityStage = 10, kStages = 11 };
+
+struct StageTable {
+    int64_t thr[kStages + 1];
+    uint8_t lo[4096];
+    int count = 0, shift = 0;
+
+    explicit StageTable(const Timing& t) {
+        const int64_t points[kStages] = {t.mid,      t.after[0], t.after[1], t.after[2], t.after[3], t.after[4],
+                                         t.after[5], t.after[6], t.after[7], t.parityAt, t.end};
+        int64_t m = INT64_MIN;
+        for (int k = 0; k < kStages; ++k)
+            thr[k] = m = std::max(m, points[k]);
+        thr[kStages] = INT64_MAX;
+        const int64_t top = std::max<int64_t>(thr[kStages - 1], 0);
+        while ((top >> shift) >= int64_t(std::size(lo)))
+            ++shift;
+        count = int((top >> shift) + 1);
+        int reached = 0;
+        for (int b = 0; b < count; ++b) {
+            while (reached < kStages && (int64_t(b) << shift) >= thr[reached])
+                ++reached;
+            lo[b] = uint8_t(reached);
+        }
+    }
+};
+
+// The data bits a stage has taken.
+constexpr uint32_t kBitsTaken[kStages + 1] = {0, 0, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF, 0xFF, 0xFF};
+
+inline uint32_t parityOf(uint32_t v) {
+    v ^= v >> 4;
+    v ^= v >> 2;
+    v ^= v >> 1;
+    return v & 1u;
 }
+
+struct Reversed {
+    uint8_t v[256] = {};
+    constexpr Reversed() {
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int b = 0; b < 8; ++b)
+                v[i] |= uint8_t(((i >> b) & 1u) << (7 - b));
+    }
+    constexpr uint8_t operator[](uint32_t i) const { return v[i]; }
+};
+constexpr Reversed kReversed;
 
 } // namespace
 
@@ -293,9 +339,41 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
         return 1;
     }
     const Timing t(e, 8, 2, 1);
-    Sampler q(format.idleLevel != 0 ? 1 : 0, start);
-    auto deliver = [this](int64_t at, uint32_t value, bool parityError, bool stopError) {
-        onCharacter(at, uint8_t(m_msbFirst ? reversed8(value) : value), parityError, stopError);
+    const StageTable stages(t);
+    const int idle = format.idleLevel != 0 ? 1 : 0, flip = idle ^ 1;
+    const int chByte = m_channel >> 3, chShift = m_channel & 7;
+    const bool msbFirst = m_msbFirst;
+    const int64_t gap = t.gap, charEnd = t.end;
+    const int64_t* const thr = stages.thr;
+    const uint8_t* const lo = stages.lo;
+    const int loCount = stages.count, loShift = stages.shift;
+
+    // The character in locals: its start edge, the stage reached (sampling
+    // points passed), the bits so far.
+    bool inChar = false;
+    int64_t s = 0, last = start;
+    int stage = 0;
+    uint32_t value = 0;
+    bool parityError = false;
+    // The state step of a change at p, `old` the level before it.
+    auto step = [&](int64_t p, int old) __attribute__((always_inline)) {
+        const int64_t d = p - s;
+        const uint64_t b = uint64_t(d) >> loShift;
+        int reached = b < uint64_t(loCount) ? lo[b] : d < 0 ? 0 : kStages;
+        while (d >= thr[reached])
+            ++reached;
+        if (reached == stage)
+            return;
+        const uint32_t bit = uint32_t(old ^ flip);
+        value |= (kBitsTaken[reached] & ~kBitsTaken[stage]) & (0u - bit);
+        if (stage < kParityStage && reached >= kParityStage)
+            parityError = (parityOf(value) ^ bit) != 0;
+        stage = reached;
+        if (reached == kStages) {
+            inChar = false;
+            onCharacter(std::min(s + charEnd, p - 1), uint8_t(msbFirst ? kReversed[value] : value), parityError,
+                        old != idle);
+        }
     };
 
     paProgress progress(context, start, end, 1);
@@ -303,24 +381,36 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
     for (int got; (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
+        if (!progress.update(at[0])) {
+            m_cursor = nullptr;
+            return 0;
+        }
         for (int i = 0; i < got; ++i) {
-            const int next = levelOf(states[i], m_channel);
+            const int next = (states[i][chByte] >> chShift) & 1;
             if (next == level)
                 continue;
             const int64_t p = at[i];
-            if (!progress.update(p)) {
-                m_cursor = nullptr;
-                return 0;
-            }
-            q.step(t, p, level, deliver);
+            if (inChar)
+                step(p, level);
             level = next;
-            if (q.hunt(t, p, next) && !m_open)
+            // A long quiet line hunts; in hunting, a change away from idle starts a character.
+            if (p - last >= gap)
+                inChar = false;
+            last = p;
+            if (inChar || next == idle)
+                continue;
+            inChar = true;
+            s = p;
+            stage = 0;
+            value = 0;
+            parityError = false;
+            if (!m_open)
                 addItem(p, kIdle);
         }
     }
     // The range end stands for a change: a pending character completes there.
-    if (q.state != HUNT)
-        q.step(t, end, level, deliver);
+    if (inChar)
+        step(end, level);
     addItem(end, kIdle);
     m_cursor = nullptr;
     return 1;
