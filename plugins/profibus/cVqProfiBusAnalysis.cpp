@@ -226,7 +226,7 @@ struct Sampler {
 // A stage is reached only once those before it are, so the points are made
 // non-decreasing; a coarse table gives the stage at a bucket's start and the
 // points finish it.
-enum { kParityStage = 10, kStages = 11 };
+enum { kStages = 11 };
 
 struct StageTable {
     int64_t thr[kStages + 1];
@@ -253,10 +253,12 @@ struct StageTable {
     }
 };
 
-// The data bits a stage has taken.
-constexpr uint32_t kBitsTaken[kStages + 1] = {0, 0, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF, 0xFF, 0xFF};
+// The points a stage has passed: data bits 0-7, the parity bit 8.
+constexpr uint32_t kPointsPassed[kStages + 1] = {0,    0,    0x01, 0x03, 0x07,  0x0F,
+                                                 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x1FF};
 
 inline uint32_t parityOf(uint32_t v) {
+    v ^= v >> 8;
     v ^= v >> 4;
     v ^= v >> 2;
     v ^= v >> 1;
@@ -346,34 +348,26 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
     const int64_t gap = t.gap, charEnd = t.end;
     const int64_t* const thr = stages.thr;
     const uint8_t* const lo = stages.lo;
-    const int loCount = stages.count, loShift = stages.shift;
+    const int loShift = stages.shift;
 
-    // The character in locals: its start edge, the stage reached (sampling
-    // points passed), the bits so far.
+    const int64_t whole = thr[kStages - 1];
+
+    // The character in locals: its start edge and the masks of the points
+    // each of its changes had passed, xor-ed together. Every change flips
+    // the line, so a point's bit is the level the line had after the start
+    // edge, turned by the changes before it: the xor counts the changes at
+    // or after it, and their count turns it round at the end.
     bool inChar = false;
     int64_t s = 0, last = start;
-    int stage = 0;
-    uint32_t value = 0;
-    bool parityError = false;
-    // The state step of a change at p, `old` the level before it.
-    auto step = [&](int64_t p, int old) __attribute__((always_inline)) {
-        const int64_t d = p - s;
-        const uint64_t b = uint64_t(d) >> loShift;
-        int reached = b < uint64_t(loCount) ? lo[b] : d < 0 ? 0 : kStages;
-        while (d >= thr[reached])
-            ++reached;
-        if (reached == stage)
-            return;
-        const uint32_t bit = uint32_t(old ^ flip);
-        value |= (kBitsTaken[reached] & ~kBitsTaken[stage]) & (0u - bit);
-        if (stage < kParityStage && reached >= kParityStage)
-            parityError = (parityOf(value) ^ bit) != 0;
-        stage = reached;
-        if (reached == kStages) {
-            inChar = false;
-            onCharacter(std::min(s + charEnd, p - 1), uint8_t(msbFirst ? kReversed[value] : value), parityError,
-                        old != idle);
-        }
+    uint32_t masks = 0;
+    // The change at p that ends the character, `old` the level before it.
+    auto finish = [&](int64_t p, int old) __attribute__((always_inline)) {
+        const uint32_t turn = (0u - uint32_t(old ^ flip ^ 1)) & 0x1FFu;
+        const uint32_t bits = masks ^ kPointsPassed[kStages] ^ turn;
+        const uint32_t value = bits & 0xFFu;
+        inChar = false;
+        onCharacter(std::min(s + charEnd, p - 1), uint8_t(msbFirst ? kReversed[value] : value),
+                    parityOf(bits) != 0, old != idle);
     };
 
     paProgress progress(context, start, end, 1);
@@ -390,27 +384,36 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
             if (next == level)
                 continue;
             const int64_t p = at[i];
-            if (inChar)
-                step(p, level);
+            if (inChar) {
+                const int64_t d = p - s;
+                if (d < whole) {
+                    // No quiet line fits inside a character: the gap is longer.
+                    int reached = lo[uint64_t(d) >> loShift];
+                    while (d >= thr[reached])
+                        ++reached;
+                    masks ^= kPointsPassed[reached];
+                    level = next;
+                    last = p;
+                    continue;
+                }
+                finish(p, level);
+            }
             level = next;
             // A long quiet line hunts; in hunting, a change away from idle starts a character.
-            if (p - last >= gap)
-                inChar = false;
+            const bool quiet = p - last >= gap;
             last = p;
-            if (inChar || next == idle)
+            if ((inChar && !quiet) || next == idle)
                 continue;
             inChar = true;
             s = p;
-            stage = 0;
-            value = 0;
-            parityError = false;
+            masks = 0;
             if (!m_open)
                 addItem(p, kIdle);
         }
     }
     // The range end stands for a change: a pending character completes there.
-    if (inChar)
-        step(end, level);
+    if (inChar && end - s >= whole)
+        finish(end, level);
     addItem(end, kIdle);
     m_cursor = nullptr;
     return 1;
