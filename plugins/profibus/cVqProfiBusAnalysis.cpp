@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace profibus {
@@ -228,9 +229,14 @@ struct Sampler {
 // points finish it.
 enum { kStages = 11 };
 
+// The points a stage has passed: data bits 0-7, the parity bit 8.
+constexpr uint32_t kPointsPassed[kStages + 1] = {0,    0,    0x01, 0x03, 0x07,  0x0F,
+                                                 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x1FF};
+
 struct StageTable {
     int64_t thr[kStages + 1];
     uint8_t lo[4096];
+    uint16_t mask[4096]; // the points passed at a bucket's start
     int count = 0, shift = 0;
 
     explicit StageTable(const Timing& t) {
@@ -249,13 +255,10 @@ struct StageTable {
             while (reached < kStages && (int64_t(b) << shift) >= thr[reached])
                 ++reached;
             lo[b] = uint8_t(reached);
+            mask[b] = uint16_t(kPointsPassed[reached]);
         }
     }
 };
-
-// The points a stage has passed: data bits 0-7, the parity bit 8.
-constexpr uint32_t kPointsPassed[kStages + 1] = {0,    0,    0x01, 0x03, 0x07,  0x0F,
-                                                 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x1FF};
 
 inline uint32_t parityOf(uint32_t v) {
     v ^= v >> 8;
@@ -374,42 +377,55 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
     enum { kBatch = 256 };
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
-    for (int got; (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
-        if (!progress.update(at[0])) {
-            m_cursor = nullptr;
-            return 0;
-        }
-        for (int i = 0; i < got; ++i) {
-            const int next = (states[i][chByte] >> chShift) & 1;
-            if (next == level)
-                continue;
-            const int64_t p = at[i];
-            if (inChar) {
-                const int64_t d = p - s;
-                if (d < whole) {
-                    // No quiet line fits inside a character: the gap is longer.
-                    int reached = lo[uint64_t(d) >> loShift];
-                    while (d >= thr[reached])
-                        ++reached;
-                    masks ^= kPointsPassed[reached];
-                    level = next;
-                    last = p;
+    // Where the table holds every distance of a character (the usual case)
+    // its entry is the mask; a longer character's bucket gives a stage the
+    // points finish.
+    auto walk = [&](auto exact) -> bool {
+        const uint16_t* const passed = stages.mask;
+        for (int got; (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
+            if (!progress.update(at[0]))
+                return false;
+            for (int i = 0; i < got; ++i) {
+                const int next = (states[i][chByte] >> chShift) & 1;
+                if (next == level)
                     continue;
+                const int64_t p = at[i];
+                if (inChar) {
+                    const int64_t d = p - s;
+                    if (d < whole) {
+                        // No quiet line fits inside a character: the gap is longer.
+                        if (exact) {
+                            masks ^= passed[d];
+                        } else {
+                            int reached = lo[uint64_t(d) >> loShift];
+                            while (d >= thr[reached])
+                                ++reached;
+                            masks ^= kPointsPassed[reached];
+                        }
+                        level = next;
+                        last = p;
+                        continue;
+                    }
+                    finish(p, level);
                 }
-                finish(p, level);
+                level = next;
+                // A long quiet line hunts; in hunting, a change away from idle starts a character.
+                const bool quiet = p - last >= gap;
+                last = p;
+                if ((inChar && !quiet) || next == idle)
+                    continue;
+                inChar = true;
+                s = p;
+                masks = 0;
+                if (!m_open)
+                    addItem(p, kIdle);
             }
-            level = next;
-            // A long quiet line hunts; in hunting, a change away from idle starts a character.
-            const bool quiet = p - last >= gap;
-            last = p;
-            if ((inChar && !quiet) || next == idle)
-                continue;
-            inChar = true;
-            s = p;
-            masks = 0;
-            if (!m_open)
-                addItem(p, kIdle);
         }
+        return true;
+    };
+    if (!(loShift == 0 ? walk(std::true_type()) : walk(std::false_type()))) {
+        m_cursor = nullptr;
+        return 0;
     }
     // The range end stands for a change: a pending character completes there.
     if (inChar && end - s >= whole)
