@@ -154,29 +154,6 @@ void VkDMX512::prepareTiming(DecodeDataSetting* c) {
     m_baud = m_period > 0 ? rate / m_period : 0;
 }
 
-void VkDMX512::put(int64_t position, uint32_t code) {
-    // The store's record at the buffer tail lies one past the range end of
-    // "Buffer Tail": an item there would follow the closing one at the end.
-    if (position > m_end)
-        position = m_end;
-    if (m_pending)
-        addItem(m_pendingAt, m_pendingCode);
-    m_pending = true;
-    m_pendingAt = position;
-    m_pendingCode = code;
-}
-
-void VkDMX512::putUnknown(int64_t position) {
-    if (!(m_pending && m_pendingCode == kUnknown))
-        put(position, kUnknown);
-}
-
-void VkDMX512::flushPending() {
-    if (m_pending)
-        addItem(m_pendingAt, m_pendingCode);
-    m_pending = false;
-}
-
 void VkDMX512::decode(DecodeDataSetting* c) {
     prepareTiming(c);
     if (m_period <= 0) {
@@ -194,7 +171,6 @@ void VkDMX512::decode(DecodeDataSetting* c) {
 
 bool VkDMX512::pass(int idle) {
     DecodeDataSetting* c = m_context;
-    m_pending = false;
     paSampleCursor cursor;
     cursor.setRange(c, m_start, m_end);
     cursor.clearChannels();
@@ -202,7 +178,28 @@ bool VkDMX512::pass(int idle) {
     const int byte = m_channel >> 3, shift = m_channel & 7;
     paDivider period;
     period.set(m_period);
+    const int64_t bitLen = m_period, rangeEnd = m_end;
     paProgress progress(c, m_start, m_end, 0);
+
+    // The newest item, kept back in locals: a following BREAK relabels it.
+    bool pending = false;
+    int64_t pendingAt = 0;
+    uint32_t pendingCode = 0;
+    auto put = [&](int64_t position, uint32_t code) {
+        // The store's record at the buffer tail lies one past the range end of
+        // "Buffer Tail": an item there would follow the closing one at the end.
+        if (position > rangeEnd)
+            position = rangeEnd;
+        if (pending)
+            addItem(pendingAt, pendingCode);
+        pending = true;
+        pendingAt = position;
+        pendingCode = code;
+    };
+    auto putUnknown = [&](int64_t position) {
+        if (!(pending && pendingCode == kUnknown))
+            put(position, kUnknown);
+    };
 
     uint8_t state[16] = {};
     put(m_start, kUnknown);
@@ -217,7 +214,6 @@ bool VkDMX512::pass(int idle) {
     uint32_t word = 0;
 
     enum { kBatch = 256 };
-    int64_t at[kBatch];
     uint8_t states[kBatch][16];
     // The changes read, kept from the open slot's start: a false slot goes
     // on two changes past its start, and taking them from here rather than
@@ -237,35 +233,41 @@ bool VkDMX512::pass(int idle) {
             seen.erase(seen.begin(), seen.begin() + std::ptrdiff_t(keep));
             seenLevel.erase(seenLevel.begin(), seenLevel.begin() + std::ptrdiff_t(keep));
             next -= keep;
-            const int got = cursor.nextChanges(at, states, kBatch);
+            const size_t base = seen.size();
+            seen.resize(base + kBatch);
+            const int got = cursor.nextChanges(seen.data() + base, states, kBatch);
+            seen.resize(base + size_t(got > 0 ? got : 0));
             if (got <= 0)
                 break;
-            if (abortRequested(c) || !progress.update(at[got - 1])) {
+            if (abortRequested(c) || !progress.update(seen.back())) {
                 stopped = true;
                 break;
             }
-            for (int i = 0; i < got; ++i) {
-                seen.push_back(at[i]);
-                seenLevel.push_back(uint8_t((states[i][byte] >> shift) & 1));
-            }
+            seenLevel.resize(base + size_t(got));
+            uint8_t* const levels = seenLevel.data() + base;
+            for (int i = 0; i < got; ++i)
+                levels[i] = uint8_t((states[i][byte] >> shift) & 1);
         }
-        const size_t i = next++;
-        {
-            const int64_t p = seen[i];
+        const int64_t* const seenAt = seen.data();
+        const uint8_t* const seenLv = seenLevel.data();
+        const size_t held = seen.size();
+        while (next < held) {
+            const size_t i = next++;
+            const int64_t p = seenAt[i];
             const int b = level;
-            level = seenLevel[i];
+            level = seenLv[i];
             int64_t rest = 0;
             int64_t n = period.divide(p - segStart, &rest);
             // Slot bits to the nearest bit, as sampling at bit centres reads
             // them: an edge a sample late at a few samples a bit drops none.
             // BREAK and MAB keep their own count.
-            const int64_t bits = n + (rest * 2 >= m_period);
-            if (rest * 5 > m_period * 4)
+            const int64_t bits = n + (rest * 2 >= bitLen);
+            if (rest * 5 > bitLen * 4)
                 ++n;
             const bool space = b != idle;
             if (breakPending) {
-                if (m_pending && (m_pendingCode == kUnknown || m_pendingCode == kIdle))
-                    m_pendingCode = kMbb;
+                if (pending && (pendingCode == kUnknown || pendingCode == kIdle))
+                    pendingCode = kMbb;
                 put(breakStart, kBreak);
                 if (n >= 2)
                     put(segStart, kMab);
@@ -285,8 +287,8 @@ bool VkDMX512::pass(int idle) {
                     slotStart = segStart;
                     bit = int(bits);
                     word = 0;
-                } else if (segStart == 0 && m_pending) {
-                    m_pendingCode = kIdle;
+                } else if (segStart == 0 && pending) {
+                    pendingCode = kIdle;
                 } else {
                     put(segStart, kIdle);
                 }
@@ -298,12 +300,12 @@ bool VkDMX512::pass(int idle) {
                     putUnknown(slotStart);
                     inSlot = false;
                     size_t from = i;
-                    while (from > 0 && seen[from - 1] > slotStart)
+                    while (from > 0 && seenAt[from - 1] > slotStart)
                         --from;
-                    if (from > 0 && seen[from - 1] == slotStart && from + 1 <= i) {
+                    if (from > 0 && seenAt[from - 1] == slotStart && from + 1 <= i) {
                         next = from + 2;
-                        segStart = seen[from + 1];
-                        level = seenLevel[from + 1];
+                        segStart = seenAt[from + 1];
+                        level = seenLv[from + 1];
                         continue;
                     }
                     uint8_t s[16];
@@ -323,21 +325,24 @@ bool VkDMX512::pass(int idle) {
                     seen.clear();
                     seenLevel.clear();
                     next = 0;
-                    continue;
+                    break;
                 }
             } else {
-                int64_t used = 0;
-                while (used < bits && bit <= kLastStopBit) {
-                    word |= 1u << bit;
-                    ++bit;
-                    ++used;
-                }
+                // The mark's bits up to the last stop bit are ones, set at once
+                // as the bit-by-bit loop set them: a bit number before 0 (a
+                // change before the range start) counts modulo 32.
+                const int64_t room = kLastStopBit + 1 - bit;
+                const int64_t used = bits < room ? (bits > 0 ? bits : 0) : room;
+                const uint32_t run = used >= 32 ? ~0u : (1u << used) - 1u;
+                const unsigned turn = unsigned(bit) & 31u;
+                word |= run << turn | run >> ((32u - turn) & 31u);
+                bit += int(used);
                 if (bit > kLastStopBit) {
                     put(slotStart, kSlot + ((word >> 1) & 0xFFu));
                     decoded = true;
                     inSlot = false;
                     if (used < bits)
-                        put(segStart + used * m_period, kIdle);
+                        put(segStart + used * bitLen, kIdle);
                 }
             }
             segStart = p;
@@ -345,7 +350,6 @@ bool VkDMX512::pass(int idle) {
     }
 done:
     if (stopped) {
-        m_pending = false;
         resetArrays();
         return true; // a stop keeps no items and tries no second pass
     }
@@ -356,7 +360,8 @@ done:
     else
         putUnknown(segStart);
     put(m_end, kUnknown);
-    flushPending();
+    if (pending)
+        addItem(pendingAt, pendingCode);
     setProgressWord(c, VQ_PROGRESS_MAX);
     return decoded && itemCount() > 0;
 }

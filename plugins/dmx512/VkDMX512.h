@@ -70,9 +70,6 @@ public:
 private:
     // One pass with idle (mark) level `idle`; true when it decoded a slot.
     bool pass(int idle);
-    void put(int64_t position, uint32_t code);
-    void putUnknown(int64_t position);
-    void flushPending();
 
     DecodeDataSetting* m_context = nullptr;
     int64_t m_start = 0, m_end = 0;
@@ -80,8 +77,4 @@ private:
     int64_t m_period = 0;
     int64_t m_baud = 0;
     bool m_timed = false;
-    // The newest item, kept back because a following BREAK relabels it.
-    bool m_pending = false;
-    int64_t m_pendingAt = 0;
-    uint32_t m_pendingCode = 0;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace profibus {
@@ -221,12 +222,62 @@ struct Sampler {
     }
 };
 
-uint32_t reversed8(uint32_t v) {
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        r |= ((v >> i) & 1u) << (7 - i);
-    return r;
+// The decode's stages of an 8E1 character by distance from its start edge:
+// 1 the start bit's middle, 2 + k data bit k, 10 the parity bit, 11 the end.
+// A stage is reached only once those before it are, so the points are made
+// non-decreasing; a coarse table gives the stage at a bucket's start and the
+// points finish it.
+enum { kStages = 11 };
+
+// The points a stage has passed: data bits 0-7, the parity bit 8.
+constexpr uint32_t kPointsPassed[kStages + 1] = {0,    0,    0x01, 0x03, 0x07,  0x0F,
+                                                 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x1FF};
+
+struct StageTable {
+    int64_t thr[kStages + 1];
+    uint8_t lo[4096];
+    uint16_t mask[4096]; // the points passed at a bucket's start
+    int count = 0, shift = 0;
+
+    explicit StageTable(const Timing& t) {
+        const int64_t points[kStages] = {t.mid,      t.after[0], t.after[1], t.after[2], t.after[3], t.after[4],
+                                         t.after[5], t.after[6], t.after[7], t.parityAt, t.end};
+        int64_t m = INT64_MIN;
+        for (int k = 0; k < kStages; ++k)
+            thr[k] = m = std::max(m, points[k]);
+        thr[kStages] = INT64_MAX;
+        const int64_t top = std::max<int64_t>(thr[kStages - 1], 0);
+        while ((top >> shift) >= int64_t(std::size(lo)))
+            ++shift;
+        count = int((top >> shift) + 1);
+        int reached = 0;
+        for (int b = 0; b < count; ++b) {
+            while (reached < kStages && (int64_t(b) << shift) >= thr[reached])
+                ++reached;
+            lo[b] = uint8_t(reached);
+            mask[b] = uint16_t(kPointsPassed[reached]);
+        }
+    }
+};
+
+inline uint32_t parityOf(uint32_t v) {
+    v ^= v >> 8;
+    v ^= v >> 4;
+    v ^= v >> 2;
+    v ^= v >> 1;
+    return v & 1u;
 }
+
+struct Reversed {
+    uint8_t v[256] = {};
+    constexpr Reversed() {
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int b = 0; b < 8; ++b)
+                v[i] |= uint8_t(((i >> b) & 1u) << (7 - b));
+    }
+    constexpr uint8_t operator[](uint32_t i) const { return v[i]; }
+};
+constexpr Reversed kReversed;
 
 } // namespace
 
@@ -293,34 +344,92 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
         return 1;
     }
     const Timing t(e, 8, 2, 1);
-    Sampler q(format.idleLevel != 0 ? 1 : 0, start);
-    auto deliver = [this](int64_t at, uint32_t value, bool parityError, bool stopError) {
-        onCharacter(at, uint8_t(m_msbFirst ? reversed8(value) : value), parityError, stopError);
+    const StageTable stages(t);
+    const int idle = format.idleLevel != 0 ? 1 : 0, flip = idle ^ 1;
+    const int chByte = m_channel >> 3, chShift = m_channel & 7;
+    const bool msbFirst = m_msbFirst;
+    const int64_t gap = t.gap, charEnd = t.end;
+    const int64_t* const thr = stages.thr;
+    const uint8_t* const lo = stages.lo;
+    const int loShift = stages.shift;
+
+    const int64_t whole = thr[kStages - 1];
+
+    // The character in locals: its start edge and the masks of the points
+    // each of its changes had passed, xor-ed together. Every change flips
+    // the line, so a point's bit is the level the line had after the start
+    // edge, turned by the changes before it: the xor counts the changes at
+    // or after it, and their count turns it round at the end.
+    bool inChar = false;
+    int64_t s = 0, last = start;
+    uint32_t masks = 0;
+    // The change at p that ends the character, `old` the level before it.
+    auto finish = [&](int64_t p, int old) __attribute__((always_inline)) {
+        const uint32_t turn = (0u - uint32_t(old ^ flip ^ 1)) & 0x1FFu;
+        const uint32_t bits = masks ^ kPointsPassed[kStages] ^ turn;
+        const uint32_t value = bits & 0xFFu;
+        inChar = false;
+        onCharacter(std::min(s + charEnd, p - 1), uint8_t(msbFirst ? kReversed[value] : value),
+                    parityOf(bits) != 0, old != idle);
     };
 
     paProgress progress(context, start, end, 1);
     enum { kBatch = 256 };
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
-    for (int got; (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
-        for (int i = 0; i < got; ++i) {
-            const int next = levelOf(states[i], m_channel);
-            if (next == level)
-                continue;
-            const int64_t p = at[i];
-            if (!progress.update(p)) {
-                m_cursor = nullptr;
-                return 0;
+    // Where the table holds every distance of a character (the usual case)
+    // its entry is the mask; a longer character's bucket gives a stage the
+    // points finish.
+    auto walk = [&](auto exact) -> bool {
+        const uint16_t* const passed = stages.mask;
+        for (int got; (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
+            if (!progress.update(at[0]))
+                return false;
+            for (int i = 0; i < got; ++i) {
+                const int next = (states[i][chByte] >> chShift) & 1;
+                if (next == level)
+                    continue;
+                const int64_t p = at[i];
+                if (inChar) {
+                    const int64_t d = p - s;
+                    if (d < whole) {
+                        // No quiet line fits inside a character: the gap is longer.
+                        if (exact) {
+                            masks ^= passed[d];
+                        } else {
+                            int reached = lo[uint64_t(d) >> loShift];
+                            while (d >= thr[reached])
+                                ++reached;
+                            masks ^= kPointsPassed[reached];
+                        }
+                        level = next;
+                        last = p;
+                        continue;
+                    }
+                    finish(p, level);
+                }
+                level = next;
+                // A long quiet line hunts; in hunting, a change away from idle starts a character.
+                const bool quiet = p - last >= gap;
+                last = p;
+                if ((inChar && !quiet) || next == idle)
+                    continue;
+                inChar = true;
+                s = p;
+                masks = 0;
+                if (!m_open)
+                    addItem(p, kIdle);
             }
-            q.step(t, p, level, deliver);
-            level = next;
-            if (q.hunt(t, p, next) && !m_open)
-                addItem(p, kIdle);
         }
+        return true;
+    };
+    if (!(loShift == 0 ? walk(std::true_type()) : walk(std::false_type()))) {
+        m_cursor = nullptr;
+        return 0;
     }
     // The range end stands for a change: a pending character completes there.
-    if (q.state != HUNT)
-        q.step(t, end, level, deliver);
+    if (inChar && end - s >= whole)
+        finish(end, level);
     addItem(end, kIdle);
     m_cursor = nullptr;
     return 1;

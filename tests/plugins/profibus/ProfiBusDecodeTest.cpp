@@ -234,6 +234,41 @@ TEST(ProfiBusDecode, ItemsEndWhereTheirCharactersEnd) {
     EXPECT_EQ(r.positions, expected);
 }
 
+// A slow line (9600 bit/s, E = 20800 samples) whose edges come two samples
+// after the sampling points of the bits they end: each bit is still the
+// level before its edge. The range end completes a character in its stop
+// bit (it ends 11 E = 228800 samples after its start edge).
+TEST(ProfiBusDecode, EdgesJustPastTheSamplingPointsKeepTheirBits) {
+    ASSERT_DOUBLE_EQ(bitTime(kRate, 9600), 20800);
+    struct Case {
+        const char* name;
+        int64_t tail; // after the start edge
+        std::vector<uint32_t> codes;
+    } const cases[] = {
+        {"the line idle after the character", 300000, {kIdle, 0x080001E5u, kIdle}},
+        {"the capture ends in the stop bit", 228900, {kIdle, 0x080001E5u, kIdle}},
+        {"the capture ends before the stop bit's end", 228700, {kIdle, kIdle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 0xE5 LSB first: start 0, data 1 0 1 0 0 1 1 1, parity 1, stop 1.
+        // The start bit's middle is 10400, data bit k's point 10401 + (k + 1) E.
+        const int64_t s = 1000;
+        fakehost::Capture& cap = fakehost::capture();
+        cap.changes = {{0, 1},
+                       {s, 0},
+                       {s + 10400 + 2, 1},
+                       {s + 31201 + 2, 0},
+                       {s + 52001 + 2, 1},
+                       {s + 72801 + 2, 0},
+                       {s + 114401 + 2, 1}};
+        cap.tail = s + c.tail;
+        Settings st;
+        st.bitRate = 9600;
+        EXPECT_EQ(hex(decodeInstalled(st).codes), hex(c.codes));
+    }
+}
+
 TEST(ProfiBusDecode, MsbFirstReversesTheBytes) {
     Line line(kRate, 1500000);
     line.idle(30).byte(0xA7); // 0xE5 in the other order
