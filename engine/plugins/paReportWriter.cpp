@@ -225,6 +225,14 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             i += 8;
             continue;
         }
+        // The last bytes as the cell's last word, when it is plain: the bytes
+        // it shares with what went before were copied as they are.
+        if (i + 8 > length && length >= 8 && stop - d >= length - i &&
+            (memcpy(&word, cell + length - 8, 8), plainWord(word))) {
+            memcpy(d - (i - (length - 8)), &word, 8);
+            d += length - i;
+            break;
+        }
         const uint8_t b = uint8_t(cell[i]);
         const uint8_t kind = kByteClass.of[b];
         if (kind == kAsIs || kind == kControl) {
@@ -263,6 +271,24 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
 // copyTextField for a cell: most cells are a few characters, which one pass
 // copies faster than a length scan and a copy; a text that fills the cell is
 // cut as copyTextField cuts it.
+// A text of known length (below the cell's size) copied by words, never read
+// past its end.
+void copyShortCell(char* cell, const char* text, int length) {
+    if (length >= 8) {
+        int i = 0;
+        for (; i + 8 < length; i += 8)
+            memcpy(cell + i, text + i, 8);
+        memcpy(cell + length - 8, text + length - 8, 8);
+    } else if (length >= 4) {
+        memcpy(cell, text, 4);
+        memcpy(cell + length - 4, text + length - 4, 4);
+    } else {
+        for (int i = 0; i < length; ++i)
+            cell[i] = text[i];
+    }
+    cell[length] = 0;
+}
+
 int copyCell(char* cell, const char* text) {
     int n = 0;
     for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
@@ -633,8 +659,10 @@ void paReportWriter::setTime(int64_t time) {
 bool paReportWriter::setColumnColour(int column, int pair) {
     if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
         return false;
-    m_columnPair[column] = pair;
-    m_rowCodesStale = true;
+    if (m_columnPair[column] != pair) {
+        m_columnPair[column] = pair;
+        m_rowCodesStale = true;
+    }
     return true;
 }
 
@@ -642,6 +670,18 @@ bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
     m_cellLength[column] = copyCell(m_cells[column], text);
+    m_dirty |= uint64_t(1) << column;
+    m_rowPending = true;
+    return true;
+}
+
+bool paReportWriter::setCell(int column, const char* text, int length) {
+    if (length < 0 || length >= kCellSize - 1)
+        return setCell(column, text);
+    if (column < 0 || column >= m_columnCount || !text || !m_cells)
+        return false;
+    copyShortCell(m_cells[column], text, length);
+    m_cellLength[column] = length;
     m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;

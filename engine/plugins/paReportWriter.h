@@ -54,6 +54,9 @@ public:
     void setTime(int64_t time);
     bool setColumnColour(int column, int pair);
     bool setCell(int column, const char* text);
+    // The same for a text whose length is known: `length` bytes without a NUL,
+    // text[length] its NUL.
+    bool setCell(int column, const char* text, int length);
     int writeRow();
     // Drops the row being built (a report stopped before it is complete).
     void discardRow();

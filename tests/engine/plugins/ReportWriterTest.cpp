@@ -167,6 +167,10 @@ TEST_F(ReportWriter, RowBytesAreExact) {
         {13, "ABCDEFG", "|@012345UV|@13,\"ABCDEFG\",\"x\",\" \"\r\n"},
         {14, "abcdef\"", "|@012345UV|@14,\"abcdef\\\"\",\"x\",\" \"\r\n"},
         {15, "\xC3\xA9", "|@012345UV|@15,\"\xC3\xA9\",\"x\",\" \"\r\n"},
+        // A cell's last bytes in its last word, after a byte written otherwise.
+        {16, "a\"bcdefghij", "|@012345UV|@16,\"a\\\"bcdefghij\",\"x\",\" \"\r\n"},
+        {17, "\xC3\xA9xyzabcdefg", "|@012345UV|@17,\"\xC3\xA9xyzabcdefg\",\"x\",\" \"\r\n"},
+        {18, "abcdefghijk\\", "|@012345UV|@18,\"abcdefghijk\\\\\",\"x\",\" \"\r\n"},
         {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
         {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
         {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},
@@ -220,6 +224,7 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         {std::string(132, 'y') + "\xC3\xA9", std::string(132, 'y')},
         {std::string(131, 'y') + "\"", std::string(131, 'y') + "\\\""},
         {std::string(133, 'y'), std::string(133, 'y')},
+        {std::string(134, 'y'), std::string(133, 'y')},
     };
     for (const Case& c : cases) {
         paReportWriter w;
@@ -235,6 +240,51 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         ASSERT_EQ(fakehost::reportPieces().size(), 1u);
         EXPECT_EQ(fakehost::reportPieces()[0], head + seven + ",\"" + c.kept + "\"\r\n") << c.eighth.size();
     }
+}
+
+// A cell given with its length makes the row the same cell given alone makes,
+// over a longer cell before it too.
+TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const std::string texts[] = {"",
+                                 "a",
+                                 "abc",
+                                 "abcd",
+                                 "ab\"d\\fg",
+                                 "12.345 KHz",
+                                 "abcdefgh",
+                                 "abcdefghi",
+                                 "0123456789abcdef",
+                                 "0123456789abcdefg\x01",
+                                 "\xC3\xA9\xE2\x82\xAC and more plain text",
+                                 std::string(254, 'z'),
+                                 std::string(255, 'z'),
+                                 std::string(300, 'w') + "\xC3\xA9"};
+    std::string rows[2];
+    for (int withLength = 0; withLength < 2; ++withLength) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 1, false));
+        w.setColumnName(0, "A");
+        w.setColumnName(1, "B");
+        w.writeHeader();
+        fakehost::reportPieces().clear();
+        for (const std::string& t : texts) {
+            w.setTime(int64_t(t.size()));
+            w.setCell(0, std::string(40, 'L').c_str());
+            if (withLength) {
+                EXPECT_TRUE(w.setCell(0, t.c_str(), int(t.size())));
+                EXPECT_TRUE(w.setCell(1, t.c_str(), int(t.size())));
+            } else {
+                w.setCell(0, t.c_str());
+                w.setCell(1, t.c_str());
+            }
+            w.writeRow();
+        }
+        for (const std::string& piece : fakehost::reportPieces())
+            rows[withLength] += piece;
+    }
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
 }
 
 TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
