@@ -661,7 +661,13 @@ bool paReportWriter::setColumnColour(int column, int pair) {
         return false;
     if (m_columnPair[column] != pair) {
         m_columnPair[column] = pair;
-        m_rowCodesStale = true;
+        if (m_rowCodesStale || column >= m_columnCount) {
+            m_rowCodesStale = true;
+        } else {
+            // Only the column's own two codes change.
+            m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
+            m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
+        }
     }
     return true;
 }

@@ -271,6 +271,7 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     uint32_t first = kIdle;
     char cell[64];
     RowTextCache cache;
+    bool plainColumns = false;
     const int64_t n = itemCount();
     paProgress progress(c, m_start, m_end, 1);
     if (m_end <= m_start)
@@ -289,8 +290,12 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             continue;
         const int64_t f = pwmHertz(first);
         const double period = f ? 1.0 / double(f) : 0.0;
-        for (int col : {0, 2, 3})
-            w->setColumnColour(col, kPlainPair);
+        // These columns keep the plain pair once a row has set it.
+        if (!plainColumns) {
+            for (int col : {0, 2, 3})
+                w->setColumnColour(col, kPlainPair);
+            plainColumns = true;
+        }
         const RowTextCache::Texts* texts = f > 0 ? cache.find(f, unit) : nullptr;
         if (texts) {
             w->setCell(0, texts->frequency, texts->frequencyLength);
