@@ -95,6 +95,11 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
     w.writeRow();
     w.setTime(7); // a row with no cell set: one quoted blank per column
     w.writeRow();
+    w.setColumnColour(1, 14); // one row in another pair, then back
+    w.setTime(9);
+    w.setCell(0, "x");
+    w.writeRow();
+    w.setColumnColour(1, 5);
     w.setTime(8);
     w.setCell(1, "pending");           // written by finish
     paReportSection held = w.finish(); // the owner keeps it open until the host reads
@@ -102,6 +107,7 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
     const size_t firstRow = text.find("\r\n") + 2;
     EXPECT_EQ(text.substr(firstRow), "|@0123CD|@-1234,\"say \\\"hi\\\".now\",\"a\\\\b\"\r\n"
                                      "|@0123CD|@7,\" \",\" \"\r\n"
+                                     "|@0123UV|@9,\"x\",\" \"\r\n"
                                      "|@0123CD|@8,\" \",\"pending\"\r\n");
 }
 
