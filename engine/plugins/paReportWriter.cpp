@@ -425,13 +425,12 @@ paReportWriter::paReportWriter() {
 }
 
 paReportWriter::~paReportWriter() {
-    if (m_data)
-        munmap(m_data, size_t(m_capacity));
     if (m_fileFd >= 0) {
         ::close(m_fileFd);
         unlink(m_path);
     }
     free(m_fileBuffer);
+    free(m_sectionBuffer);
     free(m_cells);
     free(m_names);
     delete m_lanes;
@@ -486,15 +485,9 @@ bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile)
     return openSection(rows);
 }
 
-bool paReportWriter::mapSection(const char* name, int64_t size) {
-    if (!m_section.create(name, size))
+bool paReportWriter::createSection(int64_t size) {
+    if (!m_section.create(m_sectionName, size))
         return false;
-    void* p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_section.fd(), 0);
-    if (p == MAP_FAILED) {
-        m_section.close();
-        return false;
-    }
-    m_data = static_cast<char*>(p);
     m_capacity = size;
     return true;
 }
@@ -505,44 +498,59 @@ bool paReportWriter::openSection(int64_t rows) {
     if (rows > (int64_t(1) << 40))
         rows = int64_t(1) << 40;
     m_pos = 0;
+    m_sectionLength = 0;
     if (!m_context || !m_context->reportName[0])
         return false;
-    if (!mapSection(m_sectionName, (rows + 2) * 256) && !mapSection(m_sectionName, (rows + 8) * 64)) {
+    if (!m_sectionBuffer)
+        m_sectionBuffer = static_cast<char*>(malloc(kSectionBufferSize));
+    if (!m_sectionBuffer || (!createSection((rows + 2) * 256) && !createSection((rows + 8) * 64))) {
         m_sink = None;
         return false;
     }
     m_reserved = 0;
     if (!reserve(1)) {
-        munmap(m_data, size_t(m_capacity));
-        m_data = nullptr;
         m_section.close();
         m_sink = None;
         return false;
     }
-    m_data[0] = 0;
+    m_sectionBuffer[0] = 0;
+    return true;
+}
+
+bool paReportWriter::flushSection(int extra) {
+    // The section is written, not mapped: no page faults, no stores into
+    // pages that are not yet cached, and the buffer stays warm.
+    const char* p = m_sectionBuffer;
+    int64_t at = m_pos - m_sectionLength;
+    int64_t left = m_sectionLength + extra;
+    m_sectionLength = 0;
+    while (left > 0) {
+        const ssize_t n = pwrite(m_section.fd(), p, size_t(left), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_sectionFull = true;
+            return false;
+        }
+        p += n;
+        at += n;
+        left -= n;
+    }
     return true;
 }
 
 bool paReportWriter::reserve(int64_t upTo) {
-    // Shared memory is allocated as pages are touched; a full /dev/shm would
-    // then kill the process with SIGBUS. Reserve ahead in steps instead.
+    // Rows are taken only into reserved room, so that a full /dev/shm stops
+    // the report at a row rather than losing rows already taken.
     if (upTo <= m_reserved)
         return true;
-    int64_t target = m_reserved + (int64_t(1) << 20);
+    int64_t target = m_reserved + kSectionBufferSize;
     if (target < upTo)
         target = upTo;
     if (target > m_capacity)
         target = m_capacity;
     if (posix_fallocate(m_section.fd(), off_t(m_reserved), off_t(target - m_reserved)) != 0)
         return false;
-#ifdef MADV_POPULATE_WRITE
-    if (m_data) {
-        // Map the step's pages at once rather than fault them in row by row.
-        const int64_t page = sysconf(_SC_PAGESIZE);
-        const int64_t from = m_reserved & ~(page - 1);
-        madvise(m_data + from, size_t(target - from), MADV_POPULATE_WRITE);
-    }
-#endif
     m_reserved = target;
     return true;
 }
@@ -741,10 +749,22 @@ int paReportWriter::writeRow() {
     if (m_rowCodesStale)
         refreshRowCodes();
     int result = 0;
-    if (m_sink == Section && !m_sectionFull && m_data && m_cells && m_pos + kLineSize <= m_reserved) {
-        // Room is held for the longest line: build it in place, its NUL included.
-        m_pos += buildRow(m_data + m_pos);
-        result = 1;
+    // Room for the longest line is held ahead, so that rows near the end of
+    // the room reserved take the buffer too; a refusal is the slow path's.
+    if (m_sink == Section && !m_sectionFull && m_pos + kLineSize > m_reserved &&
+        m_pos + kLineSize <= m_capacity)
+        reserve(m_pos + kLineSize);
+    if (m_sink == Section && !m_sectionFull && m_sectionBuffer && m_cells &&
+        m_pos + kLineSize <= m_reserved) {
+        // Room is held for the longest line: build it in the buffer, its NUL included.
+        if (m_sectionLength + kLineSize > kSectionBufferSize && !flushSection(0)) {
+            result = 0;
+        } else {
+            const int n = buildRow(m_sectionBuffer + m_sectionLength);
+            m_sectionLength += n;
+            m_pos += n;
+            result = 1;
+        }
     } else if (m_sink == File && m_fileBuffer && m_cells) {
         // Built in the file buffer, which keeps room for the longest line.
         if (m_fileLength + kLineSize > kFileBufferSize && !flushFile()) {
@@ -775,7 +795,7 @@ int paReportWriter::deliver(const char* line, int length) {
     case File:
         return appendToFile(line, length) ? 1 : 0;
     case Section: {
-        if (m_sectionFull || !m_data)
+        if (m_sectionFull || !m_sectionBuffer)
             return 0;
         const int64_t need = m_pos + length + 1;
         if (need > m_capacity) {
@@ -783,23 +803,23 @@ int paReportWriter::deliver(const char* line, int length) {
             int64_t grown = m_capacity * 2;
             if (grown < need)
                 grown = need;
-            void* p = MAP_FAILED;
-            if (ftruncate(m_section.fd(), off_t(grown)) == 0)
-                p = mremap(m_data, size_t(m_capacity), size_t(grown), MREMAP_MAYMOVE);
-            if (p == MAP_FAILED) {
+            if (ftruncate(m_section.fd(), off_t(grown)) != 0) {
                 m_sectionFull = true;
                 return 0;
             }
-            m_data = static_cast<char*>(p);
             m_capacity = grown;
         }
         if (!reserve(need)) {
             m_sectionFull = true;
             return 0;
         }
-        memcpy(m_data + m_pos, line, size_t(length));
+        // A line is at most kLineSize bytes, well inside the buffer.
+        if (m_sectionLength + length + 1 > kSectionBufferSize && !flushSection(0))
+            return 0;
+        memcpy(m_sectionBuffer + m_sectionLength, line, size_t(length));
+        m_sectionLength += length;
         m_pos += length;
-        m_data[m_pos] = 0;
+        m_sectionBuffer[m_sectionLength] = 0;
         return 1;
     }
     case None:
@@ -835,9 +855,10 @@ paReportSection paReportWriter::finish() {
         break;
     }
     case Section:
-        if (m_data)
-            munmap(m_data, size_t(m_capacity));
-        m_data = nullptr;
+        // The rows taken and the NUL after them; a section that filled up
+        // keeps the rows it took.
+        if (m_sectionBuffer && m_section.isOpen())
+            flushSection(1);
         result = static_cast<paReportSection&&>(m_section);
         break;
     case None:

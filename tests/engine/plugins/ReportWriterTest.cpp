@@ -401,31 +401,35 @@ TEST_F(ReportWriter, FileSinkEndsInTheNamedSection) {
     EXPECT_EQ(t.size, int64_t(t.text.size()) + 1); // with its NUL
 }
 
-// Rows that fill the file sink's buffer several times over, one as long as
-// a line may be among them, arrive whole and in order.
-TEST_F(ReportWriter, FileSinkKeepsEveryRowAcrossItsBuffer) {
-    paReportWriter w;
-    ASSERT_TRUE(w.open(&m_ctx, 1, true));
-    w.setColumnName(0, "V");
-    w.setColumnName(1, "W");
-    w.writeHeader();
-    std::string expected = "||000000FFFFFF||Clock,V,W\r\n";
-    const std::string wide(255, 'w');
-    for (int i = 0; i < 6000; ++i) {
-        const std::string v = "row " + std::to_string(i);
-        w.setTime(i);
-        w.setCell(0, v.c_str());
-        if (i % 7 == 0)
-            w.setCell(1, wide.c_str());
-        w.writeRow();
-        expected +=
-            "|@012323|@" + std::to_string(i) + ",\"" + v + "\",\"" + (i % 7 == 0 ? wide : " ") + "\"\r\n";
+// Rows that fill the file sink's or the section sink's buffer several times
+// over, one as long as a line may be among them, arrive whole and in order; a
+// section sized for one row grows on the way.
+TEST_F(ReportWriter, SinksKeepEveryRowAcrossTheirBuffers) {
+    for (bool toFile : {true, false}) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 1, toFile));
+        w.setColumnName(0, "V");
+        w.setColumnName(1, "W");
+        w.writeHeader();
+        std::string expected = "||000000FFFFFF||Clock,V,W\r\n";
+        const std::string wide(255, 'w');
+        for (int i = 0; i < 6000; ++i) {
+            const std::string v = "row " + std::to_string(i);
+            w.setTime(i);
+            w.setCell(0, v.c_str());
+            if (i % 7 == 0)
+                w.setCell(1, wide.c_str());
+            EXPECT_EQ(w.writeRow(), 1);
+            expected +=
+                "|@012323|@" + std::to_string(i) + ",\"" + v + "\",\"" + (i % 7 == 0 ? wide : " ") + "\"\r\n";
+        }
+        paReportSection s = w.finish();
+        ASSERT_TRUE(s.isOpen());
+        const SectionText t = readSection(m_name);
+        EXPECT_GT(t.text.size(), size_t(2 * 128 * 1024));
+        EXPECT_TRUE(t.text == expected)
+            << toFile << ": " << t.text.size() << " bytes, expected " << expected.size();
     }
-    paReportSection s = w.finish();
-    ASSERT_TRUE(s.isOpen());
-    const SectionText t = readSection(m_name);
-    EXPECT_GT(t.text.size(), size_t(3 * 64 * 1024));
-    EXPECT_TRUE(t.text == expected) << t.text.size() << " bytes, expected " << expected.size();
 }
 
 TEST_F(ReportWriter, SectionThatCannotBeCreatedFailsOpen) {
