@@ -12,6 +12,9 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // ---- paReportSection ----
 
@@ -193,6 +196,23 @@ bool plainWord(uint64_t x) {
             anyZero(x ^ (ones * '\\'))) == 0;
 }
 
+#ifdef __SSE2__
+// One bit a byte of the sixteen: set where the byte needs more than a copy
+// (the signed compare takes the bytes of UTF-8 sequences with the controls).
+unsigned specialBytes(__m128i v) {
+    const __m128i control = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))));
+}
+__m128i load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store16(char* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+#endif
+
 // Appends the quoted cell; false when it had to be cut to fit the line.
 bool putQuoted(LineOut& out, const char* cell, int length) {
     char* d = out.p + out.n;
@@ -202,6 +222,21 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     // Room for the text of the cell, its closing quote kept aside.
     const char* const stop = out.p + kLineText - 1;
     bool whole = true;
+#ifdef __SSE2__
+    if (length <= 16 && stop - d >= 16) {
+        // Most cells in one vector: the cell's storage holds sixteen bytes,
+        // those past its text are left out of the test and overwritten by
+        // what follows.
+        const __m128i v = load16(cell);
+        if ((specialBytes(v) & ((1u << length) - 1)) == 0) {
+            store16(d, v);
+            d += length;
+            *d++ = '"';
+            out.n = int(d - out.p);
+            return true;
+        }
+    }
+#endif
     if (length < 8 && stop - d >= 8) {
         // A short cell (most are a value of a few characters) in one word:
         // the cell's storage holds eight bytes, the bytes past its text are
@@ -218,6 +253,23 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
         }
     }
     for (int i = 0; i < length;) {
+#ifdef __SSE2__
+        if (i + 16 <= length && stop - d >= 16) {
+            const __m128i v = load16(cell + i);
+            if (specialBytes(v) == 0) {
+                store16(d, v);
+                d += 16;
+                i += 16;
+                continue;
+            }
+        }
+        if (i + 16 > length && length >= 16 && stop - d >= length - i &&
+            specialBytes(load16(cell + length - 16)) == 0) {
+            store16(d - (i - (length - 16)), load16(cell + length - 16));
+            d += length - i;
+            break;
+        }
+#endif
         uint64_t word;
         if (i + 8 <= length && stop - d >= 8 && (memcpy(&word, cell + i, 8), plainWord(word))) {
             memcpy(d, &word, 8);
