@@ -199,7 +199,7 @@ bool plainWord(uint64_t x) {
 #ifdef __SSE2__
 // One bit a byte of the sixteen: set where the byte needs more than a copy
 // (the signed compare takes the bytes of UTF-8 sequences with the controls).
-unsigned specialBytes(__m128i v) {
+unsigned nonPlainBytes(__m128i v) {
     const __m128i control = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
     const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
     const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
@@ -228,7 +228,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
         // those past its text are left out of the test and overwritten by
         // what follows.
         const __m128i v = load16(cell);
-        if ((specialBytes(v) & ((1u << length) - 1)) == 0) {
+        if ((nonPlainBytes(v) & ((1u << length) - 1)) == 0) {
             store16(d, v);
             d += length;
             *d++ = '"';
@@ -256,7 +256,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
 #ifdef __SSE2__
         if (i + 16 <= length && stop - d >= 16) {
             const __m128i v = load16(cell + i);
-            if (specialBytes(v) == 0) {
+            if (nonPlainBytes(v) == 0) {
                 store16(d, v);
                 d += 16;
                 i += 16;
@@ -264,7 +264,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             }
         }
         if (i + 16 > length && length >= 16 && stop - d >= length - i &&
-            specialBytes(load16(cell + length - 16)) == 0) {
+            nonPlainBytes(load16(cell + length - 16)) == 0) {
             store16(d - (i - (length - 16)), load16(cell + length - 16));
             d += length - i;
             break;

@@ -289,8 +289,8 @@ TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
             }
             w.writeRow();
         }
-        for (const std::string& piece : fakehost::reportPieces())
-            rows[withLength] += piece;
+        for (const std::string& line : fakehost::reportPieces())
+            rows[withLength] += line;
     }
     EXPECT_EQ(rows[1], rows[0]);
     EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
