@@ -12,6 +12,9 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // ---- paReportSection ----
 
@@ -193,6 +196,23 @@ bool plainWord(uint64_t x) {
             anyZero(x ^ (ones * '\\'))) == 0;
 }
 
+#ifdef __SSE2__
+// One bit a byte of the sixteen: set where the byte needs more than a copy
+// (the signed compare takes the bytes of UTF-8 sequences with the controls).
+unsigned nonPlainBytes(__m128i v) {
+    const __m128i control = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))));
+}
+__m128i load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store16(char* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+#endif
+
 // Appends the quoted cell; false when it had to be cut to fit the line.
 bool putQuoted(LineOut& out, const char* cell, int length) {
     char* d = out.p + out.n;
@@ -202,6 +222,21 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     // Room for the text of the cell, its closing quote kept aside.
     const char* const stop = out.p + kLineText - 1;
     bool whole = true;
+#ifdef __SSE2__
+    if (length <= 16 && stop - d >= 16) {
+        // Most cells in one vector: the cell's storage holds sixteen bytes,
+        // those past its text are left out of the test and overwritten by
+        // what follows.
+        const __m128i v = load16(cell);
+        if ((nonPlainBytes(v) & ((1u << length) - 1)) == 0) {
+            store16(d, v);
+            d += length;
+            *d++ = '"';
+            out.n = int(d - out.p);
+            return true;
+        }
+    }
+#endif
     if (length < 8 && stop - d >= 8) {
         // A short cell (most are a value of a few characters) in one word:
         // the cell's storage holds eight bytes, the bytes past its text are
@@ -218,12 +253,37 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
         }
     }
     for (int i = 0; i < length;) {
+#ifdef __SSE2__
+        if (i + 16 <= length && stop - d >= 16) {
+            const __m128i v = load16(cell + i);
+            if (nonPlainBytes(v) == 0) {
+                store16(d, v);
+                d += 16;
+                i += 16;
+                continue;
+            }
+        }
+        if (i + 16 > length && length >= 16 && stop - d >= length - i &&
+            nonPlainBytes(load16(cell + length - 16)) == 0) {
+            store16(d - (i - (length - 16)), load16(cell + length - 16));
+            d += length - i;
+            break;
+        }
+#endif
         uint64_t word;
         if (i + 8 <= length && stop - d >= 8 && (memcpy(&word, cell + i, 8), plainWord(word))) {
             memcpy(d, &word, 8);
             d += 8;
             i += 8;
             continue;
+        }
+        // The last bytes as the cell's last word, when it is plain: the bytes
+        // it shares with what went before were copied as they are.
+        if (i + 8 > length && length >= 8 && stop - d >= length - i &&
+            (memcpy(&word, cell + length - 8, 8), plainWord(word))) {
+            memcpy(d - (i - (length - 8)), &word, 8);
+            d += length - i;
+            break;
         }
         const uint8_t b = uint8_t(cell[i]);
         const uint8_t kind = kByteClass.of[b];
@@ -263,6 +323,24 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
 // copyTextField for a cell: most cells are a few characters, which one pass
 // copies faster than a length scan and a copy; a text that fills the cell is
 // cut as copyTextField cuts it.
+// A text of known length (below the cell's size) copied by words, never read
+// past its end.
+void copyShortCell(char* cell, const char* text, int length) {
+    if (length >= 8) {
+        int i = 0;
+        for (; i + 8 < length; i += 8)
+            memcpy(cell + i, text + i, 8);
+        memcpy(cell + length - 8, text + length - 8, 8);
+    } else if (length >= 4) {
+        memcpy(cell, text, 4);
+        memcpy(cell + length - 4, text + length - 4, 4);
+    } else {
+        for (int i = 0; i < length; ++i)
+            cell[i] = text[i];
+    }
+    cell[length] = 0;
+}
+
 int copyCell(char* cell, const char* text) {
     int n = 0;
     for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
@@ -399,13 +477,12 @@ paReportWriter::paReportWriter() {
 }
 
 paReportWriter::~paReportWriter() {
-    if (m_data)
-        munmap(m_data, size_t(m_capacity));
     if (m_fileFd >= 0) {
         ::close(m_fileFd);
         unlink(m_path);
     }
     free(m_fileBuffer);
+    free(m_sectionBuffer);
     free(m_cells);
     free(m_names);
     delete m_lanes;
@@ -460,15 +537,9 @@ bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile)
     return openSection(rows);
 }
 
-bool paReportWriter::mapSection(const char* name, int64_t size) {
-    if (!m_section.create(name, size))
+bool paReportWriter::createSection(int64_t size) {
+    if (!m_section.create(m_sectionName, size))
         return false;
-    void* p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_section.fd(), 0);
-    if (p == MAP_FAILED) {
-        m_section.close();
-        return false;
-    }
-    m_data = static_cast<char*>(p);
     m_capacity = size;
     return true;
 }
@@ -479,44 +550,59 @@ bool paReportWriter::openSection(int64_t rows) {
     if (rows > (int64_t(1) << 40))
         rows = int64_t(1) << 40;
     m_pos = 0;
+    m_sectionLength = 0;
     if (!m_context || !m_context->reportName[0])
         return false;
-    if (!mapSection(m_sectionName, (rows + 2) * 256) && !mapSection(m_sectionName, (rows + 8) * 64)) {
+    if (!m_sectionBuffer)
+        m_sectionBuffer = static_cast<char*>(malloc(kSectionBufferSize));
+    if (!m_sectionBuffer || (!createSection((rows + 2) * 256) && !createSection((rows + 8) * 64))) {
         m_sink = None;
         return false;
     }
     m_reserved = 0;
     if (!reserve(1)) {
-        munmap(m_data, size_t(m_capacity));
-        m_data = nullptr;
         m_section.close();
         m_sink = None;
         return false;
     }
-    m_data[0] = 0;
+    m_sectionBuffer[0] = 0;
+    return true;
+}
+
+bool paReportWriter::flushSection(int extra) {
+    // The section is written, not mapped: no page faults, no stores into
+    // pages that are not yet cached, and the buffer stays warm.
+    const char* p = m_sectionBuffer;
+    int64_t at = m_pos - m_sectionLength;
+    int64_t left = m_sectionLength + extra;
+    m_sectionLength = 0;
+    while (left > 0) {
+        const ssize_t n = pwrite(m_section.fd(), p, size_t(left), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_sectionFull = true;
+            return false;
+        }
+        p += n;
+        at += n;
+        left -= n;
+    }
     return true;
 }
 
 bool paReportWriter::reserve(int64_t upTo) {
-    // Shared memory is allocated as pages are touched; a full /dev/shm would
-    // then kill the process with SIGBUS. Reserve ahead in steps instead.
+    // Rows are taken only into reserved room, so that a full /dev/shm stops
+    // the report at a row rather than losing rows already taken.
     if (upTo <= m_reserved)
         return true;
-    int64_t target = m_reserved + (int64_t(1) << 20);
+    int64_t target = m_reserved + kSectionBufferSize;
     if (target < upTo)
         target = upTo;
     if (target > m_capacity)
         target = m_capacity;
     if (posix_fallocate(m_section.fd(), off_t(m_reserved), off_t(target - m_reserved)) != 0)
         return false;
-#ifdef MADV_POPULATE_WRITE
-    if (m_data) {
-        // Map the step's pages at once rather than fault them in row by row.
-        const int64_t page = sysconf(_SC_PAGESIZE);
-        const int64_t from = m_reserved & ~(page - 1);
-        madvise(m_data + from, size_t(target - from), MADV_POPULATE_WRITE);
-    }
-#endif
     m_reserved = target;
     return true;
 }
@@ -633,8 +719,16 @@ void paReportWriter::setTime(int64_t time) {
 bool paReportWriter::setColumnColour(int column, int pair) {
     if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
         return false;
-    m_columnPair[column] = pair;
-    m_rowCodesStale = true;
+    if (m_columnPair[column] != pair) {
+        m_columnPair[column] = pair;
+        if (m_rowCodesStale || column >= m_columnCount) {
+            m_rowCodesStale = true;
+        } else {
+            // Only the column's own two codes change.
+            m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
+            m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
+        }
+    }
     return true;
 }
 
@@ -642,6 +736,18 @@ bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
     m_cellLength[column] = copyCell(m_cells[column], text);
+    m_dirty |= uint64_t(1) << column;
+    m_rowPending = true;
+    return true;
+}
+
+bool paReportWriter::setCell(int column, const char* text, int length) {
+    if (length < 0 || length >= kCellSize - 1)
+        return setCell(column, text);
+    if (column < 0 || column >= m_columnCount || !text || !m_cells)
+        return false;
+    copyShortCell(m_cells[column], text, length);
+    m_cellLength[column] = length;
     m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;
@@ -695,10 +801,22 @@ int paReportWriter::writeRow() {
     if (m_rowCodesStale)
         refreshRowCodes();
     int result = 0;
-    if (m_sink == Section && !m_sectionFull && m_data && m_cells && m_pos + kLineSize <= m_reserved) {
-        // Room is held for the longest line: build it in place, its NUL included.
-        m_pos += buildRow(m_data + m_pos);
-        result = 1;
+    // Room for the longest line is held ahead, so that rows near the end of
+    // the room reserved take the buffer too; a refusal is the slow path's.
+    if (m_sink == Section && !m_sectionFull && m_pos + kLineSize > m_reserved &&
+        m_pos + kLineSize <= m_capacity)
+        reserve(m_pos + kLineSize);
+    if (m_sink == Section && !m_sectionFull && m_sectionBuffer && m_cells &&
+        m_pos + kLineSize <= m_reserved) {
+        // Room is held for the longest line: build it in the buffer, its NUL included.
+        if (m_sectionLength + kLineSize > kSectionBufferSize && !flushSection(0)) {
+            result = 0;
+        } else {
+            const int n = buildRow(m_sectionBuffer + m_sectionLength);
+            m_sectionLength += n;
+            m_pos += n;
+            result = 1;
+        }
     } else if (m_sink == File && m_fileBuffer && m_cells) {
         // Built in the file buffer, which keeps room for the longest line.
         if (m_fileLength + kLineSize > kFileBufferSize && !flushFile()) {
@@ -729,7 +847,7 @@ int paReportWriter::deliver(const char* line, int length) {
     case File:
         return appendToFile(line, length) ? 1 : 0;
     case Section: {
-        if (m_sectionFull || !m_data)
+        if (m_sectionFull || !m_sectionBuffer)
             return 0;
         const int64_t need = m_pos + length + 1;
         if (need > m_capacity) {
@@ -737,23 +855,23 @@ int paReportWriter::deliver(const char* line, int length) {
             int64_t grown = m_capacity * 2;
             if (grown < need)
                 grown = need;
-            void* p = MAP_FAILED;
-            if (ftruncate(m_section.fd(), off_t(grown)) == 0)
-                p = mremap(m_data, size_t(m_capacity), size_t(grown), MREMAP_MAYMOVE);
-            if (p == MAP_FAILED) {
+            if (ftruncate(m_section.fd(), off_t(grown)) != 0) {
                 m_sectionFull = true;
                 return 0;
             }
-            m_data = static_cast<char*>(p);
             m_capacity = grown;
         }
         if (!reserve(need)) {
             m_sectionFull = true;
             return 0;
         }
-        memcpy(m_data + m_pos, line, size_t(length));
+        // A line is at most kLineSize bytes, well inside the buffer.
+        if (m_sectionLength + length + 1 > kSectionBufferSize && !flushSection(0))
+            return 0;
+        memcpy(m_sectionBuffer + m_sectionLength, line, size_t(length));
+        m_sectionLength += length;
         m_pos += length;
-        m_data[m_pos] = 0;
+        m_sectionBuffer[m_sectionLength] = 0;
         return 1;
     }
     case None:
@@ -789,9 +907,10 @@ paReportSection paReportWriter::finish() {
         break;
     }
     case Section:
-        if (m_data)
-            munmap(m_data, size_t(m_capacity));
-        m_data = nullptr;
+        // The rows taken and the NUL after them; a section that filled up
+        // keeps the rows it took.
+        if (m_sectionBuffer && m_section.isOpen())
+            flushSection(1);
         result = static_cast<paReportSection&&>(m_section);
         break;
     case None:

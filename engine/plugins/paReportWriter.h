@@ -54,11 +54,14 @@ public:
     void setTime(int64_t time);
     bool setColumnColour(int column, int pair);
     bool setCell(int column, const char* text);
+    // The same for a text whose length is known: `length` bytes without a NUL,
+    // text[length] its NUL.
+    bool setCell(int column, const char* text, int length);
     int writeRow();
     // Drops the row being built (a report stopped before it is complete).
     void discardRow();
     // Writes a pending row and ends the sink; returns the section (none for the
-    // callback sink). The section's view is unmapped, its handle stays open.
+    // callback sink), its handle open.
     paReportSection finish();
 
     // --- lanes: rows of up to four decode lanes, merged in time order ---
@@ -106,7 +109,9 @@ public:
 private:
     enum Sink { None, Section, File, Callback };
     bool openSection(int64_t rows);
-    bool mapSection(const char* name, int64_t size);
+    bool createSection(int64_t size);
+    // Writes the buffered rows and `extra` bytes after them (the NUL) into the section.
+    bool flushSection(int extra);
     bool openFile();
     bool appendToFile(const char* line, int length);
     bool flushFile();
@@ -122,7 +127,10 @@ private:
 
     DecodeDataSetting* m_context = nullptr;
     Sink m_sink = None;
-    char* m_data = nullptr; // mapped section
+    // Rows bound for the section gather here; m_pos counts them too.
+    static constexpr int kSectionBufferSize = 128 * 1024;
+    char* m_sectionBuffer = nullptr;
+    int m_sectionLength = 0;
     int64_t m_pos = 0;
     int64_t m_capacity = 0;
     int64_t m_reserved = 0; // bytes of the section backed by allocated memory

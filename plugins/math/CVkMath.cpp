@@ -554,18 +554,23 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         const uint32_t status = code(i);
         int pair;
         const char* cell;
+        int length;
         if (status & kStatusDivisionByZero) {
             pair = 4;
             cell = "Error: Divided by 0.";
+            length = int(sizeof "Error: Divided by 0.") - 1;
         } else if (status & kStatusOverflow) {
             pair = 3;
             cell = "Warning: Overflow.";
+            length = int(sizeof "Warning: Overflow.") - 1;
         } else if (status & kStatusUnderflow) {
             pair = 3;
             cell = "Warning: Underflow.";
+            length = int(sizeof "Warning: Underflow.") - 1;
         } else if (status & kStatusValid) {
             pair = status & kStatusConditionMet ? 1 : 0;
-            formatValue(uint64_t(code(i + 1)) << 32 | code(i + 2), int(status & 0xFFFFFF), radix, value);
+            length =
+                formatValue(uint64_t(code(i + 1)) << 32 | code(i + 2), int(status & 0xFFFFFF), radix, value);
             cell = value;
         } else {
             continue;
@@ -573,7 +578,7 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         w->setTime(at);
         if (pair != columnPair)
             w->setColumnColour(0, columnPair = pair);
-        w->setCell(0, cell);
+        w->setCell(0, cell, length);
         w->writeRow();
     }
     w->setColumnColour(0, 2);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace pwm;
 
@@ -100,6 +102,62 @@ void frequencyText(char* text, size_t size, double f, const char* prefix) {
     else
         fixedCell(text + lead, size - lead, f, 3, " Hz");
 }
+
+// The frequency, period and one-period RPM texts of a row depend on its
+// frequency alone, and a capture holds few frequencies: each is formatted
+// once. Direct-mapped by the frequency; a text too long for its slot is
+// formatted every time.
+class RowTextCache {
+public:
+    struct Texts {
+        int64_t hertz = -1;
+        uint8_t frequencyLength, periodLength, rpmLength;
+        char frequency[20];
+        char period[20];
+        char rpm[20];
+    };
+    RowTextCache() : m_slots(new (std::nothrow) Texts[kSlots]) {}
+    // The texts of `hertz` (> 0), formatted on a miss; null without room.
+    const Texts* find(int64_t hertz, int unit) {
+        if (!m_slots)
+            return nullptr;
+        Texts& t = m_slots[(uint64_t(hertz) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (t.hertz == hertz)
+            return &t;
+        char cell[64];
+        const double period = 1.0 / double(hertz);
+        frequencyText(cell, sizeof cell, double(hertz), "");
+        if (!put(t.frequency, &t.frequencyLength, cell))
+            return nullptr;
+        if (unit == 1)
+            fixedCell(cell, sizeof cell, period * 1e3, 3, " ms");
+        else if (unit == 2)
+            fixedCell(cell, sizeof cell, period * 1e6, 3, " us");
+        else
+            fixedCell(cell, sizeof cell, period, hertz >= 1000 ? 6 : 3, " s");
+        if (!put(t.period, &t.periodLength, cell))
+            return nullptr;
+        // What the RPM cell shows when a single period makes the sum.
+        *putUnsigned(cell, uint64_t(60.0 / period + 0.5)) = 0;
+        if (!put(t.rpm, &t.rpmLength, cell))
+            return nullptr;
+        t.hertz = hertz;
+        return &t;
+    }
+
+private:
+    static constexpr int kSlotBits = 13;
+    static constexpr int kSlots = 1 << kSlotBits;
+    template <size_t N> static bool put(char (&slot)[N], uint8_t* length, const char* text) {
+        const size_t n = strlen(text);
+        if (n >= N)
+            return false;
+        memcpy(slot, text, n + 1);
+        *length = uint8_t(n);
+        return true;
+    }
+    std::unique_ptr<Texts[]> m_slots;
+};
 
 } // namespace
 
@@ -212,6 +270,8 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     double sum = 0;
     uint32_t first = kIdle;
     char cell[64];
+    RowTextCache cache;
+    bool plainColumns = false;
     const int64_t n = itemCount();
     paProgress progress(c, m_start, m_end, 1);
     if (m_end <= m_start)
@@ -230,9 +290,17 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             continue;
         const int64_t f = pwmHertz(first);
         const double period = f ? 1.0 / double(f) : 0.0;
-        for (int col : {0, 2, 3})
-            w->setColumnColour(col, kPlainPair);
-        if (f > 0) {
+        // These columns keep the plain pair once a row has set it.
+        if (!plainColumns) {
+            for (int col : {0, 2, 3})
+                w->setColumnColour(col, kPlainPair);
+            plainColumns = true;
+        }
+        const RowTextCache::Texts* texts = f > 0 ? cache.find(f, unit) : nullptr;
+        if (texts) {
+            w->setCell(0, texts->frequency, texts->frequencyLength);
+            w->setCell(2, texts->period, texts->periodLength);
+        } else if (f > 0) {
             frequencyText(cell, sizeof cell, double(f), "");
             w->setCell(0, cell);
             if (unit == 1)
@@ -249,7 +317,9 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             ++counted;
             sum += period;
             if (counted >= cycles) {
-                if (sum > 0) {
+                if (sum > 0 && texts && cycles == 1) {
+                    w->setCell(3, texts->rpm, texts->rpmLength);
+                } else if (sum > 0) {
                     *putUnsigned(cell, uint64_t(60.0 / sum + 0.5)) = 0;
                     w->setCell(3, cell);
                 }
@@ -266,9 +336,9 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             e[1] = char('0' + code % 100 / 10);
             e[2] = char('0' + code % 10);
             e[3] = 0;
+            w->setColumnColour(1, int(code / 10000));
+            w->setCell(1, cell, int(e + 3 - cell));
         }
-        w->setColumnColour(1, int(code / 10000));
-        w->setCell(1, cell);
         w->writeRow();
     }
 }

@@ -6,6 +6,7 @@
 #include "plugins/sgpio/VkSGPIO.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace sgpio;
 
@@ -14,6 +15,7 @@ namespace {
 // Bit j of a drive's three bits selects entry 2 * j + bit.
 const char* const kSgpioDriveTexts[6] = {"No Activity", "   Activity", "No locate",
                                          "   Locate",   "OK",          "Fail"};
+const int kSgpioDriveLengths[6] = {11, 11, 9, 9, 2, 4};
 
 void sgpioPair(paReportWriter* w, int pair, int colour) {
     w->setColourPair(pair, vqplugin::textColour(colour), vqplugin::backgroundColour(colour));
@@ -94,16 +96,19 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     auto fill = [&](int first, uint32_t bits) {
         for (int j = 0; j < 3; ++j) {
             const uint32_t b = (bits >> j) & 1;
-            w->setCell(first + j, kSgpioDriveTexts[2 * j + b]);
+            w->setCell(first + j, kSgpioDriveTexts[2 * j + b], kSgpioDriveLengths[2 * j + b]);
             colour(first + j, b ? 1 : clearPair);
         }
     };
     // The sixteen SLoad texts and the device texts' head, made once a pass:
     // no printf per row.
     char loadTexts[16][32];
-    for (uint32_t v = 0; v < 16; ++v)
+    int loadLengths[16];
+    for (uint32_t v = 0; v < 16; ++v) {
         vqplugin::formatValueAscii(context->displayFlags, v, context->displayRadix, 4, loadTexts[v],
                                    sizeof loadTexts[v]);
+        loadLengths[v] = int(strlen(loadTexts[v]));
+    }
     char device[32] = "Device ";
     const int32_t step = int32_t((n / 1000) * 4);
     for (int64_t i = 0; reportContinues(context, i, n); ++i) {
@@ -111,7 +116,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
             setProgressWord(context, int32_t(750 + i / step));
         const uint32_t code = codes.at(i);
         if ((code & kFrameStart) && outColumns)
-            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF]);
+            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
         if (!(code & kDrive))
             continue;
         w->setTime(positions.at(i));
@@ -127,7 +132,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         for (int k = 0; k < count; ++k)
             device[7 + k] = digits[count - 1 - k];
         device[7 + count] = 0;
-        w->setCell(deviceColumn, device);
+        w->setCell(deviceColumn, device, 7 + count);
         w->writeRow();
     }
 }

@@ -95,6 +95,11 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
     w.writeRow();
     w.setTime(7); // a row with no cell set: one quoted blank per column
     w.writeRow();
+    w.setColumnColour(1, 14); // one row in another pair, then back
+    w.setTime(9);
+    w.setCell(0, "x");
+    w.writeRow();
+    w.setColumnColour(1, 5);
     w.setTime(8);
     w.setCell(1, "pending");           // written by finish
     paReportSection held = w.finish(); // the owner keeps it open until the host reads
@@ -102,6 +107,7 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
     const size_t firstRow = text.find("\r\n") + 2;
     EXPECT_EQ(text.substr(firstRow), "|@0123CD|@-1234,\"say \\\"hi\\\".now\",\"a\\\\b\"\r\n"
                                      "|@0123CD|@7,\" \",\" \"\r\n"
+                                     "|@0123UV|@9,\"x\",\" \"\r\n"
                                      "|@0123CD|@8,\" \",\"pending\"\r\n");
 }
 
@@ -167,6 +173,13 @@ TEST_F(ReportWriter, RowBytesAreExact) {
         {13, "ABCDEFG", "|@012345UV|@13,\"ABCDEFG\",\"x\",\" \"\r\n"},
         {14, "abcdef\"", "|@012345UV|@14,\"abcdef\\\"\",\"x\",\" \"\r\n"},
         {15, "\xC3\xA9", "|@012345UV|@15,\"\xC3\xA9\",\"x\",\" \"\r\n"},
+        // A cell's last bytes in its last word, after a byte written otherwise.
+        {16, "a\"bcdefghij", "|@012345UV|@16,\"a\\\"bcdefghij\",\"x\",\" \"\r\n"},
+        {17, "\xC3\xA9xyzabcdefg", "|@012345UV|@17,\"\xC3\xA9xyzabcdefg\",\"x\",\" \"\r\n"},
+        {18, "abcdefghijk\\", "|@012345UV|@18,\"abcdefghijk\\\\\",\"x\",\" \"\r\n"},
+        {19, "0123456789abcdef", "|@012345UV|@19,\"0123456789abcdef\",\"x\",\" \"\r\n"},
+        {20, "0123456789abcde\"", "|@012345UV|@20,\"0123456789abcde\\\"\",\"x\",\" \"\r\n"},
+        {21, "\\0123456789abcdefghij", "|@012345UV|@21,\"\\\\0123456789abcdefghij\",\"x\",\" \"\r\n"},
         {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
         {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
         {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},
@@ -220,6 +233,7 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         {std::string(132, 'y') + "\xC3\xA9", std::string(132, 'y')},
         {std::string(131, 'y') + "\"", std::string(131, 'y') + "\\\""},
         {std::string(133, 'y'), std::string(133, 'y')},
+        {std::string(134, 'y'), std::string(133, 'y')},
     };
     for (const Case& c : cases) {
         paReportWriter w;
@@ -235,6 +249,51 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         ASSERT_EQ(fakehost::reportPieces().size(), 1u);
         EXPECT_EQ(fakehost::reportPieces()[0], head + seven + ",\"" + c.kept + "\"\r\n") << c.eighth.size();
     }
+}
+
+// A cell given with its length makes the row the same cell given alone makes,
+// over a longer cell before it too.
+TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const std::string texts[] = {"",
+                                 "a",
+                                 "abc",
+                                 "abcd",
+                                 "ab\"d\\fg",
+                                 "12.345 KHz",
+                                 "abcdefgh",
+                                 "abcdefghi",
+                                 "0123456789abcdef",
+                                 "0123456789abcdefg\x01",
+                                 "\xC3\xA9\xE2\x82\xAC and more plain text",
+                                 std::string(254, 'z'),
+                                 std::string(255, 'z'),
+                                 std::string(300, 'w') + "\xC3\xA9"};
+    std::string rows[2];
+    for (int withLength = 0; withLength < 2; ++withLength) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 1, false));
+        w.setColumnName(0, "A");
+        w.setColumnName(1, "B");
+        w.writeHeader();
+        fakehost::reportPieces().clear();
+        for (const std::string& t : texts) {
+            w.setTime(int64_t(t.size()));
+            w.setCell(0, std::string(40, 'L').c_str());
+            if (withLength) {
+                EXPECT_TRUE(w.setCell(0, t.c_str(), int(t.size())));
+                EXPECT_TRUE(w.setCell(1, t.c_str(), int(t.size())));
+            } else {
+                w.setCell(0, t.c_str());
+                w.setCell(1, t.c_str());
+            }
+            w.writeRow();
+        }
+        for (const std::string& line : fakehost::reportPieces())
+            rows[withLength] += line;
+    }
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
 }
 
 TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
@@ -345,31 +404,35 @@ TEST_F(ReportWriter, FileSinkEndsInTheNamedSection) {
     EXPECT_EQ(t.size, int64_t(t.text.size()) + 1); // with its NUL
 }
 
-// Rows that fill the file sink's buffer several times over, one as long as
-// a line may be among them, arrive whole and in order.
-TEST_F(ReportWriter, FileSinkKeepsEveryRowAcrossItsBuffer) {
-    paReportWriter w;
-    ASSERT_TRUE(w.open(&m_ctx, 1, true));
-    w.setColumnName(0, "V");
-    w.setColumnName(1, "W");
-    w.writeHeader();
-    std::string expected = "||000000FFFFFF||Clock,V,W\r\n";
-    const std::string wide(255, 'w');
-    for (int i = 0; i < 6000; ++i) {
-        const std::string v = "row " + std::to_string(i);
-        w.setTime(i);
-        w.setCell(0, v.c_str());
-        if (i % 7 == 0)
-            w.setCell(1, wide.c_str());
-        w.writeRow();
-        expected +=
-            "|@012323|@" + std::to_string(i) + ",\"" + v + "\",\"" + (i % 7 == 0 ? wide : " ") + "\"\r\n";
+// Rows that fill the file sink's or the section sink's buffer several times
+// over, one as long as a line may be among them, arrive whole and in order; a
+// section sized for one row grows on the way.
+TEST_F(ReportWriter, SinksKeepEveryRowAcrossTheirBuffers) {
+    for (bool toFile : {true, false}) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 1, toFile));
+        w.setColumnName(0, "V");
+        w.setColumnName(1, "W");
+        w.writeHeader();
+        std::string expected = "||000000FFFFFF||Clock,V,W\r\n";
+        const std::string wide(255, 'w');
+        for (int i = 0; i < 6000; ++i) {
+            const std::string v = "row " + std::to_string(i);
+            w.setTime(i);
+            w.setCell(0, v.c_str());
+            if (i % 7 == 0)
+                w.setCell(1, wide.c_str());
+            EXPECT_EQ(w.writeRow(), 1);
+            expected +=
+                "|@012323|@" + std::to_string(i) + ",\"" + v + "\",\"" + (i % 7 == 0 ? wide : " ") + "\"\r\n";
+        }
+        paReportSection s = w.finish();
+        ASSERT_TRUE(s.isOpen());
+        const SectionText t = readSection(m_name);
+        EXPECT_GT(t.text.size(), size_t(2 * 128 * 1024));
+        EXPECT_TRUE(t.text == expected)
+            << toFile << ": " << t.text.size() << " bytes, expected " << expected.size();
     }
-    paReportSection s = w.finish();
-    ASSERT_TRUE(s.isOpen());
-    const SectionText t = readSection(m_name);
-    EXPECT_GT(t.text.size(), size_t(3 * 64 * 1024));
-    EXPECT_TRUE(t.text == expected) << t.text.size() << " bytes, expected " << expected.size();
 }
 
 TEST_F(ReportWriter, SectionThatCannotBeCreatedFailsOpen) {
