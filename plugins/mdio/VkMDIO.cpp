@@ -61,8 +61,111 @@ struct ItemSink {
     }
 };
 
-inline int levelOf(const uint8_t* state, int channel) {
-    return (state[channel >> 3] >> (channel & 7)) & 1;
+// The indices of a batch's clock edges: an edge is a change of MDC to the
+// level it does not leave from (fall 1: to low).
+__attribute__((noinline)) int clockEdges(const uint8_t (*states)[16], int n, int byte, int shift, uint32_t fall,
+                                         uint32_t* lastLevel, int* edgeAt) {
+    uint32_t last = *lastLevel;
+    int edges = 0;
+    for (int k = 0; k < n; ++k) {
+        const uint32_t level = (states[k][byte] >> shift) & 1u;
+        edgeAt[edges] = k;
+        edges += int((level ^ last) & (level ^ fall));
+        last = level;
+    }
+    *lastLevel = last;
+    return edges;
+}
+
+// The frame being received: the preamble's ones, then the bits after it
+// (-1: none yet), checked once ST's and OP's bits are in and taken whole at
+// the last.
+struct FrameScan {
+    int ones = 0;
+    int64_t preamblePos = 0, lastOne = 0;
+    int nbits = -1, checkAt = kBitOP;
+    bool clause45 = false;
+    uint32_t bits = 0;
+    int64_t bitPos[kFrameBits];
+};
+
+struct BitLine {
+    int byte, shift;
+    int length; // the required preamble, 0: ended by a pause
+    int64_t maxGap;
+};
+
+// The data bits sampled at a batch's clock edges; prev is the change before
+// the batch.
+__attribute__((noinline)) void scanBits(FrameScan& f, const BitLine& line, const int* edgeAt, int edges,
+                                        const int64_t* at, const uint8_t (*states)[16], int64_t prev,
+                                        ItemSink& out) {
+    int ones = f.ones, nbits = f.nbits, checkAt = f.checkAt;
+    int64_t preamblePos = f.preamblePos, lastOne = f.lastOne;
+    uint32_t bits = f.bits;
+    bool clause45 = f.clause45;
+    int64_t* const bitPos = f.bitPos;
+    const int byte = line.byte, shift = line.shift, length = line.length;
+    const int64_t maxGap = line.maxGap;
+    auto restart = [&] {
+        ones = 0;
+        nbits = -1;
+        checkAt = kBitOP;
+        bits = 0;
+    };
+    for (int e = 0; e < edges; ++e) {
+        const int k = edgeAt[e];
+        const int64_t p = at[k];
+        const uint32_t b = (states[k][byte] >> shift) & 1u;
+        if (nbits >= 0) {
+            bitPos[nbits] = p;
+            bits = bits << 1 | b;
+            if (++nbits != checkAt)
+                continue;
+            if (nbits == kBitOP) {
+                if (bits >= 2) {
+                    restart(); // no start pattern
+                } else {
+                    clause45 = bits == 0;
+                    checkAt = kBitPort;
+                }
+            } else if (nbits == kBitPort) {
+                if (!clause45 && (bits & 3) % 3 == 0) {
+                    out.badOpcode(preamblePos, bitPos, bits);
+                    restart();
+                } else {
+                    checkAt = kFrameBits;
+                }
+            } else {
+                out.frame(preamblePos, bitPos, bits, clause45, p, k > 0 ? at[k - 1] : prev);
+                restart();
+            }
+        } else if (b) {
+            if (length <= 0 && ones >= 2 && p - lastOne > maxGap)
+                ones = 0;
+            if (ones == 0)
+                preamblePos = p;
+            ++ones;
+            lastOne = p;
+            if (length > 0 && ones == length)
+                nbits = 0;
+        } else if (ones > 0) {
+            if (length > 0) {
+                out.brokenPreamble(preamblePos, p, k > 0 ? at[k - 1] : prev);
+                restart();
+            } else {
+                bitPos[0] = p; // the first 0 is ST's first bit
+                nbits = 1;
+            }
+        }
+    }
+    f.ones = ones;
+    f.nbits = nbits;
+    f.checkAt = checkAt;
+    f.preamblePos = preamblePos;
+    f.lastOne = lastOne;
+    f.bits = bits;
+    f.clause45 = clause45;
 }
 
 } // namespace
@@ -98,32 +201,17 @@ void VkMDIO::decode(DecodeDataSetting* context) {
     addItem(start, code(kIdle, 0));
     ItemSink out{this, end};
 
-    const int mdcByte = mdc >> 3, mdcShift = mdc & 7;
-    const int dataByte = data >> 3, dataShift = data & 7;
-    // An edge is a change of MDC to the level it does not leave from.
     const uint32_t fall = falling ? 1u : 0u;
-    uint32_t lastMdc = (state[mdcByte] >> mdcShift) & 1u;
+    uint32_t lastMdc = (state[mdc >> 3] >> (mdc & 7)) & 1u;
     int64_t lastChange = start;
-
-    // The frame: the preamble's ones, then the bits after it (-1: none yet),
-    // checked once ST's and OP's bits are in and taken whole at the last.
-    int ones = 0;
-    int64_t preamblePos = 0, lastOne = 0;
-    int nbits = -1, checkAt = kBitOP;
-    bool clause45 = false;
-    uint32_t bits = 0;
-    int64_t bitPos[kFrameBits];
-    auto restart = [&] {
-        ones = 0;
-        nbits = -1;
-        checkAt = kBitOP;
-        bits = 0;
-    };
+    const BitLine line{data >> 3, data & 7, length, maxGap};
+    FrameScan frame;
 
     paProgress progress(context, start, end, 0);
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    int edgeAt[kBatch];
     for (;;) {
         const int n = cursor.nextChanges(at, states, kBatch);
         if (n <= 0)
@@ -132,57 +220,9 @@ void VkMDIO::decode(DecodeDataSetting* context) {
             out.put(lastChange, code(kIdle, 0)); // aborted: what was found stays
             return;
         }
-        for (int k = 0; k < n; ++k) {
-            const int64_t p = at[k];
-            const uint32_t level = (states[k][mdcByte] >> mdcShift) & 1u;
-            const uint32_t edge = (level ^ lastMdc) & (level ^ fall);
-            lastMdc = level;
-            if (edge) {
-                const uint32_t b = (states[k][dataByte] >> dataShift) & 1u;
-                if (nbits >= 0) {
-                    bitPos[nbits] = p;
-                    bits = bits << 1 | b;
-                    if (++nbits == checkAt) {
-                        if (nbits == kBitOP) {
-                            if (bits >= 2) {
-                                restart(); // no start pattern
-                            } else {
-                                clause45 = bits == 0;
-                                checkAt = kBitPort;
-                            }
-                        } else if (nbits == kBitPort) {
-                            if (!clause45 && (bits & 3) % 3 == 0) {
-                                out.badOpcode(preamblePos, bitPos, bits);
-                                restart();
-                            } else {
-                                checkAt = kFrameBits;
-                            }
-                        } else {
-                            out.frame(preamblePos, bitPos, bits, clause45, p, lastChange);
-                            restart();
-                        }
-                    }
-                } else if (b) {
-                    if (length <= 0 && ones >= 2 && p - lastOne > maxGap)
-                        ones = 0;
-                    if (ones == 0)
-                        preamblePos = p;
-                    ++ones;
-                    lastOne = p;
-                    if (length > 0 && ones == length)
-                        nbits = 0;
-                } else if (ones > 0) {
-                    if (length > 0) {
-                        out.brokenPreamble(preamblePos, p, lastChange);
-                        restart();
-                    } else {
-                        bitPos[0] = p; // the first 0 is ST's first bit
-                        nbits = 1;
-                    }
-                }
-            }
-            lastChange = p;
-        }
+        const int edges = clockEdges(states, n, mdc >> 3, mdc & 7, fall, &lastMdc, edgeAt);
+        scanBits(frame, line, edgeAt, edges, at, states, lastChange, out);
+        lastChange = at[n - 1];
     }
     progress.update(end);
     out.put(end, code(kIdle, 0));
