@@ -14,7 +14,15 @@ constexpr int64_t kPreamblePausePs = 20000000;
 
 // A frame's 32 bits after the preamble: ST 2, OP 2, port 5, device 5, TA 2,
 // data 16; the first bit of each field, counted from ST's first.
-enum FieldBit { kBitST = 0, kBitOP = 2, kBitPort = 4, kBitDev = 9, kBitTA = 14, kBitData = 16, kFrameBits = 32 };
+enum FieldBit {
+    kBitST = 0,
+    kBitOP = 2,
+    kBitPort = 4,
+    kBitDev = 9,
+    kBitTA = 14,
+    kBitData = 16,
+    kFrameBits = 32
+};
 
 // Items reach the arrays through here. A frame's end lies half a clock past
 // its last bit, which an uneven clock can put behind the next frame's first
@@ -46,8 +54,8 @@ struct ItemSink {
         put(bitPos[kBitST], code(kStart22, bits >> 2));
         put(bitPos[kBitOP], code(kOpcode, bits & 3, kErrorFlag));
     }
-    __attribute__((noinline)) void frame(int64_t preamblePos, const int64_t* bitPos, uint32_t bits, bool clause45,
-                                         int64_t p, int64_t prev) {
+    __attribute__((noinline)) void frame(int64_t preamblePos, const int64_t* bitPos, uint32_t bits,
+                                         bool clause45, int64_t p, int64_t prev) {
         const uint32_t c45 = clause45 ? kClause45Flag : 0;
         const uint32_t op = (bits >> 28) & 3;
         put(preamblePos, code(kPreamble, 0, c45));
@@ -63,8 +71,8 @@ struct ItemSink {
 
 // The indices of a batch's clock edges: an edge is a change of MDC to the
 // level it does not leave from (fall 1: to low).
-__attribute__((noinline)) int clockEdges(const uint8_t (*states)[16], int n, int byte, int shift, uint32_t fall,
-                                         uint32_t* lastLevel, int* edgeAt) {
+__attribute__((noinline)) int clockEdges(const uint8_t (*states)[16], int n, int byte, int shift,
+                                         uint32_t fall, uint32_t* lastLevel, int* edgeAt) {
     uint32_t last = *lastLevel;
     int edges = 0;
     for (int k = 0; k < n; ++k) {
