@@ -242,6 +242,24 @@ TEST_F(MdioDecode, RangeAndSettingsErrors) {
     EXPECT_LE(got.size(), 2u);
 }
 
+// Frames with ever longer preambles, so that the changes of the capture
+// fall into the decoder's batches at every offset: a frame whose last bit
+// comes first in a batch still ends half a clock past it.
+TEST_F(MdioDecode, FramesEndAlikeAtEveryBatchOffset) {
+    Bus bus;
+    MdioItems want{{0, code(kIdle, 0)}};
+    int b0 = 0;
+    for (int i = 0; i < 96; ++i) {
+        const int preamble = 32 + i;
+        const uint32_t data = uint32_t(0x1000 + i * 37);
+        bus.frame(i & 1, 2, i & 31, 1, data, preamble).idle(400);
+        frameItems(want, bus, b0, preamble, i & 1, 2, i & 31, 1, data);
+        b0 += preamble + 32;
+    }
+    want.push_back({bus.now() + 200, code(kIdle, 0)});
+    EXPECT_EQ(decode(bus), want);
+}
+
 namespace {
 
 const char* mdioOpName(bool c45, uint32_t op) {
