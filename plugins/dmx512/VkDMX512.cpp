@@ -203,7 +203,9 @@ bool VkDMX512::pass(int idle) {
 
     uint8_t state[16] = {};
     put(m_start, kUnknown);
-    cursor.readState(m_start, state);
+    // The walk starts at the range start: changes before it would give the
+    // first segments negative lengths.
+    cursor.seek(m_start, state);
     int level = (state[byte] >> shift) & 1;
     int64_t segStart = m_start;
 

@@ -513,8 +513,8 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
     };
     const auto caption = [&](int index, const char* english) {
         auto* label = new QLabel(sectionText(english), this);
-        if (layout.labelIds && layout.labelIds[index])
-            label->setObjectName(QStringLiteral("label%1").arg(layout.labelIds[index]));
+        if (const int id = layout.labelIds.at(index))
+            label->setObjectName(QStringLiteral("label%1").arg(id));
         return label;
     };
     const int channelCount = context && context->channelCount > 0 ? context->channelCount : 0;

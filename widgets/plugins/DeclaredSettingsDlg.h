@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -119,6 +120,18 @@ private:
     QGridLayout* m_leftColours = nullptr;
 };
 
+// A list of caption ids that knows its length, so that a list shorter than
+// the declaration's rows names the rest none rather than reading past it.
+struct LabelIdList {
+    const int* ids = nullptr;
+    int count = 0;
+    constexpr LabelIdList() = default;
+    constexpr LabelIdList(std::nullptr_t) {}
+    template <size_t N>
+    constexpr LabelIdList(const int (&list)[N]) : ids(list), count(int(N)) {}
+    int at(int index) const { return ids && index >= 0 && index < count ? ids[index] : 0; }
+};
+
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.
 struct SectionLayout {
     const char* captions[3]; // parameters, colours, range
@@ -126,8 +139,9 @@ struct SectionLayout {
     int iconColours[4];
     // A heading over the parameter rows; none when null.
     const char* channelCaption;
-    // "label<id>" of each setting's caption, by the setting's index; 0: unnamed.
-    const int* labelIds;
+    // "label<id>" of each setting's caption, by the setting's index; 0, or
+    // an index past the list: unnamed.
+    LabelIdList labelIds;
     int colourColumns; // colour rows side by side
     // The range ends' captions over their lists, side by side (else each left of its list).
     bool rangeOverLists;

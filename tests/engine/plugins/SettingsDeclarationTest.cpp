@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -250,6 +252,13 @@ TEST_F(DeclaredSettings, SectionedDialogLaysOutLoadsAndStores) {
         EXPECT_EQ(d.objectName(), QStringLiteral("DeclaredSections"));
         EXPECT_EQ(child<QLabel>(&d, "caption4019")->text(), QStringLiteral("Range"));
         EXPECT_EQ(child<QLabel>(&d, "label7002")->text(), QStringLiteral("Data"));
+        // Two ids for seven rows (the second row has no caption): the rows
+        // past them go unnamed.
+        QStringList named;
+        for (const QLabel* l : d.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^label"))))
+            named << l->objectName();
+        named.sort();
+        EXPECT_EQ(named, QStringList{QStringLiteral("label7002")});
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("note0")), nullptr);
         EXPECT_EQ(child<QPushButton>(&d, "ok")->text(), QStringLiteral("Confirm"));
         EXPECT_EQ(child<QComboBox>(&d, "data")->currentIndex(), -1);

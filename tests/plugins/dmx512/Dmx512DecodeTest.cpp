@@ -32,13 +32,19 @@ protected:
         fakehost::capture().tail = 0;
         fakehost::reportPieces().clear();
     }
-    // Decodes `line` with the given baud setting (0 detects).
-    std::vector<Item> decode(const Line& line, int32_t baud = 250000, int64_t sampleRate = kRate) {
+    // Decodes `line` with the given baud setting (0 detects), from cursor A
+    // at `from` when it is given.
+    std::vector<Item> decode(const Line& line, int32_t baud = 250000, int64_t sampleRate = kRate,
+                             int64_t from = -1) {
         line.install();
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
         m_ctx.sampleRate = sampleRate;
         m_ctx.settingWords[kWordBaud] = baud;
+        if (from >= 0) {
+            m_ctx.settingWords[kWordRange] = (m_ctx.settingWords[kWordRange] & ~0xF) | 2;
+            m_ctx.PositionTable[2] = uint64_t(from);
+        }
         m_count = m_dec.analysis(&m_ctx);
         std::vector<Item> out;
         for (int32_t i = 0; i < m_count; ++i)
@@ -114,6 +120,35 @@ TEST_F(Dmx512, DecodesBreakMabAndSlotsAroundTheirLimits) {
         want.push_back({lastMark + 400, kUnknown});
         want.push_back({line.now() - 1, kUnknown});
         EXPECT_EQ(decode(line), want);
+    }
+}
+
+// A range that starts inside the capture reads no change before its start:
+// the packet after it decodes as in the whole capture.
+TEST_F(Dmx512, ARangeFromCursorAReadsTheLineFromThere) {
+    Line line;
+    line.mark(400).packet({0x00, 0x11, 0x22});
+    const int64_t between = line.now() + 200;
+    line.mark(800).packet({0x00, 0x33, 0x44});
+    line.mark(400).space(40);
+    const std::vector<Item> whole = decode(line);
+    std::vector<Item> after;
+    for (const Item& i : whole)
+        if (i.at > between + 200 && i.code != kIdle && i.code != kMbb && i.code != kUnknown)
+            after.push_back(i);
+    ASSERT_GE(after.size(), 5u); // BREAK, MAB and three slots
+    for (int64_t from : {between, between + 37}) {
+        SCOPED_TRACE(from);
+        const std::vector<Item> part = decode(line, 250000, kRate, from);
+        ASSERT_FALSE(part.empty());
+        EXPECT_EQ(part.front().at, from);
+        std::vector<Item> got;
+        for (const Item& i : part) {
+            EXPECT_GE(i.at, from);
+            if (i.at > between + 200 && i.code != kIdle && i.code != kMbb && i.code != kUnknown)
+                got.push_back(i);
+        }
+        EXPECT_EQ(got, after);
     }
 }
 
