@@ -487,19 +487,27 @@ void cFlexRayDecoder::feedBits(int level, int64_t position, int64_t n) {
     byteEnd(level, position + bits(take), n - take);
 }
 
+// The byte-start sequence's second bit: low opens the byte's bits, high is
+// a byte-start error (false).
+inline bool cFlexRayDecoder::byteStartSecondBit(int level) {
+    if (level == 1) {
+        byteStartError(m_bssStart);
+        return false;
+    }
+    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+        append(m_bssStart, kBss);
+    m_sub = kBss;
+    m_bitCount = 0;
+    return true;
+}
+
 // feedBits without its calls: the byte-start sequence's second bit, the
 // bits and the byte's end in one pass.
 inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
     if (m_sub == 19) {
-        if (level == 1) {
-            byteStartError(m_bssStart);
+        if (!byteStartSecondBit(level))
             return;
-        }
-        if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-            (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
-            append(m_bssStart, kBss);
-        m_sub = kBss;
-        m_bitCount = 0;
         p += m_spb;
         n -= 1;
     } else if (m_sub == kDat && m_bitCount == 8) {
@@ -520,16 +528,8 @@ inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
 // a byte-start sequence.
 void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
     if (m_sub == 19) {
-        if (level == 1) {
-            byteStartError(m_bssStart);
-            return;
-        }
-        if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-            (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
-            append(m_bssStart, kBss);
-        m_sub = kBss;
-        m_bitCount = 0;
-        feedBits(0, p + bits(1), k - 1);
+        if (byteStartSecondBit(level))
+            feedBits(0, p + bits(1), k - 1);
         return;
     }
     byteDone(level, p, k);

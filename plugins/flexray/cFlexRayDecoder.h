@@ -188,6 +188,7 @@ private:
     void byteEnd(int level, int64_t position, int64_t n);
     void byteDone(int level, int64_t position, int64_t n);
     template <bool Gated> void walkRuns(const uint8_t* state);
+    inline bool byteStartSecondBit(int level);
     inline void feedRun(int level, int64_t position, int64_t n);
     void handleByte();
     void byteStartError(int64_t position);
