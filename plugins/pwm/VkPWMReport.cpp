@@ -92,6 +92,17 @@ void fixedCell(char* text, size_t size, double v, int decimals, const char* suff
     strcpy(end, suffix);
 }
 
+// A period's cell in the report's unit (1 ms, 2 us, else seconds, with six
+// decimals from 1 kHz up).
+void periodCell(char* text, size_t size, double period, int64_t hertz, int unit) {
+    if (unit == 1)
+        fixedCell(text, size, period * 1e3, 3, " ms");
+    else if (unit == 2)
+        fixedCell(text, size, period * 1e6, 3, " us");
+    else
+        fixedCell(text, size, period, hertz >= 1000 ? 6 : 3, " s");
+}
+
 void frequencyText(char* text, size_t size, double f, const char* prefix) {
     const size_t lead = strlen(prefix);
     memcpy(text, prefix, lead);
@@ -129,12 +140,7 @@ public:
         frequencyText(cell, sizeof cell, double(hertz), "");
         if (!put(t.frequency, &t.frequencyLength, cell))
             return nullptr;
-        if (unit == 1)
-            fixedCell(cell, sizeof cell, period * 1e3, 3, " ms");
-        else if (unit == 2)
-            fixedCell(cell, sizeof cell, period * 1e6, 3, " us");
-        else
-            fixedCell(cell, sizeof cell, period, hertz >= 1000 ? 6 : 3, " s");
+        periodCell(cell, sizeof cell, period, hertz, unit);
         if (!put(t.period, &t.periodLength, cell))
             return nullptr;
         // What the RPM cell shows when a single period makes the sum.
@@ -303,12 +309,7 @@ void VkPWM::writePwmReport(paReportWriter* w) {
         } else if (f > 0) {
             frequencyText(cell, sizeof cell, double(f), "");
             w->setCell(0, cell);
-            if (unit == 1)
-                fixedCell(cell, sizeof cell, period * 1e3, 3, " ms");
-            else if (unit == 2)
-                fixedCell(cell, sizeof cell, period * 1e6, 3, " us");
-            else
-                fixedCell(cell, sizeof cell, period, f >= 1000 ? 6 : 3, " s");
+            periodCell(cell, sizeof cell, period, f, unit);
             w->setCell(2, cell);
         }
         const uint32_t duty = first & 0xFF;
