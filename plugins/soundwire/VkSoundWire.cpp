@@ -227,6 +227,20 @@ bool VkSoundWire::decodeFrames() {
     int slot = 0, slotRow = 0, slotColumn = 0; // row and column of a decoded slot
     int parityCounter = 0, levelCount = 0, expectedParity = 0;
     bool firstParityWindow = true;
+    // A slot's level counts toward the parity a window's end gives the next
+    // control bit; the first window after a sync is only counted out.
+    const auto countParity = [&](int sampled, int frameSlots) {
+        ++parityCounter;
+        if (!firstParityWindow)
+            levelCount += sampled;
+        if (parityCounter >= frameSlots) {
+            if (!firstParityWindow)
+                expectedParity = levelCount & 1;
+            levelCount = 0;
+            parityCounter = 0;
+            firstParityWindow = false;
+        }
+    };
     uint32_t rowWord = 0;
     int rowBits = 0;
     bool decodedAny = false;
@@ -275,16 +289,7 @@ bool VkSoundWire::decodeFrames() {
             return;
         }
         const int frameSlots = m_rows * m_columns;
-        ++parityCounter;
-        if (!firstParityWindow)
-            levelCount += sampled;
-        if (parityCounter >= frameSlots) {
-            if (!firstParityWindow)
-                expectedParity = levelCount & 1;
-            levelCount = 0;
-            parityCounter = 0;
-            firstParityWindow = false;
-        }
+        countParity(sampled, frameSlots);
         if (skipping) {
             if (++slot >= frameSlots) {
                 slot = slotRow = slotColumn = 0;
@@ -439,16 +444,7 @@ bool VkSoundWire::decodeFrames() {
                     prevChange = p;
                     prevClock = lines.clockAt(k);
                     prevLevel = sampled;
-                    ++parityCounter;
-                    if (!firstParityWindow)
-                        levelCount += sampled;
-                    if (parityCounter >= frameSlots) {
-                        if (!firstParityWindow)
-                            expectedParity = levelCount & 1;
-                        levelCount = 0;
-                        parityCounter = 0;
-                        firstParityWindow = false;
-                    }
+                    countParity(sampled, frameSlots);
                     if (++slot >= frameSlots) {
                         slot = slotRow = slotColumn = 0;
                         skipping = false;
