@@ -239,6 +239,11 @@ TEST(MBusSampling, RunsRoundToWholePeriodsAndItemsSitAtTheirBits) {
          {{0, 9 * P + P / 2 - 1}, {1, 30 * P}},
          {{0, kIdle}, {1000, M | 0x00}, {1000 + 9 * P + P / 2 - 1 + P, kIdle}}},
         {"nine and a half bits are ten: a framing error", {{0, 9 * P + P / 2}, {1, 30 * P}}, {{0, kIdle}}},
+        // The first framing error keeps bits of three runs, the middle one
+        // 100 samples late; the second finds its start bit in that run.
+        {"a second framing error resynchronises inside the bits the first kept",
+         {{0, P}, {1, P}, {0, 3 * P + 100}, {1, 2 * P}, {0, 3 * P}, {1, P}, {0, P}, {1, 30 * P}},
+         {{0, kIdle}, {1000 + 7 * P + 100, M | 0xF4}, {1000 + 17 * P + 100, kIdle}}},
     };
     for (const RunCase& c : k) {
         Lines lines(double(kRate) / double(P)); // whole periods
