@@ -100,6 +100,10 @@ void VkMBus::decode(DecodeDataSetting* c) {
     }
     c->reserved252 = int32_t(m_period);
     m_divider.set(m_period > 0 ? m_period : 1);
+    // Exact for every capped length below 2^32.
+    m_reciprocal = m_period > 1 && (kMaxBits + 2) * m_period < (int64_t(1) << 32)
+                       ? ~uint64_t(0) / uint64_t(m_period) + 1
+                       : 0;
 
     push(0, kIdle);
     if (m_period > 0) {
@@ -138,7 +142,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
             ++b.runs;
             b.count += take;
             if (b.count >= charBits)
-                b = settle(b, to, line);
+                settle(b, to, line);
         };
         paProgress progress(c, start, end, 0);
         enum { kBatch = 256 };
@@ -156,7 +160,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 for (int i = 0; i < got;) {
                     i = scanLine(line, at, states, i, got, ch[0] >> 3, 1 << (ch[0] & 7), idle[0]);
                     if (line.buffer.count >= charBits)
-                        line.buffer = settle(line.buffer, at[i - 1], 0);
+                        settle(line.buffer, at[i - 1], 0);
                 }
                 b = line.buffer;
                 last[0] = line.last;
@@ -197,6 +201,10 @@ int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16]
     const int charBits = m_charBits;
     const int64_t half = m_period / 2;
     const paDivider divider = m_divider;
+    // A run longer than kMaxBits + 1 bits fills the buffer whatever its
+    // length, so lengths are capped there and divided by one multiply.
+    const int64_t cap = (kMaxBits + 1) * m_period;
+    const uint64_t reciprocal = m_reciprocal;
     int64_t* const runFrom = const_cast<int64_t*>(m_runFrom);
     int* const runBit = const_cast<int*>(m_runBit);
     while (i < got) {
@@ -211,7 +219,13 @@ int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16]
         if (count == 0 && value)
             continue; // idle before a start bit
         const int64_t length = to - from;
-        const int64_t q = length > 0 ? divider.quotient(length + half) : 0;
+        int64_t q;
+        if (reciprocal) {
+            const int64_t x = length < cap ? length + half : cap;
+            q = length > 0 ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : 0;
+        } else {
+            q = length > 0 ? divider.quotient(length + half) : 0;
+        }
         if (q <= 0)
             continue;
         const int room = kMaxBits - count;
@@ -235,18 +249,21 @@ int64_t VkMBus::bitPosition(int bit, int runs) const {
     return m_runFrom[j] + int64_t(bit - m_runBit[j]) * m_period;
 }
 
-__attribute__((noinline)) VkMBus::BitBuffer VkMBus::settle(BitBuffer b, int64_t now, int line) {
+__attribute__((noinline)) void VkMBus::settle(BitBuffer& b, int64_t now, int line) {
     while (b.count >= m_charBits) {
         if ((b.bits >> (m_charBits - 1)) & 1u) {
             character(b, now, line);
-            return {0, 0, 0};
+            b = {0, 0, 0};
+            return;
         }
         // Framing error: the next 1-to-0 step in the buffer becomes the start bit.
         int i = 1;
         while (i < b.count && !(((b.bits >> (i - 1)) & 1u) && !((b.bits >> i) & 1u)))
             ++i;
-        if (i >= b.count)
-            return {0, 0, 0};
+        if (i >= b.count) {
+            b = {0, 0, 0};
+            return;
+        }
         // The bits left each become a run of their own.
         int64_t at[kMaxBits];
         for (int k = i; k < b.count; ++k)
@@ -259,10 +276,9 @@ __attribute__((noinline)) VkMBus::BitBuffer VkMBus::settle(BitBuffer b, int64_t 
         }
         b.runs = b.count;
     }
-    return b;
 }
 
-void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
+inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
     const uint8_t raw = uint8_t(b.bits >> 1);
     const uint8_t value = m_msbFirst ? reversed(raw) : raw;
     int ones = __builtin_popcount(raw);
@@ -279,7 +295,7 @@ void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
     push(stopEnd, kIdle);
 }
 
-void VkMBus::push(int64_t position, uint32_t code) {
+inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32_t code) {
     if (m_pendCount > 0) {
         const int newest = (m_pendHead + m_pendCount - 1) & (kRing - 1);
         const bool newestIdle = m_pendCode[newest] == kIdle;

@@ -78,8 +78,8 @@ private:
     int scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
                  int mask, int idle) const;
     // A character's bits are complete: name it, or on a framing error move
-    // the start to the next 1-to-0 step; returns the bits left.
-    BitBuffer settle(BitBuffer b, int64_t now, int line);
+    // the start to the next 1-to-0 step; the bits left stay in `b`.
+    void settle(BitBuffer& b, int64_t now, int line);
     int64_t bitPosition(int bit, int runs) const;
     void character(const BitBuffer& b, int64_t now, int line);
     // The pending window in front of the result arrays.
@@ -90,6 +90,7 @@ private:
     mbus::MBusTelegram m_telegram;
     int64_t m_period = 0;
     paDivider m_divider;
+    uint64_t m_reciprocal = 0; // ceil(2^64 / period) where the capped lengths allow it, else 0
     const char* m_settingsError = nullptr;
     int m_charBits = 10; // C: start, 8 data, [parity,] stop
     int m_parity = 0;
