@@ -301,3 +301,34 @@ TEST(MBusSampling, BitPeriodFromSettingsOrEdgesAndTheCasesWithoutOne) {
     EXPECT_EQ(none.items[0].code, kIdle);
     EXPECT_EQ(none.error, nullptr);
 }
+
+// One sample per bit and a bit of 2*10^8 samples: runs are divided without
+// the multiply there, and the characters and their positions are the same.
+TEST(MBusSampling, ExtremeBitPeriodsSampleTheSameCharacters) {
+    struct Extreme {
+        uint32_t baud;
+        int64_t sampleRate;
+    };
+    for (const Extreme& e : {Extreme{1000, 1000}, Extreme{1, 200000000}}) {
+        Lines lines(e.baud, e.sampleRate);
+        lines.idle(0, 1);
+        lines.gap(0, 5);
+        lines.bytes(0, {0x10, 0x5B, 0xFE, 0x59, 0x16}, 0, 1);
+        lines.install();
+        const Decoded r = decodeLines({0, e.baud, 1, e.sampleRate});
+        const int64_t bit = e.sampleRate / e.baud;
+        EXPECT_EQ(r.period, bit) << e.baud;
+        EXPECT_EQ(characters(r), (std::vector<std::string>{hex(M | F(14) | 0x10), hex(M | F(10) | 0x5B),
+                                                           hex(M | F(9) | 0xFE), hex(M | F(6) | 0x59),
+                                                           hex(M | F(5) | 0x16)}))
+            << e.baud;
+        // Each character 11 bits after the one before, the first after 5 idle bits.
+        std::vector<int64_t> at;
+        for (const Item& i : r.items)
+            if (i.code != kIdle)
+                at.push_back(i.pos);
+        ASSERT_EQ(at.size(), 5u) << e.baud;
+        for (size_t k = 0; k < at.size(); ++k)
+            EXPECT_EQ(at[k], int64_t(5 + 11 * k) * bit) << e.baud << " character " << k;
+    }
+}
