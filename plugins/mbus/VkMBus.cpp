@@ -61,7 +61,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
     const int ch[2] = {channelOf(c, 0), channelOf(c, 1)};
     m_telegram.reset();
     m_settingsError = nullptr;
-    m_pendHead = m_pendCount = 0;
+    m_pendCount = 0;
     m_parity = parityMode(mode);
     m_charBits = m_parity ? 11 : 10;
     m_msbFirst = (mode & kModeMsbFirst) != 0;
@@ -297,7 +297,7 @@ inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
 
 inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32_t code) {
     if (m_pendCount > 0) {
-        const int newest = (m_pendHead + m_pendCount - 1) & (kRing - 1);
+        const int newest = m_pendCount - 1;
         const bool newestIdle = m_pendCode[newest] == kIdle;
         if (code == kIdle && newestIdle)
             return;
@@ -308,19 +308,28 @@ inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32
             return;
         }
     }
-    const int slot = (m_pendHead + m_pendCount) & (kRing - 1);
-    m_pendCode[slot] = code;
-    m_pendPos[slot] = position;
-    if (++m_pendCount == kWindow) {
-        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
-        m_pendHead = (m_pendHead + 1) & (kRing - 1);
-        --m_pendCount;
+    m_pendCode[m_pendCount] = code;
+    m_pendPos[m_pendCount] = position;
+    if (++m_pendCount == kPending)
+        emitBlock();
+}
+
+void VkMBus::emitBlock() {
+    appendItems(
+        positions, codes, kBlock, [this](int64_t i) { return m_pendPos[i]; },
+        [this](int64_t i) { return m_pendCode[i]; });
+    m_pendCount -= kBlock;
+    for (int k = 0; k < m_pendCount; ++k) {
+        m_pendPos[k] = m_pendPos[kBlock + k];
+        m_pendCode[k] = m_pendCode[kBlock + k];
     }
 }
 
 void VkMBus::relabelLongStart() {
-    for (int k = m_pendCount - 1; k >= 0; --k) {
-        uint32_t& code = m_pendCode[(m_pendHead + k) & (kRing - 1)];
+    // Only the items of the window are still open.
+    const int open = m_pendCount < kWindow - 1 ? m_pendCount : kWindow - 1;
+    for (int k = m_pendCount - 1; k >= m_pendCount - open; --k) {
+        uint32_t& code = m_pendCode[k];
         if (code != kIdle && fieldOf(code) == kFieldControlStart) {
             code = (code & ~0x00F00000u) | fieldCode(kFieldLongStart);
             return;
@@ -329,8 +338,8 @@ void VkMBus::relabelLongStart() {
 }
 
 void VkMBus::flush() {
-    for (; m_pendCount > 0; --m_pendCount) {
-        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
-        m_pendHead = (m_pendHead + 1) & (kRing - 1);
-    }
+    appendItems(
+        positions, codes, m_pendCount, [this](int64_t i) { return m_pendPos[i]; },
+        [this](int64_t i) { return m_pendCode[i]; });
+    m_pendCount = 0;
 }

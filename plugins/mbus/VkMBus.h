@@ -60,7 +60,9 @@ public:
     static int autoIdleLevel(DecodeDataSetting* context, int channel, int64_t start, int64_t end);
 
 private:
-    enum { kMaxBits = 25, kWindow = 20, kRing = 32 };
+    // kWindow - 1 items stay pending for the relabelling; kBlock go to the
+    // arrays at once.
+    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow };
 
     // The bit buffer: bit 0 the start bit, `runs` of them in the run arrays.
     struct BitBuffer {
@@ -85,6 +87,7 @@ private:
     // The pending window in front of the result arrays.
     void push(int64_t position, uint32_t code);
     void relabelLongStart();
+    void emitBlock();
     void flush();
 
     mbus::MBusTelegram m_telegram;
@@ -99,8 +102,8 @@ private:
     // and the number of its first bit; its bits follow a bit time apart.
     int64_t m_runFrom[kMaxBits];
     int m_runBit[kMaxBits];
-    // Pending codes and positions, a ring of kRing slots.
-    uint32_t m_pendCode[kRing];
-    int64_t m_pendPos[kRing];
-    int m_pendHead = 0, m_pendCount = 0;
+    // Pending codes and positions, the oldest first.
+    uint32_t m_pendCode[kPending];
+    int64_t m_pendPos[kPending];
+    int m_pendCount = 0;
 };

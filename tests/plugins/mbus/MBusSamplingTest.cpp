@@ -332,3 +332,30 @@ TEST(MBusSampling, ExtremeBitPeriodsSampleTheSameCharacters) {
             EXPECT_EQ(at[k], int64_t(5 + 11 * k) * bit) << e.baud << " character " << k;
     }
 }
+
+// The slave's 0x68 starts inside the master's last character, so its item
+// is dropped; the long frame its L then shows must not relabel the start of
+// a control frame that has left the window of open items.
+TEST(MBusSampling, AStartDroppedOnTwoLinesRelabelsNoClosedFrame) {
+    Lines l;
+    l.idle(0, 1);
+    l.idle(1, 1);
+    l.gap(0, 3);
+    const std::vector<uint8_t> control = {0x68, 0x03, 0x03, 0x68, 0x53, 0xFE, 0x51, 0xA2, 0x16};
+    l.bytes(0, control, 0, 1);
+    l.bytes(0, std::vector<uint8_t>(10, 0xE5), 0, 1);
+    const double d5 = l.now(0) + 6 * kBit; // the master's bit d5 of its last 0xE5
+    l.character(0, 0xE5);
+    l.gap(0, 1);
+    l.character(0, 0x00);
+    l.at(1, d5 + 1.2 * kBit);
+    l.character(1, 0x68);
+    l.at(1, d5 + 16 * kBit);
+    l.character(1, 0x10);
+    l.install();
+    const std::vector<std::string> got = characters(decodeLines({0, kBaud, 2}));
+    ASSERT_GE(got.size(), control.size());
+    const std::vector<std::string> head(got.begin(), got.begin() + 4);
+    EXPECT_EQ(head, (std::vector<std::string>{hex(M | F(13) | 0x68), hex(M | F(11) | 0x03),
+                                              hex(M | F(11) | 0x03), hex(M | F(13) | 0x68)}));
+}
