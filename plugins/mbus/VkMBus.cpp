@@ -194,7 +194,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
 }
 
 int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
-                     int mask, int idle) const {
+                     int mask, int idle) {
     uint32_t bits = s.buffer.bits;
     int count = s.buffer.count, runs = s.buffer.runs, level = s.level;
     int64_t last = s.last;
@@ -205,8 +205,8 @@ int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16]
     // length, so lengths are capped there and divided by one multiply.
     const int64_t cap = (kMaxBits + 1) * m_period;
     const uint64_t reciprocal = m_reciprocal;
-    int64_t* const runFrom = const_cast<int64_t*>(m_runFrom);
-    int* const runBit = const_cast<int*>(m_runBit);
+    int64_t* const runFrom = m_runFrom;
+    int* const runBit = m_runBit;
     while (i < got) {
         const int n = (states[i][byte] & mask) != 0;
         const int64_t to = at[i++];

@@ -64,7 +64,7 @@ private:
     // arrays at once.
     enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow };
 
-    // The bit buffer: bit 0 the start bit, `runs` of them in the run arrays.
+    // The bit buffer: bit 0 the start bit; its runs are in the run arrays.
     struct BitBuffer {
         uint32_t bits;
         int count, runs;
@@ -78,7 +78,7 @@ private:
     // Takes the changes [i, got) of one line until a character's bits are
     // complete; returns the index after the change that completed them.
     int scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
-                 int mask, int idle) const;
+                 int mask, int idle);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
