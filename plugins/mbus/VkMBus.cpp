@@ -61,9 +61,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
     const int ch[2] = {channelOf(c, 0), channelOf(c, 1)};
     m_telegram.reset();
     m_settingsError = nullptr;
-    m_pendHead = m_pendCount = 0;
-    m_count = 0;
-    m_bits = 0;
+    m_pendCount = 0;
     m_parity = parityMode(mode);
     m_charBits = m_parity ? 11 : 10;
     m_msbFirst = (mode & kModeMsbFirst) != 0;
@@ -102,6 +100,10 @@ void VkMBus::decode(DecodeDataSetting* c) {
     }
     c->reserved252 = int32_t(m_period);
     m_divider.set(m_period > 0 ? m_period : 1);
+    // Exact for every capped length below 2^32.
+    m_reciprocal = m_period > 1 && (kMaxBits + 2) * m_period < (int64_t(1) << 32)
+                       ? ~uint64_t(0) / uint64_t(m_period) + 1
+                       : 0;
 
     push(0, kIdle);
     if (m_period > 0) {
@@ -117,6 +119,31 @@ void VkMBus::decode(DecodeDataSetting* c) {
         int level[2] = {levelOf(state, ch[0]), levelOf(state, ch[1])};
         int64_t last[2] = {start, start};
         int active = 0;
+        // The bit buffer in locals; settle() takes it once a character is full.
+        BitBuffer b = {0, 0, 0};
+        const int charBits = m_charBits;
+        const int64_t half = m_period / 2;
+        const paDivider divider = m_divider;
+        int64_t* const runFrom = m_runFrom;
+        int* const runBit = m_runBit;
+        // One level run of the active line: [from, to) at bit value `value`.
+        auto run = [&](int64_t from, int64_t to, int value, int line) __attribute__((always_inline)) {
+            if (b.count == 0 && value == 1)
+                return; // idle before a start bit
+            const int64_t length = to - from;
+            const int64_t n = length > 0 ? divider.quotient(length + half) : 0;
+            if (n <= 0)
+                return;
+            const int room = kMaxBits - b.count;
+            const int take = n < room ? int(n) : room;
+            b.bits |= ((1u << take) - 1u) << b.count & (0u - uint32_t(value));
+            runFrom[b.runs] = from;
+            runBit[b.runs] = b.count;
+            ++b.runs;
+            b.count += take;
+            if (b.count >= charBits)
+                settle(b, to, line);
+        };
         paProgress progress(c, start, end, 0);
         enum { kBatch = 256 };
         int64_t at[kBatch];
@@ -129,14 +156,15 @@ void VkMBus::decode(DecodeDataSetting* c) {
             }
             if (!twoLines) {
                 // One line: every change the cursor reports is one of it.
-                for (int i = 0; i < got; ++i) {
-                    const int n0 = levelOf(states[i], ch[0]);
-                    if (n0 == level[0])
-                        continue;
-                    run(last[0], at[i], level[0] == idle[0] ? 1 : 0, 0);
-                    last[0] = at[i];
-                    level[0] = n0;
+                LineScan line{b, last[0], level[0]};
+                for (int i = 0; i < got;) {
+                    i = scanLine(line, at, states, i, got, ch[0] >> 3, 1 << (ch[0] & 7), idle[0]);
+                    if (line.buffer.count >= charBits)
+                        settle(line.buffer, at[i - 1], 0);
                 }
+                b = line.buffer;
+                last[0] = line.last;
+                level[0] = line.level;
                 continue;
             }
             for (int i = 0; i < got; ++i) {
@@ -145,7 +173,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 const bool moved0 = n0 != level[0], moved1 = n1 != level[1];
                 if (!moved0 && !moved1)
                     continue;
-                if (m_count == 0)
+                if (b.count == 0)
                     active = moved0 ? 0 : 1;
                 run(last[active], at[i], level[active] == idle[active] ? 1 : 0, active);
                 last[active] = at[i];
@@ -165,62 +193,111 @@ void VkMBus::decode(DecodeDataSetting* c) {
     flush();
 }
 
-inline void VkMBus::run(int64_t from, int64_t to, int value, int line) {
-    const int64_t length = to - from;
-    if (m_count == 0 && value == 1)
-        return; // idle before a start bit
-    const int64_t n = length > 0 ? m_divider.quotient(length + m_period / 2) : 0;
-    const int room = kMaxBits - m_count;
-    const int take = n < room ? int(n) : room;
-    if (value)
-        m_bits |= ((1u << take) - 1u) << m_count;
-    int64_t* at = m_bitAt + m_count;
-    for (int k = 0; k < take; ++k)
-        at[k] = from + k * m_period;
-    m_count += take;
-    while (m_count >= m_charBits) {
-        if ((m_bits >> (m_charBits - 1)) & 1u) {
-            character(to, line);
+int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
+                     int mask, int idle) {
+    uint32_t bits = s.buffer.bits;
+    int count = s.buffer.count, runs = s.buffer.runs, level = s.level;
+    int64_t last = s.last;
+    const int charBits = m_charBits;
+    const int64_t half = m_period / 2;
+    const paDivider divider = m_divider;
+    // A run longer than kMaxBits + 1 bits fills the buffer whatever its
+    // length, so lengths are capped there and divided by one multiply.
+    const int64_t cap = (kMaxBits + 1) * m_period;
+    const uint64_t reciprocal = m_reciprocal;
+    int64_t* const runFrom = m_runFrom;
+    int* const runBit = m_runBit;
+    while (i < got) {
+        const int n = (states[i][byte] & mask) != 0;
+        const int64_t to = at[i++];
+        if (n == level)
+            continue;
+        const int64_t from = last;
+        const int value = level == idle;
+        last = to;
+        level = n;
+        if (count == 0 && value)
+            continue; // idle before a start bit
+        const int64_t length = to - from;
+        int64_t q;
+        if (reciprocal) {
+            const int64_t x = length < cap ? length + half : cap;
+            q = length > 0 ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : 0;
+        } else {
+            q = length > 0 ? divider.quotient(length + half) : 0;
+        }
+        if (q <= 0)
+            continue;
+        const int room = kMaxBits - count;
+        const int take = q < room ? int(q) : room;
+        bits |= ((1u << take) - 1u) << count & (0u - uint32_t(value));
+        runFrom[runs] = from;
+        runBit[runs] = count;
+        ++runs;
+        count += take;
+        if (count >= charBits)
+            break;
+    }
+    s = {{bits, count, runs}, last, level};
+    return i;
+}
+
+int64_t VkMBus::bitPosition(int bit, int runs) const {
+    int j = runs - 1;
+    while (j > 0 && m_runBit[j] > bit)
+        --j;
+    return m_runFrom[j] + int64_t(bit - m_runBit[j]) * m_period;
+}
+
+__attribute__((noinline)) void VkMBus::settle(BitBuffer& b, int64_t now, int line) {
+    while (b.count >= m_charBits) {
+        if ((b.bits >> (m_charBits - 1)) & 1u) {
+            character(b, now, line);
+            b = {0, 0, 0};
             return;
         }
         // Framing error: the next 1-to-0 step in the buffer becomes the start bit.
         int i = 1;
-        while (i < m_count && !(((m_bits >> (i - 1)) & 1u) && !((m_bits >> i) & 1u)))
+        while (i < b.count && !(((b.bits >> (i - 1)) & 1u) && !((b.bits >> i) & 1u)))
             ++i;
-        if (i >= m_count) {
-            m_count = 0;
-            m_bits = 0;
+        if (i >= b.count) {
+            b = {0, 0, 0};
             return;
         }
-        m_bits >>= i;
-        for (int k = i; k < m_count; ++k)
-            m_bitAt[k - i] = m_bitAt[k];
-        m_count -= i;
+        // The bits left each become a run of their own.
+        int64_t at[kMaxBits];
+        for (int k = i; k < b.count; ++k)
+            at[k - i] = bitPosition(k, b.runs);
+        b.bits >>= i;
+        b.count -= i;
+        for (int k = 0; k < b.count; ++k) {
+            m_runFrom[k] = at[k];
+            m_runBit[k] = k;
+        }
+        b.runs = b.count;
     }
 }
 
-void VkMBus::character(int64_t now, int line) {
-    const uint8_t raw = uint8_t(m_bits >> 1);
+inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
+    const uint8_t raw = uint8_t(b.bits >> 1);
     const uint8_t value = m_msbFirst ? reversed(raw) : raw;
     int ones = __builtin_popcount(raw);
     if (m_parity)
-        ones += int((m_bits >> 9) & 1u);
+        ones += int((b.bits >> 9) & 1u);
     const bool parityWrong = m_parity && ((m_parity + ones) & 1);
     const uint32_t field = m_telegram.classify(value);
     if (m_telegram.becameLong())
         relabelLongStart();
     const uint32_t code =
         value | field | (parityWrong ? kParityError : 0u) | (line == 0 ? kMasterLine : kSlaveLine);
-    const int64_t stopEnd = m_count > m_charBits ? m_bitAt[m_charBits] : now;
-    push(m_bitAt[0], code);
+    const int64_t stopEnd = b.count > m_charBits ? bitPosition(m_charBits, b.runs) : now;
+    push(m_runFrom[0], code);
     push(stopEnd, kIdle);
-    m_count = 0;
-    m_bits = 0;
 }
 
-void VkMBus::push(int64_t position, uint32_t code) {
+inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32_t code) {
     if (m_pendCount > 0) {
-        const int newest = (m_pendHead + m_pendCount - 1) & (kRing - 1);
+        const int newest = m_pendCount - 1;
         const bool newestIdle = m_pendCode[newest] == kIdle;
         if (code == kIdle && newestIdle)
             return;
@@ -231,19 +308,28 @@ void VkMBus::push(int64_t position, uint32_t code) {
             return;
         }
     }
-    const int slot = (m_pendHead + m_pendCount) & (kRing - 1);
-    m_pendCode[slot] = code;
-    m_pendPos[slot] = position;
-    if (++m_pendCount == kWindow) {
-        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
-        m_pendHead = (m_pendHead + 1) & (kRing - 1);
-        --m_pendCount;
+    m_pendCode[m_pendCount] = code;
+    m_pendPos[m_pendCount] = position;
+    if (++m_pendCount == kPending)
+        emitBlock();
+}
+
+void VkMBus::emitBlock() {
+    appendItems(
+        positions, codes, kBlock, [this](int64_t i) { return m_pendPos[i]; },
+        [this](int64_t i) { return m_pendCode[i]; });
+    m_pendCount -= kBlock;
+    for (int k = 0; k < m_pendCount; ++k) {
+        m_pendPos[k] = m_pendPos[kBlock + k];
+        m_pendCode[k] = m_pendCode[kBlock + k];
     }
 }
 
 void VkMBus::relabelLongStart() {
-    for (int k = m_pendCount - 1; k >= 0; --k) {
-        uint32_t& code = m_pendCode[(m_pendHead + k) & (kRing - 1)];
+    // Only the items of the window are still open.
+    const int open = m_pendCount < kWindow - 1 ? m_pendCount : kWindow - 1;
+    for (int k = m_pendCount - 1; k >= m_pendCount - open; --k) {
+        uint32_t& code = m_pendCode[k];
         if (code != kIdle && fieldOf(code) == kFieldControlStart) {
             code = (code & ~0x00F00000u) | fieldCode(kFieldLongStart);
             return;
@@ -252,8 +338,8 @@ void VkMBus::relabelLongStart() {
 }
 
 void VkMBus::flush() {
-    for (; m_pendCount > 0; --m_pendCount) {
-        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
-        m_pendHead = (m_pendHead + 1) & (kRing - 1);
-    }
+    appendItems(
+        positions, codes, m_pendCount, [this](int64_t i) { return m_pendPos[i]; },
+        [this](int64_t i) { return m_pendCode[i]; });
+    m_pendCount = 0;
 }

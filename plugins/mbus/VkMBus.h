@@ -60,29 +60,50 @@ public:
     static int autoIdleLevel(DecodeDataSetting* context, int channel, int64_t start, int64_t end);
 
 private:
-    enum { kMaxBits = 25, kWindow = 20, kRing = 32 };
+    // kWindow - 1 items stay pending for the relabelling; kBlock go to the
+    // arrays at once.
+    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow };
 
-    // One level run of the active line: [from, to) at logic value `value`.
-    void run(int64_t from, int64_t to, int value, int line);
-    void character(int64_t now, int line);
+    // The bit buffer: bit 0 the start bit; its runs are in the run arrays.
+    struct BitBuffer {
+        uint32_t bits;
+        int count, runs;
+    };
+    // The bit buffer and the one line's level between batches.
+    struct LineScan {
+        BitBuffer buffer;
+        int64_t last;
+        int level;
+    };
+    // Takes the changes [i, got) of one line until a character's bits are
+    // complete; returns the index after the change that completed them.
+    int scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
+                 int mask, int idle);
+    // A character's bits are complete: name it, or on a framing error move
+    // the start to the next 1-to-0 step; the bits left stay in `b`.
+    void settle(BitBuffer& b, int64_t now, int line);
+    int64_t bitPosition(int bit, int runs) const;
+    void character(const BitBuffer& b, int64_t now, int line);
     // The pending window in front of the result arrays.
     void push(int64_t position, uint32_t code);
     void relabelLongStart();
+    void emitBlock();
     void flush();
 
     mbus::MBusTelegram m_telegram;
     int64_t m_period = 0;
     paDivider m_divider;
+    uint64_t m_reciprocal = 0; // ceil(2^64 / period) where the capped lengths allow it, else 0
     const char* m_settingsError = nullptr;
     int m_charBits = 10; // C: start, 8 data, [parity,] stop
     int m_parity = 0;
     bool m_msbFirst = false;
-    // The bit buffer: bit 0 the start bit, each with the position it begins at.
-    uint32_t m_bits = 0;
-    int m_count = 0;
-    int64_t m_bitAt[kMaxBits];
-    // Pending codes and positions, a ring of kRing slots.
-    uint32_t m_pendCode[kRing];
-    int64_t m_pendPos[kRing];
-    int m_pendHead = 0, m_pendCount = 0;
+    // The runs of the bit buffer (bit 0 the start bit): where each begins
+    // and the number of its first bit; its bits follow a bit time apart.
+    int64_t m_runFrom[kMaxBits];
+    int m_runBit[kMaxBits];
+    // Pending codes and positions, the oldest first.
+    uint32_t m_pendCode[kPending];
+    int64_t m_pendPos[kPending];
+    int m_pendCount = 0;
 };

@@ -239,6 +239,11 @@ TEST(MBusSampling, RunsRoundToWholePeriodsAndItemsSitAtTheirBits) {
          {{0, 9 * P + P / 2 - 1}, {1, 30 * P}},
          {{0, kIdle}, {1000, M | 0x00}, {1000 + 9 * P + P / 2 - 1 + P, kIdle}}},
         {"nine and a half bits are ten: a framing error", {{0, 9 * P + P / 2}, {1, 30 * P}}, {{0, kIdle}}},
+        // The first framing error keeps bits of three runs, the middle one
+        // 100 samples late; the second finds its start bit in that run.
+        {"a second framing error resynchronises inside the bits the first kept",
+         {{0, P}, {1, P}, {0, 3 * P + 100}, {1, 2 * P}, {0, 3 * P}, {1, P}, {0, P}, {1, 30 * P}},
+         {{0, kIdle}, {1000 + 7 * P + 100, M | 0xF4}, {1000 + 17 * P + 100, kIdle}}},
     };
     for (const RunCase& c : k) {
         Lines lines(double(kRate) / double(P)); // whole periods
@@ -295,4 +300,62 @@ TEST(MBusSampling, BitPeriodFromSettingsOrEdgesAndTheCasesWithoutOne) {
     ASSERT_EQ(none.items.size(), 1u);
     EXPECT_EQ(none.items[0].code, kIdle);
     EXPECT_EQ(none.error, nullptr);
+}
+
+// One sample per bit and a bit of 2*10^8 samples: runs are divided without
+// the multiply there, and the characters and their positions are the same.
+TEST(MBusSampling, ExtremeBitPeriodsSampleTheSameCharacters) {
+    struct Extreme {
+        uint32_t baud;
+        int64_t sampleRate;
+    };
+    for (const Extreme& e : {Extreme{1000, 1000}, Extreme{1, 200000000}}) {
+        Lines lines(e.baud, e.sampleRate);
+        lines.idle(0, 1);
+        lines.gap(0, 5);
+        lines.bytes(0, {0x10, 0x5B, 0xFE, 0x59, 0x16}, 0, 1);
+        lines.install();
+        const Decoded r = decodeLines({0, e.baud, 1, e.sampleRate});
+        const int64_t bit = e.sampleRate / e.baud;
+        EXPECT_EQ(r.period, bit) << e.baud;
+        EXPECT_EQ(characters(r), (std::vector<std::string>{hex(M | F(14) | 0x10), hex(M | F(10) | 0x5B),
+                                                           hex(M | F(9) | 0xFE), hex(M | F(6) | 0x59),
+                                                           hex(M | F(5) | 0x16)}))
+            << e.baud;
+        // Each character 11 bits after the one before, the first after 5 idle bits.
+        std::vector<int64_t> at;
+        for (const Item& i : r.items)
+            if (i.code != kIdle)
+                at.push_back(i.pos);
+        ASSERT_EQ(at.size(), 5u) << e.baud;
+        for (size_t k = 0; k < at.size(); ++k)
+            EXPECT_EQ(at[k], int64_t(5 + 11 * k) * bit) << e.baud << " character " << k;
+    }
+}
+
+// The slave's 0x68 starts inside the master's last character, so its item
+// is dropped; the long frame its L then shows must not relabel the start of
+// a control frame that has left the window of open items.
+TEST(MBusSampling, AStartDroppedOnTwoLinesRelabelsNoClosedFrame) {
+    Lines l;
+    l.idle(0, 1);
+    l.idle(1, 1);
+    l.gap(0, 3);
+    const std::vector<uint8_t> control = {0x68, 0x03, 0x03, 0x68, 0x53, 0xFE, 0x51, 0xA2, 0x16};
+    l.bytes(0, control, 0, 1);
+    l.bytes(0, std::vector<uint8_t>(10, 0xE5), 0, 1);
+    const double d5 = l.now(0) + 6 * kBit; // the master's bit d5 of its last 0xE5
+    l.character(0, 0xE5);
+    l.gap(0, 1);
+    l.character(0, 0x00);
+    l.at(1, d5 + 1.2 * kBit);
+    l.character(1, 0x68);
+    l.at(1, d5 + 16 * kBit);
+    l.character(1, 0x10);
+    l.install();
+    const std::vector<std::string> got = characters(decodeLines({0, kBaud, 2}));
+    ASSERT_GE(got.size(), control.size());
+    const std::vector<std::string> head(got.begin(), got.begin() + 4);
+    EXPECT_EQ(head, (std::vector<std::string>{hex(M | F(13) | 0x68), hex(M | F(11) | 0x03),
+                                              hex(M | F(11) | 0x03), hex(M | F(13) | 0x68)}));
 }
