@@ -536,9 +536,11 @@ uint8_t CCVkUnio::run() {
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
                 }
             }
-            if (!shortRuns) {
+            // The plain runs from the batch's next change, the walk's state
+            // taken in and back.
+            const auto plainRuns = [&](const uint8_t* table, int64_t tableSize) {
                 PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
-                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, nullptr, 0,
+                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, table, tableSize,
                               twiceHalf);
                 runStart = s.runStart;
                 prevRunStart = s.prevRunStart;
@@ -547,6 +549,9 @@ uint8_t CCVkUnio::run() {
                 h = s.h;
                 prev = s.prev;
                 batchAt = s.at;
+            };
+            if (!shortRuns) {
+                plainRuns(nullptr, 0);
             }
             // A byte or a MAK and SAK that a short run completes ends here, in
             // the batch, and the plain runs go on after it: the general step
@@ -559,16 +564,7 @@ uint8_t CCVkUnio::run() {
             // check looks for it).
             int ackFrom = -1;
             while (shortRuns) {
-                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
-                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
-                              halves.data(), shortRuns, twiceHalf);
-                runStart = s.runStart;
-                prevRunStart = s.prevRunStart;
-                p = s.p;
-                w = s.w;
-                h = s.h;
-                prev = s.prev;
-                batchAt = s.at;
+                plainRuns(halves.data(), shortRuns);
                 if (batchAt == batchCount)
                     break;
                 const int64_t q = batchPos[batchAt];
