@@ -512,107 +512,81 @@ bool VkJ1850::decodeVpw() {
     // SOF and EOD above 163 up to 239, EOF (passive) and break (active) above
     // 239; other nominal times scale them. Comparator interfaces stretch
     // active pulses by tens of microseconds, which +-10 % cannot take.
-    const Window shortPulse = window(kT1, 34.0 / 64, 96.0 / 64, true),
-                 longPulse = window(kT2, 96.0 / 128, 163.0 / 128, true),
-                 sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true),
-                 brk = window(kT5, 239.0 / 300, kNoEnd, true), eof = window(kT4, 239.0 / 280, kNoEnd, true);
-    const int64_t sEof = samples(kT4), sIfs = samples(kT6);
+    m_short = window(kT1, 34.0 / 64, 96.0 / 64, true);
+    m_long = window(kT2, 96.0 / 128, 163.0 / 128, true);
+    m_sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true);
+    m_brk = window(kT5, 239.0 / 300, kNoEnd, true);
+    m_eof = window(kT4, 239.0 / 280, kNoEnd, true);
+    const Window shortPulse = m_short, longPulse = m_long, sofEod = m_sofEod, brk = m_brk, eof = m_eof;
+    const int64_t sEof = m_sEof = samples(kT4), sIfs = m_sIfs = samples(kT6);
     // Edges bounce through the interface: pulses under 5 us are none.
     const int64_t glitch = int64_t(std::ceil(double(m_rate) * kVpwGlitchUs / 1000000.0));
     int D = startLevel();
     int64_t F = m_start;
-    bool crcInIfr = false;
+    m_crcInIfr = false;
     addItem(m_start, kIdle);
-    m_glitch = glitch;
-    const bool ran = walkTransitions(D, [&](int64_t p, int L) {
+    const int64_t end = m_end;
+    // A data bit inline; whatever else a pulse may be goes out of line.
+    auto step = [&](int64_t p, int L) {
+        // Bitwise, not short-circuit: a data bit's value must not become a branch.
+        auto in = [](const Window& w, int64_t n) { return int(n >= w.lo) & int(n <= w.hi); };
         const int64_t d = p - F;
-        if (D == 1) {
-            // An active pulse ended. A break is taken in any frame state.
-            if (brk.holds(d)) {
-                flushOpenFrame();
-                addItem(F, kBreak);
-                addItem(p, kEof);
-                m_pendingIfs = p + sEof;
-                m_pendingIdle = true;
-                m_idleFrom = p + sIfs;
-                m_data.clear();
-                m_ifr.clear();
-                m_frameBytes = 0;
-                m_frameState = 0;
-            }
-            switch (m_frameState) {
-            case 0:
-                if (sofEod.holds(d)) {
-                    addIdleBefore(F);
-                    addItem(F, kSof);
-                    m_frameState = 1;
-                    m_frameBytes = 0;
-                }
-                break;
-            case 1:
-                if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 1))
-                    breakFrame(m_data, kDataByte, p);
-                break;
-            case 3:
-                if (shortPulse.holds(d) || longPulse.holds(d)) {
-                    const int nb = shortPulse.holds(d) ? 1 : 0;
-                    crcInIfr = nb == m_nbWithCrc;
-                    addItem(F, kNb + uint32_t(nb));
-                    m_frameState = 4;
-                    m_pendingIdle = false;
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-                break;
-            case 4:
-                if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 1))
-                    breakFrame(m_ifr, kIfrByte, p);
-                break;
-            default:
-                break;
-            }
-        } else if (m_frameState == 1) {
-            // A passive pulse ended inside the data.
-            if (eof.holds(d)) {
-                m_frameState = 0;
-                if (m_data.wholeBytes() && m_data.total <= 96) {
-                    closeBlock(m_data, kDataByte);
-                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-            } else if (sofEod.holds(d)) {
-                if (m_data.wholeBytes() && m_data.bytes() <= 12) {
-                    m_frameBytes += m_data.bytes();
-                    closeBlock(m_data, kDataByte);
-                    addItem(F, kEod);
-                    m_frameState = 3;
-                    m_pendingIdle = false;
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-            } else if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 0)) {
-                breakFrame(m_data, kDataByte, p);
-            }
-        } else if (m_frameState == 4) {
-            if (eof.holds(d)) {
-                m_frameState = 0;
-                if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
-                    closeIfr(crcInIfr);
-                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
-                } else {
-                    breakFrame(m_ifr, kIfrByte, p);
-                }
-            } else if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 0)) {
-                breakFrame(m_ifr, kIfrByte, p);
-            }
+        const int state = m_frameState;
+        const int s = in(shortPulse, d), bit = s | in(longPulse, d);
+        const int other = D == 1 ? in(brk, d) : in(eof, d) | in(sofEod, d);
+        if (__builtin_expect((int(state == 1) | int(state == 4)) & bit & (other ^ 1), 1)) {
+            (state == 1 ? m_data : m_ifr).push(F, s ^ D ^ 1);
+            m_pendingIdle = false;
+        } else {
+            vpwPulse(F, p, D);
         }
-        if (p <= m_end) {
+        if (p <= end) {
             F = p;
             D = L;
         }
-    });
-    m_glitch = 0;
+    };
+    const int byte = m_byte, shift = m_shift, invert = m_invert;
+    paProgress progress(m_context, m_start, m_end, 0);
+    enum { kBatch = 256 };
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    // With a glitch length, each transition waits for the next one: a pulse
+    // shorter than `glitch` takes both of its edges away.
+    bool held = false;
+    int64_t heldAt = 0;
+    int heldLevel = 0, level = D;
+    bool ran = true;
+    for (int got; ran && (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+        for (int i = 0; i < got; ++i) {
+            if (!progress.update(at[i])) {
+                m_data.clear();
+                m_ifr.clear();
+                ran = false;
+                break;
+            }
+            const int next = ((states[i][byte] >> shift) & 1) ^ invert;
+            if (next == level)
+                continue;
+            level = next;
+            int64_t p = at[i];
+            int l = next;
+            if (glitch > 0) {
+                if (held && p - heldAt < glitch) {
+                    held = false;
+                    continue;
+                }
+                std::swap(p, heldAt);
+                std::swap(l, heldLevel);
+                const bool had = held;
+                held = true;
+                if (!had)
+                    continue;
+            }
+            step(p, l);
+        }
+    }
+    if (ran && held)
+        step(heldAt, heldLevel);
     if (!ran)
         return false;
     if (m_frameState == 1 || m_frameState == 4) {
@@ -630,7 +604,7 @@ bool VkJ1850::decodeVpw() {
                 addItem(F, kIdle);
             }
         } else if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
-            closeIfr(crcInIfr);
+            closeIfr(m_crcInIfr);
             endOfFrame(F, F + sEof, F + sIfs);
         } else {
             flushError(m_ifr, kIfrByte);
@@ -641,6 +615,91 @@ bool VkJ1850::decodeVpw() {
     m_data.clear();
     m_ifr.clear();
     return true;
+}
+
+void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
+    const int64_t d = p - F;
+    if (D == 1) {
+        // An active pulse ended. A break is taken in any frame state.
+        if (m_brk.holds(d)) {
+            flushOpenFrame();
+            addItem(F, kBreak);
+            addItem(p, kEof);
+            m_pendingIfs = p + m_sEof;
+            m_pendingIdle = true;
+            m_idleFrom = p + m_sIfs;
+            m_data.clear();
+            m_ifr.clear();
+            m_frameBytes = 0;
+            m_frameState = 0;
+        }
+        switch (m_frameState) {
+        case 0:
+            if (m_sofEod.holds(d)) {
+                addIdleBefore(F);
+                addItem(F, kSof);
+                m_frameState = 1;
+                m_frameBytes = 0;
+            }
+            break;
+        case 1:
+            if (!classifyVpwPulse(m_data, m_short, m_long, d, F, 1))
+                breakFrame(m_data, kDataByte, p);
+            break;
+        case 3:
+            if (m_short.holds(d) || m_long.holds(d)) {
+                const int nb = m_short.holds(d) ? 1 : 0;
+                m_crcInIfr = nb == m_nbWithCrc;
+                addItem(F, kNb + uint32_t(nb));
+                m_frameState = 4;
+                m_pendingIdle = false;
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+            break;
+        case 4:
+            if (!classifyVpwPulse(m_ifr, m_short, m_long, d, F, 1))
+                breakFrame(m_ifr, kIfrByte, p);
+            break;
+        default:
+            break;
+        }
+    } else if (m_frameState == 1) {
+        // A passive pulse ended inside the data.
+        if (m_eof.holds(d)) {
+            m_frameState = 0;
+            if (m_data.wholeBytes() && m_data.total <= 96) {
+                closeBlock(m_data, kDataByte);
+                endOfFrame(F, std::min(F + m_sEof, p), std::min(F + m_sIfs, p));
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+        } else if (m_sofEod.holds(d)) {
+            if (m_data.wholeBytes() && m_data.bytes() <= 12) {
+                m_frameBytes += m_data.bytes();
+                closeBlock(m_data, kDataByte);
+                addItem(F, kEod);
+                m_frameState = 3;
+                m_pendingIdle = false;
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+        } else if (!classifyVpwPulse(m_data, m_short, m_long, d, F, 0)) {
+            breakFrame(m_data, kDataByte, p);
+        }
+    } else if (m_frameState == 4) {
+        if (m_eof.holds(d)) {
+            m_frameState = 0;
+            if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
+                closeIfr(m_crcInIfr);
+                endOfFrame(F, std::min(F + m_sEof, p), std::min(F + m_sIfs, p));
+            } else {
+                breakFrame(m_ifr, kIfrByte, p);
+            }
+        } else if (!classifyVpwPulse(m_ifr, m_short, m_long, d, F, 0)) {
+            breakFrame(m_ifr, kIfrByte, p);
+        }
+    }
 }
 
 void VkJ1850::closeIfr(bool withCrc) {
