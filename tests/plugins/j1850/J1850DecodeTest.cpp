@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct Item {
 };
 
 // Decodes the installed line; `opts` the option word, `manufacturer` the index.
-std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sampleRate = kRate) {
+std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sampleRate = kRate,
+                             const std::function<void(DecodeDataSetting&)>& tweak = nullptr) {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
@@ -37,6 +39,8 @@ std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sample
             ctx.settingWords[kWordTiming + i] = pwm[i];
     ctx.PositionTable[0] = uint64_t(fakehost::capture().tail + 1);
     ctx.captureEnd = fakehost::capture().tail + 1;
+    if (tweak)
+        tweak(ctx);
     VkJ1850 d;
     d.resetArrays();
     d.decodeRun(&ctx);
@@ -503,6 +507,37 @@ TEST(J1850Walks, BitListsStayBounded) {
     const std::vector<uint32_t> got = codesOf(decodeLine(0));
     ASSERT_EQ(got.size(), 1u + 1 + 11 + 1 + 1 + 1 + 1);
     EXPECT_EQ(got[14], kErrorFrame + (20000 - 96));
+}
+
+// A long-bit window stretched over the EOD or break window: the frame's
+// symbol still wins over the data bit.
+TEST(J1850Walks, FrameSymbolsBeforeAStretchedLongBit) {
+    struct Case {
+        const char* name;
+        int32_t longNs; // T2
+        int level;      // of the 300 us or 200 us pulse after the data
+        double us;
+        uint32_t want;
+    } const cases[] = {
+        {"EOD in the long window", 200000, 0, 200, kEod},
+        {"break in the long window", 256000, 1, 300, kBreak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.idleUs(500).vpwSof().vpwBytes({0x55}); // short pulses only, the last one active
+        if (c.level == 1)
+            line.vpwBit(0);
+        line.holdUs(c.level, c.us);
+        if (c.level == 0)
+            line.vpwNb(1);
+        line.idleUs(400);
+        line.install();
+        const std::vector<uint32_t> got = codesOf(decodeLine(0, 0, kRate, [&](DecodeDataSetting& ctx) {
+            ctx.settingWords[kWordTiming + kT2] = c.longNs;
+        }));
+        EXPECT_NE(std::find(got.begin(), got.end(), c.want), got.end()) << hexCodes(got);
+    }
 }
 
 // A sample rate of 0 times no pulse: one settings-error item, no division.
