@@ -526,16 +526,30 @@ bool VkJ1850::decodeVpw() {
     m_crcInIfr = false;
     addItem(m_start, kIdle);
     const int64_t end = m_end;
-    // A data bit inline; whatever else a pulse may be goes out of line.
+    // The lengths that are a plain data bit after each level: the short and
+    // long windows where they meet and no frame symbol of the level lies in
+    // them (none otherwise). Those bits are taken inline, all else out of line.
+    int64_t bitLo[2] = {-1, -1};
+    uint64_t bitSpan[2] = {0, 0};
+    const bool meet = shortPulse.lo <= shortPulse.hi && longPulse.lo <= longPulse.hi &&
+                      shortPulse.lo <= longPulse.lo && shortPulse.hi + 1 >= longPulse.lo;
+    const int64_t bitFirst = shortPulse.lo, bitLast = std::max(shortPulse.hi, longPulse.hi);
+    auto clear = [&](const Window& w) { return w.lo > w.hi || w.lo > bitLast || w.hi < bitFirst; };
+    if (meet && clear(eof) && clear(sofEod)) {
+        bitLo[0] = bitFirst;
+        bitSpan[0] = uint64_t(bitLast - bitFirst);
+    }
+    if (meet && clear(brk)) {
+        bitLo[1] = bitFirst;
+        bitSpan[1] = uint64_t(bitLast - bitFirst);
+    }
+    const int64_t shortLast = shortPulse.hi;
     auto step = [&](int64_t p, int L) {
-        // Bitwise, not short-circuit: a data bit's value must not become a branch.
-        auto in = [](const Window& w, int64_t n) { return int(n >= w.lo) & int(n <= w.hi); };
         const int64_t d = p - F;
         const int state = m_frameState;
-        const int s = in(shortPulse, d), bit = s | in(longPulse, d);
-        const int other = D == 1 ? in(brk, d) : in(eof, d) | in(sofEod, d);
-        if (__builtin_expect((int(state == 1) | int(state == 4)) & bit & (other ^ 1), 1)) {
-            (state == 1 ? m_data : m_ifr).push(F, s ^ D ^ 1);
+        if (__builtin_expect((state == 1 || state == 4) && uint64_t(d - bitLo[D]) <= bitSpan[D], 1)) {
+            // A short pulse is the bit of its level, a long one the other.
+            (state == 1 ? m_data : m_ifr).push(F, int(d <= shortLast) ^ D ^ 1);
             m_pendingIdle = false;
         } else {
             vpwPulse(F, p, D);
