@@ -509,18 +509,22 @@ TEST(J1850Walks, BitListsStayBounded) {
     EXPECT_EQ(got[14], kErrorFrame + (20000 - 96));
 }
 
-// A long-bit window stretched over the EOD or break window: the frame's
-// symbol still wins over the data bit.
-TEST(J1850Walks, FrameSymbolsBeforeAStretchedLongBit) {
+// A frame symbol's window over the long-bit window, apart from the short
+// one or meeting it: the symbol still wins over the data bit.
+TEST(J1850Walks, FrameSymbolsBeforeAnOverlappingLongBit) {
     struct Case {
         const char* name;
-        int32_t longNs; // T2
-        int level;      // of the 300 us or 200 us pulse after the data
+        int slot;
+        int32_t ns;
+        int level; // of the pulse after the data
         double us;
         uint32_t want;
     } const cases[] = {
-        {"EOD in the long window", 200000, 0, 200, kEod},
-        {"break in the long window", 256000, 1, 300, kBreak},
+        {"EOD, long window apart", kT2, 200000, 0, 200, kEod},
+        {"break, long window apart", kT2, 256000, 1, 300, kBreak},
+        {"EOD over the long window", kT3, 180000, 0, 150, kEod},
+        {"EOF over the long window", kT4, 170000, 0, 150, kEof},
+        {"break over the long window", kT5, 150000, 1, 150, kBreak},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,9 +538,10 @@ TEST(J1850Walks, FrameSymbolsBeforeAStretchedLongBit) {
         line.idleUs(400);
         line.install();
         const std::vector<uint32_t> got = codesOf(decodeLine(0, 0, kRate, [&](DecodeDataSetting& ctx) {
-            ctx.settingWords[kWordTiming + kT2] = c.longNs;
+            ctx.settingWords[kWordTiming + c.slot] = c.ns;
         }));
-        EXPECT_NE(std::find(got.begin(), got.end(), c.want), got.end()) << hexCodes(got);
+        const auto sof = std::find(got.begin(), got.end(), uint32_t(kSof));
+        EXPECT_NE(std::find(sof, got.end(), c.want), got.end()) << hexCodes(got);
     }
 }
 
