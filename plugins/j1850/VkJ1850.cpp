@@ -341,14 +341,44 @@ void VkJ1850::updateColumnWidths(DecodeDataSetting* context) {
     memcpy(columnWidths(), (options(context) & kOptPwm) ? kPwmWidths : kVpwWidths, sizeof kVpwWidths);
 }
 
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bit packing reads the lowest byte first");
+
+// Eight bits of a list, one a byte, as the byte they make in wire order
+// (the first bit the top one) or the other way round; one multiply
+// gathers them.
+uint32_t wireByte(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x8040201008040201ull) >> 56);
+}
+
+uint32_t lsbFirstByte(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x0102040810204080ull) >> 56);
+}
+
+struct CrcTable {
+    uint8_t next[256];
+    CrcTable() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i;
+            for (int k = 0; k < 8; ++k)
+                r = ((r << 1) ^ ((r & 0x80u) ? 0x1Du : 0u)) & 0xFFu;
+            next[i] = uint8_t(r);
+        }
+    }
+};
+const CrcTable kCrc;
+
+} // namespace
+
 void VkJ1850::emitBytes(const BitList& list, int64_t count, uint32_t kind) {
     for (int64_t j = 0; j < count && 8 * j + 7 < BitList::kKept; ++j) {
-        uint32_t b = 0;
-        for (int k = 0; k < 8; ++k) {
-            const uint32_t bit = list.bit[8 * j + k];
-            b |= m_lsb ? bit << k : bit << (7 - k);
-        }
-        addItem(list.position[8 * j], kind + b);
+        const uint8_t* bits = list.bit + 8 * j;
+        addItem(list.position[8 * j], kind + (m_lsb ? lsbFirstByte(bits) : wireByte(bits)));
     }
 }
 
@@ -360,13 +390,21 @@ void VkJ1850::closeBlock(BitList& list, uint32_t kind) {
         list.clear();
         return;
     }
-    const uint8_t computed = crc8(list.bit, int(n - 8));
-    emitBytes(list, (n - 8) / 8, kind);
-    uint32_t received = 0;
-    for (int k = 0; k < 8; ++k) {
-        const uint32_t bit = list.bit[n - 8 + k];
-        received |= m_lsb ? bit << k : bit << (7 - k);
+    // The register a byte at a time over the whole bytes, then bit by bit.
+    const int64_t whole = (n - 8) / 8;
+    uint32_t r = 0xFF;
+    for (int64_t j = 0; j < whole; ++j)
+        r = kCrc.next[r ^ wireByte(list.bit + 8 * j)];
+    for (int64_t i = 8 * whole; i < n - 8; ++i) {
+        const uint32_t top = (r >> 7) & 1u;
+        r = (r << 1) & 0xFFu;
+        if (top != list.bit[i])
+            r ^= 0x1Du;
     }
+    const uint8_t computed = uint8_t(~r);
+    emitBytes(list, whole, kind);
+    const uint8_t* last = list.bit + (n - 8);
+    const uint32_t received = m_lsb ? lsbFirstByte(last) : wireByte(last);
     const bool good = computed == received;
     const uint32_t code =
         kind == kDataByte ? (good ? kDataCrcGood : kDataCrcBad) : (good ? kIfrCrcGood : kIfrCrcBad);
