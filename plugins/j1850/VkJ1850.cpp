@@ -390,17 +390,11 @@ void VkJ1850::closeBlock(BitList& list, uint32_t kind) {
         list.clear();
         return;
     }
-    // The register a byte at a time over the whole bytes, then bit by bit.
+    // Callers close whole bytes: the register a byte at a time.
     const int64_t whole = (n - 8) / 8;
     uint32_t r = 0xFF;
     for (int64_t j = 0; j < whole; ++j)
         r = kCrc.next[r ^ wireByte(list.bit + 8 * j)];
-    for (int64_t i = 8 * whole; i < n - 8; ++i) {
-        const uint32_t top = (r >> 7) & 1u;
-        r = (r << 1) & 0xFFu;
-        if (top != list.bit[i])
-            r ^= 0x1Du;
-    }
     const uint8_t computed = uint8_t(~r);
     emitBytes(list, whole, kind);
     const uint8_t* last = list.bit + (n - 8);
