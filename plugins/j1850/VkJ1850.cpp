@@ -596,45 +596,36 @@ bool VkJ1850::decodeVpw() {
     enum { kBatch = 256 };
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
-    // With a glitch length, each transition waits for the next one: a pulse
-    // shorter than `glitch` takes both of its edges away.
+    // Each transition waits for the next one: a pulse shorter than `glitch`
+    // (at least one sample) takes both of its edges away.
     bool held = false;
     int64_t heldAt = 0;
     int heldLevel = 0, level = D;
-    bool ran = true;
-    for (int got; ran && (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+        if (!progress.update(at[0])) {
+            m_data.clear();
+            m_ifr.clear();
+            return false;
+        }
         for (int i = 0; i < got; ++i) {
-            if (!progress.update(at[i])) {
-                m_data.clear();
-                m_ifr.clear();
-                ran = false;
-                break;
-            }
             const int next = ((states[i][byte] >> shift) & 1) ^ invert;
             if (next == level)
                 continue;
             level = next;
-            int64_t p = at[i];
-            int l = next;
-            if (glitch > 0) {
-                if (held && p - heldAt < glitch) {
-                    held = false;
+            const int64_t p = at[i];
+            if (held) {
+                held = false;
+                if (p - heldAt < glitch)
                     continue;
-                }
-                std::swap(p, heldAt);
-                std::swap(l, heldLevel);
-                const bool had = held;
-                held = true;
-                if (!had)
-                    continue;
+                step(heldAt, heldLevel);
             }
-            step(p, l);
+            heldAt = p;
+            heldLevel = next;
+            held = true;
         }
     }
-    if (ran && held)
+    if (held)
         step(heldAt, heldLevel);
-    if (!ran)
-        return false;
     if (m_frameState == 1 || m_frameState == 4) {
         if (D == 1) {
             flushOpenFrame();
