@@ -576,15 +576,26 @@ bool VkJ1850::decodeVpw() {
         bitSpan[1] = uint64_t(bitLast - bitFirst);
     }
     const int64_t shortLast = shortPulse.hi;
+    // The frame state and the open list's count in locals, handed back
+    // around the out-of-line work. Inside a frame no idle is pending.
+    int state = m_frameState;
+    BitList* list = state == 4 ? &m_ifr : &m_data;
+    int64_t total = list->total;
     auto step = [&](int64_t p, int L) {
         const int64_t d = p - F;
-        const int state = m_frameState;
         if (__builtin_expect((state == 1 || state == 4) && uint64_t(d - bitLo[D]) <= bitSpan[D], 1)) {
             // A short pulse is the bit of its level, a long one the other.
-            (state == 1 ? m_data : m_ifr).push(F, int(d <= shortLast) ^ D ^ 1);
-            m_pendingIdle = false;
+            if (total < BitList::kKept) {
+                list->position[total] = F;
+                list->bit[total] = uint8_t(int(d <= shortLast) ^ D ^ 1);
+            }
+            ++total;
         } else {
+            list->total = total;
             vpwPulse(F, p, D);
+            state = m_frameState;
+            list = state == 4 ? &m_ifr : &m_data;
+            total = list->total;
         }
         if (p <= end) {
             F = p;
@@ -626,6 +637,7 @@ bool VkJ1850::decodeVpw() {
     }
     if (held)
         step(heldAt, heldLevel);
+    list->total = total;
     if (m_frameState == 1 || m_frameState == 4) {
         if (D == 1) {
             flushOpenFrame();
