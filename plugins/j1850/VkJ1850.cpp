@@ -341,14 +341,44 @@ void VkJ1850::updateColumnWidths(DecodeDataSetting* context) {
     memcpy(columnWidths(), (options(context) & kOptPwm) ? kPwmWidths : kVpwWidths, sizeof kVpwWidths);
 }
 
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bit packing reads the lowest byte first");
+
+// Eight bits of a list, one a byte, as the byte they make in wire order
+// (the first bit the top one) or the other way round; one multiply
+// gathers them.
+uint32_t wireByte(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x8040201008040201ull) >> 56);
+}
+
+uint32_t lsbFirstByte(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x0102040810204080ull) >> 56);
+}
+
+struct CrcTable {
+    uint8_t next[256];
+    CrcTable() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i;
+            for (int k = 0; k < 8; ++k)
+                r = ((r << 1) ^ ((r & 0x80u) ? 0x1Du : 0u)) & 0xFFu;
+            next[i] = uint8_t(r);
+        }
+    }
+};
+const CrcTable kCrc;
+
+} // namespace
+
 void VkJ1850::emitBytes(const BitList& list, int64_t count, uint32_t kind) {
     for (int64_t j = 0; j < count && 8 * j + 7 < BitList::kKept; ++j) {
-        uint32_t b = 0;
-        for (int k = 0; k < 8; ++k) {
-            const uint32_t bit = list.bit[8 * j + k];
-            b |= m_lsb ? bit << k : bit << (7 - k);
-        }
-        addItem(list.position[8 * j], kind + b);
+        const uint8_t* bits = list.bit + 8 * j;
+        addItem(list.position[8 * j], kind + (m_lsb ? lsbFirstByte(bits) : wireByte(bits)));
     }
 }
 
@@ -360,13 +390,15 @@ void VkJ1850::closeBlock(BitList& list, uint32_t kind) {
         list.clear();
         return;
     }
-    const uint8_t computed = crc8(list.bit, int(n - 8));
-    emitBytes(list, (n - 8) / 8, kind);
-    uint32_t received = 0;
-    for (int k = 0; k < 8; ++k) {
-        const uint32_t bit = list.bit[n - 8 + k];
-        received |= m_lsb ? bit << k : bit << (7 - k);
-    }
+    // Callers close whole bytes: the register a byte at a time.
+    const int64_t whole = (n - 8) / 8;
+    uint32_t r = 0xFF;
+    for (int64_t j = 0; j < whole; ++j)
+        r = kCrc.next[r ^ wireByte(list.bit + 8 * j)];
+    const uint8_t computed = uint8_t(~r);
+    emitBytes(list, whole, kind);
+    const uint8_t* last = list.bit + (n - 8);
+    const uint32_t received = m_lsb ? lsbFirstByte(last) : wireByte(last);
     const bool good = computed == received;
     const uint32_t code =
         kind == kDataByte ? (good ? kDataCrcGood : kDataCrcBad) : (good ? kIfrCrcGood : kIfrCrcBad);
@@ -512,109 +544,100 @@ bool VkJ1850::decodeVpw() {
     // SOF and EOD above 163 up to 239, EOF (passive) and break (active) above
     // 239; other nominal times scale them. Comparator interfaces stretch
     // active pulses by tens of microseconds, which +-10 % cannot take.
-    const Window shortPulse = window(kT1, 34.0 / 64, 96.0 / 64, true),
-                 longPulse = window(kT2, 96.0 / 128, 163.0 / 128, true),
-                 sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true),
-                 brk = window(kT5, 239.0 / 300, kNoEnd, true), eof = window(kT4, 239.0 / 280, kNoEnd, true);
-    const int64_t sEof = samples(kT4), sIfs = samples(kT6);
+    m_short = window(kT1, 34.0 / 64, 96.0 / 64, true);
+    m_long = window(kT2, 96.0 / 128, 163.0 / 128, true);
+    m_sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true);
+    m_brk = window(kT5, 239.0 / 300, kNoEnd, true);
+    m_eof = window(kT4, 239.0 / 280, kNoEnd, true);
+    const Window shortPulse = m_short, longPulse = m_long, sofEod = m_sofEod, brk = m_brk, eof = m_eof;
+    const int64_t sEof = m_sEof = samples(kT4), sIfs = m_sIfs = samples(kT6);
     // Edges bounce through the interface: pulses under 5 us are none.
     const int64_t glitch = int64_t(std::ceil(double(m_rate) * kVpwGlitchUs / 1000000.0));
     int D = startLevel();
     int64_t F = m_start;
-    bool crcInIfr = false;
+    m_crcInIfr = false;
     addItem(m_start, kIdle);
-    m_glitch = glitch;
-    const bool ran = walkTransitions(D, [&](int64_t p, int L) {
+    const int64_t end = m_end;
+    // The lengths that are a plain data bit after each level: the short and
+    // long windows where they meet and no frame symbol of the level lies in
+    // them (none otherwise). Those bits are taken inline, all else out of line.
+    int64_t bitLo[2] = {-1, -1};
+    uint64_t bitSpan[2] = {0, 0};
+    const bool meet = shortPulse.lo <= shortPulse.hi && longPulse.lo <= longPulse.hi &&
+                      shortPulse.lo <= longPulse.lo && shortPulse.hi + 1 >= longPulse.lo;
+    const int64_t bitFirst = shortPulse.lo, bitLast = std::max(shortPulse.hi, longPulse.hi);
+    auto clear = [&](const Window& w) { return w.lo > w.hi || w.lo > bitLast || w.hi < bitFirst; };
+    if (meet && clear(eof) && clear(sofEod)) {
+        bitLo[0] = bitFirst;
+        bitSpan[0] = uint64_t(bitLast - bitFirst);
+    }
+    if (meet && clear(brk)) {
+        bitLo[1] = bitFirst;
+        bitSpan[1] = uint64_t(bitLast - bitFirst);
+    }
+    const int64_t shortLast = shortPulse.hi;
+    // The frame state and the open list's count in locals, handed back
+    // around the out-of-line work. Inside a frame no idle is pending.
+    int state = m_frameState;
+    BitList* list = state == 4 ? &m_ifr : &m_data;
+    int64_t total = list->total;
+    auto step = [&](int64_t p, int L) {
         const int64_t d = p - F;
-        if (D == 1) {
-            // An active pulse ended. A break is taken in any frame state.
-            if (brk.holds(d)) {
-                flushOpenFrame();
-                addItem(F, kBreak);
-                addItem(p, kEof);
-                m_pendingIfs = p + sEof;
-                m_pendingIdle = true;
-                m_idleFrom = p + sIfs;
-                m_data.clear();
-                m_ifr.clear();
-                m_frameBytes = 0;
-                m_frameState = 0;
+        if (__builtin_expect((state == 1 || state == 4) && uint64_t(d - bitLo[D]) <= bitSpan[D], 1)) {
+            // A short pulse is the bit of its level, a long one the other.
+            if (total < BitList::kKept) {
+                list->position[total] = F;
+                list->bit[total] = uint8_t(int(d <= shortLast) ^ D ^ 1);
             }
-            switch (m_frameState) {
-            case 0:
-                if (sofEod.holds(d)) {
-                    addIdleBefore(F);
-                    addItem(F, kSof);
-                    m_frameState = 1;
-                    m_frameBytes = 0;
-                }
-                break;
-            case 1:
-                if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 1))
-                    breakFrame(m_data, kDataByte, p);
-                break;
-            case 3:
-                if (shortPulse.holds(d) || longPulse.holds(d)) {
-                    const int nb = shortPulse.holds(d) ? 1 : 0;
-                    crcInIfr = nb == m_nbWithCrc;
-                    addItem(F, kNb + uint32_t(nb));
-                    m_frameState = 4;
-                    m_pendingIdle = false;
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-                break;
-            case 4:
-                if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 1))
-                    breakFrame(m_ifr, kIfrByte, p);
-                break;
-            default:
-                break;
-            }
-        } else if (m_frameState == 1) {
-            // A passive pulse ended inside the data.
-            if (eof.holds(d)) {
-                m_frameState = 0;
-                if (m_data.wholeBytes() && m_data.total <= 96) {
-                    closeBlock(m_data, kDataByte);
-                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-            } else if (sofEod.holds(d)) {
-                if (m_data.wholeBytes() && m_data.bytes() <= 12) {
-                    m_frameBytes += m_data.bytes();
-                    closeBlock(m_data, kDataByte);
-                    addItem(F, kEod);
-                    m_frameState = 3;
-                    m_pendingIdle = false;
-                } else {
-                    breakFrame(m_data, kDataByte, p);
-                }
-            } else if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 0)) {
-                breakFrame(m_data, kDataByte, p);
-            }
-        } else if (m_frameState == 4) {
-            if (eof.holds(d)) {
-                m_frameState = 0;
-                if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
-                    closeIfr(crcInIfr);
-                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
-                } else {
-                    breakFrame(m_ifr, kIfrByte, p);
-                }
-            } else if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 0)) {
-                breakFrame(m_ifr, kIfrByte, p);
-            }
+            ++total;
+        } else {
+            list->total = total;
+            vpwPulse(F, p, D);
+            state = m_frameState;
+            list = state == 4 ? &m_ifr : &m_data;
+            total = list->total;
         }
-        if (p <= m_end) {
+        if (p <= end) {
             F = p;
             D = L;
         }
-    });
-    m_glitch = 0;
-    if (!ran)
-        return false;
+    };
+    const int byte = m_byte, shift = m_shift, invert = m_invert;
+    paProgress progress(m_context, m_start, m_end, 0);
+    enum { kBatch = 256 };
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    // Each transition waits for the next one: a pulse shorter than `glitch`
+    // (at least one sample) takes both of its edges away.
+    bool held = false;
+    int64_t heldAt = 0;
+    int heldLevel = 0, level = D;
+    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+        if (!progress.update(at[0])) {
+            m_data.clear();
+            m_ifr.clear();
+            return false;
+        }
+        for (int i = 0; i < got; ++i) {
+            const int next = ((states[i][byte] >> shift) & 1) ^ invert;
+            if (next == level)
+                continue;
+            level = next;
+            const int64_t p = at[i];
+            if (held) {
+                held = false;
+                if (p - heldAt < glitch)
+                    continue;
+                step(heldAt, heldLevel);
+            }
+            heldAt = p;
+            heldLevel = next;
+            held = true;
+        }
+    }
+    if (held)
+        step(heldAt, heldLevel);
+    list->total = total;
     if (m_frameState == 1 || m_frameState == 4) {
         if (D == 1) {
             flushOpenFrame();
@@ -630,7 +653,7 @@ bool VkJ1850::decodeVpw() {
                 addItem(F, kIdle);
             }
         } else if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
-            closeIfr(crcInIfr);
+            closeIfr(m_crcInIfr);
             endOfFrame(F, F + sEof, F + sIfs);
         } else {
             flushError(m_ifr, kIfrByte);
@@ -641,6 +664,91 @@ bool VkJ1850::decodeVpw() {
     m_data.clear();
     m_ifr.clear();
     return true;
+}
+
+void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
+    const int64_t d = p - F;
+    if (D == 1) {
+        // An active pulse ended. A break is taken in any frame state.
+        if (m_brk.holds(d)) {
+            flushOpenFrame();
+            addItem(F, kBreak);
+            addItem(p, kEof);
+            m_pendingIfs = p + m_sEof;
+            m_pendingIdle = true;
+            m_idleFrom = p + m_sIfs;
+            m_data.clear();
+            m_ifr.clear();
+            m_frameBytes = 0;
+            m_frameState = 0;
+        }
+        switch (m_frameState) {
+        case 0:
+            if (m_sofEod.holds(d)) {
+                addIdleBefore(F);
+                addItem(F, kSof);
+                m_frameState = 1;
+                m_frameBytes = 0;
+            }
+            break;
+        case 1:
+            if (!classifyVpwPulse(m_data, m_short, m_long, d, F, 1))
+                breakFrame(m_data, kDataByte, p);
+            break;
+        case 3:
+            if (m_short.holds(d) || m_long.holds(d)) {
+                const int nb = m_short.holds(d) ? 1 : 0;
+                m_crcInIfr = nb == m_nbWithCrc;
+                addItem(F, kNb + uint32_t(nb));
+                m_frameState = 4;
+                m_pendingIdle = false;
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+            break;
+        case 4:
+            if (!classifyVpwPulse(m_ifr, m_short, m_long, d, F, 1))
+                breakFrame(m_ifr, kIfrByte, p);
+            break;
+        default:
+            break;
+        }
+    } else if (m_frameState == 1) {
+        // A passive pulse ended inside the data.
+        if (m_eof.holds(d)) {
+            m_frameState = 0;
+            if (m_data.wholeBytes() && m_data.total <= 96) {
+                closeBlock(m_data, kDataByte);
+                endOfFrame(F, std::min(F + m_sEof, p), std::min(F + m_sIfs, p));
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+        } else if (m_sofEod.holds(d)) {
+            if (m_data.wholeBytes() && m_data.bytes() <= 12) {
+                m_frameBytes += m_data.bytes();
+                closeBlock(m_data, kDataByte);
+                addItem(F, kEod);
+                m_frameState = 3;
+                m_pendingIdle = false;
+            } else {
+                breakFrame(m_data, kDataByte, p);
+            }
+        } else if (!classifyVpwPulse(m_data, m_short, m_long, d, F, 0)) {
+            breakFrame(m_data, kDataByte, p);
+        }
+    } else if (m_frameState == 4) {
+        if (m_eof.holds(d)) {
+            m_frameState = 0;
+            if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
+                closeIfr(m_crcInIfr);
+                endOfFrame(F, std::min(F + m_sEof, p), std::min(F + m_sIfs, p));
+            } else {
+                breakFrame(m_ifr, kIfrByte, p);
+            }
+        } else if (!classifyVpwPulse(m_ifr, m_short, m_long, d, F, 0)) {
+            breakFrame(m_ifr, kIfrByte, p);
+        }
+    }
 }
 
 void VkJ1850::closeIfr(bool withCrc) {

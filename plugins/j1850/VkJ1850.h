@@ -169,6 +169,8 @@ private:
     void endOfFrame(int64_t eof, int64_t ifs, int64_t idle);
     void flushOpenFrame();
     void closeIfr(bool withCrc);
+    // A VPW pulse of level D from F to p that is no plain data bit.
+    __attribute__((noinline)) void vpwPulse(int64_t F, int64_t p, int D);
 
     DecodeDataSetting* m_context = nullptr;
     paSampleCursor* m_cursor = nullptr;
@@ -187,4 +189,8 @@ private:
     // A break's IFS, 280 us after it (-1: none).
     int64_t m_pendingIfs = -1;
     BitList m_data, m_ifr;
+    // The VPW receive windows and counts of the current decode.
+    Window m_short, m_long, m_sofEod, m_brk, m_eof;
+    int64_t m_sEof = 0, m_sIfs = 0;
+    bool m_crcInIfr = false;
 };

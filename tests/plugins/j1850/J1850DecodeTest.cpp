@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct Item {
 };
 
 // Decodes the installed line; `opts` the option word, `manufacturer` the index.
-std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sampleRate = kRate) {
+std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sampleRate = kRate,
+                             const std::function<void(DecodeDataSetting&)>& tweak = nullptr) {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
@@ -37,6 +39,8 @@ std::vector<Item> decodeLine(uint32_t opts, int manufacturer = 0, int64_t sample
             ctx.settingWords[kWordTiming + i] = pwm[i];
     ctx.PositionTable[0] = uint64_t(fakehost::capture().tail + 1);
     ctx.captureEnd = fakehost::capture().tail + 1;
+    if (tweak)
+        tweak(ctx);
     VkJ1850 d;
     d.resetArrays();
     d.decodeRun(&ctx);
@@ -503,6 +507,42 @@ TEST(J1850Walks, BitListsStayBounded) {
     const std::vector<uint32_t> got = codesOf(decodeLine(0));
     ASSERT_EQ(got.size(), 1u + 1 + 11 + 1 + 1 + 1 + 1);
     EXPECT_EQ(got[14], kErrorFrame + (20000 - 96));
+}
+
+// A frame symbol's window over the long-bit window, apart from the short
+// one or meeting it: the symbol still wins over the data bit.
+TEST(J1850Walks, FrameSymbolsBeforeAnOverlappingLongBit) {
+    struct Case {
+        const char* name;
+        int slot;
+        int32_t ns;
+        int level; // of the pulse after the data
+        double us;
+        uint32_t want;
+    } const cases[] = {
+        {"EOD, long window apart", kT2, 200000, 0, 200, kEod},
+        {"break, long window apart", kT2, 256000, 1, 300, kBreak},
+        {"EOD over the long window", kT3, 180000, 0, 150, kEod},
+        {"EOF over the long window", kT4, 170000, 0, 150, kEof},
+        {"break over the long window", kT5, 150000, 1, 150, kBreak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.idleUs(500).vpwSof().vpwBytes({0x55}); // short pulses only, the last one active
+        if (c.level == 1)
+            line.vpwBit(0);
+        line.holdUs(c.level, c.us);
+        if (c.level == 0)
+            line.vpwNb(1);
+        line.idleUs(400);
+        line.install();
+        const std::vector<uint32_t> got = codesOf(decodeLine(0, 0, kRate, [&](DecodeDataSetting& ctx) {
+            ctx.settingWords[kWordTiming + c.slot] = c.ns;
+        }));
+        const auto sof = std::find(got.begin(), got.end(), uint32_t(kSof));
+        EXPECT_NE(std::find(sof, got.end(), c.want), got.end()) << hexCodes(got);
+    }
 }
 
 // A sample rate of 0 times no pulse: one settings-error item, no division.
