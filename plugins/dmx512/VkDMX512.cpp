@@ -178,7 +178,7 @@ bool VkDMX512::pass(int idle) {
     const int byte = m_channel >> 3, shift = m_channel & 7;
     paDivider period;
     period.set(m_period);
-    const int64_t bitLen = m_period, rangeEnd = m_end;
+    const int64_t bitLen = m_period, rangeStart = m_start, rangeEnd = m_end;
     paProgress progress(c, m_start, m_end, 0);
 
     // The newest item, kept back in locals: a following BREAK relabels it.
@@ -203,9 +203,7 @@ bool VkDMX512::pass(int idle) {
 
     uint8_t state[16] = {};
     put(m_start, kUnknown);
-    // The walk starts at the range start: changes before it would give the
-    // first segments negative lengths.
-    cursor.seek(m_start, state);
+    cursor.readState(m_start, state);
     int level = (state[byte] >> shift) & 1;
     int64_t segStart = m_start;
 
@@ -256,6 +254,11 @@ bool VkDMX512::pass(int idle) {
         while (next < held) {
             const size_t i = next++;
             const int64_t p = seenAt[i];
+            // The walk begins at the capture's start: a change up to the
+            // range start is in the state read there, and would give the
+            // first segments negative lengths.
+            if (p <= rangeStart)
+                continue;
             const int b = level;
             level = seenLv[i];
             int64_t rest = 0;
