@@ -1,6 +1,7 @@
 #include "plugins/j1850/VkJ1850.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ const Manufacturer kManufacturers[2] = {{"GM", 1}, {"Chrysler", 0}};
 
 const char* settingsErrorText() {
     return "Settings error: sample rate 0, no pulse can be timed";
-}
-
-uint8_t crc8(const uint8_t* bits, int count) {
-    uint32_t r = 0xFF;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t top = (r >> 7) & 1u;
-        r = (r << 1) & 0xFFu;
-        if (top != bits[i])
-            r ^= 0x1Du;
-    }
-    return uint8_t(~r);
 }
 
 namespace {
@@ -296,8 +286,7 @@ bool VkJ1850::decodeRun(DecodeDataSetting* context) {
     m_context = context;
     const uint32_t opts = options(context);
     const int channel = context->roleChannels[0];
-    m_byte = channel >= 0 && channel < 128 ? channel >> 3 : 0;
-    m_shift = channel >= 0 && channel < 128 ? channel & 7 : 0;
+    m_channel = channel >= 0 && channel < 128 ? channel : 0;
     m_invert = (opts & kOptInvert) ? 1 : 0;
     m_lsb = (opts & kOptLsbFirst) != 0;
     const int manufacturer = context->settingWords[kWordManufacturer];
@@ -313,7 +302,7 @@ bool VkJ1850::decodeRun(DecodeDataSetting* context) {
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();
-    cursor.addChannel(channel >= 0 && channel < 128 ? channel : 0);
+    cursor.addChannel(m_channel);
     m_cursor = &cursor;
     m_start = cursor.rangeStart();
     m_end = cursor.rangeEnd();
@@ -375,6 +364,21 @@ const CrcTable kCrc;
 
 } // namespace
 
+uint8_t j1850::crc8(const uint8_t* bits, int count) {
+    // The register a byte at a time, a bit at a time only past the last whole byte.
+    uint32_t r = 0xFF;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        r = kCrc.next[r ^ wireByte(bits + i)];
+    for (; i < count; ++i) {
+        const uint32_t top = (r >> 7) & 1u;
+        r = (r << 1) & 0xFFu;
+        if (top != bits[i])
+            r ^= 0x1Du;
+    }
+    return uint8_t(~r);
+}
+
 void VkJ1850::emitBytes(const BitList& list, int64_t count, uint32_t kind) {
     for (int64_t j = 0; j < count && 8 * j + 7 < BitList::kKept; ++j) {
         const uint8_t* bits = list.bit + 8 * j;
@@ -390,13 +394,8 @@ void VkJ1850::closeBlock(BitList& list, uint32_t kind) {
         list.clear();
         return;
     }
-    // Callers close whole bytes: the register a byte at a time.
-    const int64_t whole = (n - 8) / 8;
-    uint32_t r = 0xFF;
-    for (int64_t j = 0; j < whole; ++j)
-        r = kCrc.next[r ^ wireByte(list.bit + 8 * j)];
-    const uint8_t computed = uint8_t(~r);
-    emitBytes(list, whole, kind);
+    const uint8_t computed = crc8(list.bit, int(n - 8));
+    emitBytes(list, (n - 8) / 8, kind);
     const uint8_t* last = list.bit + (n - 8);
     const uint32_t received = m_lsb ? lsbFirstByte(last) : wireByte(last);
     const bool good = computed == received;
@@ -490,51 +489,43 @@ int VkJ1850::startLevel() {
     return levelOf(state);
 }
 
-template <typename Step> bool VkJ1850::walkTransitions(int level, Step step) {
-    const int64_t glitch = m_glitch;
+// Inlined into each decode, so that the step's state stays in its registers.
+template <bool Debounced, typename Step>
+__attribute__((always_inline)) inline bool VkJ1850::walkTransitions(int level, int64_t glitch, Step step) {
     paProgress progress(m_context, m_start, m_end, 0);
-    enum { kBatch = 256 };
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    // With a glitch length, each transition waits for the next one: a pulse
-    // shorter than `glitch` takes both of its edges away.
+    const int invert = m_invert;
+    // Debounced, each transition waits for the next one: a pulse shorter than
+    // `glitch` takes both of its edges away.
     bool held = false;
     int64_t heldAt = 0;
     int heldLevel = 0;
-    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-        for (int i = 0; i < got; ++i) {
-            if (!progress.update(at[i])) {
-                m_data.clear();
-                m_ifr.clear();
-                return false;
-            }
-            const int next = levelOf(states[i]);
+    const bool ran =
+        vqplugin::walkLineChanges(*m_cursor, m_channel, progress, false, [&](bool high, int64_t p) {
+            const int next = int(high) ^ invert;
             if (next == level)
-                continue;
+                return;
             level = next;
-            int64_t p = at[i];
-            int l = next;
-            if (glitch > 0) {
-                if (held && p - heldAt < glitch) {
-                    held = false;
-                    continue;
-                }
-                std::swap(p, heldAt);
-                std::swap(l, heldLevel);
-                const bool had = held;
-                held = true;
-                if (!had)
-                    continue;
+            if (!Debounced) {
+                step(p, next);
+                return;
             }
-            step(p, l);
-        }
+            if (held) {
+                held = false;
+                if (p - heldAt < glitch)
+                    return;
+                step(heldAt, heldLevel);
+            }
+            heldAt = p;
+            heldLevel = next;
+            held = true;
+        });
+    if (!ran) {
+        m_data.clear();
+        m_ifr.clear();
+        return false;
     }
-    // The last one held, out of the loop's way.
-    auto lastHeld = [&]() __attribute__((noinline)) {
-        step(heldAt, heldLevel);
-    };
     if (held)
-        lastHeld();
+        step(heldAt, heldLevel);
     return true;
 }
 
@@ -549,33 +540,32 @@ bool VkJ1850::decodeVpw() {
     m_sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true);
     m_brk = window(kT5, 239.0 / 300, kNoEnd, true);
     m_eof = window(kT4, 239.0 / 280, kNoEnd, true);
-    const Window shortPulse = m_short, longPulse = m_long, sofEod = m_sofEod, brk = m_brk, eof = m_eof;
-    const int64_t sEof = m_sEof = samples(kT4), sIfs = m_sIfs = samples(kT6);
-    // Edges bounce through the interface: pulses under 5 us are none.
-    const int64_t glitch = int64_t(std::ceil(double(m_rate) * kVpwGlitchUs / 1000000.0));
+    m_sEof = samples(kT4);
+    m_sIfs = samples(kT6);
     int D = startLevel();
     int64_t F = m_start;
     m_crcInIfr = false;
     addItem(m_start, kIdle);
-    const int64_t end = m_end;
     // The lengths that are a plain data bit after each level: the short and
     // long windows where they meet and no frame symbol of the level lies in
     // them (none otherwise). Those bits are taken inline, all else out of line.
     int64_t bitLo[2] = {-1, -1};
     uint64_t bitSpan[2] = {0, 0};
-    const bool meet = shortPulse.lo <= shortPulse.hi && longPulse.lo <= longPulse.hi &&
-                      shortPulse.lo <= longPulse.lo && shortPulse.hi + 1 >= longPulse.lo;
-    const int64_t bitFirst = shortPulse.lo, bitLast = std::max(shortPulse.hi, longPulse.hi);
+    const bool meet = m_short.lo <= m_short.hi && m_long.lo <= m_long.hi && m_short.lo <= m_long.lo &&
+                      m_short.hi + 1 >= m_long.lo;
+    const int64_t bitFirst = m_short.lo, bitLast = std::max(m_short.hi, m_long.hi);
     auto clear = [&](const Window& w) { return w.lo > w.hi || w.lo > bitLast || w.hi < bitFirst; };
-    if (meet && clear(eof) && clear(sofEod)) {
+    if (meet && clear(m_eof) && clear(m_sofEod)) {
         bitLo[0] = bitFirst;
         bitSpan[0] = uint64_t(bitLast - bitFirst);
     }
-    if (meet && clear(brk)) {
+    if (meet && clear(m_brk)) {
         bitLo[1] = bitFirst;
         bitSpan[1] = uint64_t(bitLast - bitFirst);
     }
-    const int64_t shortLast = shortPulse.hi;
+    // What the inline bits read, in locals: the out-of-line steps may write
+    // any member.
+    const int64_t shortLast = m_short.hi, end = m_end;
     // The frame state and the open list's count in locals, handed back
     // around the out-of-line work. Inside a frame no idle is pending.
     int state = m_frameState;
@@ -602,59 +592,28 @@ bool VkJ1850::decodeVpw() {
             D = L;
         }
     };
-    const int byte = m_byte, shift = m_shift, invert = m_invert;
-    paProgress progress(m_context, m_start, m_end, 0);
-    enum { kBatch = 256 };
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    // Each transition waits for the next one: a pulse shorter than `glitch`
-    // (at least one sample) takes both of its edges away.
-    bool held = false;
-    int64_t heldAt = 0;
-    int heldLevel = 0, level = D;
-    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-        if (!progress.update(at[0])) {
-            m_data.clear();
-            m_ifr.clear();
-            return false;
-        }
-        for (int i = 0; i < got; ++i) {
-            const int next = ((states[i][byte] >> shift) & 1) ^ invert;
-            if (next == level)
-                continue;
-            level = next;
-            const int64_t p = at[i];
-            if (held) {
-                held = false;
-                if (p - heldAt < glitch)
-                    continue;
-                step(heldAt, heldLevel);
-            }
-            heldAt = p;
-            heldLevel = next;
-            held = true;
-        }
-    }
-    if (held)
-        step(heldAt, heldLevel);
+    // Edges bounce through the interface: pulses under 5 us are none.
+    const int64_t glitch = int64_t(std::ceil(double(m_rate) * kVpwGlitchUs / 1000000.0));
+    if (!walkTransitions<true>(D, glitch, step))
+        return false;
     list->total = total;
     if (m_frameState == 1 || m_frameState == 4) {
         if (D == 1) {
             flushOpenFrame();
-        } else if (F + sIfs > m_end) {
+        } else if (F + m_sIfs > m_end) {
             flushOpenFrame();
             addItem(F, kIdle);
         } else if (m_frameState == 1) {
             if (m_data.wholeBytes() && m_data.total <= 96) {
                 closeBlock(m_data, kDataByte);
-                endOfFrame(F, F + sEof, F + sIfs);
+                endOfFrame(F, F + m_sEof, F + m_sIfs);
             } else {
                 flushError(m_data, kDataByte);
                 addItem(F, kIdle);
             }
         } else if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
             closeIfr(m_crcInIfr);
-            endOfFrame(F, F + sEof, F + sIfs);
+            endOfFrame(F, F + m_sEof, F + m_sIfs);
         } else {
             flushError(m_ifr, kIfrByte);
             addItem(F, kIdle);
@@ -671,16 +630,8 @@ void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
     if (D == 1) {
         // An active pulse ended. A break is taken in any frame state.
         if (m_brk.holds(d)) {
-            flushOpenFrame();
-            addItem(F, kBreak);
-            addItem(p, kEof);
+            takeBreak(F, kEof, p, p + m_sIfs);
             m_pendingIfs = p + m_sEof;
-            m_pendingIdle = true;
-            m_idleFrom = p + m_sIfs;
-            m_data.clear();
-            m_ifr.clear();
-            m_frameBytes = 0;
-            m_frameState = 0;
         }
         switch (m_frameState) {
         case 0:
@@ -751,6 +702,18 @@ void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
     }
 }
 
+void VkJ1850::takeBreak(int64_t from, uint32_t endCode, int64_t endAt, int64_t idleFrom) {
+    flushOpenFrame();
+    addItem(from, kBreak);
+    addItem(endAt, endCode);
+    m_pendingIdle = true;
+    m_idleFrom = idleFrom;
+    m_data.clear();
+    m_ifr.clear();
+    m_frameBytes = 0;
+    m_frameState = 0;
+}
+
 void VkJ1850::closeIfr(bool withCrc) {
     if (withCrc) {
         closeBlock(m_ifr, kIfrByte);
@@ -768,21 +731,12 @@ bool VkJ1850::decodePwm() {
     int64_t K = m_start, M = m_start;
     addItem(m_start, kIdle);
     auto endFrame = [&] { endOfFrame(K + sBit, K + sEof, K + sIfs); };
-    const bool ran = walkTransitions(P, [&](int64_t p, int L) {
+    const bool ran = walkTransitions<false>(P, 0, [&](int64_t p, int L) {
         if (L == 1) {
             // A period ended: W its active phase, V the whole period.
             const int64_t W = M - K, V = p - K;
-            if (activeBrk.holds(W) && V >= sBrkIfs) {
-                flushOpenFrame();
-                addItem(K, kBreak);
-                addItem(M, kIfs);
-                m_pendingIdle = true;
-                m_idleFrom = M + sIfs;
-                m_data.clear();
-                m_ifr.clear();
-                m_frameState = 0;
-                m_frameBytes = 0;
-            }
+            if (activeBrk.holds(W) && V >= sBrkIfs)
+                takeBreak(K, kIfs, M, M + sIfs);
             switch (m_frameState) {
             case 0:
                 if (sofEod.holds(V) && activeSof.holds(W)) {

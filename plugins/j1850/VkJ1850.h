@@ -154,12 +154,14 @@ public:
                         int64_t position);
 
 private:
-    int levelOf(const uint8_t* state) const { return ((state[m_byte] >> m_shift) & 1) ^ m_invert; }
+    int levelOf(const uint8_t* state) const {
+        return ((state[m_channel >> 3] >> (m_channel & 7)) & 1) ^ m_invert;
+    }
     int startLevel();
     // step(p, level) for every transition of the channel in the range, the
     // level the one after it; false (the lists emptied) when the host aborts.
-    // A pulse shorter than m_glitch samples (when above 0) is no pulse.
-    template <typename Step> bool walkTransitions(int level, Step step);
+    // With Debounced, a pulse shorter than `glitch` samples is no pulse.
+    template <bool Debounced, typename Step> bool walkTransitions(int level, int64_t glitch, Step step);
     // The range of the settings' selectors, in order, as the decode takes it.
     void settingsRange(int64_t* start, int64_t* end) const;
     // Both passes; the columns of PWM when `pwm`.
@@ -169,6 +171,9 @@ private:
     void endOfFrame(int64_t eof, int64_t ifs, int64_t idle);
     void flushOpenFrame();
     void closeIfr(bool withCrc);
+    // A break from `from`: the open frame flushed, its end item `endCode` at
+    // `endAt`, an idle pending from `idleFrom` and no frame open.
+    void takeBreak(int64_t from, uint32_t endCode, int64_t endAt, int64_t idleFrom);
     // A VPW pulse of level D from F to p that is no plain data bit.
     __attribute__((noinline)) void vpwPulse(int64_t F, int64_t p, int D);
 
@@ -176,11 +181,10 @@ private:
     paSampleCursor* m_cursor = nullptr;
     int64_t m_rate = 0;
     int64_t m_start = 0, m_end = 0;
-    int m_byte = 0, m_shift = 0, m_invert = 0;
+    int m_channel = 0, m_invert = 0;
     bool m_lsb = false;
     int m_nbWithCrc = 1;
     int32_t m_timing[9] = {};
-    int64_t m_glitch = 0;
     // Walk state shared by the helpers.
     int m_frameState = 0;
     int64_t m_frameBytes = 0;

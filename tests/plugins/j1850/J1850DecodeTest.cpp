@@ -545,6 +545,27 @@ TEST(J1850Walks, FrameSymbolsBeforeAnOverlappingLongBit) {
     }
 }
 
+// PWM at a quarter of its nominal times: active phases of 2 and 4 us, under
+// the length below which VPW drops a pulse as a bounce, are still bits.
+TEST(J1850Walks, PwmKeepsPulsesShorterThanTheVpwBounce) {
+    const uint8_t crc = j1850test::crc8({0x3C});
+    Line line;
+    line.idleUs(50).pwmPeriod(8, 12);
+    for (uint8_t b : {uint8_t(0x3C), crc})
+        for (int i = 7; i >= 0; --i)
+            line.pwmPeriod((b >> i) & 1 ? 2 : 4, b == crc && i == 0 ? 25 : 6);
+    line.pwmPeriod(8, 12);
+    line.install();
+    const int32_t quarter[9] = {2000, 4000, 6000, 12000, 18000, 24000, 8000, 10000, 30000};
+    const std::vector<uint32_t> got = codesOf(decodeLine(kOptPwm, 0, kRate, [&](DecodeDataSetting& ctx) {
+        for (int i = 0; i < 9; ++i)
+            ctx.settingWords[kWordTiming + i] = quarter[i];
+    }));
+    EXPECT_EQ(got, (std::vector<uint32_t>{kIdle, kSof, kDataByte + 0x3C, kDataCrcGood + crc, kEof, kIfs, kIdle,
+                                          kIdle}))
+        << hexCodes(got);
+}
+
 // A sample rate of 0 times no pulse: one settings-error item, no division.
 TEST(J1850Walks, NoSampleRateIsASettingsError) {
     Line line;
