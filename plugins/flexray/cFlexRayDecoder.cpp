@@ -226,10 +226,6 @@ constexpr SymbolRow kSymbols[] = {
     {3, 3, 0, 64},       // DTS low
 };
 
-inline int levelOf(const uint8_t* state, int channel) {
-    return (state[channel >> 3] >> (channel & 7)) & 1;
-}
-
 } // namespace
 
 void cFlexRayDecoder::decode(DecodeDataSetting* context) {
@@ -387,7 +383,7 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                     m_byte = ((m_byte << w) | ones) & 0xFF;
                     m_bitCount = count + int(w);
                 } else {
-                    feedRun(r, doneStart, w);
+                    feedBits(r, doneStart, w);
                 }
             } else {
                 m_phase = symbol(r, w);
@@ -471,22 +467,6 @@ int cFlexRayDecoder::symbol(int level, int64_t w) {
     return m_phase;
 }
 
-void cFlexRayDecoder::feedBits(int level, int64_t position, int64_t n) {
-    if ((m_sub == kDat && m_bitCount == 8) || m_sub == 19) {
-        byteEnd(level, position, n);
-        return;
-    }
-    if (m_bitCount == 0)
-        m_byteStart = position;
-    m_sub = kDat;
-    const int64_t take = std::min<int64_t>(n, 8 - m_bitCount);
-    m_byte = ((m_byte << take) | (level ? (1u << take) - 1 : 0)) & 0xFF;
-    m_bitCount += int(take);
-    if (take == n)
-        return;
-    byteEnd(level, position + bits(take), n - take);
-}
-
 // The byte-start sequence's second bit: low opens the byte's bits, high is
 // a byte-start error (false).
 inline bool cFlexRayDecoder::byteStartSecondBit(int level) {
@@ -502,9 +482,9 @@ inline bool cFlexRayDecoder::byteStartSecondBit(int level) {
     return true;
 }
 
-// feedBits without its calls: the byte-start sequence's second bit, the
+// n bits of `level` from p: the byte-start sequence's second bit, the
 // bits and the byte's end in one pass.
-inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
+inline void cFlexRayDecoder::feedBits(int level, int64_t p, int64_t n) {
     if (m_sub == 19) {
         if (!byteStartSecondBit(level))
             return;
@@ -522,17 +502,6 @@ inline void cFlexRayDecoder::feedRun(int level, int64_t p, int64_t n) {
     m_bitCount += int(take);
     if (take != n)
         byteDone(level, p + bits(take), n - take);
-}
-
-// A completed byte with k more bits of `level` from p, or the second bit of
-// a byte-start sequence.
-void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
-    if (m_sub == 19) {
-        if (byteStartSecondBit(level))
-            feedBits(0, p + bits(1), k - 1);
-        return;
-    }
-    byteDone(level, p, k);
 }
 
 // A completed byte with k more bits of `level` from p.

@@ -94,63 +94,6 @@ extern const char* const kReportColumns[17];
 
 } // namespace flexray
 
-// A source of runs: step() after every transition gives the level of the run
-// the transition completed; gateClosed() whether the enable line was
-// inactive during it.
-class cFlexRaySignal {
-public:
-    virtual ~cFlexRaySignal() = default;
-    virtual int step() = 0;
-    virtual bool gateClosed() const = 0;
-};
-
-// Runs of a data line, with an enable line in mode 1.
-class cFRDigital final : public cFlexRaySignal {
-public:
-    explicit cFRDigital(int mode) : m_mode(mode) {}
-    void bind(const int* data, const int* enable, const int64_t* position) {
-        m_data = data;
-        m_enable = enable;
-        m_position = position;
-    }
-    void init(int dataLevel, int enableLevel, int64_t start) {
-        m_level = dataLevel;
-        m_lastEnable = enableLevel;
-        m_doneStart = m_start = start;
-    }
-    int step() override {
-        if (*m_data != m_level) {
-            m_doneLevel = m_level;
-            m_doneStart = m_start;
-            m_level = *m_data;
-            m_start = *m_position;
-        }
-        if (m_mode == 1) {
-            m_gate = m_lastEnable == 1;
-            m_lastEnable = *m_enable;
-        } else {
-            m_gate = false;
-        }
-        return m_doneLevel;
-    }
-    bool gateClosed() const override { return m_gate; }
-    int64_t runLength() const { return *m_position - m_doneStart; }
-    int64_t completedStart() const { return m_doneStart; }
-    int completedLevel() const { return m_doneLevel; }
-
-private:
-    const int* m_data = nullptr;
-    const int* m_enable = nullptr;
-    const int64_t* m_position = nullptr;
-    int64_t m_doneStart = 0;
-    int m_doneLevel = 0;
-    int64_t m_start = 0;
-    int m_level = 0;
-    int m_lastEnable = 0;
-    bool m_gate = false;
-    int m_mode;
-};
-
 class cFlexRayDecoder : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
@@ -173,7 +116,6 @@ public:
     };
 
     void walk();
-    void feedBits(int level, int64_t position, int64_t n);
     int endOfFrame();
     bool headerCrcOk(uint32_t received) const;
     bool frameCrcOk(uint32_t received, bool channelB, int length);
@@ -185,11 +127,10 @@ private:
     void append(int64_t position, uint32_t code) { addItem(position, code); }
     int64_t bits(int64_t n) const { return n * m_spb; }
     int symbol(int level, int64_t w);
-    void byteEnd(int level, int64_t position, int64_t n);
     void byteDone(int level, int64_t position, int64_t n);
     template <bool Gated> void walkRuns(const uint8_t* state);
     inline bool byteStartSecondBit(int level);
-    inline void feedRun(int level, int64_t position, int64_t n);
+    inline void feedBits(int level, int64_t position, int64_t n);
     void handleByte();
     void byteStartError(int64_t position);
     void noteErrorCid(int64_t position) {
