@@ -6,6 +6,7 @@
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -333,14 +334,9 @@ bool VkDMX512::pass(int idle) {
                     break;
                 }
             } else {
-                // The mark's bits up to the last stop bit are ones, set at once
-                // as the bit-by-bit loop set them: a bit number before 0 (a
-                // change before the range start) counts modulo 32.
-                const int64_t room = kLastStopBit + 1 - bit;
-                const int64_t used = bits < room ? (bits > 0 ? bits : 0) : room;
-                const uint32_t run = used >= 32 ? ~0u : (1u << used) - 1u;
-                const unsigned turn = unsigned(bit) & 31u;
-                word |= run << turn | run >> ((32u - turn) & 31u);
+                // The mark's bits up to the last stop bit are ones, set at once.
+                const int64_t used = std::min<int64_t>(bits, kLastStopBit + 1 - bit);
+                word |= ((1u << used) - 1u) << bit;
                 bit += int(used);
                 if (bit > kLastStopBit) {
                     put(slotStart, kSlot + ((word >> 1) & 0xFFu));
