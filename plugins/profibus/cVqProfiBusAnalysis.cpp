@@ -348,7 +348,7 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
     const int idle = format.idleLevel != 0 ? 1 : 0, flip = idle ^ 1;
     const int chByte = m_channel >> 3, chShift = m_channel & 7;
     const bool msbFirst = m_msbFirst;
-    const int64_t gap = t.gap, charEnd = t.end;
+    const int64_t charEnd = t.end;
     const int64_t* const thr = stages.thr;
     const uint8_t* const lo = stages.lo;
     const int loShift = stages.shift;
@@ -361,7 +361,7 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
     // edge, turned by the changes before it: the xor counts the changes at
     // or after it, and their count turns it round at the end.
     bool inChar = false;
-    int64_t s = 0, last = start;
+    int64_t s = 0;
     uint32_t masks = 0;
     // The change at p that ends the character, `old` the level before it.
     auto finish = [&](int64_t p, int old) __attribute__((always_inline)) {
@@ -393,7 +393,6 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
                 if (inChar) {
                     const int64_t d = p - s;
                     if (d < whole) {
-                        // No quiet line fits inside a character: the gap is longer.
                         if (exact) {
                             masks ^= passed[d];
                         } else {
@@ -403,16 +402,15 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
                             masks ^= kPointsPassed[reached];
                         }
                         level = next;
-                        last = p;
                         continue;
                     }
                     finish(p, level);
                 }
                 level = next;
-                // A long quiet line hunts; in hunting, a change away from idle starts a character.
-                const bool quiet = p - last >= gap;
-                last = p;
-                if ((inChar && !quiet) || next == idle)
+                // Hunting, a change away from idle starts a character. A quiet
+                // line that hunts again is longer than a character: none lies
+                // inside one, and past one the walk hunts already.
+                if (next == idle)
                     continue;
                 inChar = true;
                 s = p;
