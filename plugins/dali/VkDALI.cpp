@@ -24,18 +24,15 @@ uint32_t* columnWidths() {
 
 using namespace dali;
 
-// The walk's state: the bit boundary and the bits of the open frame, the
-// latest two rising (R) and falling (F) edges.
+// The walk's timing and what it keeps of the open frame for the items: its
+// bytes, where they end, and the backward frame's answer. The bit state
+// itself the walk keeps in locals.
 struct VkDALI::Walk {
     double T = 0, T11 = 0, T09 = 0; // the bit time, 1.1 and 0.9 of it, in samples
     int64_t last = 0;               // the capture's last sample
-    int64_t e = 0;                  // the bit boundary
-    bool synced = false;
-    int n = 0; // samples of the open frame, its start bit included
-    uint32_t g = 0, b1 = 0, b2 = 0, b3 = 0;
+    uint32_t b1 = 0, b2 = 0, b3 = 0;
     int64_t byte1Start = 0, end1 = 0, end2 = 0, end3 = 0, lastBoundary = 0;
     uint32_t response = 0;
-    int64_t R1 = 0, R0 = 0, F1 = 0, F0 = 0;
 };
 
 VkDALI::VkDALI() = default;
@@ -118,7 +115,7 @@ bool VkDALI::walkFrom(int level) {
     int64_t prev = m_start;
     const int byte = m_byte, shift = m_shift;
     const int64_t last = w.last;
-    int64_t e = w.e, due = dueAfter(e), R1 = 0, R0 = 0, F1 = 0, F0 = 0;
+    int64_t e = 0, due = dueAfter(e), R1 = 0, R0 = 0, F1 = 0, F0 = 0;
     bool synced = false;
     int taken = 0; // bits of the open frame, its start bit included
     uint32_t g = 0;
@@ -191,28 +188,20 @@ bool VkDALI::walkFrom(int level) {
             prev = p;
         }
     }
-    w.e = e;
-    w.R1 = R1;
-    w.R0 = R0;
-    w.F1 = F1;
-    w.F0 = F0;
-    w.synced = synced;
-    w.n = taken;
-    w.g = g;
     m_previous = prev;
     m_current = prev;
 
     // The bit no later change has ended.
-    const uint32_t bit = w.F0 < w.R0;
-    w.g = ((w.g << 1) | bit) & 0xFFu;
-    const int n = w.n + 1;
+    const uint32_t bit = F0 < R0;
+    g = ((g << 1) | bit) & 0xFFu;
+    const int n = taken + 1;
     if (n >= 9) {
         const bool completes = n == 9 || n == 17 || n == 25;
         int64_t lastEnd;
         if (completes) {
-            (n == 9 ? w.b1 : n == 17 ? w.b2 : w.b3) = w.g;
-            w.lastBoundary = w.e;
-            lastEnd = at(w.e, 1);
+            (n == 9 ? w.b1 : n == 17 ? w.b2 : w.b3) = g;
+            w.lastBoundary = e;
+            lastEnd = at(e, 1);
             (n == 9 ? w.end1 : n == 17 ? w.end2 : w.end3) = lastEnd;
         } else {
             lastEnd = n <= 16 ? w.end1 : n <= 24 ? w.end2 : w.end3;
