@@ -167,10 +167,11 @@ constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u
 // often cuts short, and between edges of one direction, so that a duty
 // distortion cancels: to the last bit's end when that lies an even number of
 // edges after the first bit's end (counts 2, 6, 10, ...), else to its middle.
-inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t at, uint32_t counted) {
+// `prevEdge` is the edge before the last one.
+inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t at, uint32_t counted) {
     if (counted % 4 == 2)
         return (at - s.firstBitEnd) / int64_t(counted - 1);
-    return 2 * (s.prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
+    return 2 * (prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
 }
 
 // The common edge of a preamble: a half bit, or the bit the alternation
@@ -213,7 +214,7 @@ inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t
             s.expect ^= 1;
             const uint32_t counted = zeros + ones;
             if (counted == 2 || (counted & 7) == 0)
-                s.period = pdRefinedPeriod(s, at, counted);
+                s.period = pdRefinedPeriod(s, s.prevEdge, at, counted);
         } else if (strictMode) {
             if (s.symbolBits == 4)
                 return false;
@@ -289,11 +290,8 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 ones = o1;
                 expect ^= 1;
                 const uint32_t counted = z + o1;
-                if (counted == 2 || (counted & 7) == 0) {
-                    // pdRefinedPeriod with the previous edge at hand.
-                    period = counted % 4 == 2 ? (at[i] - s.firstBitEnd) / int64_t(counted - 1)
-                                              : 2 * (prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
-                }
+                if (counted == 2 || (counted & 7) == 0)
+                    period = pdRefinedPeriod(s, prevEdge, at[i], counted);
             } else if (strictMode) {
                 if (symbolBits == 4)
                     break;
@@ -890,7 +888,7 @@ int VkUSB_PD::detectPreamble(int line) {
     const uint32_t counted = s.zeros + s.ones;
     // The period follows the bits counted, refined every eight of them.
     if (counted == 2 || (counted & 7) == 0)
-        s.period = pdRefinedPeriod(s, s.curEdge, counted);
+        s.period = pdRefinedPeriod(s, s.prevEdge, s.curEdge, counted);
     if (s.zeros == kPreambleFallback[!lenient] && s.ones == s.zeros) {
         s.haveFallback = true;
         s.fallbackAt = s.curEdge;
