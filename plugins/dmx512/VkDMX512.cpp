@@ -179,7 +179,7 @@ bool VkDMX512::pass(int idle) {
     const int byte = m_channel >> 3, shift = m_channel & 7;
     paDivider period;
     period.set(m_period);
-    const int64_t bitLen = m_period, rangeStart = m_start, rangeEnd = m_end;
+    const int64_t bitLen = m_period, rangeEnd = m_end;
     paProgress progress(c, m_start, m_end, 0);
 
     // The newest item, kept back in locals: a following BREAK relabels it.
@@ -204,7 +204,7 @@ bool VkDMX512::pass(int idle) {
 
     uint8_t state[16] = {};
     put(m_start, kUnknown);
-    cursor.readState(m_start, state);
+    cursor.seek(m_start, state);
     int level = (state[byte] >> shift) & 1;
     int64_t segStart = m_start;
 
@@ -218,10 +218,17 @@ bool VkDMX512::pass(int idle) {
     uint8_t states[kBatch][16];
     // The changes read, kept from the open slot's start: a false slot goes
     // on two changes past its start, and taking them from here rather than
-    // seeking back spares the host a re-read of the slot for every one.
+    // seeking back spares the host a re-read of the slot for every one. A
+    // walk's start is held as the last change taken: a slot may open there.
     std::vector<int64_t> seen;
     std::vector<uint8_t> seenLevel;
     size_t next = 0;
+    auto walkFrom = [&](int64_t at) {
+        seen.assign(1, at);
+        seenLevel.assign(1, uint8_t(level));
+        next = 1;
+    };
+    walkFrom(m_start);
     bool stopped = false;
     for (;;) {
         if (next == seen.size()) {
@@ -255,11 +262,6 @@ bool VkDMX512::pass(int idle) {
         while (next < held) {
             const size_t i = next++;
             const int64_t p = seenAt[i];
-            // The walk begins at the capture's start: a change up to the
-            // range start is in the state read there, and would give the
-            // first segments negative lengths.
-            if (p <= rangeStart)
-                continue;
             const int b = level;
             level = seenLv[i];
             int64_t rest = 0;
@@ -328,9 +330,7 @@ bool VkDMX512::pass(int idle) {
                     segStart = q;
                     level = (s[byte] >> shift) & 1;
                     // The cursor goes on after q: what was read past it is read again.
-                    seen.clear();
-                    seenLevel.clear();
-                    next = 0;
+                    walkFrom(q);
                     break;
                 }
             } else {

@@ -407,6 +407,9 @@ template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take ta
     const auto clockOf = [&](uint64_t lo, uint64_t hi) {
         return ((kHigh && clockHigh ? hi : lo) & clockMask) != 0;
     };
+    const auto lp11 = [&](uint64_t lo, uint64_t hi) {
+        return (((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0;
+    };
     const auto halves = [](const uint8_t* change, uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
         memcpy(&lo, change, 8);
         hi = 0;
@@ -436,7 +439,7 @@ template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take ta
             for (int k = 0, count = m_batchCount; k < count; ++k) {
                 uint64_t lo, hi;
                 halves(m_batchState[k], lo, hi);
-                const int stop = (((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0;
+                const int stop = lp11(lo, hi);
                 const uint64_t level = (kHigh && clockHigh ? hi : lo) & clockMask;
                 edges[n] = uint16_t(k);
                 n += stop | int(level != previous);
@@ -450,7 +453,7 @@ template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take ta
             const int k = m_edges[e];
             uint64_t lo, hi;
             halves(m_batchState[k], lo, hi);
-            if ((((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0) {
+            if (lp11(lo, hi)) {
                 leave(e + 1);
                 m_pos = m_batchPos[k];
                 m_hs = m_eot = false;

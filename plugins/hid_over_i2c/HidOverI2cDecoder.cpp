@@ -66,8 +66,8 @@ struct Batch {
     }
 };
 
-// The bus variables a quiet run reads and moves.
-struct QuietRun {
+// The walk's bus variables, those a quiet run reads and moves.
+struct Bus {
     int scl, sda;
     uint32_t acc;
     int bitCount;
@@ -101,7 +101,7 @@ constexpr QuietKinds kQuietKinds;
 // (dataOpen, fewer than 8 taken), each with no edge the filter could drop.
 // Returns the first change that is none of these. Out of line, so that its
 // loop keeps its locals in registers.
-__attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen, QuietRun& r) {
+__attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen, Bus& r) {
     int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
     const int limit = dataOpen ? 8 : 0;
     // The bits of the byte so far, the newest lowest (a data byte has one at least).
@@ -226,9 +226,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     multiCursorSeek(1, &pos, la);
     multiCursorSeek(2, &pos, la);
     const bool any = multiCursorSeek(0, &pos, st);
-    int scl = bitOf(st, sclCh);
-    int sda = bitOf(st, sdaCh);
     Batch batch;
+    Bus bus{bitOf(st, sclCh), bitOf(st, sdaCh), 0, 0, -1, -1};
     const int sclByte = sclCh >> 3, sdaByte = sdaCh >> 3;
     const uint8_t sclMask = uint8_t(1u << (sclCh & 7)), sdaMask = uint8_t(1u << (sdaCh & 7));
     // A state byte's SCL and SDA bits in a batch's levels form; both from
@@ -240,13 +239,13 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         sdaLevel[v] = (v & sdaMask) ? 2 : 0;
     }
 
-    int64_t lastSclRise = -1, lastSdaRise = -1, startFall = -1, stopRise = -1;
+    int64_t startFall = -1, stopRise = -1;
     int64_t durationFall = 0;
     bool startFlag = false, stopFlag = false, transactionOpen = false, inTransfer = false;
     bool secondPending = false, firstStartSeen = false, read = false;
     State state = kIdle;
-    int bitCount = 0, itemCount = 0;
-    uint32_t acc = 0, rw = 0, ack = 0;
+    int itemCount = 0;
+    uint32_t rw = 0, ack = 0;
     uint32_t pendingCode = 0;
     int64_t pendingPos = 0;
 
@@ -277,14 +276,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         }
         for (int b = 0; b < batch.got; ++b) {
             if (!duration && !startFlag && !stopFlag) {
-                QuietRun run{scl, sda, acc, bitCount, lastSclRise, lastSdaRise};
-                b = quietRun(batch, b, state == kData, run);
-                scl = run.scl;
-                sda = run.sda;
-                acc = run.acc;
-                bitCount = run.bitCount;
-                lastSclRise = run.lastSclRise;
-                lastSdaRise = run.lastSdaRise;
+                b = quietRun(batch, b, state == kData, bus);
                 if (b == batch.got)
                     break;
             }
@@ -292,18 +284,18 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             const uint8_t* cur = batch.states[b];
             int newScl = bitOf(cur, sclCh);
             int newSda = bitOf(cur, sdaCh);
-            if (glitchWidth && newScl != scl && batch.isGlitch(b, sclCh, 1, newScl, glitchWidth))
-                newScl = scl;
-            if (glitchWidth && newSda != sda && batch.isGlitch(b, sdaCh, 2, newSda, glitchWidth))
-                newSda = sda;
-            const bool sclRise = !scl && newScl, sclFall = scl && !newScl;
-            const bool sdaRise = !sda && newSda, sdaFall = sda && !newSda;
-            scl = newScl;
-            sda = newSda;
+            if (glitchWidth && newScl != bus.scl && batch.isGlitch(b, sclCh, 1, newScl, glitchWidth))
+                newScl = bus.scl;
+            if (glitchWidth && newSda != bus.sda && batch.isGlitch(b, sdaCh, 2, newSda, glitchWidth))
+                newSda = bus.sda;
+            const bool sclRise = !bus.scl && newScl, sclFall = bus.scl && !newScl;
+            const bool sdaRise = !bus.sda && newSda, sdaFall = bus.sda && !newSda;
+            bus.scl = newScl;
+            bus.sda = newSda;
             if (sclRise)
-                lastSclRise = pos;
+                bus.lastSclRise = pos;
             if (sdaRise)
-                lastSdaRise = pos;
+                bus.lastSdaRise = pos;
 
             if (duration && transactionOpen) {
                 if (sclFall)
@@ -315,7 +307,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                 }
             }
 
-            if (scl && !sclRise) {
+            if (bus.scl && !sclRise) {
                 // A stop seen while a start waits for its clock is held back
                 // behind it, and SDA moves on meanwhile: each condition keeps
                 // the edge that raised its flag.
@@ -351,8 +343,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                     inTransfer = true;
                     startFlag = false;
                     itemCount = 0;
-                    bitCount = 0;
-                    acc = 0;
+                    bus.bitCount = 0;
+                    bus.acc = 0;
                     secondPending = false;
                     state = kAddress;
                 }
@@ -368,50 +360,50 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             }
 
             if (clocked && state != kIdle) {
-                const uint32_t bit = uint32_t(sda);
+                const uint32_t bit = uint32_t(bus.sda);
                 switch (state) {
                 case kAddress:
                     if (secondPending) {
-                        if (bitCount < 8) {
-                            acc |= bit << (7 - bitCount);
-                            ++bitCount;
+                        if (bus.bitCount < 8) {
+                            bus.acc |= bit << (7 - bus.bitCount);
+                            ++bus.bitCount;
                         } else {
                             if (emit)
-                                append(item(kKindAddr10Second, acc), pos);
+                                append(item(kKindAddr10Second, bus.acc), pos);
                             ack = bit;
                             secondPending = false;
                             state = kAck;
                         }
                     } else if (addressMode == k8Bit) {
-                        if (bitCount < 8) {
-                            acc = acc << 1 | bit;
-                            ++bitCount;
+                        if (bus.bitCount < 8) {
+                            bus.acc = bus.acc << 1 | bit;
+                            ++bus.bitCount;
                         } else {
                             if (emit) {
                                 append(pendingCode, pendingPos);
-                                append(item(kKindAddr8, acc), pos);
+                                append(item(kKindAddr8, bus.acc), pos);
                             }
                             ++itemCount;
-                            read = (acc & 1) != 0;
+                            read = (bus.acc & 1) != 0;
                             ack = bit;
                             state = kAck;
                         }
-                    } else if (bitCount < 7) {
-                        acc = acc << 1 | bit;
-                        ++bitCount;
+                    } else if (bus.bitCount < 7) {
+                        bus.acc = bus.acc << 1 | bit;
+                        ++bus.bitCount;
                     } else {
                         if (emit)
                             append(pendingCode, pendingPos);
                         rw = bit;
-                        if (addressMode == k10Bit && (acc >> 2) == 0x1E) {
+                        if (addressMode == k10Bit && (bus.acc >> 2) == 0x1E) {
                             if (emit)
-                                append(item(kKindAddr10First, acc), pos);
+                                append(item(kKindAddr10First, bus.acc), pos);
                             ++itemCount;
-                            acc = 0;
-                            bitCount = 0;
+                            bus.acc = 0;
+                            bus.bitCount = 0;
                             secondPending = true;
                         } else if (emit) {
-                            append(item(kKindAddr7, acc), pos);
+                            append(item(kKindAddr7, bus.acc), pos);
                         }
                         state = kRw;
                     }
@@ -428,17 +420,17 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                 case kDataAck:
                     if (emit)
                         append(item(state == kAck ? kKindAddrAck : kKindDataAck, ack), pos);
-                    acc = bit << 7;
-                    bitCount = 1;
+                    bus.acc = bit << 7;
+                    bus.bitCount = 1;
                     state = (state == kAck && secondPending) ? kAddress : kData;
                     break;
                 case kData:
-                    if (bitCount < 8) {
-                        acc |= bit << (7 - bitCount);
-                        ++bitCount;
+                    if (bus.bitCount < 8) {
+                        bus.acc |= bit << (7 - bus.bitCount);
+                        ++bus.bitCount;
                     } else {
                         if (emit)
-                            append(item(read ? kKindReadData : kKindWriteData, acc), pos);
+                            append(item(read ? kKindReadData : kKindWriteData, bus.acc), pos);
                         ack = bit;
                         state = kDataAck;
                     }
@@ -454,8 +446,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             interpretTransactions();
     }
 
-    if (!duration && (state == kIdle || state == kData) && lastSdaRise > lastSclRise) {
-        append(item(kKindIdle), lastSdaRise);
+    if (!duration && (state == kIdle || state == kData) && bus.lastSdaRise > bus.lastSclRise) {
+        append(item(kKindIdle), bus.lastSdaRise);
         interpretTransactions();
     }
     if (duration) {

@@ -48,50 +48,18 @@ inline void pdPushBitStart(PdLineState& s, int64_t position) {
     }
 }
 
-// The common edge of a field: a bit or half a bit that does not finish its
-// symbol, inside a header, payload or CRC, with no error or glitch pending.
-// It changes the line exactly as the line handler would; false leaves the
-// edge to the handler.
-inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
-    if (s.stage < PdLineState::Header || s.stage > PdLineState::Crc || s.resync || s.lastResult > 2)
-        return false;
-    const int64_t ui = s.ui;
-    const int64_t d = at - s.prevEdge;
-    // The data choose between a whole 0, half a 1 and the rest of a 1: the
-    // three are told apart by masks, not branches.
-    const int64_t second = -int64_t(s.lastResult == 2);
-    const int64_t whole = (d + (s.firstHalf & second)) * 1000;
-    const int64_t lo = whole >= 785 * ui;
-    const int64_t hi = whole <= (1510 - (90 & second)) * ui;
-    const int64_t half = ~second & (lo ^ 1);
-    const int64_t bit = lo & hi;
-    const int64_t full = s.symbolBits == 4;
-    if (((half | bit) ^ 1) | (bit & full) | (d * 10 < ui))
-        return false;
-    s.symbol |= uint32_t(bit & second) << s.symbolBits;
-    s.symbolBits += int(bit);
-    s.firstHalf = half ? d : s.firstHalf;
-    s.lastResult = int(half * 2 + (bit & second));
-    s.curEdge = at;
-    s.level = level;
-    s.lastEdgeSeen = at;
-    s.lastInterval = d;
-    s.prevLevel = level;
-    s.prevEdge = at;
-    return true;
-}
-
-// A run of common field edges on one line while the other stands still:
-// pdQuickEdge's bits and half bits over locals, and also the bit that ends a
-// data symbol which does not end its field. Changes the line as the line
-// handler would; returns the first change it left to the handler.
+// A run of the common edges of a field on one line while the other stands
+// still: bits and half bits inside a header, payload or CRC, also the bit
+// that ends a data symbol but not its field, with no error or glitch
+// pending. Changes the line as the line handler would; returns the first
+// change it left to the handler.
 template <bool kOneByte>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
                                          uint8_t levelO) {
     const int64_t ui = s.ui;
-    // The limits of pdQuickEdge over d, in samples: d * 1000 against
-    // 785, 1510 and 1420 bits in thousandths, d * 10 against a bit.
+    // The limits over d, in samples: d * 1000 against 785, 1510 and 1420
+    // bits in thousandths, d * 10 against a bit.
     const int64_t atLeast = (785 * ui + 999) / 1000, wholeMost = 1510 * ui / 1000,
                   secondMost = 1420 * ui / 1000, shortest = (ui + 9) / 10;
     const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
@@ -108,6 +76,8 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     for (; i < n; ++i) {
         if ((states[i][byteL] & both) != want || (!kOneByte && (states[i][byteO] & maskO) != wantO))
             break;
+        // The data choose between a whole 0, half a 1 and the rest of a 1:
+        // the three are told apart by masks, not branches.
         const int64_t d = at[i] - prevEdge;
         const int64_t whole = d + (firstHalf & second);
         const int64_t lo = whole >= atLeast;
@@ -167,86 +137,20 @@ constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u
 // often cuts short, and between edges of one direction, so that a duty
 // distortion cancels: to the last bit's end when that lies an even number of
 // edges after the first bit's end (counts 2, 6, 10, ...), else to its middle.
-inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t at, uint32_t counted) {
+// `prevEdge` is the edge before the last one.
+inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t at, uint32_t counted) {
     if (counted % 4 == 2)
         return (at - s.firstBitEnd) / int64_t(counted - 1);
-    return 2 * (s.prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
+    return 2 * (prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
 }
 
-// The common edge of a preamble: a half bit, or the bit the alternation
-// expects that neither keeps a fallback nor completes the preamble; and of
-// the ordered set: a bit that finishes no K-code (strict) or leaves a window
-// that cannot match (lenient, fewer than three K-codes in it). Changes the
-// line as the line handler would; false leaves the edge to it.
-inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t rate, bool strictMode,
-                              uint32_t full, uint32_t fallback) {
-    if (s.stage > PdLineState::OrderedSet || s.resync || s.lastResult > 2)
-        return false;
-    const bool preamble = s.stage == PdLineState::Preamble;
-    if (preamble && (!s.candidate || s.period <= 0 || s.haveFallback))
-        return false;
-    const int64_t ui = preamble ? s.period : s.ui;
-    const int64_t d = at - s.prevEdge;
-    if (d * 10 < ui || d * 100000 > rate)
-        return false;
-    int bit;
-    if (s.lastResult == 2) {
-        const int64_t whole = (d + s.firstHalf) * 1000;
-        if (whole < 785 * ui || whole > 1420 * ui)
-            return false;
-        bit = 1;
-    } else {
-        const int64_t r = d * 1000;
-        if (r > 1510 * ui)
-            return false;
-        bit = r < 785 * ui ? 2 : 0;
-    }
-    if (bit < 2) {
-        if (preamble) {
-            if (bit != s.expect)
-                return false;
-            const uint32_t zeros = s.zeros + (bit ^ 1), ones = s.ones + uint32_t(bit);
-            if (zeros == ones && (zeros == full || zeros == fallback))
-                return false;
-            s.zeros = zeros;
-            s.ones = ones;
-            s.expect ^= 1;
-            const uint32_t counted = zeros + ones;
-            if (counted == 2 || (counted & 7) == 0)
-                s.period = pdRefinedPeriod(s, at, counted);
-        } else if (strictMode) {
-            if (s.symbolBits == 4)
-                return false;
-            s.symbol |= uint32_t(bit) << s.symbolBits++;
-        } else {
-            const uint32_t window = (s.window20 >> 1) | uint32_t(bit) << 19;
-            if (s.windowBits + 1 >= 20) {
-                int kcodes = 0;
-                for (int i = 0; i < 4; ++i)
-                    kcodes += (kPdKCodeSet >> ((window >> (5 * i)) & 31)) & 1;
-                if (kcodes >= 3)
-                    return false;
-            }
-            s.window20 = window;
-            ++s.windowBits;
-        }
-    }
-    if (bit == 0 || bit == 2)
-        pdPushBitStart(s, s.prevEdge);
-    if (bit == 2)
-        s.firstHalf = d;
-    s.lastResult = bit;
-    s.curEdge = at;
-    s.level = level;
-    s.lastEdgeSeen = at;
-    s.lastInterval = d;
-    s.prevLevel = level;
-    s.prevEdge = at;
-    return true;
-}
-
-// A run of pdQuickSearchEdge's edges on one line while the other stands
-// still, its counts and symbol over locals; returns the first change it left.
+// A run of the common edges of a preamble and an ordered set on one line
+// while the other stands still: in the preamble a half bit, or the bit the
+// alternation expects that neither keeps a fallback nor completes the
+// preamble; in the ordered set a bit that finishes no K-code (strict) or
+// leaves a window that cannot match (lenient, fewer than three K-codes in
+// it). Changes the line as the line handler would; returns the first change
+// it left to the handler.
 __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                           int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
                                           uint8_t levelO, int64_t rate, bool strictMode, uint32_t full,
@@ -289,11 +193,8 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 ones = o1;
                 expect ^= 1;
                 const uint32_t counted = z + o1;
-                if (counted == 2 || (counted & 7) == 0) {
-                    // pdRefinedPeriod with the previous edge at hand.
-                    period = counted % 4 == 2 ? (at[i] - s.firstBitEnd) / int64_t(counted - 1)
-                                              : 2 * (prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
-                }
+                if (counted == 2 || (counted & 7) == 0)
+                    period = pdRefinedPeriod(s, prevEdge, at[i], counted);
             } else if (strictMode) {
                 if (symbolBits == 4)
                     break;
@@ -435,6 +336,22 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
     // Scalars, not an array: the levels stay in registers through the batch.
     uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
     const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
+    // The common edges of a line from change i on, before n, while the other
+    // line (byteO, maskO) stands at levelO, a mask of 0 leaving it aside;
+    // the first change left to the line handler.
+    const auto lineRun = [&](int line, int i, int n, int byteO, uint8_t maskO, uint8_t levelO) {
+        PdLineState& s = m_state[line];
+        const int byteL = line ? byte1 : byte0;
+        const uint8_t maskL = line ? mask1 : mask0;
+        if (pdInField(s))
+            return byteL == byteO
+                       ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
+                       : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
+        if (pdInSearch(s))
+            return pdSearchRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, m_sampleRate, strict,
+                               full, fallback);
+        return i;
+    };
     for (;;) {
         const int n = cursor.nextChanges(at, states, kPdBatch);
         if (n <= 0)
@@ -442,34 +359,33 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         if (!progress.update(at[0]))
             return false;
         for (int i = 0; i < n; ++i) {
-            // A packet runs on one line while the other stands still.
-            {
+            // A packet runs on one line while the other stands still; where
+            // the other moves alone, its own run goes on.
+            for (;;) {
                 const bool move0 = ((states[i][byte0] & mask0) ? 1 : 0) != level0;
                 const bool move1 = ((states[i][byte1] & mask1) ? 1 : 0) != level1;
-                if (move0 != move1) {
-                    const int line = move0 ? 0 : 1;
-                    PdLineState& s = m_state[line];
-                    const int byteL = line ? byte1 : byte0, byteO = line ? byte0 : byte1;
-                    const uint8_t maskL = line ? mask1 : mask0, maskO = line ? mask0 : mask1;
-                    const uint8_t levelO = line ? level0 : level1;
-                    if (pdInField(s))
-                        i = byteL == byteO
-                                ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
-                                : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
-                    else if (pdInSearch(s))
-                        i = pdSearchRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, m_sampleRate,
-                                        strict, full, fallback);
-                    (line ? level1 : level0) = s.level;
-                    if (i == n)
-                        break;
-                }
+                if (move0 == move1)
+                    break;
+                const int line = move0 ? 0 : 1;
+                const int next =
+                    line ? lineRun(1, i, n, byte0, mask0, level0) : lineRun(0, i, n, byte1, mask1, level1);
+                (line ? level1 : level0) = m_state[line].level;
+                if (next == i)
+                    break;
+                i = next;
+                if (i == n)
+                    break;
             }
+            if (i == n)
+                break;
+            // A run stopped at a line's edge that is none of its own, or
+            // both lines move: this change's edge each, that alone.
             const uint8_t l0 = (states[i][byte0] & mask0) ? 1 : 0;
             const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
+            const bool both = l0 != level0 && l1 != level1;
             if (l0 != level0) {
                 level0 = l0;
-                if (!pdQuickEdge(m_state[0], at[i], l0) &&
-                    !pdQuickSearchEdge(m_state[0], at[i], l0, m_sampleRate, strict, full, fallback)) {
+                if (!both || lineRun(0, i, i + 1, byte0, 0, 0) == i) {
                     m_state[0].curEdge = at[i];
                     m_state[0].level = l0;
                     onLineEdge(0);
@@ -477,8 +393,7 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
             }
             if (l1 != level1) {
                 level1 = l1;
-                if (!pdQuickEdge(m_state[1], at[i], l1) &&
-                    !pdQuickSearchEdge(m_state[1], at[i], l1, m_sampleRate, strict, full, fallback)) {
+                if (!both || lineRun(1, i, i + 1, byte1, 0, 0) == i) {
                     m_state[1].curEdge = at[i];
                     m_state[1].level = l1;
                     onLineEdge(1);
@@ -890,7 +805,7 @@ int VkUSB_PD::detectPreamble(int line) {
     const uint32_t counted = s.zeros + s.ones;
     // The period follows the bits counted, refined every eight of them.
     if (counted == 2 || (counted & 7) == 0)
-        s.period = pdRefinedPeriod(s, s.curEdge, counted);
+        s.period = pdRefinedPeriod(s, s.prevEdge, s.curEdge, counted);
     if (s.zeros == kPreambleFallback[!lenient] && s.ones == s.zeros) {
         s.haveFallback = true;
         s.fallbackAt = s.curEdge;

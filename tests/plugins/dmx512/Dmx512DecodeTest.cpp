@@ -181,6 +181,36 @@ TEST_F(Dmx512, SpacesBetweenSlotAndBreakAndBrokenSlots) {
     }
 }
 
+// The host is asked about each change of the range about once a pass and
+// about none before it. Half-bit spaces between short marks make every slot
+// reach its stop bits in a space, and the decode takes up again two changes
+// on: each change is walked by some ten slots, all from the changes already
+// read, also where the first slot opens at the range start (the capture's
+// start, or inside a space after packets the range leaves out).
+TEST_F(Dmx512, FalseSlotsFromTheRangeStartAreWalkedAgainWithoutTheHost) {
+    for (const bool lead : {false, true}) {
+        SCOPED_TRACE(lead ? "from inside a space" : "from the capture's start");
+        Line line;
+        for (int packet = 0; lead && packet < 2; ++packet)
+            line.mark(400).packet(std::vector<uint8_t>(512, 0x55));
+        if (lead)
+            line.mark(400);
+        const int64_t from = lead ? line.now() + 5 : -1;
+        for (int i = 0; i < 2000; ++i)
+            line.space(kBit / 2).mark(10);
+        line.mark(400).space(40);
+        line.install();
+        int64_t inRange = 0;
+        for (const fakehost::Change& c : fakehost::capture().changes)
+            inRange += c.position >= from;
+        fakehost::capture().calls = 0;
+        const std::vector<Item> got = decode(line, 250000, kRate, from);
+        EXPECT_LE(fakehost::capture().calls, 2 * inRange);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front().at, lead ? from : 0);
+    }
+}
+
 // At 4 samples a bit (1 MHz) edges come a sample early or late: each slot
 // bit counts to the nearest bit. The first 0x55 has two falling edges a
 // sample late, the second a rising edge a sample early, the third is clean.

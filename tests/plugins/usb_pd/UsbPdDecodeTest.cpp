@@ -328,38 +328,50 @@ TEST_F(UsbPdDecode, HardResetOnCc2IsCommittedFromCc2) {
 }
 
 // Pulses on CC2 while CC1 sends (in its preamble, ordered set, header and
-// data objects) leave CC1's packet whole: the same items at the same places.
+// data objects) leave CC1's packet whole: the same items at the same places,
+// also where the pulse's edges fall on CC1's own, both lines moving at once.
 TEST_F(UsbPdDecode, PulsesOnTheOtherLineLeaveAPacketWhole) {
     traffic(std::string(kSourceCaps) + "\n");
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
     for (bool strict : {true, false}) {
         SCOPED_TRACE(strict ? "strict" : "lenient");
         const std::vector<PdItem> clean = decode(strict);
         ASSERT_EQ(hexCodes(codesOf(clean)), hexCodes(want("P0")));
-        std::vector<fakehost::Change> plain = fakehost::capture().changes;
-        std::vector<fakehost::Change>& changes = fakehost::capture().changes;
-        for (double bit : {20.3, 70.6, 90.2, 130.7, 200.0}) {
-            const int64_t from = int64_t(2000 + bit * 166.667), to = from + 30;
-            std::vector<int64_t> at;
-            for (const fakehost::Change& c : changes)
-                at.push_back(c.position);
-            at.insert(at.end(), {from, to});
-            std::sort(at.begin(), at.end());
-            at.erase(std::unique(at.begin(), at.end()), at.end());
-            std::vector<fakehost::Change> out;
-            size_t k = 0;
-            uint64_t levels = 0;
-            for (int64_t p : at) {
-                for (; k < changes.size() && changes[k].position <= p; ++k)
-                    levels = changes[k].levels;
-                out.push_back({p, levels ^ (p >= from && p < to ? 2u : 0u)});
+        for (bool onEdges : {false, true}) {
+            SCOPED_TRACE(onEdges ? "on CC1's edges" : "between CC1's edges");
+            std::vector<fakehost::Change>& changes = fakehost::capture().changes;
+            for (double bit : {20.3, 70.6, 90.2, 130.7, 200.0}) {
+                int64_t from = int64_t(2000 + bit * 166.667), to = from + 30;
+                if (onEdges) {
+                    size_t k = 0;
+                    while (k + 3 < changes.size() && changes[k].position < from)
+                        ++k;
+                    ASSERT_EQ(changes[k].levels & 2u, 0u);
+                    from = changes[k].position;
+                    to = changes[k + 3].position;
+                }
+                std::vector<int64_t> at;
+                for (const fakehost::Change& c : changes)
+                    at.push_back(c.position);
+                at.insert(at.end(), {from, to});
+                std::sort(at.begin(), at.end());
+                at.erase(std::unique(at.begin(), at.end()), at.end());
+                std::vector<fakehost::Change> out;
+                size_t k = 0;
+                uint64_t levels = 0;
+                for (int64_t p : at) {
+                    for (; k < changes.size() && changes[k].position <= p; ++k)
+                        levels = changes[k].levels;
+                    out.push_back({p, levels ^ (p >= from && p < to ? 2u : 0u)});
+                }
+                changes = out;
             }
-            changes = out;
+            const std::vector<PdItem> pulsed = decode(strict);
+            ASSERT_EQ(hexCodes(codesOf(pulsed)), hexCodes(codesOf(clean)));
+            for (size_t i = 0; i < clean.size(); ++i)
+                EXPECT_EQ(pulsed[i].position, clean[i].position) << "item " << i;
+            changes = plain;
         }
-        const std::vector<PdItem> pulsed = decode(strict);
-        ASSERT_EQ(hexCodes(codesOf(pulsed)), hexCodes(codesOf(clean)));
-        for (size_t i = 0; i < clean.size(); ++i)
-            EXPECT_EQ(pulsed[i].position, clean[i].position) << "item " << i;
-        changes = plain;
     }
 }
 
