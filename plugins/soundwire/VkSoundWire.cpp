@@ -381,7 +381,8 @@ bool VkSoundWire::decodeFrames() {
         while (m < n) {
             // The search for the sync byte, the common edge of a bus not yet
             // in step, over locals: every edge after the first flips the clock.
-            if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
+            // (No no-sync item due: the first edge has started the bus.)
+            if (!synced && !noSyncDue && m_syncCount >= m_columns / 2) {
                 SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
                 bool found;
                 if (m_columns == 2) {
@@ -403,7 +404,7 @@ bool VkSoundWire::decodeFrames() {
             }
             // The rest of the frame in which the sync byte was found: its
             // slots only counted, the parity window kept.
-            if (started && synced && skipping && !noSyncDue) {
+            if (skipping) {
                 const int frameSlots = m_rows * m_columns;
                 bool ended = false;
                 for (; m < n && !ended; ++m) {
