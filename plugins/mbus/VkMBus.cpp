@@ -179,7 +179,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
             run(last[active], end, level[active] == idle[active] ? 1 : 0, active);
     }
     push(end, kIdle);
-    flush();
+    release(m_pendCount);
 }
 
 inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, int64_t from, int64_t n, int value) {
@@ -290,17 +290,17 @@ inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32
     m_pendCode[m_pendCount] = code;
     m_pendPos[m_pendCount] = position;
     if (++m_pendCount == kPending)
-        emitBlock();
+        release(kBlock);
 }
 
-void VkMBus::emitBlock() {
+void VkMBus::release(int count) {
     appendItems(
-        positions, codes, kBlock, [this](int64_t i) { return m_pendPos[i]; },
+        positions, codes, count, [this](int64_t i) { return m_pendPos[i]; },
         [this](int64_t i) { return m_pendCode[i]; });
-    m_pendCount -= kBlock;
+    m_pendCount -= count;
     for (int k = 0; k < m_pendCount; ++k) {
-        m_pendPos[k] = m_pendPos[kBlock + k];
-        m_pendCode[k] = m_pendCode[kBlock + k];
+        m_pendPos[k] = m_pendPos[count + k];
+        m_pendCode[k] = m_pendCode[count + k];
     }
 }
 
@@ -314,11 +314,4 @@ void VkMBus::relabelLongStart() {
             return;
         }
     }
-}
-
-void VkMBus::flush() {
-    appendItems(
-        positions, codes, m_pendCount, [this](int64_t i) { return m_pendPos[i]; },
-        [this](int64_t i) { return m_pendCode[i]; });
-    m_pendCount = 0;
 }

@@ -103,8 +103,8 @@ private:
     // The pending window in front of the result arrays.
     void push(int64_t position, uint32_t code);
     void relabelLongStart();
-    void emitBlock();
-    void flush();
+    // The oldest `count` pending items go to the arrays.
+    void release(int count);
 
     mbus::MBusTelegram m_telegram;
     int64_t m_period = 0;
