@@ -29,6 +29,33 @@ struct TextOut {
         p[n] = 0;
         return *this;
     }
+    // Upper-case hexadecimal, at least `digits` digits, as "%0*X".
+    TextOut& hex(uint32_t v, int digits = 0) {
+        char t[8];
+        int k = 0;
+        do {
+            t[k++] = "0123456789ABCDEF"[v & 0xFu];
+            v >>= 4;
+        } while (v);
+        for (; digits > k && n + 1 < size; --digits)
+            p[n++] = '0';
+        while (k > 0 && n + 1 < size)
+            p[n++] = t[--k];
+        p[n] = 0;
+        return *this;
+    }
+    TextOut& spaces(int count) {
+        for (; count > 0 && n + 1 < size; --count)
+            p[n++] = ' ';
+        p[n] = 0;
+        return *this;
+    }
+    // s left-justified in `width` characters, as "%-*s".
+    TextOut& padded(const char* s, int width) {
+        const size_t at = n;
+        add(s);
+        return spaces(width - int(n - at));
+    }
     TextOut& hex2(uint32_t b) {
         static const char digits[] = "0123456789ABCDEF";
         const char t[3] = {digits[(b >> 4) & 0xFu], digits[b & 0xFu], 0};

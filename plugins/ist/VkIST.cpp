@@ -231,10 +231,8 @@ template <class Dur> bool shortestCluster(int64_t count, Dur dur, int64_t m, dou
     return true;
 }
 
-template <class Dur> double estimate(int64_t count, Dur dur) {
-    int64_t m = std::numeric_limits<int64_t>::max();
-    for (int64_t i = 0; i < count; ++i)
-        m = std::min(m, dur(i));
+// estimateHalfBit, `m` the shortest of the durations.
+template <class Dur> double estimate(int64_t count, Dur dur, int64_t m) {
     double t;
     if (shortestCluster(count, dur, m, &t))
         return t;
@@ -244,19 +242,21 @@ template <class Dur> double estimate(int64_t count, Dur dur) {
 } // namespace
 
 double estimateHalfBit(int64_t* d, int64_t n) {
-    return estimate(n, [d](int64_t i) { return d[i]; });
+    int64_t m = std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < n; ++i)
+        m = std::min(m, d[i]);
+    return estimate(n, [d](int64_t i) { return d[i]; }, m);
 }
 
 } // namespace ist
 
 using namespace ist;
 
-double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b) {
+double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b, int64_t shortest) {
     if (a < 0 || b < a)
         return 0;
     const int64_t* st = s.starts.get() + a;
-    const auto dur = [st](int64_t i) { return st[i + 1] - st[i]; };
-    return estimate(b - a + 1, dur);
+    return estimate(b - a + 1, [st](int64_t i) { return st[i + 1] - st[i]; }, shortest);
 }
 
 void VkIST::Segments::reserve(int64_t more) {
@@ -338,9 +338,7 @@ void VkIST::decode(DecodeDataSetting* context) {
     if (n > 3) {
         const int64_t* st = segs.starts.get();
         const int idleLevel = segs.level(longest);
-        double t;
-        if (!shortestCluster(n, [st](int64_t i) { return st[i + 1] - st[i]; }, shortest, &t))
-            t = halfBitOf(segs, 0, n - 1);
+        const double t = halfBitOf(segs, 0, n - 1, shortest);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
         int64_t i = 0;
         while (i < n) {
@@ -388,10 +386,7 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
         return;
     const int64_t l = std::min(e, n);
     const int64_t last = l - 1 <= s ? l - 1 : l - 2;
-    const int64_t* first = segs.starts.get() + s;
-    double t;
-    if (!shortestCluster(last - s + 1, [first](int64_t i) { return first[i + 1] - first[i]; }, shortest, &t))
-        t = halfBitOf(segs, s, last);
+    const double t = halfBitOf(segs, s, last, shortest);
     if (t <= 0)
         return;
     const int64_t ti = int64_t(t);

@@ -110,8 +110,8 @@ public:
         // Room for `more` entries past the first n, the kept ones copied.
         void reserve(int64_t more);
     };
-    // estimateHalfBit over segments a .. b.
-    double halfBitOf(const Segments& s, int64_t a, int64_t b);
+    // estimateHalfBit over segments a .. b, `shortest` the shortest of them.
+    double halfBitOf(const Segments& s, int64_t a, int64_t b, int64_t shortest);
     // The frame of segments s .. e - 1, e its ending segment (or the count);
     // `shortest` the shortest segment its half-bit estimate covers.
     void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest);

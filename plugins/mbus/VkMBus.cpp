@@ -99,11 +99,10 @@ void VkMBus::decode(DecodeDataSetting* c) {
             m_settingsError = kRateError;
     }
     c->reserved252 = int32_t(m_period);
-    m_divider.set(m_period > 0 ? m_period : 1);
-    // Exact for every capped length below 2^32.
-    m_reciprocal = m_period > 1 && (kMaxBits + 2) * m_period < (int64_t(1) << 32)
-                       ? ~uint64_t(0) / uint64_t(m_period) + 1
-                       : 0;
+    const int64_t period = m_period > 0 ? m_period : 1;
+    const bool multiply = period > 1 && (kMaxBits + 2) * period < (int64_t(1) << 32);
+    m_runBits = {period, period / 2, (kMaxBits + 1) * period,
+                 multiply ? ~uint64_t(0) / uint64_t(period) + 1 : 0};
 
     push(0, kIdle);
     if (m_period > 0) {
@@ -122,25 +121,15 @@ void VkMBus::decode(DecodeDataSetting* c) {
         // The bit buffer in locals; settle() takes it once a character is full.
         BitBuffer b = {0, 0, 0};
         const int charBits = m_charBits;
-        const int64_t half = m_period / 2;
-        const paDivider divider = m_divider;
-        int64_t* const runFrom = m_runFrom;
-        int* const runBit = m_runBit;
+        const RunBits runBits = m_runBits;
         // One level run of the active line: [from, to) at bit value `value`.
         auto run = [&](int64_t from, int64_t to, int value, int line) __attribute__((always_inline)) {
             if (b.count == 0 && value == 1)
                 return; // idle before a start bit
-            const int64_t length = to - from;
-            const int64_t n = length > 0 ? divider.quotient(length + half) : 0;
+            const int64_t n = runBits.of(to - from);
             if (n <= 0)
                 return;
-            const int room = kMaxBits - b.count;
-            const int take = n < room ? int(n) : room;
-            b.bits |= ((1u << take) - 1u) << b.count & (0u - uint32_t(value));
-            runFrom[b.runs] = from;
-            runBit[b.runs] = b.count;
-            ++b.runs;
-            b.count += take;
+            addRun(b, from, n, value);
             if (b.count >= charBits)
                 settle(b, to, line);
         };
@@ -190,23 +179,26 @@ void VkMBus::decode(DecodeDataSetting* c) {
             run(last[active], end, level[active] == idle[active] ? 1 : 0, active);
     }
     push(end, kIdle);
-    flush();
+    release(m_pendCount);
+}
+
+inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, int64_t from, int64_t n, int value) {
+    const int room = kMaxBits - b.count;
+    const int take = n < room ? int(n) : room;
+    b.bits |= ((1u << take) - 1u) << b.count & (0u - uint32_t(value));
+    m_runFrom[b.runs] = from;
+    m_runBit[b.runs] = b.count;
+    ++b.runs;
+    b.count += take;
 }
 
 int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
                      int mask, int idle) {
-    uint32_t bits = s.buffer.bits;
-    int count = s.buffer.count, runs = s.buffer.runs, level = s.level;
+    BitBuffer b = s.buffer;
+    int level = s.level;
     int64_t last = s.last;
     const int charBits = m_charBits;
-    const int64_t half = m_period / 2;
-    const paDivider divider = m_divider;
-    // A run longer than kMaxBits + 1 bits fills the buffer whatever its
-    // length, so lengths are capped there and divided by one multiply.
-    const int64_t cap = (kMaxBits + 1) * m_period;
-    const uint64_t reciprocal = m_reciprocal;
-    int64_t* const runFrom = m_runFrom;
-    int* const runBit = m_runBit;
+    const RunBits runBits = m_runBits;
     while (i < got) {
         const int n = (states[i][byte] & mask) != 0;
         const int64_t to = at[i++];
@@ -216,29 +208,16 @@ int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16]
         const int value = level == idle;
         last = to;
         level = n;
-        if (count == 0 && value)
+        if (b.count == 0 && value)
             continue; // idle before a start bit
-        const int64_t length = to - from;
-        int64_t q;
-        if (reciprocal) {
-            const int64_t x = length < cap ? length + half : cap;
-            q = length > 0 ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : 0;
-        } else {
-            q = length > 0 ? divider.quotient(length + half) : 0;
-        }
+        const int64_t q = runBits.of(to - from);
         if (q <= 0)
             continue;
-        const int room = kMaxBits - count;
-        const int take = q < room ? int(q) : room;
-        bits |= ((1u << take) - 1u) << count & (0u - uint32_t(value));
-        runFrom[runs] = from;
-        runBit[runs] = count;
-        ++runs;
-        count += take;
-        if (count >= charBits)
+        addRun(b, from, q, value);
+        if (b.count >= charBits)
             break;
     }
-    s = {{bits, count, runs}, last, level};
+    s = {b, last, level};
     return i;
 }
 
@@ -311,17 +290,17 @@ inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32
     m_pendCode[m_pendCount] = code;
     m_pendPos[m_pendCount] = position;
     if (++m_pendCount == kPending)
-        emitBlock();
+        release(kBlock);
 }
 
-void VkMBus::emitBlock() {
+void VkMBus::release(int count) {
     appendItems(
-        positions, codes, kBlock, [this](int64_t i) { return m_pendPos[i]; },
+        positions, codes, count, [this](int64_t i) { return m_pendPos[i]; },
         [this](int64_t i) { return m_pendCode[i]; });
-    m_pendCount -= kBlock;
+    m_pendCount -= count;
     for (int k = 0; k < m_pendCount; ++k) {
-        m_pendPos[k] = m_pendPos[kBlock + k];
-        m_pendCode[k] = m_pendCode[kBlock + k];
+        m_pendPos[k] = m_pendPos[count + k];
+        m_pendCode[k] = m_pendCode[count + k];
     }
 }
 
@@ -335,11 +314,4 @@ void VkMBus::relabelLongStart() {
             return;
         }
     }
-}
-
-void VkMBus::flush() {
-    appendItems(
-        positions, codes, m_pendCount, [this](int64_t i) { return m_pendPos[i]; },
-        [this](int64_t i) { return m_pendCode[i]; });
-    m_pendCount = 0;
 }

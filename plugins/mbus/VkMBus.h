@@ -69,6 +69,20 @@ private:
         uint32_t bits;
         int count, runs;
     };
+    // A run's length in whole bit times, rounded. Past kMaxBits + 1 bits a
+    // run fills the buffer whatever its length: lengths are capped there, so
+    // that below a period of 2^32 / 27 each is divided by a multiply without
+    // paDivider's check of its size.
+    struct RunBits {
+        int64_t period, half, cap;
+        uint64_t reciprocal; // ceil(2^64 / period), 0 for a period of 1 or one too long
+        int64_t of(int64_t length) const {
+            const int64_t x = length < cap ? length + half : cap;
+            if (length <= 0)
+                return 0;
+            return reciprocal ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : x / period;
+        }
+    };
     // The bit buffer and the one line's level between batches.
     struct LineScan {
         BitBuffer buffer;
@@ -82,18 +96,19 @@ private:
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
+    // Appends n bits of `value`, the first at `from`, as far as the buffer has room.
+    void addRun(BitBuffer& b, int64_t from, int64_t n, int value);
     int64_t bitPosition(int bit, int runs) const;
     void character(const BitBuffer& b, int64_t now, int line);
     // The pending window in front of the result arrays.
     void push(int64_t position, uint32_t code);
     void relabelLongStart();
-    void emitBlock();
-    void flush();
+    // The oldest `count` pending items go to the arrays.
+    void release(int count);
 
     mbus::MBusTelegram m_telegram;
     int64_t m_period = 0;
-    paDivider m_divider;
-    uint64_t m_reciprocal = 0; // ceil(2^64 / period) where the capped lengths allow it, else 0
+    RunBits m_runBits{};
     const char* m_settingsError = nullptr;
     int m_charBits = 10; // C: start, 8 data, [parity,] stop
     int m_parity = 0;

@@ -31,69 +31,69 @@ struct BatchLines {
     uint8_t clockMask, dataMask;
     int before; // the data level before the batch
     int clockAt(int k) const { return (states[k][clockByte] & clockMask) ? 1 : 0; }
-    // The level after the first j changes.
-    int dataAfter(int j) const { return j ? ((states[j - 1][dataByte] & dataMask) ? 1 : 0) : before; }
+    int dataAt(int k) const { return (states[k][dataByte] & dataMask) ? 1 : 0; }
 };
 
-// The data level after the last change at or before a sampling point; from
-// change `from` on they may lie past it, mostly one or two do not.
-inline int sampledAt(const int64_t* at, const BatchLines& lines, int from, int64_t limit) {
-    int j = from + int(at[from] <= limit) + int(at[from + 1] <= limit);
-    while (at[j] <= limit)
+// The data level after the last change at or before a sampling point, where
+// change k is known to be one; mostly one or two past it are too.
+inline int levelAfter(const int64_t* at, const BatchLines& lines, int k, int64_t limit) {
+    int j = k + int(at[k + 1] <= limit) + int(at[k + 2] <= limit);
+    while (at[j + 1] <= limit)
         ++j;
-    return lines.dataAfter(j);
+    return lines.dataAt(j);
 }
 
-// The sync search of a two-column bus over a batch's clock edges: the data
-// line's level at the last edge, the clock's, the last edge, the slot length
-// and the one sync register.
+// The sync search over a batch's clock edges: the data line's level at the
+// last edge, the clock's, the last edge, the slot length and, on a
+// two-column bus, its one sync register.
 struct SyncSearch {
     int level, clock;
     int64_t before, gap;
     uint8_t reg;
 };
 
-// From edge m on, until the register holds the sync byte at a falling edge
-// (true, m past that edge) or an edge waits for the next batch.
-__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const BatchLines& lines,
-                                                const int* edges, int& m, int n, int64_t last, int64_t delay) {
+// From edge m on, until `match` takes a falling edge's bit as the end of the
+// sync byte (true, m past that edge) or an edge waits for the next batch.
+template <class Match>
+inline bool searchSync(SyncSearch& st, const int64_t* at, const BatchLines& lines, const int* edges, int& m,
+                       int n, int64_t last, int64_t delay, Match match) {
     int level = st.level, clock = st.clock;
     int64_t before = st.before, gap = st.gap;
     uint8_t r = st.reg;
     bool found = false;
-    const uint8_t (*const states)[16] = lines.states;
-    const int dataByte = lines.dataByte;
-    const uint8_t dataMask = lines.dataMask;
     int i = m;
     for (; i < n; ++i) {
         const int k = edges[i];
         const int64_t p = at[k], limit = p + delay;
         if (limit >= last)
             break;
-        // The edge's own change and mostly one or two past it lie before its
-        // sampling point; the level after the last of them.
-        int j = k + int(at[k + 1] <= limit) + int(at[k + 2] <= limit);
-        while (at[j + 1] <= limit)
-            ++j;
-        const int sampled = (states[j][dataByte] & dataMask) ? 1 : 0;
+        const int sampled = levelAfter(at, lines, k, limit);
         const int bit = sampled ^ level;
         level = sampled;
         gap = p - before;
         before = p;
         // Each edge of the batch turns the clock the other way.
         clock ^= 1;
-        if (clock)
+        if (clock || !match(r, bit))
             continue;
-        if (r == kSyncByte) {
-            found = true;
-            ++i;
-            break;
-        }
-        r = uint8_t(r << 1 | bit);
+        found = true;
+        ++i;
+        break;
     }
     st = {level, clock, before, gap, r};
     m = i;
     return found;
+}
+
+// The search of a two-column bus, its register kept in st.
+__attribute__((noinline)) bool searchTwoColumns(SyncSearch& st, const int64_t* at, const BatchLines& lines,
+                                                const int* edges, int& m, int n, int64_t last, int64_t delay) {
+    return searchSync(st, at, lines, edges, m, n, last, delay, [](uint8_t& r, int bit) {
+        if (r == kSyncByte)
+            return true;
+        r = uint8_t(r << 1 | bit);
+        return false;
+    });
 }
 
 } // namespace
@@ -241,6 +241,14 @@ bool VkSoundWire::decodeFrames() {
             firstParityWindow = false;
         }
     };
+    // The sync byte found: the rest of its frame is only counted.
+    const auto takeSync = [&] {
+        synced = skipping = true;
+        slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+        parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+        firstParityWindow = true;
+        levelCount = 0;
+    };
     uint32_t rowWord = 0;
     int rowBits = 0;
     bool decodedAny = false;
@@ -280,11 +288,7 @@ bool VkSoundWire::decodeFrames() {
                     ++m_syncCount;
                 }
             } else if (matchSyncRegister(m_columns, bit)) {
-                synced = skipping = true;
-                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
-                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
-                firstParityWindow = true;
-                levelCount = 0;
+                takeSync();
             }
             return;
         }
@@ -364,7 +368,7 @@ bool VkSoundWire::decodeFrames() {
             if (limit >= last)
                 return false;
             ++head;
-            edge(e.position, e.level, sampledAt(at, lines, 0, limit));
+            edge(e.position, e.level, at[0] <= limit ? levelAfter(at, lines, 0, limit) : lines.before);
         }
         return true;
     };
@@ -377,61 +381,30 @@ bool VkSoundWire::decodeFrames() {
         while (m < n) {
             // The search for the sync byte, the common edge of a bus not yet
             // in step, over locals: every edge after the first flips the clock.
-            if (started && !synced && !noSyncDue && m_syncCount >= m_columns / 2) {
+            // (No no-sync item due: the first edge has started the bus.)
+            if (!synced && !noSyncDue && m_syncCount >= m_columns / 2) {
+                SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
+                bool found;
                 if (m_columns == 2) {
-                    SyncSearch st{prevLevel, prevClock, prevChange, slotSamples, m_syncRegisters[0]};
-                    const bool found = searchTwoColumns(st, at, lines, edges, m, n, last, delay);
+                    found = searchTwoColumns(st, at, lines, edges, m, n, last, delay);
                     m_syncRegisters[0] = st.reg;
-                    prevLevel = st.level;
-                    prevClock = st.clock;
-                    prevChange = st.before;
-                    slotSamples = m_slotSamples = st.gap;
-                    if (!found)
-                        break;
-                    synced = skipping = true;
-                    slot = 65;
-                    parityCounter = 2 * m_rows - 24;
-                    firstParityWindow = true;
-                    levelCount = 0;
-                    continue;
+                } else {
+                    found = searchSync(st, at, lines, edges, m, n, last, delay, [this](uint8_t&, int bit) {
+                        return matchSyncRegister(m_columns, bit);
+                    });
                 }
-                int level = prevLevel, clockNow = prevClock;
-                int64_t before = prevChange, gap = slotSamples;
-                bool found = false;
-                for (; m < n; ++m) {
-                    const int k = edges[m];
-                    const int64_t p = at[k], limit = p + delay;
-                    if (limit >= last)
-                        break;
-                    const int sampled = sampledAt(at, lines, k + 1, limit);
-                    const int bit = sampled ^ level;
-                    level = sampled;
-                    gap = p - before;
-                    before = p;
-                    clockNow = lines.clockAt(k);
-                    if (clockNow || !matchSyncRegister(m_columns, bit))
-                        continue;
-                    found = true;
-                    ++m;
-                    break;
-                }
-                prevLevel = level;
-                prevClock = clockNow;
-                prevChange = before;
-                slotSamples = gap;
-                m_slotSamples = gap;
+                prevLevel = st.level;
+                prevClock = st.clock;
+                prevChange = st.before;
+                slotSamples = m_slotSamples = st.gap;
                 if (!found)
                     break;
-                synced = skipping = true;
-                slot = 32 * m_columns - 1;
-                parityCounter = m_columns * (m_rows - 12) - 2;
-                firstParityWindow = true;
-                levelCount = 0;
+                takeSync();
                 continue;
             }
             // The rest of the frame in which the sync byte was found: its
             // slots only counted, the parity window kept.
-            if (started && synced && skipping && !noSyncDue) {
+            if (skipping) {
                 const int frameSlots = m_rows * m_columns;
                 bool ended = false;
                 for (; m < n && !ended; ++m) {
@@ -439,7 +412,7 @@ bool VkSoundWire::decodeFrames() {
                     const int64_t p = at[k], limit = p + delay;
                     if (limit >= last)
                         break;
-                    const int sampled = sampledAt(at, lines, k + 1, limit);
+                    const int sampled = levelAfter(at, lines, k, limit);
                     slotSamples = p - prevChange;
                     prevChange = p;
                     prevClock = lines.clockAt(k);
@@ -461,7 +434,7 @@ bool VkSoundWire::decodeFrames() {
             if (limit >= last)
                 break;
             ++m;
-            edge(at[k], lines.clockAt(k), sampledAt(at, lines, k + 1, limit));
+            edge(at[k], lines.clockAt(k), levelAfter(at, lines, k, limit));
         }
         return m;
     };
@@ -488,7 +461,7 @@ bool VkSoundWire::decodeFrames() {
                 n += c != clockLevel;
                 clockLevel = c;
             }
-            dataLevel = lines.dataAfter(count);
+            dataLevel = lines.dataAt(count - 1);
             positions[count] = INT64_MAX;
             const int64_t last = positions[count - 1];
             const int taken = takeWaiting(positions, lines, last) ? takeBatch(positions, lines, edges, n, last) : 0;

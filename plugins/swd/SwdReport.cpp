@@ -36,7 +36,7 @@ void fieldRows(paReportWriter* w, const Register* reg, uint32_t word, int64_t ti
             ++digits;
         char text[96];
         // The name and a space, in 32 characters, then the value.
-        TextOut(text, sizeof text).text(b.name).text(" ").spaces(31 - int(strlen(b.name))).hex(value, digits);
+        TextOut(text, sizeof text).add(b.name).add(" ").spaces(31 - int(strlen(b.name))).hex(value, digits);
         w->setTime(time);
         w->setCell(4, text);
         w->writeRow();
@@ -75,26 +75,26 @@ bool rowShown(const paCodeArray& codes, int64_t n, int64_t i, const Options& o) 
 void addressCell(const Options& o, uint32_t first, uint32_t second, char* text, int size) {
     const uint32_t offset = second & 0xF;
     if (first < uint32_t(-2)) {
-        TextOut(text, size)
+        TextOut(text, size_t(size))
             .padded(kDpRegisters[dpIndex(first, second)].name, 25)
-            .text(" (")
+            .add(" (")
             .hex(offset)
-            .text(")");
+            .add(")");
     } else if (first != uint32_t(-2)) {
-        TextOut(text, size).hex(offset);
+        TextOut(text, size_t(size)).hex(offset);
     } else {
         const Register* reg = o.apType == kOtherAp ? nullptr : apRegister(o.apType, second);
         if (!reg || strcmp(reg->name, "Reserved") == 0)
-            TextOut(text, size)
-                .text("Bank ")
+            TextOut(text, size_t(size))
+                .add("Bank ")
                 .hex((second >> 4) & 0xF)
-                .text("  Register ")
+                .add("  Register ")
                 .hex((second >> 2) & 3)
-                .text("        (")
+                .add("        (")
                 .hex(offset)
-                .text(")");
+                .add(")");
         else
-            TextOut(text, size).padded(reg->name, 25).text(" (").hex(offset).text(")");
+            TextOut(text, size_t(size)).padded(reg->name, 25).add(" (").hex(offset).add(")");
     }
 }
 
@@ -148,9 +148,9 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
         if (w) {
             const uint32_t k = uint32_t(reg->name[2] - '0');
             if (t.tarKnown)
-                TextOut(text, sizeof text).text("Accessing Address ").hex((t.tar & ~0xFu) + 4 * k, 8);
+                TextOut(text, sizeof text).add("Accessing Address ").hex((t.tar & ~0xFu) + 4 * k, 8);
             else
-                TextOut(text, sizeof text).text("TAR Address Unknown!!");
+                TextOut(text, sizeof text).add("TAR Address Unknown!!");
             w->setCell(5, text);
         }
         return;
@@ -158,7 +158,7 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
         if (w) {
             fieldRows(w, reg, word, time);
             w->setTime(time);
-            TextOut(text, sizeof text).text("Class : ").text(kComponentClasses[(word >> 4) & 0xF]);
+            TextOut(text, sizeof text).add("Class : ").add(kComponentClasses[(word >> 4) & 0xF]);
             w->setCell(4, text);
             w->writeRow();
         }
@@ -184,15 +184,15 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
             w->setCell(5, "Access ROM Table Entry 0");
         } else if (offset >= 0xFCC) {
             const Register* rom = &kRomRegisters[((address & 0xFF) - 0xCC) / 4];
-            TextOut(text, sizeof text).text("Access ").text(rom->name);
+            TextOut(text, sizeof text).add("Access ").add(rom->name);
             w->setCell(5, text);
             breakdown(w, context, rom, word, t, time);
         } else {
-            TextOut(text, sizeof text).text("TAR Address = ").hex(address, 8);
+            TextOut(text, sizeof text).add("TAR Address = ").hex(address, 8);
             w->setCell(5, text);
         }
     } else {
-        TextOut(text, sizeof text).text("TAR Address = ").hex(address, 8);
+        TextOut(text, sizeof text).add("TAR Address = ").hex(address, 8);
         w->setCell(5, text);
         if (t.byteLanes) {
             w->writeRow();
@@ -209,7 +209,7 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
                     const int shift = t.littleEndian ? 24 - 8 * b : 8 * b;
                     TextOut(text, sizeof text)
                         .hex((word >> shift) & 0xFF, 2)
-                        .text("  Access to ")
+                        .add("  Access to ")
                         .hex(address + uint32_t(b), 8);
                     row(text);
                 }
@@ -217,9 +217,9 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::
                 row(t.littleEndian ? "Little-Endian" : "Big-Endian");
                 const uint32_t firstHalf = t.littleEndian ? word >> 16 : word & 0xFFFF;
                 const uint32_t secondHalf = t.littleEndian ? word & 0xFFFF : word >> 16;
-                TextOut(text, sizeof text).hex(firstHalf, 4).text("  Access to ").hex(address, 8);
+                TextOut(text, sizeof text).hex(firstHalf, 4).add("  Access to ").hex(address, 8);
                 row(text);
-                TextOut(text, sizeof text).hex(secondHalf, 4).text("  Access to ").hex(address + 2, 8);
+                TextOut(text, sizeof text).hex(secondHalf, 4).add("  Access to ").hex(address + 2, 8);
                 row(text);
             }
         }

@@ -52,12 +52,11 @@ int kindColour(const DecodeDataSetting* context, uint32_t kind) {
 void dataBytesText(const DecodeDataSetting* context, uint32_t word, char* text, int size) {
     const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
     const uint32_t gray = context->displayFlags & (VQ_DISPLAY_GRAY_ENCODE | VQ_DISPLAY_GRAY_DECODE);
-    text[0] = 0;
-    TextOut out(text, size);
+    TextOut out(text, size_t(size));
     for (int i = 3; i >= 0; --i) {
         char byte[48];
         vqplugin::formatValue(gray, (word >> (8 * i)) & 0xFF, radix, 8, byte, sizeof byte, nullptr);
-        out.text(i == 3 ? "" : " ").text(byte);
+        out.add(i == 3 ? "" : " ").add(byte);
     }
 }
 

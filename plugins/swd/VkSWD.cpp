@@ -454,13 +454,6 @@ struct SwdRun {
             atRise = callAtRise;
         };
         const auto dioAt = [&](int k) { return uint32_t((states[picked[k]][dioByte] & dioMask) != 0); };
-        // A rise's bit into the header and the reset count.
-        const auto rise = [&](int k) {
-            const int j = picked[k];
-            const uint32_t dio = (states[j][dioByte] & dioMask) != 0;
-            h = (h << 1) | dio;
-            takeRun(dio, pos[j], run, runStart);
-        };
         while (i < stop) {
             if (st == 4 && unsigned(bits - 1) < 30u && !atRise) {
                 // Bits 2 to 31 of a data phase: up to the fall that takes
@@ -581,7 +574,8 @@ struct SwdRun {
                     selectSeq = next;
                     selectRises[selectBits++ & 15] = p;
                 }
-                rise(i);
+                h = (h << 1) | dio;
+                takeRun(dio, p, run, runStart);
                 if (atRise) {
                     callAtRise = false;
                     call(p, dio);

@@ -3,9 +3,9 @@
 // resets and JTAG/SWD select sequences on SWCLK and SWDIO; its item texts,
 // report and settings.
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/ProtocolField.h"
 
 #include <cstdint>
-#include <cstring>
 
 struct DecodeDataSetting;
 class paReportWriter;
@@ -79,48 +79,8 @@ const char* kindName(uint32_t kind);
 int kindColour(const DecodeDataSetting* context, uint32_t kind);
 // The DATA cell: the word's four bytes, most significant first, in the display radix.
 void dataBytesText(const DecodeDataSetting* context, uint32_t word, char* text, int size);
-// Text put into `size` bytes as snprintf puts it: what does not fit is cut,
-// and a NUL always ends what is there.
-class TextOut {
-public:
-    TextOut(char* text, int size) : m_text(text), m_last(size - 1) { end(); }
-    TextOut& text(const char* s) {
-        while (*s && m_at < m_last)
-            m_text[m_at++] = *s++;
-        return end();
-    }
-    // s left-justified in `width` characters, as "%-*s".
-    TextOut& padded(const char* s, int width) { return text(s).spaces(width - int(strlen(s))); }
-    TextOut& spaces(int n) {
-        for (; n > 0 && m_at < m_last; --n)
-            m_text[m_at++] = ' ';
-        return end();
-    }
-    // Upper-case hex with at least `digits` digits, as "%0*X".
-    TextOut& hex(uint32_t v, int digits = 0) {
-        char d[8];
-        int n = 0;
-        do {
-            d[n++] = "0123456789ABCDEF"[v & 15];
-            v >>= 4;
-        } while (v);
-        for (; digits > n && m_at < m_last; --digits)
-            m_text[m_at++] = '0';
-        while (n > 0 && m_at < m_last)
-            m_text[m_at++] = d[--n];
-        return end();
-    }
-
-private:
-    TextOut& end() {
-        if (m_last >= 0)
-            m_text[m_at] = 0;
-        return *this;
-    }
-    char* m_text;
-    int m_last; // the NUL's place once the text is full
-    int m_at = 0;
-};
+// The report's and the items' texts, put together as snprintf would.
+using protocols::TextOut;
 
 // DP register index of an ADDR item.
 inline int dpIndex(uint32_t first, uint32_t second) {

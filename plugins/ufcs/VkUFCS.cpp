@@ -427,6 +427,15 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     uint8_t* const of = t.of.data();
     const int64_t size = int64_t(t.of.size());
     int64_t counted = 0, last = pos;
+    // The first cluster whose seed lies within 1 of distance d (1 or more), -1 for none.
+    const auto clusterOf = [&](int64_t d) {
+        if (d < size)
+            return int(of[d]) - 1;
+        for (int i = 0; i < clusters; ++i)
+            if (seeds[i] - 1 <= d && d <= seeds[i] + 1)
+                return i;
+        return -1;
+    };
     // Distances of 1 sample or more count; a cluster takes those within 1 of its seed.
     const auto take = [&](int64_t p) {
         --budget;
@@ -435,19 +444,10 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
         if (d < 1)
             return true;
         ++counted;
-        if (d < size) {
-            if (const int i = of[d]) {
-                sums[i - 1] += d;
-                ++counts[i - 1];
-                return true;
-            }
-        } else {
-            for (int i = 0; i < clusters; ++i)
-                if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
-                    sums[i] += d;
-                    ++counts[i];
-                    return true;
-                }
+        if (const int i = clusterOf(d); i >= 0) {
+            sums[i] += d;
+            ++counts[i];
+            return true;
         }
         if (clusters == kInHandClusters)
             return false;
@@ -533,13 +533,7 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
             const int64_t d = b.pos[flip] - last;
             int at = -1;
             if (d >= 1) {
-                if (d < size) {
-                    at = int(of[d]) - 1;
-                } else {
-                    for (int i = 0; i < clusters && at < 0; ++i)
-                        if (seeds[i] - 1 <= d && d <= seeds[i] + 1)
-                            at = i;
-                }
+                at = clusterOf(d);
                 if (at < 0 && clusters < kInHandClusters)
                     at = clusters;
             }

@@ -244,6 +244,10 @@ TEST(MBusSampling, RunsRoundToWholePeriodsAndItemsSitAtTheirBits) {
         {"a second framing error resynchronises inside the bits the first kept",
          {{0, P}, {1, P}, {0, 3 * P + 100}, {1, 2 * P}, {0, 3 * P}, {1, P}, {0, P}, {1, 30 * P}},
          {{0, kIdle}, {1000 + 7 * P + 100, M | 0xF4}, {1000 + 17 * P + 100, kIdle}}},
+        // 40 low bits fill the buffer with zeros and leave no start bit.
+        {"a break longer than the buffer leaves nothing before the next character",
+         {{0, 40 * P}, {1, 3 * P}, {0, P}, {1, 39 * P}},
+         {{0, kIdle}, {1000 + 43 * P, M | 0xFF}, {1000 + 53 * P, kIdle}}},
     };
     for (const RunCase& c : k) {
         Lines lines(double(kRate) / double(P)); // whole periods
@@ -302,34 +306,39 @@ TEST(MBusSampling, BitPeriodFromSettingsOrEdgesAndTheCasesWithoutOne) {
     EXPECT_EQ(none.error, nullptr);
 }
 
-// One sample per bit and a bit of 2*10^8 samples: runs are divided without
-// the multiply there, and the characters and their positions are the same.
+// One sample per bit, a bit of 1.5*10^8 samples (runs still divided by the
+// multiply) and one of 2*10^8 (divided without it), on one line and on the
+// master line of two: the characters and their positions are the same.
 TEST(MBusSampling, ExtremeBitPeriodsSampleTheSameCharacters) {
     struct Extreme {
         uint32_t baud;
         int64_t sampleRate;
     };
-    for (const Extreme& e : {Extreme{1000, 1000}, Extreme{1, 200000000}}) {
-        Lines lines(e.baud, e.sampleRate);
-        lines.idle(0, 1);
-        lines.gap(0, 5);
-        lines.bytes(0, {0x10, 0x5B, 0xFE, 0x59, 0x16}, 0, 1);
-        lines.install();
-        const Decoded r = decodeLines({0, e.baud, 1, e.sampleRate});
-        const int64_t bit = e.sampleRate / e.baud;
-        EXPECT_EQ(r.period, bit) << e.baud;
-        EXPECT_EQ(characters(r), (std::vector<std::string>{hex(M | F(14) | 0x10), hex(M | F(10) | 0x5B),
-                                                           hex(M | F(9) | 0xFE), hex(M | F(6) | 0x59),
-                                                           hex(M | F(5) | 0x16)}))
-            << e.baud;
-        // Each character 11 bits after the one before, the first after 5 idle bits.
-        std::vector<int64_t> at;
-        for (const Item& i : r.items)
-            if (i.code != kIdle)
-                at.push_back(i.pos);
-        ASSERT_EQ(at.size(), 5u) << e.baud;
-        for (size_t k = 0; k < at.size(); ++k)
-            EXPECT_EQ(at[k], int64_t(5 + 11 * k) * bit) << e.baud << " character " << k;
+    for (int roles : {1, 2}) {
+        for (const Extreme& e : {Extreme{1000, 1000}, Extreme{1, 150000000}, Extreme{1, 200000000}}) {
+            Lines lines(e.baud, e.sampleRate);
+            lines.idle(0, 1);
+            lines.idle(1, 1);
+            lines.gap(0, 5);
+            lines.bytes(0, {0x10, 0x5B, 0xFE, 0x59, 0x16}, 0, 1);
+            lines.install();
+            const Decoded r = decodeLines({0, e.baud, roles, e.sampleRate});
+            const int64_t bit = e.sampleRate / e.baud;
+            EXPECT_EQ(r.period, bit) << e.sampleRate << " on " << roles;
+            EXPECT_EQ(characters(r), (std::vector<std::string>{hex(M | F(14) | 0x10), hex(M | F(10) | 0x5B),
+                                                               hex(M | F(9) | 0xFE), hex(M | F(6) | 0x59),
+                                                               hex(M | F(5) | 0x16)}))
+                << e.sampleRate << " on " << roles;
+            // Each character 11 bits after the one before, the first after 5 idle bits.
+            std::vector<int64_t> at;
+            for (const Item& i : r.items)
+                if (i.code != kIdle)
+                    at.push_back(i.pos);
+            ASSERT_EQ(at.size(), 5u) << e.sampleRate << " on " << roles;
+            for (size_t k = 0; k < at.size(); ++k)
+                EXPECT_EQ(at[k], int64_t(5 + 11 * k) * bit)
+                    << e.sampleRate << " on " << roles << " character " << k;
+        }
     }
 }
 

@@ -157,8 +157,9 @@ TEST_F(SwdPluginTest, ClockStoppedInsideTheDataPhase) {
                 EXPECT_EQ(parity->second, 1u);
                 // A write ends at the rise that reads its parity bit.
                 ASSERT_LT(size_t(parity - items.data()) + 1, items.size());
-                if (!rnw)
+                if (!rnw) {
                     EXPECT_EQ(parity[1], (SwdItem{l.rises[first + 32], I, 1, 0})) << swdKinds(items);
+                }
                 EXPECT_EQ(swdFind(items, LR, 1), nullptr) << swdKinds(items);
             }
 }

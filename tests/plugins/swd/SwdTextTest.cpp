@@ -181,9 +181,9 @@ TEST(SwdTextOut, AsPrintfPutsIt) {
                  c.value & 0xF);
         swd::TextOut(got, c.size)
             .padded(c.name, 25)
-            .text(" (")
+            .add(" (")
             .hex(c.value)
-            .text(") ")
+            .add(") ")
             .hex(c.value & 0xFFFF, 4)
             .spaces(1)
             .hex(c.value & 0xF, 3);
