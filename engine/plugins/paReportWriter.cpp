@@ -320,9 +320,6 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
-// copyTextField for a cell: most cells are a few characters, which one pass
-// copies faster than a length scan and a copy; a text that fills the cell is
-// cut as copyTextField cuts it.
 // A text of known length (below the cell's size) copied by words, never read
 // past its end.
 void copyShortCell(char* cell, const char* text, int length) {
@@ -341,6 +338,9 @@ void copyShortCell(char* cell, const char* text, int length) {
     cell[length] = 0;
 }
 
+// copyTextField for a cell: most cells are a few characters, which one pass
+// copies faster than a length scan and a copy; a text that fills the cell is
+// cut as copyTextField cuts it.
 int copyCell(char* cell, const char* text) {
     int n = 0;
     for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
