@@ -226,7 +226,8 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     if (length <= 16 && stop - d >= 16) {
         // Most cells in one vector: the cell's storage holds sixteen bytes,
         // those past its text are left out of the test and overwritten by
-        // what follows.
+        // what follows. A cell it refuses goes to the loop: the one-word test
+        // would refuse it too.
         const __m128i v = load16(cell);
         if ((nonPlainBytes(v) & ((1u << length) - 1)) == 0) {
             store16(d, v);
@@ -236,7 +237,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             return true;
         }
     }
-#endif
+#else
     if (length < 8 && stop - d >= 8) {
         // A short cell (most are a value of a few characters) in one word:
         // the cell's storage holds eight bytes, the bytes past its text are
@@ -252,6 +253,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             return true;
         }
     }
+#endif
     for (int i = 0; i < length;) {
 #ifdef __SSE2__
         if (i + 16 <= length && stop - d >= 16) {
