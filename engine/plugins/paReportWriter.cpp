@@ -1101,13 +1101,8 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     if (m_headerPending)
         writeHeader();
     const int64_t time = flushing && r.time == 0 ? l.lastWritten : r.time;
-    for (int c = 0; c < m_columnCount; ++c) {
-        const int p = r.colours[c];
-        if (p >= 0 && p < m_pairCount && m_columnPair[c] != p) {
-            m_columnPair[c] = p;
-            m_rowCodesStale = true;
-        }
-    }
+    for (int c = 0; c < m_columnCount; ++c)
+        setColumnColour(c, r.colours[c]); // a pair out of range: the column keeps its own
     // The row is built from the slot's own cells; writeRow empties them.
     clearCells();
     char(*const own)[kCellSize] = m_cells;
