@@ -1208,9 +1208,9 @@ bool paReportWriter::copyFrom(const paReportWriter& o) {
     m_lastAdmitted = o.m_lastAdmitted;
     m_refused = o.m_refused;
     m_laneCount = o.m_laneCount;
-    if (o.m_laneCount > 1) {
-        memcpy(m_limits, o.m_limits, sizeof m_limits);
+    // One lane has its row limit too.
+    memcpy(m_limits, o.m_limits, sizeof m_limits);
+    if (o.m_laneCount > 1)
         m_lanes->copy(*o.m_lanes);
-    }
     return true;
 }

@@ -296,6 +296,26 @@ TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
     EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
 }
 
+// A copy takes a one-lane writer's row limit as it takes a lane's, over the
+// lanes and limits it had itself.
+TEST_F(ReportWriter, CopyOfOneLaneTakesItsRowLimit) {
+    const int32_t limit[1] = {2};
+    paReportWriter w;
+    ASSERT_TRUE(w.initLanes(false, 1, limit));
+    paReportWriter copy;
+    const int32_t own[2] = {5, 6};
+    ASSERT_TRUE(copy.initLanes(false, 2, own));
+    ASSERT_TRUE(copy.copyFrom(w));
+    EXPECT_EQ(copy.laneCount(), 1);
+    EXPECT_EQ(copy.laneLimit(0), 2);
+    EXPECT_EQ(copy.laneLimit(1), INT32_MAX);
+    int32_t rows = 0;
+    EXPECT_TRUE(copy.admitRow(0, &rows, 10));
+    EXPECT_TRUE(copy.admitRow(0, &rows, 20));
+    EXPECT_FALSE(copy.admitRow(0, &rows, 30));
+    EXPECT_EQ(rows, 2);
+}
+
 TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
     paReportWriter w;
     ASSERT_TRUE(w.open(&m_ctx, 1, false));
