@@ -805,11 +805,9 @@ int paReportWriter::writeRow() {
     int result = 0;
     // Room for the longest line is held ahead, so that rows near the end of
     // the room reserved take the buffer too; a refusal is the slow path's.
-    if (m_sink == Section && !m_sectionFull && m_pos + kLineSize > m_reserved &&
-        m_pos + kLineSize <= m_capacity)
-        reserve(m_pos + kLineSize);
     if (m_sink == Section && !m_sectionFull && m_sectionBuffer && m_cells &&
-        m_pos + kLineSize <= m_reserved) {
+        (m_pos + kLineSize <= m_reserved ||
+         (m_pos + kLineSize <= m_capacity && reserve(m_pos + kLineSize)))) {
         // Room is held for the longest line: build it in the buffer, its NUL included.
         if (m_sectionLength + kLineSize > kSectionBufferSize && !flushSection(0)) {
             result = 0;
