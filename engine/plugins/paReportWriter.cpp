@@ -226,7 +226,8 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     if (length <= 16 && stop - d >= 16) {
         // Most cells in one vector: the cell's storage holds sixteen bytes,
         // those past its text are left out of the test and overwritten by
-        // what follows.
+        // what follows. A cell it refuses goes to the loop: the one-word test
+        // would refuse it too.
         const __m128i v = load16(cell);
         if ((nonPlainBytes(v) & ((1u << length) - 1)) == 0) {
             store16(d, v);
@@ -236,7 +237,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             return true;
         }
     }
-#endif
+#else
     if (length < 8 && stop - d >= 8) {
         // A short cell (most are a value of a few characters) in one word:
         // the cell's storage holds eight bytes, the bytes past its text are
@@ -252,6 +253,7 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
             return true;
         }
     }
+#endif
     for (int i = 0; i < length;) {
 #ifdef __SSE2__
         if (i + 16 <= length && stop - d >= 16) {
@@ -320,9 +322,6 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
-// copyTextField for a cell: most cells are a few characters, which one pass
-// copies faster than a length scan and a copy; a text that fills the cell is
-// cut as copyTextField cuts it.
 // A text of known length (below the cell's size) copied by words, never read
 // past its end.
 void copyShortCell(char* cell, const char* text, int length) {
@@ -341,6 +340,9 @@ void copyShortCell(char* cell, const char* text, int length) {
     cell[length] = 0;
 }
 
+// copyTextField for a cell: most cells are a few characters, which one pass
+// copies faster than a length scan and a copy; a text that fills the cell is
+// cut as copyTextField cuts it.
 int copyCell(char* cell, const char* text) {
     int n = 0;
     for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
@@ -803,11 +805,9 @@ int paReportWriter::writeRow() {
     int result = 0;
     // Room for the longest line is held ahead, so that rows near the end of
     // the room reserved take the buffer too; a refusal is the slow path's.
-    if (m_sink == Section && !m_sectionFull && m_pos + kLineSize > m_reserved &&
-        m_pos + kLineSize <= m_capacity)
-        reserve(m_pos + kLineSize);
     if (m_sink == Section && !m_sectionFull && m_sectionBuffer && m_cells &&
-        m_pos + kLineSize <= m_reserved) {
+        (m_pos + kLineSize <= m_reserved ||
+         (m_pos + kLineSize <= m_capacity && reserve(m_pos + kLineSize)))) {
         // Room is held for the longest line: build it in the buffer, its NUL included.
         if (m_sectionLength + kLineSize > kSectionBufferSize && !flushSection(0)) {
             result = 0;
@@ -1099,13 +1099,8 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     if (m_headerPending)
         writeHeader();
     const int64_t time = flushing && r.time == 0 ? l.lastWritten : r.time;
-    for (int c = 0; c < m_columnCount; ++c) {
-        const int p = r.colours[c];
-        if (p >= 0 && p < m_pairCount && m_columnPair[c] != p) {
-            m_columnPair[c] = p;
-            m_rowCodesStale = true;
-        }
-    }
+    for (int c = 0; c < m_columnCount; ++c)
+        setColumnColour(c, r.colours[c]); // a pair out of range: the column keeps its own
     // The row is built from the slot's own cells; writeRow empties them.
     clearCells();
     char(*const own)[kCellSize] = m_cells;
@@ -1211,9 +1206,9 @@ bool paReportWriter::copyFrom(const paReportWriter& o) {
     m_lastAdmitted = o.m_lastAdmitted;
     m_refused = o.m_refused;
     m_laneCount = o.m_laneCount;
-    if (o.m_laneCount > 1) {
-        memcpy(m_limits, o.m_limits, sizeof m_limits);
+    // One lane has its row limit too.
+    memcpy(m_limits, o.m_limits, sizeof m_limits);
+    if (o.m_laneCount > 1)
         m_lanes->copy(*o.m_lanes);
-    }
     return true;
 }

@@ -45,7 +45,7 @@ public:
     paReportWriter& operator=(const paReportWriter&) = delete;
 
     // Chooses the sink (callback when installed, else file or section) for a
-    // report of about `rows` rows. False only when no section could be mapped.
+    // report of about `rows` rows. False only when no sink could be made.
     bool open(DecodeDataSetting* context, int64_t rows, bool toFile);
     bool setColumnName(int column, const char* text);
     bool setColourPair(int pair, uint32_t textColour, uint32_t backColour);

@@ -555,18 +555,17 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         int pair;
         const char* cell;
         int length;
+        const auto message = [&](int messagePair, const auto& text) {
+            pair = messagePair;
+            cell = text;
+            length = int(sizeof text) - 1;
+        };
         if (status & kStatusDivisionByZero) {
-            pair = 4;
-            cell = "Error: Divided by 0.";
-            length = int(sizeof "Error: Divided by 0.") - 1;
+            message(4, "Error: Divided by 0.");
         } else if (status & kStatusOverflow) {
-            pair = 3;
-            cell = "Warning: Overflow.";
-            length = int(sizeof "Warning: Overflow.") - 1;
+            message(3, "Warning: Overflow.");
         } else if (status & kStatusUnderflow) {
-            pair = 3;
-            cell = "Warning: Underflow.";
-            length = int(sizeof "Warning: Underflow.") - 1;
+            message(3, "Warning: Underflow.");
         } else if (status & kStatusValid) {
             pair = status & kStatusConditionMet ? 1 : 0;
             length =

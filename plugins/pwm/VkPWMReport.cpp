@@ -135,6 +135,7 @@ public:
         Texts& t = m_slots[(uint64_t(hertz) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
         if (t.hertz == hertz)
             return &t;
+        t.hertz = -1; // the slot's texts are no one's until all three are in
         char cell[64];
         const double period = 1.0 / double(hertz);
         frequencyText(cell, sizeof cell, double(hertz), "");

@@ -5,6 +5,7 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/sgpio/VkSGPIO.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -12,10 +13,17 @@ using namespace sgpio;
 
 namespace {
 
+struct DriveText {
+    const char* text;
+    int length;
+};
+template <size_t N> constexpr DriveText driveText(const char (&text)[N]) {
+    return {text, int(N) - 1};
+}
 // Bit j of a drive's three bits selects entry 2 * j + bit.
-const char* const kSgpioDriveTexts[6] = {"No Activity", "   Activity", "No locate",
-                                         "   Locate",   "OK",          "Fail"};
-const int kSgpioDriveLengths[6] = {11, 11, 9, 9, 2, 4};
+constexpr DriveText kSgpioDriveTexts[6] = {driveText("No Activity"), driveText("   Activity"),
+                                           driveText("No locate"),   driveText("   Locate"),
+                                           driveText("OK"),          driveText("Fail")};
 
 void sgpioPair(paReportWriter* w, int pair, int colour) {
     w->setColourPair(pair, vqplugin::textColour(colour), vqplugin::backgroundColour(colour));
@@ -96,7 +104,8 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     auto fill = [&](int first, uint32_t bits) {
         for (int j = 0; j < 3; ++j) {
             const uint32_t b = (bits >> j) & 1;
-            w->setCell(first + j, kSgpioDriveTexts[2 * j + b], kSgpioDriveLengths[2 * j + b]);
+            const DriveText& t = kSgpioDriveTexts[2 * j + b];
+            w->setCell(first + j, t.text, t.length);
             colour(first + j, b ? 1 : clearPair);
         }
     };

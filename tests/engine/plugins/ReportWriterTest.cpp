@@ -224,9 +224,11 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
     std::string seven;
     for (int c = 0; c < 7; ++c)
         seven += ",\"" + full + "\"";
-    // 133 bytes of room are left in the eighth cell.
+    // 133 bytes of room are left in the eighth cell; after 120 of them, ten
+    // in the ninth (a short cell with less room than its fast copies take).
     struct Case {
         std::string eighth, kept;
+        std::string ninth = {}, ninthKept = {}; // none: the ninth is dropped
     } cases[] = {
         {full, std::string(133, 'y')},
         {std::string(132, 'y') + "\\", std::string(132, 'y')},
@@ -234,6 +236,12 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         {std::string(131, 'y') + "\"", std::string(131, 'y') + "\\\""},
         {std::string(133, 'y'), std::string(133, 'y')},
         {std::string(134, 'y'), std::string(133, 'y')},
+        {std::string(120, 'y'), std::string(120, 'y'), "abcdefg", "abcdefg"},
+        {std::string(120, 'y'), std::string(120, 'y'), "abcdefghijkl", "abcdefghij"},
+        {std::string(120, 'y'), std::string(120, 'y'), "ab\"cdef", "ab\\\"cdef"},
+        {std::string(120, 'y'), std::string(120, 'y'), std::string("\xC3\xA9") + "abcdefg",
+         std::string("\xC3\xA9") + "abcdefg"},
+        {std::string(120, 'y'), std::string(120, 'y'), "abcdefghi\"", "abcdefghi"},
     };
     for (const Case& c : cases) {
         paReportWriter w;
@@ -243,11 +251,15 @@ TEST_F(ReportWriter, FullLineIsCutExactly) {
         w.writeHeader();
         fakehost::reportPieces().clear();
         w.setTime(1);
-        for (int col = 0; col < 48; ++col)
-            w.setCell(col, col == 7 ? c.eighth.c_str() : full.c_str());
+        for (int col = 0; col < 48; ++col) {
+            const std::string& text = col == 7 ? c.eighth : col == 8 && !c.ninth.empty() ? c.ninth : full;
+            w.setCell(col, text.c_str());
+        }
         w.writeRow();
         ASSERT_EQ(fakehost::reportPieces().size(), 1u);
-        EXPECT_EQ(fakehost::reportPieces()[0], head + seven + ",\"" + c.kept + "\"\r\n") << c.eighth.size();
+        const std::string ninth = c.ninth.empty() ? "" : ",\"" + c.ninthKept + "\"";
+        EXPECT_EQ(fakehost::reportPieces()[0], head + seven + ",\"" + c.kept + "\"" + ninth + "\r\n")
+            << c.eighth.size() << " " << c.ninth;
     }
 }
 
@@ -294,6 +306,26 @@ TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
     }
     EXPECT_EQ(rows[1], rows[0]);
     EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
+}
+
+// A copy takes a one-lane writer's row limit as it takes a lane's, over the
+// lanes and limits it had itself.
+TEST_F(ReportWriter, CopyOfOneLaneTakesItsRowLimit) {
+    const int32_t limit[1] = {2};
+    paReportWriter w;
+    ASSERT_TRUE(w.initLanes(false, 1, limit));
+    paReportWriter copy;
+    const int32_t own[2] = {5, 6};
+    ASSERT_TRUE(copy.initLanes(false, 2, own));
+    ASSERT_TRUE(copy.copyFrom(w));
+    EXPECT_EQ(copy.laneCount(), 1);
+    EXPECT_EQ(copy.laneLimit(0), 2);
+    EXPECT_EQ(copy.laneLimit(1), INT32_MAX);
+    int32_t rows = 0;
+    EXPECT_TRUE(copy.admitRow(0, &rows, 10));
+    EXPECT_TRUE(copy.admitRow(0, &rows, 20));
+    EXPECT_FALSE(copy.admitRow(0, &rows, 30));
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
