@@ -120,10 +120,29 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
 }
 
 // Whether the master's mid-bit rising edge in a MAK bit that begins at b and
-// lasts `bit` samples is out of place or missing. The rising edges after b
-// come from the batch's first `taken` changes while they reach back to b,
-// else the cursor reads them again from b and *reread is set (the walk then
-// stands elsewhere).
+// lasts `bit` samples is out of place or missing, the rising edges after b
+// read by nextRise (-1 for none).
+template <class NextRise>
+inline bool makOutOfPlace(NextRise&& nextRise, int64_t b, int64_t bit, double tolIn) {
+    int64_t e = nextRise();
+    bool violation = bit <= 0 || e < 0;
+    for (int round = 0; round < 5 && !violation; ++round) {
+        const double x = double(e - b) / double(bit);
+        if (x > 0.2 && x < 0.5 - tolIn)
+            violation = true;
+        else if (x < 0.2) {
+            e = nextRise(); // a rising edge in the first fifth is a glitch
+            if (e < 0)
+                violation = true;
+        } else
+            break;
+    }
+    return violation;
+}
+
+// The check for the general step: the rising edges after b come from the
+// batch's first `taken` changes while they reach back to b, else the cursor
+// reads them again from b and *reread is set (the walk then stands elsewhere).
 __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel, int64_t b, int64_t bit,
                                             double tolIn, const int64_t* batchPos,
                                             const uint8_t (*batchStates)[16], int taken, bool* reread) {
@@ -153,32 +172,16 @@ __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel,
         }
         return int64_t(-1);
     };
-    auto checkMak = [&] {
-        int64_t e = nextRise();
-        bool violation = bit <= 0 || e < 0;
-        for (int round = 0; round < 5 && !violation; ++round) {
-            const double x = double(e - b) / double(bit);
-            if (x > 0.2 && x < 0.5 - tolIn)
-                violation = true;
-            else if (x < 0.2) {
-                e = nextRise(); // a rising edge in the first fifth is a glitch
-                if (e < 0)
-                    violation = true;
-            } else
-                break;
-        }
-        return violation;
-    };
     bool violation = false;
     if (fromBatch) {
-        violation = checkMak();
+        violation = makOutOfPlace(nextRise, b, bit, tolIn);
         fromBatch = !batchShort;
     }
     *reread = !fromBatch;
     if (!fromBatch) {
         cursor.seek(b, st);
         l = st[byteIndex] >> bitIndex & 1;
-        violation = checkMak();
+        violation = makOutOfPlace(nextRise, b, bit, tolIn);
     }
     return violation;
 }
@@ -215,8 +218,8 @@ inline bool fieldCode(UnioFrame& frame, int& commandClass, bool twelveBit, uint3
     return true;
 }
 
-// makViolation's check where the batch holds every rising edge it reads and
-// finds the MAK in place; false otherwise, and the general step checks again.
+// The check where the batch holds every rising edge it reads: true for a MAK
+// in place; false otherwise, and the general step checks again.
 // `from` is the batch's first change after b where known, else -1.
 inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken, int from,
                             int byteIndex, uint8_t bitMask, int64_t b, int64_t bit, double tolIn) {
@@ -234,20 +237,7 @@ inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates
                 return batchPos[at++];
         return -1;
     };
-    int64_t e = nextRise();
-    if (e < 0)
-        return false;
-    for (int round = 0; round < 5; ++round) {
-        const double x = double(e - b) / double(bit);
-        if (x > 0.2 && x < 0.5 - tolIn)
-            return false;
-        if (!(x < 0.2))
-            break;
-        e = nextRise(); // a rising edge in the first fifth is a glitch
-        if (e < 0)
-            return false;
-    }
-    return true;
+    return !makOutOfPlace(nextRise, b, bit, tolIn);
 }
 
 } // namespace
