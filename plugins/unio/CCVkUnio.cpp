@@ -29,7 +29,7 @@ inline uint64_t withRun(uint64_t w, int n, int level) {
     return (w << n) | ((uint64_t(0) - uint64_t(level)) & (((uint64_t(1) << n) - 1) << 1));
 }
 
-// The walk's state a plain run changes, copied in and out of the run loop.
+// The walk's state a plain run changes.
 struct PlainRuns {
     int64_t runStart, prevRunStart, p;
     uint64_t w; // half-bit levels, the newest at bit 1
@@ -459,12 +459,16 @@ uint8_t CCVkUnio::run() {
     uint8_t st[16] = {};
     const int64_t start = m_rangeStart;
     m_cursor->seek(start, st);
-    int prev = levelOf(st);
     position(start);
     code(kUnknown);
 
-    uint64_t w = 0; // half-bit levels, the newest at bit 1
-    int h = 0;      // half-bits in w
+    // What a plain run changes, kept where the plain-run loop takes it.
+    PlainRuns walk{start, start, 0, 0, 0, levelOf(st), 0};
+    int64_t &runStart = walk.runStart, &prevRunStart = walk.prevRunStart, &p = walk.p;
+    uint64_t& w = walk.w; // half-bit levels, the newest at bit 1
+    int& h = walk.h;      // half-bits in w
+    int& prev = walk.prev;
+    int& batchAt = walk.at;
     bool ackPhase = false;
     bool hold = false;
     bool lastFieldByte = false;
@@ -472,10 +476,8 @@ uint8_t CCVkUnio::run() {
     bool firstEdge = true;
     int commandClass = 0;
     int64_t resync = -1;
-    int64_t prevRunStart = start, runStart = start;
     UnioFrame frame;
     paDivider twiceHalf;
-    int64_t p = 0;
 
     // Changes are read in batches; a seek of the cursor empties the batch.
     // One more entry than the cursor fills: a position no run reaches from
@@ -483,7 +485,7 @@ uint8_t CCVkUnio::run() {
     // one test.
     int64_t batchPos[kBatch + 1];
     uint8_t batchStates[kBatch + 1][16] = {};
-    int batchAt = 0, batchCount = 0;
+    int batchCount = 0;
     int lv = 0;
     bool again = false;          // the run up to p is measured again from a new run start
     std::vector<uint8_t> halves; // plain runs in half periods, for halvesFor
@@ -526,19 +528,10 @@ uint8_t CCVkUnio::run() {
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
                 }
             }
-            // The plain runs from the batch's next change, the walk's state
-            // taken in and back.
+            // The plain runs from the batch's next change.
             const auto plainRuns = [&](const uint8_t* table, int64_t tableSize) {
-                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
-                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, table, tableSize,
-                              twiceHalf);
-                runStart = s.runStart;
-                prevRunStart = s.prevRunStart;
-                p = s.p;
-                w = s.w;
-                h = s.h;
-                prev = s.prev;
-                batchAt = s.at;
+                takePlainRuns(walk, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, table,
+                              tableSize, twiceHalf);
             };
             if (!shortRuns) {
                 plainRuns(nullptr, 0);
