@@ -17,6 +17,32 @@ inline uint64_t maskOf(int bits) {
     return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
 }
 
+// The word after its bit n (from 0) at `level`.
+inline uint64_t shiftIn(uint64_t v, int32_t n, bool msb, uint64_t level) {
+    return msb ? v * 2 + level : n < 64 ? v + (level << n) : v;
+}
+
+// A synchronised line's clock statistics after an edge at `at`.
+inline void clockEdge(LineClockStats& s, bool rising, int64_t at) {
+    // The edges of one clock line alternate: every second edge from the
+    // third on closes a cycle, its period the high time plus the low time.
+    int32_t edges = s.edges;
+    int64_t& same = rising ? s.lastRise : s.lastFall;  // the last edge of this kind
+    int64_t& other = rising ? s.lastFall : s.lastRise; // the edge between
+    if (edges == 2) {
+        // A rising edge closes a high then a low phase; a falling one the reverse.
+        (rising ? s.highTime : s.lowTime) = other - same;
+        (rising ? s.lowTime : s.highTime) = at - other;
+        s.period = s.highTime + s.lowTime;
+        edges = 0;
+    }
+    same = at;
+    s.edges = edges + 1;
+    s.riseSeen = rising;
+    s.fallSeen = !rising;
+    s.level = rising;
+}
+
 } // namespace
 
 ClockedLineSampler::ClockedLineSampler(DecodeDataSetting* context) : m_context(context) {}
@@ -199,14 +225,12 @@ bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTa
             const bool msb = l.msbFirst != 0;
             if (t.oneDataChannel) {
                 const uint64_t level = ((t.dataWord ? hi : lo) & t.dataMask) != 0;
-                w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
-                ++bits;
+                w = shiftIn(w, bits++, msb, level);
             } else {
                 for (int i = 0; i < l.dataCount; ++i) {
                     const int ch = l.dataChannels[i];
                     const uint64_t level = ch >= 0 && ch < 128 ? ((ch >= 64 ? hi : lo) >> (ch & 63)) & 1 : 0;
-                    w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
-                    ++bits;
+                    w = shiftIn(w, bits++, msb, level);
                 }
             }
             if (bits >= l.wordWidth) {
@@ -217,25 +241,8 @@ bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTa
             l.bitCount = bits;
         }
     }
-    if (synchronised) {
-        // The edges of one clock line alternate: every second edge from the
-        // third on closes a cycle, its period the high time plus the low time.
-        int32_t edges = s.edges;
-        int64_t& same = rising ? s.lastRise : s.lastFall;  // the last edge of this kind
-        int64_t& other = rising ? s.lastFall : s.lastRise; // the edge between
-        if (edges == 2) {
-            // A rising edge closes a high then a low phase; a falling one the reverse.
-            (rising ? s.highTime : s.lowTime) = other - same;
-            (rising ? s.lowTime : s.highTime) = at - other;
-            s.period = s.highTime + s.lowTime;
-            edges = 0;
-        }
-        same = at;
-        s.edges = edges + 1;
-        s.riseSeen = rising;
-        s.fallSeen = !rising;
-        s.level = rising;
-    }
+    if (synchronised)
+        clockEdge(s, rising, at);
     return changed;
 }
 
@@ -309,10 +316,6 @@ inline uint64_t stateHalf(const uint8_t* base, int k) {
     uint64_t v;
     memcpy(&v, base + 16 * k, 8);
     return v;
-}
-
-inline uint64_t shiftIn(uint64_t v, int32_t n, bool msb, uint64_t level) {
-    return msb ? v * 2 + level : n < 64 ? v + (level << n) : v;
 }
 
 // kOneHalf: chip select, clock and data in one half of the state, read with
@@ -521,23 +524,8 @@ bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
             (rising ? x.lastFall : x.lastRise) = last[3];
             play = 2;
         }
-        for (int i = play - 1; i >= 0; --i) {
-            const bool up = rising != ((i & 1) != 0);
-            const int64_t t = last[i];
-            int64_t& same = up ? x.lastRise : x.lastFall;
-            int64_t& other = up ? x.lastFall : x.lastRise;
-            if (x.edges == 2) {
-                (up ? x.highTime : x.lowTime) = other - same;
-                (up ? x.lowTime : x.highTime) = t - other;
-                x.period = x.highTime + x.lowTime;
-                x.edges = 0;
-            }
-            same = t;
-            ++x.edges;
-            x.riseSeen = up;
-            x.fallSeen = !up;
-            x.level = up;
-        }
+        for (int i = play - 1; i >= 0; --i)
+            clockEdge(x, rising != ((i & 1) != 0), last[i]);
     };
     settle(m_stats[0]);
     settle(m_stats[1]);

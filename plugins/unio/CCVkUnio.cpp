@@ -29,7 +29,7 @@ inline uint64_t withRun(uint64_t w, int n, int level) {
     return (w << n) | ((uint64_t(0) - uint64_t(level)) & (((uint64_t(1) << n) - 1) << 1));
 }
 
-// The walk's state a plain run changes, copied in and out of the run loop.
+// The walk's state a plain run changes.
 struct PlainRuns {
     int64_t runStart, prevRunStart, p;
     uint64_t w; // half-bit levels, the newest at bit 1
@@ -120,10 +120,29 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
 }
 
 // Whether the master's mid-bit rising edge in a MAK bit that begins at b and
-// lasts `bit` samples is out of place or missing. The rising edges after b
-// come from the batch's first `taken` changes while they reach back to b,
-// else the cursor reads them again from b and *reread is set (the walk then
-// stands elsewhere).
+// lasts `bit` samples is out of place or missing, the rising edges after b
+// read by nextRise (-1 for none).
+template <class NextRise>
+inline bool makOutOfPlace(NextRise&& nextRise, int64_t b, int64_t bit, double tolIn) {
+    int64_t e = nextRise();
+    bool violation = bit <= 0 || e < 0;
+    for (int round = 0; round < 5 && !violation; ++round) {
+        const double x = double(e - b) / double(bit);
+        if (x > 0.2 && x < 0.5 - tolIn)
+            violation = true;
+        else if (x < 0.2) {
+            e = nextRise(); // a rising edge in the first fifth is a glitch
+            if (e < 0)
+                violation = true;
+        } else
+            break;
+    }
+    return violation;
+}
+
+// The check for the general step: the rising edges after b come from the
+// batch's first `taken` changes while they reach back to b, else the cursor
+// reads them again from b and *reread is set (the walk then stands elsewhere).
 __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel, int64_t b, int64_t bit,
                                             double tolIn, const int64_t* batchPos,
                                             const uint8_t (*batchStates)[16], int taken, bool* reread) {
@@ -153,32 +172,16 @@ __attribute__((noinline)) bool makViolation(paSampleCursor& cursor, int channel,
         }
         return int64_t(-1);
     };
-    auto checkMak = [&] {
-        int64_t e = nextRise();
-        bool violation = bit <= 0 || e < 0;
-        for (int round = 0; round < 5 && !violation; ++round) {
-            const double x = double(e - b) / double(bit);
-            if (x > 0.2 && x < 0.5 - tolIn)
-                violation = true;
-            else if (x < 0.2) {
-                e = nextRise(); // a rising edge in the first fifth is a glitch
-                if (e < 0)
-                    violation = true;
-            } else
-                break;
-        }
-        return violation;
-    };
     bool violation = false;
     if (fromBatch) {
-        violation = checkMak();
+        violation = makOutOfPlace(nextRise, b, bit, tolIn);
         fromBatch = !batchShort;
     }
     *reread = !fromBatch;
     if (!fromBatch) {
         cursor.seek(b, st);
         l = st[byteIndex] >> bitIndex & 1;
-        violation = checkMak();
+        violation = makOutOfPlace(nextRise, b, bit, tolIn);
     }
     return violation;
 }
@@ -215,8 +218,8 @@ inline bool fieldCode(UnioFrame& frame, int& commandClass, bool twelveBit, uint3
     return true;
 }
 
-// makViolation's check where the batch holds every rising edge it reads and
-// finds the MAK in place; false otherwise, and the general step checks again.
+// The check where the batch holds every rising edge it reads: true for a MAK
+// in place; false otherwise, and the general step checks again.
 // `from` is the batch's first change after b where known, else -1.
 inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates)[16], int taken, int from,
                             int byteIndex, uint8_t bitMask, int64_t b, int64_t bit, double tolIn) {
@@ -234,20 +237,7 @@ inline bool makClearInBatch(const int64_t* batchPos, const uint8_t (*batchStates
                 return batchPos[at++];
         return -1;
     };
-    int64_t e = nextRise();
-    if (e < 0)
-        return false;
-    for (int round = 0; round < 5; ++round) {
-        const double x = double(e - b) / double(bit);
-        if (x > 0.2 && x < 0.5 - tolIn)
-            return false;
-        if (!(x < 0.2))
-            break;
-        e = nextRise(); // a rising edge in the first fifth is a glitch
-        if (e < 0)
-            return false;
-    }
-    return true;
+    return !makOutOfPlace(nextRise, b, bit, tolIn);
 }
 
 } // namespace
@@ -469,12 +459,16 @@ uint8_t CCVkUnio::run() {
     uint8_t st[16] = {};
     const int64_t start = m_rangeStart;
     m_cursor->seek(start, st);
-    int prev = levelOf(st);
     position(start);
     code(kUnknown);
 
-    uint64_t w = 0; // half-bit levels, the newest at bit 1
-    int h = 0;      // half-bits in w
+    // What a plain run changes, kept where the plain-run loop takes it.
+    PlainRuns walk{start, start, 0, 0, 0, levelOf(st), 0};
+    int64_t &runStart = walk.runStart, &prevRunStart = walk.prevRunStart, &p = walk.p;
+    uint64_t& w = walk.w; // half-bit levels, the newest at bit 1
+    int& h = walk.h;      // half-bits in w
+    int& prev = walk.prev;
+    int& batchAt = walk.at;
     bool ackPhase = false;
     bool hold = false;
     bool lastFieldByte = false;
@@ -482,10 +476,8 @@ uint8_t CCVkUnio::run() {
     bool firstEdge = true;
     int commandClass = 0;
     int64_t resync = -1;
-    int64_t prevRunStart = start, runStart = start;
     UnioFrame frame;
     paDivider twiceHalf;
-    int64_t p = 0;
 
     // Changes are read in batches; a seek of the cursor empties the batch.
     // One more entry than the cursor fills: a position no run reaches from
@@ -493,7 +485,7 @@ uint8_t CCVkUnio::run() {
     // one test.
     int64_t batchPos[kBatch + 1];
     uint8_t batchStates[kBatch + 1][16] = {};
-    int batchAt = 0, batchCount = 0;
+    int batchCount = 0;
     int lv = 0;
     bool again = false;          // the run up to p is measured again from a new run start
     std::vector<uint8_t> halves; // plain runs in half periods, for halvesFor
@@ -536,19 +528,10 @@ uint8_t CCVkUnio::run() {
                     halves[size_t(d)] = r > 0 ? uint8_t(r) : kNoPlainRun;
                 }
             }
-            // The plain runs from the batch's next change, the walk's state
-            // taken in and back.
+            // The plain runs from the batch's next change.
             const auto plainRuns = [&](const uint8_t* table, int64_t tableSize) {
-                PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt};
-                takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, table, tableSize,
-                              twiceHalf);
-                runStart = s.runStart;
-                prevRunStart = s.prevRunStart;
-                p = s.p;
-                w = s.w;
-                h = s.h;
-                prev = s.prev;
-                batchAt = s.at;
+                takePlainRuns(walk, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16, table,
+                              tableSize, twiceHalf);
             };
             if (!shortRuns) {
                 plainRuns(nullptr, 0);

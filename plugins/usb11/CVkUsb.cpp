@@ -878,13 +878,7 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     break;
                 ++run;
                 previousLevel = runLevel;
-                bits |= ((uint64_t(1) << n) - 2) << count;
-                count += n;
-                runExtra = 0;
-                runSlot = (runSlot + 1) & 15;
-                runEnds[runSlot] = pos;
-                runCells[runSlot] = n;
-                ++runsKept;
+                addRun(n, true, pos);
                 runStart = pos;
                 runLevel = l;
             }
