@@ -635,12 +635,8 @@ void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
         }
         switch (m_frameState) {
         case 0:
-            if (m_sofEod.holds(d)) {
-                addIdleBefore(F);
-                addItem(F, kSof);
-                m_frameState = 1;
-                m_frameBytes = 0;
-            }
+            if (m_sofEod.holds(d))
+                openFrame(F);
             break;
         case 1:
             if (!classifyVpwPulse(m_data, m_short, m_long, d, F, 1))
@@ -702,6 +698,13 @@ void VkJ1850::vpwPulse(int64_t F, int64_t p, int D) {
     }
 }
 
+void VkJ1850::openFrame(int64_t sof) {
+    addIdleBefore(sof);
+    addItem(sof, kSof);
+    m_frameState = 1;
+    m_frameBytes = 0;
+}
+
 void VkJ1850::takeBreak(int64_t from, uint32_t endCode, int64_t endAt, int64_t idleFrom) {
     flushOpenFrame();
     addItem(from, kBreak);
@@ -739,12 +742,8 @@ bool VkJ1850::decodePwm() {
                 takeBreak(K, kIfs, M, M + sIfs);
             switch (m_frameState) {
             case 0:
-                if (sofEod.holds(V) && activeSof.holds(W)) {
-                    addIdleBefore(K);
-                    addItem(K, kSof);
-                    m_frameState = 1;
-                    m_frameBytes = 0;
-                }
+                if (sofEod.holds(V) && activeSof.holds(W))
+                    openFrame(K);
                 break;
             case 1:
                 if (bitTime.holds(V)) {

@@ -171,6 +171,8 @@ private:
     void endOfFrame(int64_t eof, int64_t ifs, int64_t idle);
     void flushOpenFrame();
     void closeIfr(bool withCrc);
+    // A frame's SOF at sof: the idle before it, the item and the frame's data state.
+    void openFrame(int64_t sof);
     // A break from `from`: the open frame flushed, its end item `endCode` at
     // `endAt`, an idle pending from `idleFrom` and no frame open.
     void takeBreak(int64_t from, uint32_t endCode, int64_t endAt, int64_t idleFrom);
