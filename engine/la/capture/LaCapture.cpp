@@ -93,12 +93,12 @@ LaCapture::~LaCapture() {
     // The device writes into the raw buffer until its read is stopped.
     if (m_running && hasDevice() && !m_transferDone)
         callPaStop(int(m_device));
-    // A conversion still running works on the raw buffer freed below.
-    if (m_worker)
-        m_worker->wait();
-    // A filter pass owns the store until it ends.
-    if (m_swWorker)
-        m_swWorker->wait();
+    // A conversion still running works on the raw buffer freed below, and a
+    // filter pass owns the store until it ends. Every one started is a
+    // child: one that has said Done may still be ending behind the newest,
+    // and a child thread destroyed while it runs aborts the program.
+    for (QThread* t : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
+        t->wait();
     // The process-wide scope driver goes with the link that holds it.
     if (m_dso.driver && m_dso.driver == stackDsoDriver())
         setStackDsoDriver(nullptr);
@@ -562,7 +562,6 @@ void LaCapture::startConversion() {
     connect(worker, &LaConvertWfmThread::Done, this, &LaCapture::on_ThreadFinish);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &LaConvertWfmThread::sigWaveError, this, &LaCapture::sigWaveError);
-    m_worker = worker;
     worker->start(QThread::InheritPriority);
 }
 

@@ -21,7 +21,6 @@
 
 class cSampleStore;
 class cSampleOverview;
-class LaConvertWfmThread;
 class SWFilterThread;
 class vQDataStream;
 class BasicTriggerEditor;
@@ -288,7 +287,6 @@ private:
     int m_stopAfterTimeMs = 0;
     quint8 m_glitch[24] = {};
     quint8 m_glitchEffective[24] = {};
-    QPointer<LaConvertWfmThread> m_worker;
     LaTrigSettingStore m_store;
     QString m_settingsError;
     StackDsoLink m_dso;

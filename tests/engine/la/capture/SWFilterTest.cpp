@@ -9,7 +9,10 @@
 #include "tests/engine/foundation/EnvFixture.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QtEndian>
+
+#include <memory>
 
 using namespace ctk;
 
@@ -206,6 +209,40 @@ TEST_F(SWFilterTest, ControllerRunsPassesWhenDueAndRestoresWithWidthZero) {
     ASSERT_TRUE(waitUntil(finished));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0][0].toString().contains("short")) << qPrintable(errors[0][0].toString());
+    EXPECT_EQ(valueBytes(contents(store)), valueBytes(in));
+}
+
+// A pass that has said Done may still be ending when the next one takes its
+// place; a capture closed then waits for both, not only the newest.
+TEST_F(SWFilterTest, ACaptureClosedWaitsForAPassStillEndingBehindTheNext) {
+    std::vector<FilterSample> in;
+    for (quint64 i = 0; i < 100000; ++i)
+        in.push_back({i * 100, quint16(i & 1)});
+    fill(store, in);
+    Owner owner;
+    auto c = std::make_unique<LaCapture>(&owner);
+    c->setSampleStore(&store);
+    Signals codes(c.get(), &LaCapture::sig_UpdateWFTConvertProgress);
+    auto finished = [&] {
+        return !codes.isEmpty() && (codes.last()[1].toInt() == 21 || codes.last()[1].toInt() == 22);
+    };
+    bool none[128] = {};
+    bool ch0[128] = {true};
+    c->fDataReady = c->fNewData = 1;
+    c->onSWFilterUpdate(ch0, 3, 0.1);
+    SWFilterThread* first = c->findChild<SWFilterThread*>();
+    ASSERT_NE(first, nullptr);
+    // The first pass is held after its Done, as a busy machine may hold it.
+    QSemaphore never;
+    QObject::connect(
+        first, &SWFilterThread::Done, first, [&never] { never.tryAcquire(1, 300); }, Qt::DirectConnection);
+    ASSERT_TRUE(waitUntil(finished));
+    codes.clear();
+    c->fSWFilterChanged = 1;
+    c->onSWFilterUpdate(none, 3, 0.1);
+    ASSERT_TRUE(waitUntil(finished));
+    EXPECT_EQ(codes.last()[1].toInt(), 22);
+    c.reset();
     EXPECT_EQ(valueBytes(contents(store)), valueBytes(in));
 }
 
