@@ -124,12 +124,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
         const RunBits runBits = m_runBits;
         // One level run of the active line: [from, to) at bit value `value`.
         auto run = [&](int64_t from, int64_t to, int value, int line) __attribute__((always_inline)) {
-            if (b.count == 0 && value == 1)
-                return; // idle before a start bit
-            const int64_t n = runBits.of(to - from);
-            if (n <= 0)
-                return;
-            addRun(b, from, n, value);
+            addRun(b, runBits, from, to, value);
             if (b.count >= charBits)
                 settle(b, to, line);
         };
@@ -182,7 +177,13 @@ void VkMBus::decode(DecodeDataSetting* c) {
     release(m_pendCount);
 }
 
-inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, int64_t from, int64_t n, int value) {
+inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, const RunBits& bits, int64_t from,
+                                                          int64_t to, int value) {
+    if (b.count == 0 && value)
+        return; // idle before a start bit
+    const int64_t n = bits.of(to - from);
+    if (n <= 0)
+        return;
     const int room = kMaxBits - b.count;
     const int take = n < room ? int(n) : room;
     b.bits |= ((1u << take) - 1u) << b.count & (0u - uint32_t(value));
@@ -208,12 +209,7 @@ int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16]
         const int value = level == idle;
         last = to;
         level = n;
-        if (b.count == 0 && value)
-            continue; // idle before a start bit
-        const int64_t q = runBits.of(to - from);
-        if (q <= 0)
-            continue;
-        addRun(b, from, q, value);
+        addRun(b, runBits, from, to, value);
         if (b.count >= charBits)
             break;
     }

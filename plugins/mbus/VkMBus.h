@@ -96,8 +96,9 @@ private:
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
-    // Appends n bits of `value`, the first at `from`, as far as the buffer has room.
-    void addRun(BitBuffer& b, int64_t from, int64_t n, int value);
+    // Appends the bits of the level run [from, to) at `value`, as far as the
+    // buffer has room: none for idle before a start bit or under half a bit.
+    void addRun(BitBuffer& b, const RunBits& bits, int64_t from, int64_t to, int value);
     int64_t bitPosition(int bit, int runs) const;
     void character(const BitBuffer& b, int64_t now, int line);
     // The pending window in front of the result arrays.
