@@ -52,6 +52,35 @@ quint16 freeMonitorPort(quint16 after = 0) {
     return 0;
 }
 
+// 127.0.0.1 at a port of the dialog's range held bound, not listening, for a
+// test that checks loopback is not served: the other tests' hosts pick their
+// ports from the same range and would answer there.
+struct LoopbackHold {
+    int fd = -1;
+    quint16 port = 0;
+    LoopbackHold() {
+        for (quint16 p = 5025; p <= 5050 && fd < 0; ++p) {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in lo{};
+            lo.sin_family = AF_INET;
+            lo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            lo.sin_port = htons(p);
+            if (::bind(s, reinterpret_cast<sockaddr*>(&lo), sizeof lo) == 0) {
+                fd = s;
+                port = p;
+            } else {
+                ::close(s);
+            }
+        }
+    }
+    ~LoopbackHold() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    LoopbackHold(const LoopbackHold&) = delete;
+    LoopbackHold& operator=(const LoopbackHold&) = delete;
+};
+
 // What the dialog reports through its two signals.
 struct Reports {
     explicit Reports(VqVISAMonitorDlg* dialog) {
@@ -328,7 +357,8 @@ TEST_F(MonitorDialog, GrpcListensOnTheChosenAddressOnly) {
     auto* ip = child<QComboBox>("cbIP");
     if (ip->count() < 2)
         GTEST_SKIP() << "this machine has no IPv4 address besides loopback";
-    const quint16 p = freeMonitorPort();
+    const LoopbackHold held;
+    const quint16 p = held.port;
     ASSERT_NE(p, 0);
     dlg->setHostConfig(8, ip->itemText(1), p);
     child<QPushButton>("btnStartStop")->click();
