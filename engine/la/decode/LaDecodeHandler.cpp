@@ -84,6 +84,7 @@ LaDecodeHandler::~LaDecodeHandler() {
     if (LaDecodeThread* w = m_running.data())
         w->wait();
     closeReport();
+    dropUnreadSection();
     delete reportWriter;
     delete codeCopy;
     delete positionCopy;
@@ -771,10 +772,26 @@ bool LaDecodeHandler::clearResults() {
         codeCopy->release();
         positionCopy->release();
         indexWriter->unmapAndRemove();
+        dropUnreadSection();
         if (pfnDeleteNotify)
             call([&] { pfnDeleteNotify(&setting); });
     }
     return true;
+}
+
+// A run whose report nobody opened (a synchronous decode whose caller
+// stopped, a count of zero) left its section in shared memory, which the
+// name alone would otherwise hold until the machine restarts.
+void LaDecodeHandler::dropUnreadSection() {
+    if (!setting.reportName[0])
+        return;
+    const QByteArray name = QByteArray(setting.reportName, int(qstrnlen(setting.reportName, 31)));
+    if (name.contains('/'))
+        return;
+    shm_unlink(("/" + name).constData());
+    const QString work = getWorkingDirectory();
+    if (!work.isEmpty())
+        QFile::remove(work + QLatin1String("Temp/") + QString::fromLatin1(name));
 }
 
 bool LaDecodeHandler::mapReportSection() {

@@ -200,6 +200,7 @@ private:
     bool queryPluginInfo(PluginInfo* pi);
     void closeReport();
     bool mapReportSection();
+    void dropUnreadSection();
     bool takeWriterReport();
     void takeReport();
     // A threaded run gets a copy of the settings of its own (ownCopy), as the

@@ -464,6 +464,24 @@ TEST_F(DecodeHost, EchoDecodeFillsTheStore) {
     EXPECT_EQ(h->reportText(&size), nullptr);
 }
 
+// A synchronous decode whose caller never opened the report (it stopped, or
+// the run found nothing) leaves no section behind in shared memory.
+TEST_F(DecodeHost, UnreadSectionGoesWithTheResults) {
+    for (const bool destroy : {false, true}) {
+        auto h = handler();
+        ASSERT_TRUE(h->decodeNow(false)) << destroy;
+        const QByteArray name = QByteArray("/") + QByteArray(h->setting.reportName);
+        const int fd = shm_open(name.constData(), O_RDONLY, 0);
+        ASSERT_GE(fd, 0) << destroy; // the fixture: the plug-in wrote it
+        close(fd);
+        if (destroy)
+            h.reset();
+        else
+            h->clearResults();
+        EXPECT_LT(shm_open(name.constData(), O_RDONLY, 0), 0) << destroy;
+    }
+}
+
 // Two programs whose handlers sit at one address name their sections apart;
 // one program keeps one name a handler.
 TEST(DecodeReportSection, NameTellsProcessesApart) {
