@@ -92,10 +92,6 @@ struct LineOut {
     }
 };
 
-char codeChar(int index) {
-    return char(index < 10 ? '0' + index : 'A' + index - 10);
-}
-
 // How a cell byte is written: as it is, escaped, as '.', or as the lead of a
 // UTF-8 sequence copied whole (its length).
 enum : uint8_t { kAsIs = 0, kEscaped = 1, kControl = 5 };
@@ -320,24 +316,6 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     *d++ = '"';
     out.n = int(d - out.p);
     return whole;
-}
-
-// A text of known length (below the cell's size) copied by words, never read
-// past its end.
-void copyShortCell(char* cell, const char* text, int length) {
-    if (length >= 8) {
-        int i = 0;
-        for (; i + 8 < length; i += 8)
-            memcpy(cell + i, text + i, 8);
-        memcpy(cell + length - 8, text + length - 8, 8);
-    } else if (length >= 4) {
-        memcpy(cell, text, 4);
-        memcpy(cell + length - 4, text + length - 4, 4);
-    } else {
-        for (int i = 0; i < length; ++i)
-            cell[i] = text[i];
-    }
-    cell[length] = 0;
 }
 
 // copyTextField for a cell: most cells are a few characters, which one pass
@@ -713,27 +691,6 @@ int paReportWriter::writeHeader() {
     return result;
 }
 
-void paReportWriter::setTime(int64_t time) {
-    m_time = time;
-    m_rowPending = true;
-}
-
-bool paReportWriter::setColumnColour(int column, int pair) {
-    if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
-        return false;
-    if (m_columnPair[column] != pair) {
-        m_columnPair[column] = pair;
-        if (m_rowCodesStale || column >= m_columnCount) {
-            m_rowCodesStale = true;
-        } else {
-            // Only the column's own two codes change.
-            m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
-            m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
-        }
-    }
-    return true;
-}
-
 bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
@@ -743,17 +700,6 @@ bool paReportWriter::setCell(int column, const char* text) {
     return true;
 }
 
-bool paReportWriter::setCell(int column, const char* text, int length) {
-    if (length < 0 || length >= kCellSize - 1)
-        return setCell(column, text);
-    if (column < 0 || column >= m_columnCount || !text || !m_cells)
-        return false;
-    copyShortCell(m_cells[column], text, length);
-    m_cellLength[column] = length;
-    m_dirty |= uint64_t(1) << column;
-    m_rowPending = true;
-    return true;
-}
 
 void paReportWriter::refreshRowCodes() {
     char* d = m_rowCodes;
