@@ -48,6 +48,8 @@ int64_t answer(int64_t position, uint8_t state[16]) {
     return benchhost::answerSampleState(capture(), position, state);
 }
 
+CVkMath g_math;
+
 // The host's label table of the four buses and a "VqMath.txt" holding the
 // formula, in a folder of the benchmark's own.
 struct MathSetUp {
@@ -72,12 +74,13 @@ struct MathSetUp {
                                        {{"Bench\r\n", {"((P + Q) x R) - S\r\n"}, {}}});
     }
     ~MathSetUp() {
+        g_math.clearDataArray(); // its spill files are in the folder's Temp
         unlink(vqmath::configurationFilePath().c_str());
+        rmdir((folder + "Temp").c_str());
         rmdir(folder.c_str());
     }
 };
 
-CVkMath g_math;
 int32_t g_mathAbort = 0;
 
 int32_t mathAnalysis(DecodeDataSetting* ctx) {

@@ -87,11 +87,24 @@ void runMath(benchmark::State& state, bool report, const char* name) {
         state, mathAnalysis, ctx, walkCtx, capture(), {0, 1, 2, 3, 4, 5, 6, 7}, name);
     if (report) {
         g_bench.ratio().setReport(rates.decode);
+        g_math->section.close(); // read by no host, which would unlink it
     } else {
         g_bench.ratio().setWalk(rates.walk);
         g_bench.ratio().setDecode(rates.decode);
     }
 }
+
+// The decoder goes at exit with its spill files, and the folder with it.
+struct MathCleanUp {
+    ~MathCleanUp() {
+        if (!g_math)
+            return;
+        delete g_math;
+        unlink(vqmath::configurationFilePath().c_str());
+        rmdir((g_folder + "Temp").c_str());
+        rmdir(g_folder.c_str());
+    }
+} g_cleanUp;
 
 void BM_MathAnalysisWithReportBesideWalk(benchmark::State& state) {
     runMath(state, true, "Math with its report");

@@ -77,6 +77,10 @@ void initContext(DecodeDataSetting& ctx) {
 }
 
 VkMBus* g_decoder = new VkMBus;
+// The decoder goes at exit: its spill files with it.
+struct DecoderEnd {
+    ~DecoderEnd() { delete g_decoder; }
+} g_decoderEnd;
 int32_t analysis(DecodeDataSetting* context) {
     return g_decoder->analysis(context);
 }
@@ -105,6 +109,7 @@ void BM_MBusAdvancedReport(benchmark::State& state) {
     ctx.settingWords[mbus::kWordMode] |= int32_t(mbus::kModeAdvanced);
     snprintf(ctx.reportName, sizeof ctx.reportName, "MBUSBENCH%d", int(getpid()));
     g_reportRate = benchhost::runAnalysis(state, analysis, ctx, capture());
+    g_decoder->section.close(); // read by no host, which would unlink it
     g_bench.ratio().setReport(g_reportRate);
     printReportRatio();
 }

@@ -92,10 +92,6 @@ struct LineOut {
     }
 };
 
-char codeChar(int index) {
-    return char(index < 10 ? '0' + index : 'A' + index - 10);
-}
-
 // How a cell byte is written: as it is, escaped, as '.', or as the lead of a
 // UTF-8 sequence copied whole (its length).
 enum : uint8_t { kAsIs = 0, kEscaped = 1, kControl = 5 };
@@ -157,8 +153,8 @@ int decimalDigits(uint64_t u) {
 }
 
 // Writes the decimal text of `value` at `out`; returns its length (at most 20).
-// The digits go straight to their place, four at a time from two independent
-// halves: a clock of eight digits is two short chains, not one of four.
+// The digits go straight to their place: eight at a time from two
+// independent halves, and what is left below 10^8 in 32-bit steps.
 int putDecimal(char* out, int64_t value) {
     int n = 0;
     if (value < 0)
@@ -166,15 +162,24 @@ int putDecimal(char* out, int64_t value) {
     uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
     const int digits = decimalDigits(u);
     char* d = out + n + digits;
-    const auto pair = [](char* at, unsigned v) { memcpy(at, kDigitPairs.at + 2 * v, 2); };
-    while (u >= 10000) {
-        const unsigned four = unsigned(u % 10000);
-        u /= 10000;
-        d -= 4;
-        pair(d, four / 100);
-        pair(d + 2, four % 100);
+    const auto pair = [](char* at, uint32_t v) { memcpy(at, kDigitPairs.at + 2 * v, 2); };
+    const auto four = [&pair](char* at, uint32_t v) {
+        pair(at, v / 100);
+        pair(at + 2, v % 100);
+    };
+    while (u >= 100000000) {
+        const uint32_t eight = uint32_t(u % 100000000);
+        u /= 100000000;
+        d -= 8;
+        four(d, eight / 10000);
+        four(d + 4, eight % 10000);
     }
-    unsigned v = unsigned(u);
+    uint32_t v = uint32_t(u);
+    if (v >= 10000) {
+        d -= 4;
+        four(d, v % 10000);
+        v /= 10000;
+    }
     if (v >= 100) {
         d -= 2;
         pair(d, v % 100);
@@ -320,24 +325,6 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     *d++ = '"';
     out.n = int(d - out.p);
     return whole;
-}
-
-// A text of known length (below the cell's size) copied by words, never read
-// past its end.
-void copyShortCell(char* cell, const char* text, int length) {
-    if (length >= 8) {
-        int i = 0;
-        for (; i + 8 < length; i += 8)
-            memcpy(cell + i, text + i, 8);
-        memcpy(cell + length - 8, text + length - 8, 8);
-    } else if (length >= 4) {
-        memcpy(cell, text, 4);
-        memcpy(cell + length - 4, text + length - 4, 4);
-    } else {
-        for (int i = 0; i < length; ++i)
-            cell[i] = text[i];
-    }
-    cell[length] = 0;
 }
 
 // copyTextField for a cell: most cells are a few characters, which one pass
@@ -713,27 +700,6 @@ int paReportWriter::writeHeader() {
     return result;
 }
 
-void paReportWriter::setTime(int64_t time) {
-    m_time = time;
-    m_rowPending = true;
-}
-
-bool paReportWriter::setColumnColour(int column, int pair) {
-    if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
-        return false;
-    if (m_columnPair[column] != pair) {
-        m_columnPair[column] = pair;
-        if (m_rowCodesStale || column >= m_columnCount) {
-            m_rowCodesStale = true;
-        } else {
-            // Only the column's own two codes change.
-            m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
-            m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
-        }
-    }
-    return true;
-}
-
 bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
@@ -743,17 +709,6 @@ bool paReportWriter::setCell(int column, const char* text) {
     return true;
 }
 
-bool paReportWriter::setCell(int column, const char* text, int length) {
-    if (length < 0 || length >= kCellSize - 1)
-        return setCell(column, text);
-    if (column < 0 || column >= m_columnCount || !text || !m_cells)
-        return false;
-    copyShortCell(m_cells[column], text, length);
-    m_cellLength[column] = length;
-    m_dirty |= uint64_t(1) << column;
-    m_rowPending = true;
-    return true;
-}
 
 void paReportWriter::refreshRowCodes() {
     char* d = m_rowCodes;
@@ -770,29 +725,57 @@ void paReportWriter::refreshRowCodes() {
 
 int paReportWriter::buildRow(char* line) const {
     // The codes and clock (at most 100 + 22 bytes) always fit the line.
-    LineOut out{line};
     // In whole 16-byte pieces (no call for a short copy): the line has room
     // for the longest row, and the codes' array for the last piece.
     for (int i = 0; i < m_rowCodesLength; i += 16)
         memcpy(line + i, m_rowCodes + i, 16);
-    out.n = m_rowCodesLength;
-    line[out.n++] = '|';
-    line[out.n++] = '@';
-    out.n += putDecimal(line + out.n, m_time);
+    char* d = line + m_rowCodesLength;
+    d[0] = '|';
+    d[1] = '@';
+    d += 2;
+    d += putDecimal(d, m_time);
+    char* const end = line + kLineText;
     for (int c = 0; c < m_columnCount; ++c) {
-        if (out.n + 4 > kLineText)
+        const int length = m_cellLength[c];
+#ifdef __SSE2__
+        // A blank cell or one vector of plain bytes, with room for the
+        // longest such cell: the checks below would let it through as well.
+        if (length <= 16 && end - d >= 20) {
+            if (length == 0) {
+                memcpy(d, ",\" \"", 4); // most cells of a row are blank
+                d += 4;
+                continue;
+            }
+            const __m128i v = load16(m_cells[c]);
+            if ((nonPlainBytes(v) & ((1u << length) - 1)) == 0) {
+                d[0] = ',';
+                d[1] = '"';
+                store16(d + 2, v);
+                d[2 + length] = '"';
+                d += length + 3;
+                continue;
+            }
+        }
+#endif
+        if (d + 4 > end)
             break; // no room for even an empty cell: the rest of the row is dropped
-        if (m_cellLength[c] == 0) {
-            memcpy(out.p + out.n, ",\" \"", 4); // most cells of a row are blank
-            out.n += 4;
+        if (length == 0) {
+            memcpy(d, ",\" \"", 4);
+            d += 4;
             continue;
         }
-        out.p[out.n++] = ',';
-        if (!putQuoted(out, m_cells[c], m_cellLength[c]))
+        *d++ = ',';
+        LineOut out{line};
+        out.n = int(d - line);
+        const bool whole = putQuoted(out, m_cells[c], length);
+        d = line + out.n;
+        if (!whole)
             break;
     }
-    out.end();
-    return out.n;
+    d[0] = '\r';
+    d[1] = '\n';
+    d[2] = 0;
+    return int(d + 2 - line);
 }
 
 int paReportWriter::writeRow() {

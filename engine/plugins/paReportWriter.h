@@ -3,6 +3,7 @@
 // to the host through a named shared-memory section, a temporary file copied
 // into such a section, or the host's ReportTextCallback.
 #include <cstdint>
+#include <cstring>
 
 struct DecodeDataSetting;
 
@@ -51,12 +52,40 @@ public:
     bool setColourPair(int pair, uint32_t textColour, uint32_t backColour);
     // Writes the pending header; 0 when none is pending, else the sink's result.
     int writeHeader();
-    void setTime(int64_t time);
-    bool setColumnColour(int column, int pair);
+    // The row's setters are inline: a decoder calls them a few times a row.
+    void setTime(int64_t time) {
+        m_time = time;
+        m_rowPending = true;
+    }
+    bool setColumnColour(int column, int pair) {
+        if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
+            return false;
+        if (m_columnPair[column] != pair) {
+            m_columnPair[column] = pair;
+            if (m_rowCodesStale || column >= m_columnCount) {
+                m_rowCodesStale = true;
+            } else {
+                // Only the column's own two codes change.
+                m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
+                m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
+            }
+        }
+        return true;
+    }
     bool setCell(int column, const char* text);
     // The same for a text whose length is known: `length` bytes without a NUL,
     // text[length] its NUL.
-    bool setCell(int column, const char* text, int length);
+    bool setCell(int column, const char* text, int length) {
+        if (length < 0 || length >= kCellSize - 1)
+            return setCell(column, text);
+        if (column < 0 || column >= m_columnCount || !text || !m_cells)
+            return false;
+        copyShortCell(m_cells[column], text, length);
+        m_cellLength[column] = length;
+        m_dirty |= uint64_t(1) << column;
+        m_rowPending = true;
+        return true;
+    }
     int writeRow();
     // Drops the row being built (a report stopped before it is complete).
     void discardRow();
@@ -108,6 +137,24 @@ public:
 
 private:
     enum Sink { None, Section, File, Callback };
+    static char codeChar(int index) { return char(index < 10 ? '0' + index : 'A' + index - 10); }
+    // A text of known length (below the cell's size) copied by words, never
+    // read past its end.
+    static void copyShortCell(char* cell, const char* text, int length) {
+        if (length >= 8) {
+            int i = 0;
+            for (; i + 8 < length; i += 8)
+                memcpy(cell + i, text + i, 8);
+            memcpy(cell + length - 8, text + length - 8, 8);
+        } else if (length >= 4) {
+            memcpy(cell, text, 4);
+            memcpy(cell + length - 4, text + length - 4, 4);
+        } else {
+            for (int i = 0; i < length; ++i)
+                cell[i] = text[i];
+        }
+        cell[length] = 0;
+    }
     bool openSection(int64_t rows);
     bool createSection(int64_t size);
     // Writes the buffered rows and `extra` bytes after them (the NUL) into the section.

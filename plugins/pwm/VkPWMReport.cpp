@@ -116,51 +116,70 @@ void frequencyText(char* text, size_t size, double f, const char* prefix) {
 
 // The frequency, period and one-period RPM texts of a row depend on its
 // frequency alone, and a capture holds few frequencies: each is formatted
-// once. Direct-mapped by the frequency; a text too long for its slot is
-// formatted every time.
+// once. A frequency takes the first free slot of the four from its own, one
+// cache line each; when all four are taken, its own slot is formatted anew.
+// A text too long for its slot is formatted every time.
 class RowTextCache {
 public:
-    struct Texts {
+    struct alignas(64) Texts {
         int64_t hertz = -1;
-        uint8_t frequencyLength, periodLength, rpmLength;
-        char frequency[20];
-        char period[20];
-        char rpm[20];
+        double period;
+        // Each text ends in its NUL; the last byte holds its length.
+        char frequency[16];
+        char periodText[16];
+        char rpm[16];
+        static int length(const char (&text)[16]) { return text[15]; }
     };
-    RowTextCache() : m_slots(new (std::nothrow) Texts[kSlots]) {}
+    RowTextCache() : m_slots(new (std::nothrow) Texts[kSlots + kWays]) {}
+    // Asks for the slot of a row to come: the table is larger than the
+    // nearest caches, and rows seldom repeat the frequency before them.
+    void prefetch(int64_t hertz) const {
+        if (m_slots)
+            __builtin_prefetch(&m_slots[slot(hertz)]);
+    }
     // The texts of `hertz` (> 0), formatted on a miss; null without room.
     const Texts* find(int64_t hertz, int unit) {
         if (!m_slots)
             return nullptr;
-        Texts& t = m_slots[(uint64_t(hertz) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-        if (t.hertz == hertz)
-            return &t;
-        t.hertz = -1; // the slot's texts are no one's until all three are in
+        Texts* const home = &m_slots[slot(hertz)];
+        Texts* t = home;
+        for (int k = 0; k < kWays; ++k, ++t) {
+            if (t->hertz == hertz)
+                return t;
+            if (t->hertz < 0)
+                break;
+        }
+        if (t == home + kWays)
+            t = home;
+        t->hertz = -1; // the slot's texts are no one's until all three are in
         char cell[64];
         const double period = 1.0 / double(hertz);
         frequencyText(cell, sizeof cell, double(hertz), "");
-        if (!put(t.frequency, &t.frequencyLength, cell))
+        if (!put(t->frequency, cell))
             return nullptr;
         periodCell(cell, sizeof cell, period, hertz, unit);
-        if (!put(t.period, &t.periodLength, cell))
+        if (!put(t->periodText, cell))
             return nullptr;
         // What the RPM cell shows when a single period makes the sum.
         *putUnsigned(cell, uint64_t(60.0 / period + 0.5)) = 0;
-        if (!put(t.rpm, &t.rpmLength, cell))
+        if (!put(t->rpm, cell))
             return nullptr;
-        t.hertz = hertz;
-        return &t;
+        t->period = period;
+        t->hertz = hertz;
+        return t;
     }
 
 private:
     static constexpr int kSlotBits = 13;
     static constexpr int kSlots = 1 << kSlotBits;
-    template <size_t N> static bool put(char (&slot)[N], uint8_t* length, const char* text) {
+    static constexpr int kWays = 4;
+    static uint64_t slot(int64_t hertz) { return (uint64_t(hertz) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits); }
+    static bool put(char (&slot)[16], const char* text) {
         const size_t n = strlen(text);
-        if (n >= N)
+        if (n >= 15)
             return false;
         memcpy(slot, text, n + 1);
-        *length = uint8_t(n);
+        slot[15] = char(n);
         return true;
     }
     std::unique_ptr<Texts[]> m_slots;
@@ -275,7 +294,6 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     const int cycles = int((mode >> 8) & 0xF) + 1;
     int counted = 0;
     double sum = 0;
-    uint32_t first = kIdle;
     char cell[64];
     RowTextCache cache;
     bool plainColumns = false;
@@ -283,20 +301,22 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     paProgress progress(c, m_start, m_end, 1);
     if (m_end <= m_start)
         setProgressWord(c, 500);
-    for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
+    const uint32_t* const shownCode = codes.view(); // none for a host stream
+    // A row a pair of items: the frequency's item, then the duty's.
+    for (int64_t i = 1; reportContinues(c, i, n - 1); i += 2) {
         const int64_t at = positions.at(i);
-        if (m_end > m_start)
+        if (m_end > m_start) {
+            progress.update(positions.at(i - 1));
             progress.update(at);
-        const uint32_t code = codes.at(i);
-        if (!(i & 1)) {
-            first = code;
-            continue;
         }
+        const uint32_t first = codes.at(i - 1);
+        const uint32_t code = codes.at(i);
+        if (shownCode && i + 1 < n)
+            cache.prefetch(pwmHertz(shownCode[i + 1])); // the next row's frequency
         w->setTime(at);
         if (first == kIdle)
             continue;
         const int64_t f = pwmHertz(first);
-        const double period = f ? 1.0 / double(f) : 0.0;
         // These columns keep the plain pair once a row has set it.
         if (!plainColumns) {
             for (int col : {0, 2, 3})
@@ -304,9 +324,10 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             plainColumns = true;
         }
         const RowTextCache::Texts* texts = f > 0 ? cache.find(f, unit) : nullptr;
+        const double period = texts ? texts->period : f ? 1.0 / double(f) : 0.0;
         if (texts) {
-            w->setCell(0, texts->frequency, texts->frequencyLength);
-            w->setCell(2, texts->period, texts->periodLength);
+            w->setCell(0, texts->frequency, RowTextCache::Texts::length(texts->frequency));
+            w->setCell(2, texts->periodText, RowTextCache::Texts::length(texts->periodText));
         } else if (f > 0) {
             frequencyText(cell, sizeof cell, double(f), "");
             w->setCell(0, cell);
@@ -320,7 +341,7 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             sum += period;
             if (counted >= cycles) {
                 if (sum > 0 && texts && cycles == 1) {
-                    w->setCell(3, texts->rpm, texts->rpmLength);
+                    w->setCell(3, texts->rpm, RowTextCache::Texts::length(texts->rpm));
                 } else if (sum > 0) {
                     *putUnsigned(cell, uint64_t(60.0 / sum + 0.5)) = 0;
                     w->setCell(3, cell);
@@ -331,14 +352,28 @@ void VkPWM::writePwmReport(paReportWriter* w) {
                 w->setCell(3, "---");
             }
         }
-        {
+        w->setColumnColour(1, int(code / 10000));
+        if (code < 1000000) {
+            // Gathered in a word and stored whole with its NUL: the cell's
+            // copy then reads what one store wrote.
+            const uint32_t whole = code / 1000;
+            int length = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+            uint64_t text = 0;
+            for (uint32_t v = whole, k = uint32_t(length); k-- > 0; v /= 10)
+                text |= uint64_t('0' + v % 10) << (8 * k);
+            text |= uint64_t('.') << (8 * length) | uint64_t('0' + code % 1000 / 100) << (8 * length + 8) |
+                    uint64_t('0' + code % 100 / 10) << (8 * length + 16) |
+                    uint64_t('0' + code % 10) << (8 * length + 24);
+            length += 4;
+            memcpy(cell, &text, 8);
+            w->setCell(1, cell, length);
+        } else {
             char* e = putUnsigned(cell, code / 1000);
             *e++ = '.';
             e[0] = char('0' + code % 1000 / 100);
             e[1] = char('0' + code % 100 / 10);
             e[2] = char('0' + code % 10);
             e[3] = 0;
-            w->setColumnColour(1, int(code / 10000));
             w->setCell(1, cell, int(e + 3 - cell));
         }
         w->writeRow();
