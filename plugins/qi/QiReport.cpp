@@ -75,9 +75,51 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
         flags = 0;
     };
+    volatile int32_t* const abortWord = c->abortFlag;
+    // A pair that only adds to the error flags or passes over a message byte
+    // the row has joined already: taken at once, false for the others.
+    auto passes = [&](int64_t i) __attribute__((always_inline)) {
+        const uint32_t kind = codeView[i], value = codeView[i + 1];
+        switch (kind) {
+        case kMessage:
+            return skip > 0 && (--skip, true);
+        case kStart:
+            flags |= value != 0 ? kQiStartError : 0u;
+            return true;
+        case kParity:
+            flags |= value != 1 ? kQiParityError : 0u;
+            return true;
+        case kStop:
+            if (state == 3)
+                return false;
+            flags |= value != 1 ? kQiStopError : 0u;
+            return true;
+        case kHeader:
+        case kCheckSum:
+        case kCheckSumError:
+            return false;
+        default:
+            return true;
+        }
+    };
     for (int64_t i = 0; reportContinues(c, i + 1, limit); i += 2) {
         if ((i & 1023) == 0)
             setProgressWord(c, int32_t(i / 2 / step + 750));
+        if (codeView && passes(i)) {
+            // Such pairs run on here up to the next one the loop must see or
+            // check for, with the abort word read as reportContinues reads it.
+            bool seen = true;
+            while (seen) {
+                i += 2;
+                if (i + 1 >= limit || (i & 1023) == 0 || (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED)))
+                    break;
+                seen = passes(i);
+            }
+            i -= 2;
+            if (seen)
+                continue;
+            i += 2;
+        }
         const uint32_t kind = codeAt(i);
         const uint32_t value = codeAt(i + 1);
         switch (kind) {

@@ -212,6 +212,54 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
         if (!progress.update(pos[0]))
             return false;
         for (int k = 0; k < n; ++k) {
+            // Most changes take no item: the bits inside a byte (its data bits
+            // but the first), the second halves of one bits and the preamble's
+            // halves. They run here with the bus in registers and, inside a
+            // packet, without a branch on the bit, which the data make
+            // unpredictable; the others take the step below. prev and mid both
+            // move on, as only the one the interval is measured from is read.
+            if (!awaitEnd && state == 0) {
+                int64_t from = prev;
+                int count = shortCount;
+                for (; k < n && preambleStart >= 0; ++k) {
+                    const int64_t d = pos[k] - from;
+                    if (d < glitch || 2 * d > 9 * t || 10 * d > 17 * t)
+                        break;
+                    ++count;
+                    from = pos[k];
+                }
+                prev = from;
+                shortCount = count;
+            } else if (state != 0) {
+                uint32_t bits = bitCount, buffer = bitBuffer, await = awaitEnd, atEnd = packetAtEnd;
+                int64_t from = awaitEnd ? mid : prev;
+                const int first = k;
+                for (; k < n; ++k) {
+                    const int64_t p = pos[k];
+                    const int64_t d = p - from;
+                    const uint32_t push = await ^ 1u;
+                    const uint32_t dataBit = bits - 2 < 7u;
+                    const uint32_t fast = uint32_t(d >= glitch) & uint32_t(2 * d <= 9 * t) &
+                                          ((await & (atEnd ^ 1u)) | (push & dataBit));
+                    if (!fast)
+                        break;
+                    const uint32_t one = uint32_t(10 * d <= 17 * t) & push;
+                    buffer |= one << ((bits - 1) & 31);
+                    bits += push;
+                    await = one;
+                    atEnd = 0;
+                    from = p;
+                }
+                if (k != first) {
+                    bitCount = bits;
+                    bitBuffer = buffer;
+                    awaitEnd = await != 0;
+                    packetAtEnd = atEnd != 0;
+                    prev = mid = from;
+                }
+            }
+            if (k == n)
+                break;
             const int64_t p = pos[k];
             if (awaitEnd) {
                 if (p - mid < glitch)
