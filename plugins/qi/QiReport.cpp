@@ -135,7 +135,7 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             type = &messageType(uint8_t(value));
             char v[40], cell[96];
             vqplugin::formatValueAscii(c->displayFlags, value & 0xFFu, VQ_RADIX_HEX, 8, v, sizeof v);
-            snprintf(cell, sizeof cell, "%s (%s)", type->name, v);
+            protocols::TextOut(cell, sizeof cell).add(type->name).add(" (").add(v).add(")");
             w->setCell(0, cell);
             n = type->length;
             skip = 0;
@@ -197,7 +197,7 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kCheckSum:
         case kCheckSumError: {
             char v[8];
-            snprintf(v, sizeof v, "%02X", value & 0xFFu);
+            protocols::TextOut(v, sizeof v).hex2(value);
             w->setCell(2, v);
             state = 3;
             if (kind == kCheckSumError) {

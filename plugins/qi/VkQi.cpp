@@ -190,6 +190,9 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
         return !abortRequested(context);
     const int64_t t = halfBit;
     const int64_t glitch = t / 3;
+    // The loop's bounds on an interval d: 2 d <= 9 t for no silence, 10 d <= 17 t for a short one.
+    const int64_t longest = 9 * t / 2, shortest = 17 * t / 10;
+    const uint64_t kept = uint64_t(longest - glitch); // glitch <= d <= longest, as one unsigned compare
     int64_t prev = rangeStart, preambleStart = -1, mid = 0;
     int shortCount = 0;
     // After a one bit's first half the decoder waits for the end of the bit.
@@ -230,31 +233,39 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
                 }
                 prev = from;
                 shortCount = count;
-            } else if (state != 0) {
-                uint32_t bits = bitCount, buffer = bitBuffer, await = awaitEnd, atEnd = packetAtEnd;
-                int64_t from = awaitEnd ? mid : prev;
+            } else if (state != 0 && !(awaitEnd && packetAtEnd)) {
+                uint32_t bits = bitCount, buffer = bitBuffer, await = awaitEnd;
+                int64_t from = awaitEnd ? mid : prev, data = pendingData;
+                // A byte's start bit: its pair is appended before whatever comes next.
+                uint32_t started = 0, startBit = 0;
+                int64_t startAt = 0;
                 const int first = k;
                 for (; k < n; ++k) {
                     const int64_t p = pos[k];
                     const int64_t d = p - from;
                     const uint32_t push = await ^ 1u;
-                    const uint32_t dataBit = bits - 2 < 7u;
-                    const uint32_t fast = uint32_t(d >= glitch) & uint32_t(2 * d <= 9 * t) &
-                                          ((await & (atEnd ^ 1u)) | (push & dataBit));
+                    const uint32_t fast = uint32_t(uint64_t(d - glitch) <= kept) & (await | uint32_t(bits < 9u));
                     if (!fast)
                         break;
-                    const uint32_t one = uint32_t(10 * d <= 17 * t) & push;
-                    buffer |= one << ((bits - 1) & 31);
+                    const uint32_t one = uint32_t(d <= shortest) & push;
+                    const bool start = (push & uint32_t(bits == 0)) != 0;
+                    started |= uint32_t(start);
+                    startAt = start ? from : startAt;
+                    startBit = start ? one : startBit;
+                    data = (push & uint32_t(bits == 1)) ? from : data;
+                    buffer = start ? 0 : buffer | one << ((bits - 1) & 31);
                     bits += push;
                     await = one;
-                    atEnd = 0;
                     from = p;
                 }
                 if (k != first) {
+                    if (started)
+                        addPair(startAt, kStart, startBit);
                     bitCount = bits;
                     bitBuffer = buffer;
+                    pendingData = data;
                     awaitEnd = await != 0;
-                    packetAtEnd = atEnd != 0;
+                    packetAtEnd = false;
                     prev = mid = from;
                 }
             }
