@@ -76,6 +76,15 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         flags = 0;
     };
     volatile int32_t* const abortWord = c->abortFlag;
+    // A row's time from a finished decode is read when the row is written:
+    // the position is fetched meanwhile instead of waited for.
+    int64_t timeAt = -1;
+    auto writeRow = [&] {
+        if (timeAt >= 0)
+            w->setTime(positionView[timeAt]);
+        timeAt = -1;
+        w->writeRow();
+    };
     // A pair that only adds to the error flags or passes over a message byte
     // the row has joined already: taken at once, false for the others.
     auto passes = [&](int64_t i) __attribute__((always_inline)) {
@@ -125,12 +134,17 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         switch (kind) {
         case kHeader: {
             writeErrors();
-            w->writeRow();
+            writeRow();
             w->setColumnColour(0, 0);
             w->setColumnColour(1, 1);
             w->setColumnColour(2, 2);
             w->setColumnColour(3, 4);
-            w->setTime(positionAt(i));
+            if (positionView) {
+                __builtin_prefetch(positionView + i);
+                timeAt = i;
+            } else {
+                w->setTime(positionAt(i));
+            }
             state = 1;
             type = &messageType(uint8_t(value));
             char v[40], cell[96];
@@ -190,7 +204,7 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setCell(1, text);
                 field = protocols::TextOut(text, sizeof text);
                 if (f + 1 < type->fieldCount)
-                    w->writeRow();
+                    writeRow();
             }
             break;
         }
@@ -225,5 +239,5 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
     }
     writeErrors();
-    w->writeRow();
+    writeRow();
 }

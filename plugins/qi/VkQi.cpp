@@ -73,10 +73,16 @@ void VkQi::decode(DecodeDataSetting* context) {
 }
 
 inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
-    positions.append(position);
-    codes.append(type);
-    positions.append(position);
-    codes.append(value);
+    if (positions.isStream() || codes.isStream()) {
+        positions.append(position); // a host stream takes an item's position and code in turn
+        codes.append(type);
+        positions.append(position);
+        codes.append(value);
+    } else {
+        const uint32_t pair[2] = {type, value};
+        positions.appendCopies(position, 2);
+        codes.append(pair, 2);
+    }
     lastIdle = type == kIdle;
 }
 
