@@ -760,6 +760,20 @@ void AnalysisPM::updateColumnWidths(DecodeDataSetting* context) {
 
 // ---- report ----
 
+namespace {
+
+// Two upper-case hex digits of v's low byte, as "%02X" writes them, and what follows; returns the end.
+char* hexByte(char* out, uint32_t v, const char* after = "") {
+    static const char digits[] = "0123456789ABCDEF";
+    *out++ = digits[(v >> 4) & 0xF];
+    *out++ = digits[v & 0xF];
+    while ((*out = *after++) != 0)
+        ++out;
+    return out;
+}
+
+} // namespace
+
 void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     const uint32_t flags = flagsOf(context);
     const Layout L((flags & kFlagPec) != 0);
@@ -795,6 +809,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     VoutMode vout;
     int64_t pos = 0;
 
+    uint32_t coloured = 0; // columns whose colour a cell set since the last row
     auto cell = [&](int column, const char* text, int pair) {
         if (column < 0)
             return;
@@ -804,14 +819,16 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         w->setCell(column, text);
         w->setColumnColour(column, pair);
+        coloured |= 1u << column;
         ++cells;
     };
     auto emitRow = [&](bool withAscii) {
         if (withAscii && asciiLength > 0)
             cell(L.ascii, ascii, 7);
         w->writeRow();
-        for (int col = 0; col < L.count; ++col)
-            w->setColumnColour(col, 7);
+        // Back to the default colour: only the columns a cell gave one can differ.
+        for (; coloured; coloured &= coloured - 1)
+            w->setColumnColour(__builtin_ctz(coloured), 7);
         cells = 0;
         timeSet = false;
         rowBytes = 0;
@@ -845,7 +862,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             break;
         case kAddr7:
         case kAddr8:
-            snprintf(text, sizeof text, "%02X ", v);
+            hexByte(text, v, " ");
             cell(L.address, text, c.address);
             if (type == kAddr8) {
                 reading = (v & 1) != 0;
@@ -893,7 +910,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         case kDataRead:
         case kDataWrite:
             lastDataColumn = transactionBytes % 4;
-            snprintf(text, sizeof text, "%02X", v);
+            hexByte(text, v);
             cell(Layout::data(lastDataColumn), text, type == kDataRead ? c.read : c.write);
             if (asciiLength < int(sizeof ascii) - 1) {
                 ascii[asciiLength++] = (v < 0x20 || v > 0x7E) ? '.' : char(v);
@@ -905,21 +922,28 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             ++rowBytes;
             lastKind = kData;
             break;
-        case kCommand:
-            snprintf(text, sizeof text, "%s (%02X)", commandName(uint8_t(v)), v);
+        case kCommand: {
+            // Command names are short: the text never reaches the buffer's end.
+            const char* name = commandName(uint8_t(v));
+            const size_t length = strlen(name);
+            memcpy(text, name, length);
+            memcpy(text + length, " (", 2);
+            hexByte(text + length + 2, v, ")");
             cell(L.command, text, c.command);
             lastCommand = uint8_t(v);
             lastKind = kCmd;
             break;
+        }
         case kExtended:
-            snprintf(text, sizeof text, "EXTENDED (%02X)", v);
+            memcpy(text, "EXTENDED (", 10);
+            hexByte(text + 10, v, ")");
             cell(L.command, text, c.command);
             lastCommand = uint8_t(v);
             lastKind = kExt;
             break;
         case kPecGood:
         case kPecBad:
-            snprintf(text, sizeof text, type == kPecGood ? "%02X" : "%02X error", v);
+            hexByte(text, v, type == kPecGood ? "" : " error");
             cell(L.pecColumn, text, c.pec);
             lastKind = kPec;
             break;
@@ -938,7 +962,9 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             bool first = true;
             do {
                 const size_t len = slash ? size_t(slash - piece) : strlen(piece);
-                snprintf(text, sizeof text, "%.*s", int(len < 127 ? len : 127), piece);
+                const size_t kept = len < 127 ? len : 127;
+                memcpy(text, piece, kept);
+                text[kept] = 0;
                 if (first)
                     cell(L.info, text, 7), emitRow(false);
                 else
