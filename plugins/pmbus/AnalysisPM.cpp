@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace pmbus {
 
@@ -321,6 +322,52 @@ const PecTable& pecTable() {
     return table;
 }
 
+// Data bytes of the running segment, the skipped ones of an overlong
+// segment, and the packet error code over the transaction: a running CRC, so
+// a transaction of any length is checked without a byte store.
+struct Segment {
+    PendingByte pending[kSegmentBytes];
+    int pendingCount = 0;
+    uint32_t bytes = 0; // bytes of the segment, kept or not
+    uint32_t skipped = 0;
+    int64_t skippedEnd = 0;
+    uint8_t crc = 0, crcBeforeLast = 0, lastPecByte = 0;
+    const uint8_t* pecNext = pecTable().next;
+
+    void pecAdd(uint8_t b) {
+        crcBeforeLast = crc;
+        crc = pecNext[crc ^ b];
+        lastPecByte = b;
+    }
+    // A byte in at its ninth rise p; without frames only counted.
+    void store(uint32_t byte, int64_t p, bool frames) {
+        const uint32_t index = bytes < 255 ? bytes : 255;
+        ++bytes;
+        if (!frames)
+            return;
+        int slot = pendingCount;
+        if (pendingCount == kSegmentBytes) {
+            // Overlong: the last kept byte gives way, so the final byte (the PEC) stays.
+            slot = kSegmentBytes - 1;
+            ++skipped;
+            skippedEnd = pending[slot].ackSeen ? pending[slot].ackEnd : pending[slot].end;
+        } else {
+            ++pendingCount;
+        }
+        pending[slot] = PendingByte{byte << 8 | index << 16, p, 0, p, false};
+    }
+    // The acknowledge of the last byte, ended by the rise at p.
+    void acknowledge(int ackBit, int64_t p) {
+        if (pendingCount == 0)
+            return;
+        PendingByte& b = pending[pendingCount - 1];
+        const uint32_t count = bytes < 255 ? bytes : 255;
+        b.ackCode = (ackBit ? kNak : kAck) | count << 16;
+        b.ackEnd = p;
+        b.ackSeen = true;
+    }
+};
+
 } // namespace
 
 void AnalysisPM::decode(DecodeDataSetting* context) {
@@ -370,22 +417,12 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     int64_t startEnd = 0;
     int64_t stretchFall = -1;
 
-    // Data bytes of the running segment, and the skipped ones of an overlong segment.
-    PendingByte pending[kSegmentBytes];
-    int pendingCount = 0;
-    uint32_t segmentBytes = 0; // bytes of the segment, kept or not
-    uint32_t skipped = 0;
-    int64_t skippedEnd = 0;
-
-    // The packet error code over the transaction: a running CRC, so a
-    // transaction of any length is checked without a byte store.
-    uint8_t crc = 0, crcBeforeLast = 0, lastPecByte = 0;
-    const uint8_t* const pecNext = pecTable().next;
-    auto pecAdd = [&](uint8_t b) {
-        crcBeforeLast = crc;
-        crc = pecNext[crc ^ b];
-        lastPecByte = b;
-    };
+    Segment seg;
+    PendingByte* const pending = seg.pending;
+    int& pendingCount = seg.pendingCount;
+    uint32_t& segmentBytes = seg.bytes;
+    uint32_t& skipped = seg.skipped;
+    auto pecAdd = [&](uint8_t b) { seg.pecAdd(b); };
 
     int64_t itemStart = 0;
     // Appends an item ending at `itemEnd` (never before the previous item's end).
@@ -404,12 +441,19 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             --last; // a byte is complete only with the clock after its acknowledge
         const int n = last + 1;
         const uint32_t byte0 = n > 0 ? (pending[0].code >> 8) & 0xFF : 0;
+        // The segment's items in one go: the room is checked and the counts are set once.
+        paItemWriter out(this->positions, this->codes, 2 * int64_t(n) + 1);
+        int64_t from = itemStart;
+        auto item = [&](uint32_t code, int64_t itemEnd) {
+            out.add(from, code);
+            from = itemEnd > from ? itemEnd : from;
+        };
         for (int i = 0; i < n; ++i) {
             if (i == kSegmentBytes - 1 && skipped > 0)
-                put(kOverlong | (skipped > 0xFFFFFFu ? 0xFFFFFF00u : skipped << 8), skippedEnd);
+                item(kOverlong | (skipped > 0xFFFFFFu ? 0xFFFFFF00u : skipped << 8), seg.skippedEnd);
             uint32_t type;
             if (pecOn && atStop && n > 1 && i == n - 1)
-                type = crcBeforeLast == lastPecByte ? kPecGood : kPecBad;
+                type = seg.crcBeforeLast == seg.lastPecByte ? kPecGood : kPecBad;
             else if (startCount > 1)
                 type = dataType;
             else if (i == 0)
@@ -418,34 +462,17 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                 type = kCommand;
             else
                 type = dataType;
-            put(pending[i].code | type, pending[i].end);
-            put(pending[i].ackCode, pending[i].ackEnd);
+            item(pending[i].code | type, pending[i].end);
+            item(pending[i].ackCode, pending[i].ackEnd);
         }
+        itemStart = from;
         pendingCount = 0;
         segmentBytes = 0;
         skipped = 0;
     };
 
-    auto storeByte = [&](uint32_t byte, int64_t p) {
-        const uint32_t index = segmentBytes < 255 ? segmentBytes : 255;
-        ++segmentBytes;
-        if (!frames)
-            return;
-        int slot = pendingCount;
-        if (pendingCount == kSegmentBytes) {
-            // Overlong: the last kept byte gives way, so the final byte (the PEC) stays.
-            slot = kSegmentBytes - 1;
-            ++skipped;
-            skippedEnd = pending[slot].ackSeen ? pending[slot].ackEnd : pending[slot].end;
-        } else {
-            ++pendingCount;
-        }
-        pending[slot] = PendingByte{byte << 8 | index << 16, p, 0, p, false};
-    };
-
     // Step of the bit phases at a clock rise; SDA is sampled there.
-    auto onRise = [&](int64_t p) {
-        const uint32_t d = uint32_t(sda);
+    auto onRise = [&](int64_t p, uint32_t d) {
         switch (phase) {
         case None:
             break;
@@ -482,12 +509,8 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
         case Acknowledge:
             if (afterAddress) {
                 emitItem(ackBit ? kNak : kAck, p);
-            } else if (pendingCount > 0) {
-                PendingByte& b = pending[pendingCount - 1];
-                const uint32_t count = segmentBytes < 255 ? segmentBytes : 255;
-                b.ackCode = (ackBit ? kNak : kAck) | count << 16;
-                b.ackEnd = p;
-                b.ackSeen = true;
+            } else {
+                seg.acknowledge(ackBit, p);
             }
             afterAddress = false;
             shift = d;
@@ -500,7 +523,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                 ++bitCount;
                 break;
             }
-            storeByte(shift & 0xFF, p);
+            seg.store(shift & 0xFF, p, frames);
             pecAdd(uint8_t(shift));
             ackBit = int(d);
             bitCount = 0;
@@ -510,25 +533,133 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     };
 
     constexpr int kBatch = 256;
-    int64_t positions[kBatch + 1]; // and after the last, where the next record begins
-    uint8_t states[kBatch][16];
+    // After the last change, where the next record begins and, for the data
+    // bytes' run, that position again; a state behind the last for that run to read.
+    int64_t positions[kBatch + 2];
+    uint8_t states[kBatch + 1][16] = {};
     int batchCount = 0, k = 0;
+
+    const i2c::RiseRun riseRun(positions, states, {sckByte, sckMask, sdaByte, sdaMask}, filter, INT64_MAX);
+
+    // From change k of the batch on, the changes up to the next START or
+    // STOP, possible glitch or the batch end (behind the last change a next
+    // position equal to the one before it, which reads as a glitch), with
+    // the levels and the bits a rise only shifts in kept in registers; the
+    // data bytes' ends and acknowledges are taken here, the other rises take
+    // the state machine's step. Returns the index it stopped at. Out of line:
+    // the loop needs the registers the decode holds.
+    auto frameRun = [&](int first, auto oneByte) __attribute__((noinline)) {
+        using namespace i2c::detail;
+        const uint16_t* const table = riseRun.entries;
+        const uint16_t* const rows = riseRun.rows;
+        const ptrdiff_t dataOffset = sdaByte - sckByte;
+        auto levels = [&](const uint8_t* c) __attribute__((always_inline)) {
+            return oneByte ? unsigned(c[0])
+                           : unsigned((c[0] & sckMask) != 0) | unsigned((c[dataOffset] & sdaMask) != 0) << 1;
+        };
+        // Changes lie a sample apart at least: a filter of 1 drops none and still sees the batch end.
+        const int64_t near = filter > 0 ? filter : 1;
+        auto limitOf = [&] { return phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0; };
+        int limit = limitOf();
+        int left = limit ? limit - bitCount : 0; // rises before the next step
+        const unsigned firstRow = unsigned(sck | sda << 1) << 8;
+        unsigned row = firstRow;
+        uint32_t bits = shift;
+        const int64_t* at = positions + first;
+        const uint8_t* clock = &states[first][sckByte];
+        int64_t glitchBefore = at[0] + near;
+        for (;; ++at, clock += 16) {
+            const unsigned now = levels(clock);
+            const uint32_t e = table[row | now];
+            if (e & kStops)
+                break;
+            const int64_t next = at[1];
+            if (next < glitchBefore)
+                break;
+            glitchBefore = next + near;
+            row = oneByte ? rows[now] : now << 8;
+            const unsigned rise = e & kRise;
+            if ((left -= int(rise)) >= 0) {
+                bits = bits << rise | e >> 15;
+                continue;
+            }
+            const int64_t p = at[0];
+            const uint32_t d = e >> 15;
+            if (phase == Data) { // the ninth rise: the byte is in, d is its acknowledge
+                seg.store(bits & 0xFF, p, true);
+                seg.pecAdd(uint8_t(bits));
+                ackBit = int(d);
+                bitCount = 0;
+                phase = Acknowledge;
+                limit = left = 0;
+                continue;
+            }
+            if (phase == Acknowledge && !afterAddress) { // the next byte's first bit
+                seg.acknowledge(ackBit, p);
+                bits = d;
+                bitCount = 1;
+                phase = Data;
+                limit = 8;
+                left = 7;
+                continue;
+            }
+            shift = bits;
+            if (limit)
+                bitCount = limit;
+            onRise(p, d);
+            bits = shift;
+            limit = limitOf();
+            left = limit ? limit - bitCount : 0;
+        }
+        const int stop = int(at - positions);
+        sck = int(row >> 8 & 1);
+        sda = int(row >> 9);
+        shift = bits;
+        if (limit)
+            bitCount = limit - left;
+        // The data line's last edges, read back from the levels.
+        bool riseFound = false, fallFound = false;
+        unsigned after = row >> 9;
+        for (int i = stop - 1; i >= first && !(riseFound && fallFound); --i) {
+            const unsigned before = i > first ? unsigned((states[i - 1][sdaByte] & sdaMask) != 0) : firstRow >> 9;
+            if (before != after) {
+                if (after && !riseFound) {
+                    sdaLastRise = positions[i];
+                    riseFound = true;
+                } else if (!after && !fallFound) {
+                    sdaLastFall = positions[i];
+                    fallFound = true;
+                }
+            }
+            after = before;
+        }
+        return stop;
+    };
 
     paProgress progress(context, start, end, 0);
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
         if (!progress.update(positions[0]))
             return; // aborted: the arrays keep what was appended
         positions[batchCount] = both.current();
+        positions[batchCount + 1] = positions[batchCount];
         for (k = 0; k < batchCount; ++k) {
-            // Bits a rise only shifts in: those of a data byte, and of an address before its last.
-            const int shiftLimit = phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0;
-            if (bitCount < shiftLimit && !(timeout && open) && !startPending && !stopPending) {
-                int64_t lastRise = 0; // PMBus has no idle limit
-                k = i2c::shiftBits<true>(positions, states, k, batchCount,
-                                         {sckByte, sckMask, sdaByte, sdaMask}, shiftLimit, filter, INT64_MAX,
-                                         {sck, sda, bitCount, shift, lastRise, sdaLastRise, sdaLastFall});
+            // Most changes lie between a START and a STOP: a run of their own.
+            if (frames && !startPending && !stopPending && phase != None) {
+                k = riseRun.oneByte ? frameRun(k, std::true_type()) : frameRun(k, std::false_type());
                 if (k == batchCount)
                     break;
+            } else {
+                // Bits a rise only shifts in: those of a data byte, and of an address before its last.
+                const int shiftLimit = phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0;
+                if (bitCount < shiftLimit && !(timeout && open) && !startPending && !stopPending) {
+                    int64_t lastRise = 0; // PMBus has no idle limit
+                    k = i2c::shiftBits<true>(positions, states, k, batchCount,
+                                             {sckByte, sckMask, sdaByte, sdaMask}, shiftLimit, filter,
+                                             INT64_MAX,
+                                             {sck, sda, bitCount, shift, lastRise, sdaLastRise, sdaLastFall});
+                    if (k == batchCount)
+                        break;
+                }
             }
             const int64_t p = positions[k];
             const i2c::Edges e =
@@ -587,7 +718,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                     emitItem(addressPhases ? kStop : kIdle, sdaLastRise);
                 }
                 phase = None;
-                crc = crcBeforeLast = lastPecByte = 0;
+                seg.crc = seg.crcBeforeLast = seg.lastPecByte = 0;
                 startProcessed = false;
                 startCount = 0;
                 addressPhases = 0;
@@ -597,7 +728,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             }
 
             if (sckRise)
-                onRise(p);
+                onRise(p, uint32_t(sda));
         }
     }
     if (!anyStart)
@@ -628,6 +759,20 @@ void AnalysisPM::updateColumnWidths(DecodeDataSetting* context) {
 }
 
 // ---- report ----
+
+namespace {
+
+// Two upper-case hex digits of v's low byte, as "%02X" writes them, and what follows; returns the end.
+char* hexByte(char* out, uint32_t v, const char* after = "") {
+    static const char digits[] = "0123456789ABCDEF";
+    *out++ = digits[(v >> 4) & 0xF];
+    *out++ = digits[v & 0xF];
+    while ((*out = *after++) != 0)
+        ++out;
+    return out;
+}
+
+} // namespace
 
 void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     const uint32_t flags = flagsOf(context);
@@ -664,6 +809,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     VoutMode vout;
     int64_t pos = 0;
 
+    uint32_t coloured = 0; // columns whose colour a cell set since the last row
     auto cell = [&](int column, const char* text, int pair) {
         if (column < 0)
             return;
@@ -673,14 +819,16 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         w->setCell(column, text);
         w->setColumnColour(column, pair);
+        coloured |= 1u << column;
         ++cells;
     };
     auto emitRow = [&](bool withAscii) {
         if (withAscii && asciiLength > 0)
             cell(L.ascii, ascii, 7);
         w->writeRow();
-        for (int col = 0; col < L.count; ++col)
-            w->setColumnColour(col, 7);
+        // Back to the default colour: only the columns a cell gave one can differ.
+        for (; coloured; coloured &= coloured - 1)
+            w->setColumnColour(__builtin_ctz(coloured), 7);
         cells = 0;
         timeSet = false;
         rowBytes = 0;
@@ -714,7 +862,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             break;
         case kAddr7:
         case kAddr8:
-            snprintf(text, sizeof text, "%02X ", v);
+            hexByte(text, v, " ");
             cell(L.address, text, c.address);
             if (type == kAddr8) {
                 reading = (v & 1) != 0;
@@ -762,7 +910,7 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         case kDataRead:
         case kDataWrite:
             lastDataColumn = transactionBytes % 4;
-            snprintf(text, sizeof text, "%02X", v);
+            hexByte(text, v);
             cell(Layout::data(lastDataColumn), text, type == kDataRead ? c.read : c.write);
             if (asciiLength < int(sizeof ascii) - 1) {
                 ascii[asciiLength++] = (v < 0x20 || v > 0x7E) ? '.' : char(v);
@@ -774,21 +922,28 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             ++rowBytes;
             lastKind = kData;
             break;
-        case kCommand:
-            snprintf(text, sizeof text, "%s (%02X)", commandName(uint8_t(v)), v);
+        case kCommand: {
+            // Command names are short: the text never reaches the buffer's end.
+            const char* name = commandName(uint8_t(v));
+            const size_t length = strlen(name);
+            memcpy(text, name, length);
+            memcpy(text + length, " (", 2);
+            hexByte(text + length + 2, v, ")");
             cell(L.command, text, c.command);
             lastCommand = uint8_t(v);
             lastKind = kCmd;
             break;
+        }
         case kExtended:
-            snprintf(text, sizeof text, "EXTENDED (%02X)", v);
+            memcpy(text, "EXTENDED (", 10);
+            hexByte(text + 10, v, ")");
             cell(L.command, text, c.command);
             lastCommand = uint8_t(v);
             lastKind = kExt;
             break;
         case kPecGood:
         case kPecBad:
-            snprintf(text, sizeof text, type == kPecGood ? "%02X" : "%02X error", v);
+            hexByte(text, v, type == kPecGood ? "" : " error");
             cell(L.pecColumn, text, c.pec);
             lastKind = kPec;
             break;
@@ -807,7 +962,9 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             bool first = true;
             do {
                 const size_t len = slash ? size_t(slash - piece) : strlen(piece);
-                snprintf(text, sizeof text, "%.*s", int(len < 127 ? len : 127), piece);
+                const size_t kept = len < 127 ? len : 127;
+                memcpy(text, piece, kept);
+                text[kept] = 0;
                 if (first)
                     cell(L.info, text, 7), emitRow(false);
                 else

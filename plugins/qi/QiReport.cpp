@@ -75,25 +75,81 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
         flags = 0;
     };
+    volatile int32_t* const abortWord = c->abortFlag;
+    // A row's time from a finished decode is read when the row is written:
+    // the position is fetched meanwhile instead of waited for.
+    int64_t timeAt = -1;
+    auto writeRow = [&] {
+        if (timeAt >= 0)
+            w->setTime(positionView[timeAt]);
+        timeAt = -1;
+        w->writeRow();
+    };
+    // A pair that only adds to the error flags or passes over a message byte
+    // the row has joined already: taken at once, false for the others.
+    auto passes = [&](int64_t i) __attribute__((always_inline)) {
+        const uint32_t kind = codeView[i], value = codeView[i + 1];
+        switch (kind) {
+        case kMessage:
+            return skip > 0 && (--skip, true);
+        case kStart:
+            flags |= value != 0 ? kQiStartError : 0u;
+            return true;
+        case kParity:
+            flags |= value != 1 ? kQiParityError : 0u;
+            return true;
+        case kStop:
+            if (state == 3)
+                return false;
+            flags |= value != 1 ? kQiStopError : 0u;
+            return true;
+        case kHeader:
+        case kCheckSum:
+        case kCheckSumError:
+            return false;
+        default:
+            return true;
+        }
+    };
     for (int64_t i = 0; reportContinues(c, i + 1, limit); i += 2) {
         if ((i & 1023) == 0)
             setProgressWord(c, int32_t(i / 2 / step + 750));
+        if (codeView && passes(i)) {
+            // Such pairs run on here up to the next one the loop must see or
+            // check for, with the abort word read as reportContinues reads it.
+            bool seen = true;
+            while (seen) {
+                i += 2;
+                if (i + 1 >= limit || (i & 1023) == 0 || (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED)))
+                    break;
+                seen = passes(i);
+            }
+            i -= 2;
+            if (seen)
+                continue;
+            i += 2;
+        }
         const uint32_t kind = codeAt(i);
         const uint32_t value = codeAt(i + 1);
         switch (kind) {
         case kHeader: {
             writeErrors();
-            w->writeRow();
+            writeRow();
             w->setColumnColour(0, 0);
             w->setColumnColour(1, 1);
             w->setColumnColour(2, 2);
             w->setColumnColour(3, 4);
-            w->setTime(positionAt(i));
+            if (positionView) {
+                __builtin_prefetch(positionView + i);
+                timeAt = i;
+            } else {
+                w->setTime(positionAt(i));
+            }
             state = 1;
             type = &messageType(uint8_t(value));
             char v[40], cell[96];
             vqplugin::formatValueAscii(c->displayFlags, value & 0xFFu, VQ_RADIX_HEX, 8, v, sizeof v);
-            snprintf(cell, sizeof cell, "%s (%s)", type->name, v);
+            protocols::TextOut(cell, sizeof cell).add(type->name).add(" (").add(v).add(")");
             w->setCell(0, cell);
             n = type->length;
             skip = 0;
@@ -148,14 +204,14 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setCell(1, text);
                 field = protocols::TextOut(text, sizeof text);
                 if (f + 1 < type->fieldCount)
-                    w->writeRow();
+                    writeRow();
             }
             break;
         }
         case kCheckSum:
         case kCheckSumError: {
             char v[8];
-            snprintf(v, sizeof v, "%02X", value & 0xFFu);
+            protocols::TextOut(v, sizeof v).hex2(value);
             w->setCell(2, v);
             state = 3;
             if (kind == kCheckSumError) {
@@ -183,5 +239,5 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
     }
     writeErrors();
-    w->writeRow();
+    writeRow();
 }

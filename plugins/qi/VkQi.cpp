@@ -73,10 +73,16 @@ void VkQi::decode(DecodeDataSetting* context) {
 }
 
 inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
-    positions.append(position);
-    codes.append(type);
-    positions.append(position);
-    codes.append(value);
+    if (positions.isStream() || codes.isStream()) {
+        positions.append(position); // a host stream takes an item's position and code in turn
+        codes.append(type);
+        positions.append(position);
+        codes.append(value);
+    } else {
+        const uint32_t pair[2] = {type, value};
+        positions.appendCopies(position, 2);
+        codes.append(pair, 2);
+    }
     lastIdle = type == kIdle;
 }
 
@@ -190,6 +196,9 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
         return !abortRequested(context);
     const int64_t t = halfBit;
     const int64_t glitch = t / 3;
+    // The loop's bounds on an interval d: 2 d <= 9 t for no silence, 10 d <= 17 t for a short one.
+    const int64_t longest = 9 * t / 2, shortest = 17 * t / 10;
+    const uint64_t kept = uint64_t(longest - glitch); // glitch <= d <= longest, as one unsigned compare
     int64_t prev = rangeStart, preambleStart = -1, mid = 0;
     int shortCount = 0;
     // After a one bit's first half the decoder waits for the end of the bit.
@@ -212,6 +221,62 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
         if (!progress.update(pos[0]))
             return false;
         for (int k = 0; k < n; ++k) {
+            // Most changes take no item: the bits inside a byte (its data bits
+            // but the first), the second halves of one bits and the preamble's
+            // halves. They run here with the bus in registers and, inside a
+            // packet, without a branch on the bit, which the data make
+            // unpredictable; the others take the step below. prev and mid both
+            // move on, as only the one the interval is measured from is read.
+            if (!awaitEnd && state == 0) {
+                int64_t from = prev;
+                int count = shortCount;
+                for (; k < n && preambleStart >= 0; ++k) {
+                    const int64_t d = pos[k] - from;
+                    if (d < glitch || 2 * d > 9 * t || 10 * d > 17 * t)
+                        break;
+                    ++count;
+                    from = pos[k];
+                }
+                prev = from;
+                shortCount = count;
+            } else if (state != 0 && !(awaitEnd && packetAtEnd)) {
+                uint32_t bits = bitCount, buffer = bitBuffer, await = awaitEnd;
+                int64_t from = awaitEnd ? mid : prev, data = pendingData;
+                // A byte's start bit: its pair is appended before whatever comes next.
+                uint32_t started = 0, startBit = 0;
+                int64_t startAt = 0;
+                const int first = k;
+                for (; k < n; ++k) {
+                    const int64_t p = pos[k];
+                    const int64_t d = p - from;
+                    const uint32_t push = await ^ 1u;
+                    const uint32_t fast = uint32_t(uint64_t(d - glitch) <= kept) & (await | uint32_t(bits < 9u));
+                    if (!fast)
+                        break;
+                    const uint32_t one = uint32_t(d <= shortest) & push;
+                    const bool start = (push & uint32_t(bits == 0)) != 0;
+                    started |= uint32_t(start);
+                    startAt = start ? from : startAt;
+                    startBit = start ? one : startBit;
+                    data = (push & uint32_t(bits == 1)) ? from : data;
+                    buffer = start ? 0 : buffer | one << ((bits - 1) & 31);
+                    bits += push;
+                    await = one;
+                    from = p;
+                }
+                if (k != first) {
+                    if (started)
+                        addPair(startAt, kStart, startBit);
+                    bitCount = bits;
+                    bitBuffer = buffer;
+                    pendingData = data;
+                    awaitEnd = await != 0;
+                    packetAtEnd = false;
+                    prev = mid = from;
+                }
+            }
+            if (k == n)
+                break;
             const int64_t p = pos[k];
             if (awaitEnd) {
                 if (p - mid < glitch)

@@ -229,6 +229,47 @@ TEST_F(PmbusDecode, AnOverlongSegmentIsCappedMarkedAndKeepsItsPec) {
     EXPECT_TRUE(marked);
 }
 
+// A long transaction (more changes than a batch), a clock glitch under the
+// filter inside a data byte, a repeated START and a STOP inside a data byte,
+// on lines in one byte of the sample record or in two, in either order.
+TEST_F(PmbusDecode, AnyTwoChannelsDecodeAlike) {
+    m_ctx.settingsFlags |= kPec;
+    // Filter width 2: SDA moves 2 samples after a clock fall, so no edge of the bus is a glitch candidate.
+    m_ctx.settingWords[2] = int32_t(uint32_t(m_ctx.settingWords[2]) | 1u << 28);
+    I2cBus bus;
+    bus.start().byte(0xB4, 0).byte(0x30, 0);
+    for (int i = 0; i < 30; ++i)
+        bus.byte(uint8_t(i * 37), 0);
+    bus.bit(1).bit(0).glitch(0, 1).bit(1);
+    for (int bit : {1, 0, 0, 1, 1})
+        bus.bit(bit);
+    bus.bit(0).start().byte(0xB5, 0).byte(0x5A, 0).bit(1).bit(0).bit(1).stop();
+    bus.install();
+    const std::vector<fakehost::Change> levels = fakehost::capture().changes;
+    auto items = [&] {
+        std::vector<std::pair<int64_t, uint32_t>> out;
+        for (const Item& i : decode())
+            out.emplace_back(i.pos, i.code);
+        return out;
+    };
+    const auto expected = items();
+    ASSERT_GE(expected.size(), 80u);
+    EXPECT_EQ(expected[expected.size() - 3].second, P);
+    EXPECT_EQ(expected[expected.size() - 3].first, bus.lastStop - 18); // from the STOP's SDA fall
+
+    const std::pair<int, int> lines[] = {{1, 0}, {3, 12}, {12, 3}, {9, 8}, {15, 7}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << "SCK " << l.first << ", SDA " << l.second);
+        std::vector<fakehost::Change>& moved = fakehost::capture().changes;
+        moved = levels;
+        for (fakehost::Change& c : moved)
+            c.levels = (c.levels & 1) << l.first | (c.levels >> 1 & 1) << l.second;
+        m_ctx.roleChannels[0] = l.first;
+        m_ctx.roleChannels[1] = l.second;
+        EXPECT_EQ(items(), expected);
+    }
+}
+
 TEST_F(PmbusDecode, AbortAndBadChannelsGiveNoItems) {
     I2cBus bus;
     bus.start().byte(0xB4, 0).byte(0x01, 0).stop();

@@ -78,6 +78,13 @@ TEST(QiDecode, Table) {
          "idle:1000 pre:11 byte:01 glitch:20 byte:80 byte:81 end idle:5000", "I " + ss + " |"},
         {"a silence inside a packet ends it", "idle:1000 pre:11 byte:51 byte:01 idle:3000 packet:01,80",
          "I PRE s0 H51 p1 t1 s0 M01 p1 t1 I " + ss + " |"},
+        // 0x80 bit by bit: start 0, data 0000000 1, parity 0, stop 1.
+        {"glitches inside a byte's bits do not split them",
+         "idle:1000 pre:11 byte:01 bits:0 bits:00 glitch:20 bits:0 bits:0000 glitch:20 bits:1 glitch:20 bits:0 "
+         "glitch:20 bits:1 byte:81 end idle:5000",
+         "I " + ss + " |"},
+        {"a silence inside a byte ends the packet", "idle:1000 pre:11 byte:51 bits:0101 idle:3000 packet:01,80",
+         "I PRE s0 H51 p1 t1 s0 I " + ss + " |"},
         {"wrong start bit", "idle:1000 pre:11 byte:01 byte:80:S byte:81 end idle:5000",
          "I PRE s0 H01 p1 t1 s1 M80 p1 t1 s0 C81 p1 t1 I |"},
         {"wrong parity bit", "idle:1000 pre:11 byte:01 byte:80:P byte:81 end idle:5000",
