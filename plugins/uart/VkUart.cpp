@@ -153,6 +153,13 @@ inline int bitsPassed(uint32_t mask) {
     return __builtin_ctz(~mask);
 }
 
+inline uint32_t reverseBits(uint32_t v) {
+    v = (v >> 1 & 0x55555555u) | (v & 0x55555555u) << 1;
+    v = (v >> 2 & 0x33333333u) | (v & 0x33333333u) << 2;
+    v = (v >> 4 & 0x0F0F0F0Fu) | (v & 0x0F0F0F0Fu) << 4;
+    return __builtin_bswap32(v);
+}
+
 int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Direction& D, const LeanFrame& f) {
     constexpr int32_t kRelMax = INT32_MAX - 1;
     constexpr int kBatch = 256;
@@ -318,10 +325,112 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         lineIdleCheck(pos, newLevel);
     };
 
+    // The frame loop: frames on the grid that start where the last one ended
+    // and end at the next start edge, no gap, glitch or framing error
+    // between, taken change by change with nothing but the frame's start
+    // edge, its last two changes, the line's level and the xor of the bit
+    // masks its changes passed; at the next start edge the frame's bits are
+    // that xor against all ones (every bit it leaves out held the idle
+    // level). Anything else leaves the loop for the steps above, with the
+    // state they would have had.
+    const uint32_t lineBit = 1u << chShift;
+    const uint32_t startLine = active ? lineBit : 0u;
+    const uint64_t loopHalf = uint64_t(grid.half);
+    const uint64_t loopSpan = uint64_t(grid.shortSpan - grid.half);
+    const int64_t loopEndFrom = std::max<int64_t>(grid.stop, dataBits > 0 ? grid.after[dataBits - 1] : 0);
+    const uint32_t loopFlip = ((1u << dataBits) - 1u) ^ flipMask;
+    const uint32_t dataBase = dataCode(dataBits, 0, false);
+    const bool loopUsable = !grid.passed.empty() && grid.shortSpan > grid.half && gapFrom <= lineIdleFrom &&
+                            grid.shortSpan <= gapFrom;
+    bool looping = false;
+    uint32_t loopLine = 0, loopMasks = 0;
+    // A frame fresh from its start edge on the grid, no hook due at the next change.
+    auto canLoop = [&] {
+        return loopUsable && inFrame && startOpen && lastEdge == s && pending == s && raw == 0 &&
+               bitIndex == 0 && after == grid.after && shortUntil == s + grid.shortSpan &&
+               lastEdge - prevEdge < lineIdleFrom;
+    };
+    auto enterLoop = [&] {
+        looping = true;
+        loopLine = level ? lineBit : 0u;
+        loopMasks = 0;
+    };
+    // The state the steps keep, from the frame loop's.
+    auto leaveLoop = [&] {
+        looping = false;
+        pending = s;
+        stopPoint = s + grid.stop;
+        stopMid = s + grid.stopMid;
+        midStart = s + grid.half;
+        after = grid.after;
+        shortUntil = shortStartUntil = s + grid.shortSpan;
+        inFrame = true;
+        if (lastEdge != s) {
+            const uint32_t reached = grid.passed[size_t(lastEdge - s)];
+            raw = (loopMasks ^ (0u - uint32_t(int(loopLine != 0) ^ active))) & reached;
+            bitIndex = bitsPassed(reached);
+            startOpen = false;
+        } else {
+            raw = 0;
+            bitIndex = 0;
+            startOpen = true;
+        }
+        level = loopLine != 0;
+    };
+    // Runs the frame loop from change k; returns the change it stopped at.
+    auto runLoop = [&](int k, int cut) {
+        const int64_t room = std::min<int64_t>(2 * int64_t(cut - k),
+                                               std::min(codes.capacity() - codes.count(),
+                                                        positions.capacity() - positions.count()));
+        paItemWriter out(positions, codes, room > 0 ? room : 0);
+        const uint16_t* const passed = grid.passed.data();
+        int64_t from = s, last = lastEdge, before = prevEdge;
+        uint32_t lv = loopLine, masks = loopMasks;
+        for (; k < cut; ++k) {
+            const uint32_t newLine = batchState[k][chByte] & lineBit;
+            const int64_t pos = batchPos[k];
+            const uint64_t rel = uint64_t(pos - from);
+            if (newLine == lv)
+                break;
+            if (rel - loopHalf < loopSpan) {
+                masks ^= passed[rel];
+                before = last;
+                last = pos;
+                lv = newLine;
+                continue;
+            }
+            if (newLine != startLine || int64_t(rel) < loopEndFrom || pos - last >= gapFrom ||
+                pos >= grid.exactBelow)
+                break;
+            uint32_t value = masks ^ loopFlip;
+            if (f.msbFirst)
+                value = reverseBits(value) >> (32 - dataBits);
+            const int64_t stopAt = from + grid.stop;
+            const int64_t idleAt = std::min(stopAt, pos - 1);
+            out.add(from, dataBase | value << 4);
+            out.add(idleAt, pos - stopAt < f.shortIdleFrom ? kShortIdle : kIdle);
+            idlePending = idleAt;
+            idleStop = stopAt;
+            from = pos;
+            masks = 0;
+            before = last;
+            last = pos;
+            lv = newLine;
+        }
+        s = from;
+        lastEdge = last;
+        prevEdge = before;
+        loopLine = lv;
+        loopMasks = masks;
+        return k;
+    };
+
     for (;;) {
         const int got = cursor->nextChanges(batchPos, batchState, kBatch);
         // The abort word and the progress once a batch.
         if (got > 0 && !VkUart::reportProgress(c, start, end, batchPos[0], 1, 1, 1)) {
+            if (looping)
+                leaveLoop();
             writeBack();
             return 0;
         }
@@ -329,6 +438,14 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         while (cut > 0 && batchPos[cut - 1] >= end)
             --cut;
         for (int k = 0; k < cut; ++k) {
+            if (!looping && canLoop())
+                enterLoop();
+            if (looping) {
+                k = runLoop(k, cut);
+                if (k == cut)
+                    break;
+                leaveLoop();
+            }
             // The short loop with its state in registers; the whole step
             // takes the change it stops at, and the first change after a
             // quiet line (only there can the line-idle hook be due: inside
@@ -336,7 +453,6 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             // line, so the run's bits are the masks of the bits each change
             // has passed xor-ed together, turned round at the end when the
             // run ended on the level that carries zeros.
-            const uint32_t lineBit = 1u << chShift;
             uint32_t lv = level ? lineBit : 0u, masks = 0;
             int64_t last = lastEdge, before = prevEdge;
             const int64_t from = s;
@@ -345,7 +461,6 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             const bool whole = last - before >= lineIdleFrom || (startOpen && batchPos[k] < midStart);
             const int64_t until = whole ? INT64_MIN : shortUntil;
             const int64_t startUntil = whole ? INT64_MIN : shortStartUntil;
-            const uint32_t startLine = active ? lineBit : 0u;
             const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
             uint32_t newLine = 0;
@@ -380,6 +495,8 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         if (cut < got || got == 0)
             break;
     }
+    if (looping)
+        leaveLoop();
     if (!VkUart::reportProgress(c, start, end, end, 1, 1, 1)) {
         writeBack();
         return 0;
