@@ -79,7 +79,9 @@ struct ThreeWireFrame {
     void clear() { *this = ThreeWireFrame(); }
 };
 
-void threeWireRelease(paBuildReport& out, ThreeWireFrame& f, bool complete, int64_t lastChange) {
+// Inlined, so that the frame stays in registers: its address goes nowhere.
+inline __attribute__((always_inline)) void threeWireRelease(paBuildReport& out, ThreeWireFrame& f, bool complete,
+                                                            int64_t lastChange) {
     if (complete) {
         out.codes.append(kIdle); // takes the last sampling edge, still open
     } else if (f.sawEdge) {
@@ -113,11 +115,13 @@ uint32_t threeWireReverseNibble(uint32_t v) {
 
 // The chip-select framing both walks share: the batches of changes, the
 // progress, the releases (`complete` tells whether a frame ends complete)
-// and, inside a frame, `examine` for each change that asserts CS or moves a
-// clock. False on an abort or when no operation or mode was recognised.
+// and, inside a frame, `examine` for each change that moves chip select or
+// gives a sampling edge (a rising, or with `falling` a falling, edge of one
+// of `samplingLines`); no other change can alter a frame. False on an abort
+// or when no operation or mode was recognised.
 template <class Complete, class Examine>
-bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting* context, unsigned edgeLines,
-                   Complete complete, Examine examine) {
+bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting* context,
+                   unsigned samplingLines, bool falling, Complete complete, Examine examine) {
     const bool activeLow = (uint32_t(context->settingWords[kWordLine]) & kLineActiveLow) != 0;
     const ThreeWireRoles roles(context);
     uint8_t state[16];
@@ -131,37 +135,44 @@ bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting
 
     int64_t at[kThreeWireBatch];
     uint8_t states[kThreeWireBatch][16];
+    // The changes of a batch the frame reads, each as its index with the
+    // roles' levels at it and before it, picked without a branch: data moves
+    // and the clock's other edges mix with the sampling edges as the data
+    // runs, which no branch predicts.
+    static_assert(kThreeWireBatch <= 256, "an index in 8 bits");
+    uint32_t reads[kThreeWireBatch];
     int count;
     while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
         if (!progress.update(at[count - 1]))
             return false;
+        const int64_t batchBefore = lastChange;
+        int n = 0;
         for (int i = 0; i < count; ++i) {
-            const int64_t x = at[i];
             const unsigned now = roles.levels(states[i]);
-            // A change of the data lines alone is read only at the next edge.
-            if (!((now ^ before) & edgeLines)) {
-                before = now;
-                lastChange = x;
-                continue;
-            }
+            const unsigned sampled = (falling ? before & ~now : now & ~before) & samplingLines;
+            reads[n] = uint32_t(i) | now << 8 | before << 12;
+            n += (((now ^ before) & 1u) | sampled) != 0;
+            before = now;
+        }
+        lastChange = at[count - 1];
+        for (int r = 0; r < n; ++r) {
+            const uint32_t e = reads[r];
+            const int i = int(e & 0xFFu);
+            const unsigned now = (e >> 8) & 0xFu, was = e >> 12;
             bool asserted = false;
-            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
+            if (threeWireChipSelect(activeLow, was, now, &asserted)) {
                 if (!asserted) {
                     if (f.inFrame)
-                        threeWireRelease(d, f, complete(f), lastChange);
-                    before = now;
-                    lastChange = x;
+                        threeWireRelease(d, f, complete(f), i > 0 ? at[i - 1] : batchBefore);
                     continue; // a release is no sampling edge
                 }
                 f.clear();
                 f.inFrame = true;
             }
             if (f.inFrame) {
-                examine(f, x, now, before);
+                examine(f, at[i], now, was);
                 any = any || f.recognised;
             }
-            before = now;
-            lastChange = x;
         }
     }
     // A frame still open holds the position of its element in progress,
@@ -272,7 +283,7 @@ bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* co
             f.value = 0;
         }
     };
-    return threeWireWalk(*this, cursor, context, 3u, complete, examine); // CS and SK
+    return threeWireWalk(*this, cursor, context, 2u, falling, complete, examine); // SK
 }
 
 bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* context) {
@@ -346,5 +357,5 @@ bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* 
             }
         }
     };
-    return threeWireWalk(*this, cursor, context, rdLine ? 0xBu : 3u, complete, examine); // CS, WR and RD
+    return threeWireWalk(*this, cursor, context, rdLine ? 0xAu : 2u, falling, complete, examine); // WR and RD
 }
