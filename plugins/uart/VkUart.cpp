@@ -160,6 +160,89 @@ inline uint32_t reverseBits(uint32_t v) {
     return __builtin_bswap32(v);
 }
 
+// The frame loop of walkLean: frames on the grid that start where the last
+// one ended and end at the next start edge, no gap, glitch or framing error
+// between, taken change by change with nothing but the frame's start edge,
+// its last two changes, the line's level and the xor of the bit masks its
+// changes passed; at the next start edge the frame's bits are that xor
+// against all ones (every bit it leaves out held the idle level). Out of
+// line, so that all of it stays in registers.
+struct FrameLoop {
+    const uint16_t* passed; // the grid's masks
+    uint64_t half, span;    // a change in [half, half + span) after the start edge only adds bits
+    int64_t endFrom;        // from there a start edge ends the frame
+    int64_t gapFrom, exactBelow, stop, shortIdleFrom;
+    uint32_t lineBit, startLine, flip, dataBase;
+    int chByte, dataBits;
+    bool msbFirst;
+};
+struct FrameLoopState {
+    int64_t from, last, before, idlePending, idleStop;
+    uint32_t line, masks;
+};
+
+// Takes changes k.. of the batch up to `cut` and items up to `room`; returns
+// the change it stopped at (`cut`, or one the steps must take) and moves
+// `items` past the items it wrote.
+__attribute__((noinline)) int frameLoop(const FrameLoop& L, FrameLoopState& S, const int64_t* batchPos,
+                                        const uint8_t (*batchState)[16], int k, int cut, int64_t* outPos,
+                                        uint32_t* outCode, int64_t room, int64_t* items) {
+    // Few locals in the per-change path: the table read from the start bit's
+    // middle, the change before found from the batch when the loop stops.
+    const uint16_t* const passed = L.passed + L.half;
+    const uint64_t span = L.span;
+    const uint32_t lineBit = L.lineBit;
+    const uint8_t* const lines = &batchState[0][L.chByte];
+    const int first = k;
+    int64_t from = S.from, mid = from + int64_t(L.half), last = S.last;
+    uint32_t lv = S.line, masks = S.masks;
+    int64_t n = 0;
+    for (; k < cut; ++k) {
+        const uint32_t newLine = lines[16 * k] & lineBit;
+        const int64_t pos = batchPos[k];
+        if (newLine == lv)
+            break;
+        const uint64_t rel = uint64_t(pos - mid);
+        if (rel < span) {
+            masks ^= passed[rel];
+            last = pos;
+            lv = newLine;
+            continue;
+        }
+        if (newLine != L.startLine || pos - from < L.endFrom || pos - last >= L.gapFrom || pos >= L.exactBelow ||
+            room - n < 2)
+            break;
+        uint32_t value = masks ^ L.flip;
+        if (L.msbFirst)
+            value = reverseBits(value) >> (32 - L.dataBits);
+        const int64_t stopAt = from + L.stop;
+        const int64_t idleAt = std::min(stopAt, pos - 1);
+        outPos[n] = from;
+        outCode[n] = L.dataBase | value << 4;
+        outPos[n + 1] = idleAt;
+        outCode[n + 1] = pos - stopAt < L.shortIdleFrom ? kShortIdle : kIdle;
+        n += 2;
+        S.idlePending = idleAt;
+        S.idleStop = stopAt;
+        from = pos;
+        mid = from + int64_t(L.half);
+        masks = 0;
+        last = pos;
+        lv = newLine;
+    }
+    // Every change the loop took flipped the line: the last two are the batch's.
+    if (k - first >= 2)
+        S.before = batchPos[k - 2];
+    else if (k - first == 1)
+        S.before = S.last;
+    S.from = from;
+    S.last = last;
+    S.line = lv;
+    S.masks = masks;
+    *items += n;
+    return k;
+}
+
 int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Direction& D, const LeanFrame& f) {
     constexpr int32_t kRelMax = INT32_MAX - 1;
     constexpr int kBatch = 256;
@@ -325,25 +408,31 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         lineIdleCheck(pos, newLevel);
     };
 
-    // The frame loop: frames on the grid that start where the last one ended
-    // and end at the next start edge, no gap, glitch or framing error
-    // between, taken change by change with nothing but the frame's start
-    // edge, its last two changes, the line's level and the xor of the bit
-    // masks its changes passed; at the next start edge the frame's bits are
-    // that xor against all ones (every bit it leaves out held the idle
-    // level). Anything else leaves the loop for the steps above, with the
+    // Back-to-back frames take the frame loop; the steps the rest, with the
     // state they would have had.
     const uint32_t lineBit = 1u << chShift;
     const uint32_t startLine = active ? lineBit : 0u;
-    const uint64_t loopHalf = uint64_t(grid.half);
-    const uint64_t loopSpan = uint64_t(grid.shortSpan - grid.half);
-    const int64_t loopEndFrom = std::max<int64_t>(grid.stop, dataBits > 0 ? grid.after[dataBits - 1] : 0);
-    const uint32_t loopFlip = ((1u << dataBits) - 1u) ^ flipMask;
-    const uint32_t dataBase = dataCode(dataBits, 0, false);
+    FrameLoop loop;
+    loop.passed = grid.passed.data();
+    loop.half = uint64_t(grid.half);
+    loop.span = uint64_t(grid.shortSpan - grid.half);
+    loop.endFrom = std::max<int64_t>(grid.stop, grid.after[dataBits - 1]);
+    loop.gapFrom = gapFrom;
+    loop.exactBelow = grid.exactBelow;
+    loop.stop = grid.stop;
+    loop.shortIdleFrom = f.shortIdleFrom;
+    loop.lineBit = lineBit;
+    loop.startLine = startLine;
+    loop.flip = ((1u << dataBits) - 1u) ^ flipMask;
+    loop.dataBase = dataCode(dataBits, 0, false);
+    loop.chByte = chByte;
+    loop.dataBits = dataBits;
+    loop.msbFirst = f.msbFirst;
+    // Inside the frame loop no change is due the line-idle hook or a gap.
     const bool loopUsable = !grid.passed.empty() && grid.shortSpan > grid.half && gapFrom <= lineIdleFrom &&
                             grid.shortSpan <= gapFrom;
     bool looping = false;
-    uint32_t loopLine = 0, loopMasks = 0;
+    FrameLoopState ls{};
     // A frame fresh from its start edge on the grid, no hook due at the next change.
     auto canLoop = [&] {
         return loopUsable && inFrame && startOpen && lastEdge == s && pending == s && raw == 0 &&
@@ -352,12 +441,15 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     };
     auto enterLoop = [&] {
         looping = true;
-        loopLine = level ? lineBit : 0u;
-        loopMasks = 0;
+        ls = FrameLoopState{s, lastEdge, prevEdge, idlePending, idleStop, level ? lineBit : 0u, 0u};
     };
-    // The state the steps keep, from the frame loop's.
     auto leaveLoop = [&] {
         looping = false;
+        s = ls.from;
+        lastEdge = ls.last;
+        prevEdge = ls.before;
+        idlePending = ls.idlePending;
+        idleStop = ls.idleStop;
         pending = s;
         stopPoint = s + grid.stop;
         stopMid = s + grid.stopMid;
@@ -367,7 +459,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         inFrame = true;
         if (lastEdge != s) {
             const uint32_t reached = grid.passed[size_t(lastEdge - s)];
-            raw = (loopMasks ^ (0u - uint32_t(int(loopLine != 0) ^ active))) & reached;
+            raw = (ls.masks ^ (0u - uint32_t(int(ls.line != 0) ^ active))) & reached;
             bitIndex = bitsPassed(reached);
             startOpen = false;
         } else {
@@ -375,54 +467,24 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             bitIndex = 0;
             startOpen = true;
         }
-        level = loopLine != 0;
+        level = ls.line != 0;
     };
-    // Runs the frame loop from change k; returns the change it stopped at.
+    // The frame loop from change k, its items written straight into the
+    // arrays' room (what they hold already: they grow as the appends make them).
     auto runLoop = [&](int k, int cut) {
         const int64_t room = std::min<int64_t>(2 * int64_t(cut - k),
                                                std::min(codes.capacity() - codes.count(),
                                                         positions.capacity() - positions.count()));
-        paItemWriter out(positions, codes, room > 0 ? room : 0);
-        const uint16_t* const passed = grid.passed.data();
-        int64_t from = s, last = lastEdge, before = prevEdge;
-        uint32_t lv = loopLine, masks = loopMasks;
-        for (; k < cut; ++k) {
-            const uint32_t newLine = batchState[k][chByte] & lineBit;
-            const int64_t pos = batchPos[k];
-            const uint64_t rel = uint64_t(pos - from);
-            if (newLine == lv)
-                break;
-            if (rel - loopHalf < loopSpan) {
-                masks ^= passed[rel];
-                before = last;
-                last = pos;
-                lv = newLine;
-                continue;
-            }
-            if (newLine != startLine || int64_t(rel) < loopEndFrom || pos - last >= gapFrom ||
-                pos >= grid.exactBelow)
-                break;
-            uint32_t value = masks ^ loopFlip;
-            if (f.msbFirst)
-                value = reverseBits(value) >> (32 - dataBits);
-            const int64_t stopAt = from + grid.stop;
-            const int64_t idleAt = std::min(stopAt, pos - 1);
-            out.add(from, dataBase | value << 4);
-            out.add(idleAt, pos - stopAt < f.shortIdleFrom ? kShortIdle : kIdle);
-            idlePending = idleAt;
-            idleStop = stopAt;
-            from = pos;
-            masks = 0;
-            before = last;
-            last = pos;
-            lv = newLine;
+        int64_t* const outPos = room > 0 ? positions.room(room) : nullptr;
+        uint32_t* const outCode = outPos ? codes.room(room) : nullptr;
+        int64_t written = 0;
+        const int stopped =
+            frameLoop(loop, ls, batchPos, batchState, k, cut, outPos, outCode, outCode ? room : 0, &written);
+        if (written) {
+            positions.commitTo(outPos + written);
+            codes.commitTo(outCode + written);
         }
-        s = from;
-        lastEdge = last;
-        prevEdge = before;
-        loopLine = lv;
-        loopMasks = masks;
-        return k;
+        return stopped;
     };
 
     for (;;) {
