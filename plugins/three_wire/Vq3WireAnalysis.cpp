@@ -3,6 +3,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <type_traits>
+
 namespace threewire {
 
 EepromGeometry eepromGeometry(int chip, int organisation) {
@@ -138,27 +140,41 @@ bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting
     // The changes of a batch the frame reads, each as its index with the
     // roles' levels at it and before it, picked without a branch: data moves
     // and the clock's other edges mix with the sampling edges as the data
-    // runs, which no branch predicts.
+    // runs, which no branch predicts. With the roles packed in one byte the
+    // levels are that byte as the state holds it, the lines moved to match.
     static_assert(kThreeWireBatch <= 256, "an index in 8 bits");
     uint32_t reads[kThreeWireBatch];
+    const int shift = roles.packed ? roles.packedShift : 0;
+    const unsigned csLine = 1u << shift, sampledLines = samplingLines << shift;
+    unsigned held = roles.packed ? unsigned(state[roles.byteIndex[0]]) : before;
+    // The batch's reads; the edge reads `sampling` of the new levels, or with
+    // `falling`, of the old.
+    auto pick = [&](auto packed, auto fallingEdges, int count) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const unsigned now = decltype(packed)::value ? unsigned(states[i][roles.byteIndex[0]])
+                                                         : roles.levels(states[i]);
+            const unsigned sampling = decltype(fallingEdges)::value ? held : now;
+            reads[n] = uint32_t(i) | now << 8 | held << 16;
+            n += ((now ^ held) & ((sampling & sampledLines) | csLine)) != 0;
+            held = now;
+        }
+        return n;
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
     int count;
     while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
         if (!progress.update(at[count - 1]))
             return false;
         const int64_t batchBefore = lastChange;
-        int n = 0;
-        for (int i = 0; i < count; ++i) {
-            const unsigned now = roles.levels(states[i]);
-            const unsigned sampled = (falling ? before & ~now : now & ~before) & samplingLines;
-            reads[n] = uint32_t(i) | now << 8 | before << 12;
-            n += (((now ^ before) & 1u) | sampled) != 0;
-            before = now;
-        }
+        const int n = roles.packed ? (falling ? pick(Yes(), Yes(), count) : pick(Yes(), No(), count))
+                                   : (falling ? pick(No(), Yes(), count) : pick(No(), No(), count));
         lastChange = at[count - 1];
         for (int r = 0; r < n; ++r) {
             const uint32_t e = reads[r];
             const int i = int(e & 0xFFu);
-            const unsigned now = (e >> 8) & 0xFu, was = e >> 12;
+            const unsigned now = (e >> 8 & 0xFFu) >> shift & 0xFu, was = (e >> 16) >> shift & 0xFu;
             bool asserted = false;
             if (threeWireChipSelect(activeLow, was, now, &asserted)) {
                 if (!asserted) {
