@@ -3,6 +3,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <type_traits>
+
 namespace threewire {
 
 EepromGeometry eepromGeometry(int chip, int organisation) {
@@ -79,7 +81,9 @@ struct ThreeWireFrame {
     void clear() { *this = ThreeWireFrame(); }
 };
 
-void threeWireRelease(paBuildReport& out, ThreeWireFrame& f, bool complete, int64_t lastChange) {
+// Inlined, so that the frame stays in registers: its address goes nowhere.
+inline __attribute__((always_inline)) void threeWireRelease(paBuildReport& out, ThreeWireFrame& f, bool complete,
+                                                            int64_t lastChange) {
     if (complete) {
         out.codes.append(kIdle); // takes the last sampling edge, still open
     } else if (f.sawEdge) {
@@ -113,11 +117,13 @@ uint32_t threeWireReverseNibble(uint32_t v) {
 
 // The chip-select framing both walks share: the batches of changes, the
 // progress, the releases (`complete` tells whether a frame ends complete)
-// and, inside a frame, `examine` for each change that asserts CS or moves a
-// clock. False on an abort or when no operation or mode was recognised.
+// and, inside a frame, `examine` for each change that moves chip select or
+// gives a sampling edge (a rising, or with `falling` a falling, edge of one
+// of `samplingLines`); no other change can alter a frame. False on an abort
+// or when no operation or mode was recognised.
 template <class Complete, class Examine>
-bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting* context, unsigned edgeLines,
-                   Complete complete, Examine examine) {
+bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting* context,
+                   unsigned samplingLines, bool falling, Complete complete, Examine examine) {
     const bool activeLow = (uint32_t(context->settingWords[kWordLine]) & kLineActiveLow) != 0;
     const ThreeWireRoles roles(context);
     uint8_t state[16];
@@ -131,37 +137,58 @@ bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting
 
     int64_t at[kThreeWireBatch];
     uint8_t states[kThreeWireBatch][16];
+    // The changes of a batch the frame reads, each as its index with the
+    // roles' levels at it and before it, picked without a branch: data moves
+    // and the clock's other edges mix with the sampling edges as the data
+    // runs, which no branch predicts. With the roles packed in one byte the
+    // levels are that byte as the state holds it, the lines moved to match.
+    static_assert(kThreeWireBatch <= 256, "an index in 8 bits");
+    uint32_t reads[kThreeWireBatch];
+    const int shift = roles.packed ? roles.packedShift : 0;
+    const unsigned csLine = 1u << shift, sampledLines = samplingLines << shift;
+    unsigned held = roles.packed ? unsigned(state[roles.byteIndex[0]]) : before;
+    // The batch's reads; the edge reads `sampling` of the new levels, or with
+    // `falling`, of the old.
+    auto pick = [&](auto packed, auto fallingEdges, int count) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const unsigned now = decltype(packed)::value ? unsigned(states[i][roles.byteIndex[0]])
+                                                         : roles.levels(states[i]);
+            const unsigned sampling = decltype(fallingEdges)::value ? held : now;
+            reads[n] = uint32_t(i) | now << 8 | held << 16;
+            n += ((now ^ held) & ((sampling & sampledLines) | csLine)) != 0;
+            held = now;
+        }
+        return n;
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
     int count;
     while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
         if (!progress.update(at[count - 1]))
             return false;
-        for (int i = 0; i < count; ++i) {
-            const int64_t x = at[i];
-            const unsigned now = roles.levels(states[i]);
-            // A change of the data lines alone is read only at the next edge.
-            if (!((now ^ before) & edgeLines)) {
-                before = now;
-                lastChange = x;
-                continue;
-            }
+        const int64_t batchBefore = lastChange;
+        const int n = roles.packed ? (falling ? pick(Yes(), Yes(), count) : pick(Yes(), No(), count))
+                                   : (falling ? pick(No(), Yes(), count) : pick(No(), No(), count));
+        lastChange = at[count - 1];
+        for (int r = 0; r < n; ++r) {
+            const uint32_t e = reads[r];
+            const int i = int(e & 0xFFu);
+            const unsigned now = (e >> 8 & 0xFFu) >> shift & 0xFu, was = (e >> 16) >> shift & 0xFu;
             bool asserted = false;
-            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
+            if (threeWireChipSelect(activeLow, was, now, &asserted)) {
                 if (!asserted) {
                     if (f.inFrame)
-                        threeWireRelease(d, f, complete(f), lastChange);
-                    before = now;
-                    lastChange = x;
+                        threeWireRelease(d, f, complete(f), i > 0 ? at[i - 1] : batchBefore);
                     continue; // a release is no sampling edge
                 }
                 f.clear();
                 f.inFrame = true;
             }
             if (f.inFrame) {
-                examine(f, x, now, before);
+                examine(f, at[i], now, was);
                 any = any || f.recognised;
             }
-            before = now;
-            lastChange = x;
         }
     }
     // A frame still open holds the position of its element in progress,
@@ -272,7 +299,7 @@ bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* co
             f.value = 0;
         }
     };
-    return threeWireWalk(*this, cursor, context, 3u, complete, examine); // CS and SK
+    return threeWireWalk(*this, cursor, context, 2u, falling, complete, examine); // SK
 }
 
 bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* context) {
@@ -346,5 +373,5 @@ bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* 
             }
         }
     };
-    return threeWireWalk(*this, cursor, context, rdLine ? 0xBu : 3u, complete, examine); // CS, WR and RD
+    return threeWireWalk(*this, cursor, context, rdLine ? 0xAu : 2u, falling, complete, examine); // WR and RD
 }

@@ -153,6 +153,96 @@ inline int bitsPassed(uint32_t mask) {
     return __builtin_ctz(~mask);
 }
 
+inline uint32_t reverseBits(uint32_t v) {
+    v = (v >> 1 & 0x55555555u) | (v & 0x55555555u) << 1;
+    v = (v >> 2 & 0x33333333u) | (v & 0x33333333u) << 2;
+    v = (v >> 4 & 0x0F0F0F0Fu) | (v & 0x0F0F0F0Fu) << 4;
+    return __builtin_bswap32(v);
+}
+
+// The frame loop of walkLean: frames on the grid that start where the last
+// one ended and end at the next start edge, no gap, glitch or framing error
+// between, taken change by change with nothing but the frame's start edge,
+// its last two changes, the line's level and the xor of the bit masks its
+// changes passed; at the next start edge the frame's bits are that xor
+// against all ones (every bit it leaves out held the idle level). Out of
+// line, so that all of it stays in registers.
+struct FrameLoop {
+    const uint16_t* passed; // the grid's masks
+    uint64_t half, span;    // a change in [half, half + span) after the start edge only adds bits
+    int64_t endFrom;        // from there a start edge ends the frame
+    int64_t gapFrom, exactBelow, stop, shortIdleFrom;
+    uint32_t lineBit, startLine, flip, dataBase;
+    int chByte, dataBits;
+    bool msbFirst;
+};
+struct FrameLoopState {
+    int64_t from, last, before, idlePending, idleStop;
+    uint32_t line, masks;
+};
+
+// Takes changes k.. of the batch up to `cut` and items up to `room`; returns
+// the change it stopped at (`cut`, or one the steps must take) and moves
+// `items` past the items it wrote.
+__attribute__((noinline)) int frameLoop(const FrameLoop& L, FrameLoopState& S, const int64_t* batchPos,
+                                        const uint8_t (*batchState)[16], int k, int cut, int64_t* outPos,
+                                        uint32_t* outCode, int64_t room, int64_t* items) {
+    // Few locals in the per-change path: the table read from the start bit's
+    // middle, the change before found from the batch when the loop stops.
+    const uint16_t* const passed = L.passed + L.half;
+    const uint64_t span = L.span;
+    const uint32_t lineBit = L.lineBit;
+    const uint8_t* const lines = &batchState[0][L.chByte];
+    const int first = k;
+    int64_t from = S.from, mid = from + int64_t(L.half), last = S.last;
+    uint32_t lv = S.line, masks = S.masks;
+    int64_t n = 0;
+    for (; k < cut; ++k) {
+        const uint32_t newLine = lines[16 * k] & lineBit;
+        const int64_t pos = batchPos[k];
+        if (newLine == lv)
+            break;
+        const uint64_t rel = uint64_t(pos - mid);
+        if (rel < span) {
+            masks ^= passed[rel];
+            last = pos;
+            lv = newLine;
+            continue;
+        }
+        if (newLine != L.startLine || pos - from < L.endFrom || pos - last >= L.gapFrom || pos >= L.exactBelow ||
+            room - n < 2)
+            break;
+        uint32_t value = masks ^ L.flip;
+        if (L.msbFirst)
+            value = reverseBits(value) >> (32 - L.dataBits);
+        const int64_t stopAt = from + L.stop;
+        const int64_t idleAt = std::min(stopAt, pos - 1);
+        outPos[n] = from;
+        outCode[n] = L.dataBase | value << 4;
+        outPos[n + 1] = idleAt;
+        outCode[n + 1] = pos - stopAt < L.shortIdleFrom ? kShortIdle : kIdle;
+        n += 2;
+        S.idlePending = idleAt;
+        S.idleStop = stopAt;
+        from = pos;
+        mid = from + int64_t(L.half);
+        masks = 0;
+        last = pos;
+        lv = newLine;
+    }
+    // Every change the loop took flipped the line: the last two are the batch's.
+    if (k - first >= 2)
+        S.before = batchPos[k - 2];
+    else if (k - first == 1)
+        S.before = S.last;
+    S.from = from;
+    S.last = last;
+    S.line = lv;
+    S.masks = masks;
+    *items += n;
+    return k;
+}
+
 int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Direction& D, const LeanFrame& f) {
     constexpr int32_t kRelMax = INT32_MAX - 1;
     constexpr int kBatch = 256;
@@ -318,10 +408,91 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         lineIdleCheck(pos, newLevel);
     };
 
+    // Back-to-back frames take the frame loop; the steps the rest, with the
+    // state they would have had.
+    const uint32_t lineBit = 1u << chShift;
+    const uint32_t startLine = active ? lineBit : 0u;
+    FrameLoop loop;
+    loop.passed = grid.passed.data();
+    loop.half = uint64_t(grid.half);
+    loop.span = uint64_t(grid.shortSpan - grid.half);
+    loop.endFrom = std::max<int64_t>(grid.stop, grid.after[dataBits - 1]);
+    loop.gapFrom = gapFrom;
+    loop.exactBelow = grid.exactBelow;
+    loop.stop = grid.stop;
+    loop.shortIdleFrom = f.shortIdleFrom;
+    loop.lineBit = lineBit;
+    loop.startLine = startLine;
+    loop.flip = ((1u << dataBits) - 1u) ^ flipMask;
+    loop.dataBase = dataCode(dataBits, 0, false);
+    loop.chByte = chByte;
+    loop.dataBits = dataBits;
+    loop.msbFirst = f.msbFirst;
+    // Inside the frame loop no change is due the line-idle hook or a gap.
+    const bool loopUsable = !grid.passed.empty() && grid.shortSpan > grid.half && gapFrom <= lineIdleFrom &&
+                            grid.shortSpan <= gapFrom;
+    bool looping = false;
+    FrameLoopState ls{};
+    // A frame fresh from its start edge on the grid, no hook due at the next change.
+    auto canLoop = [&] {
+        return loopUsable && inFrame && startOpen && lastEdge == s && pending == s && raw == 0 &&
+               bitIndex == 0 && after == grid.after && shortUntil == s + grid.shortSpan &&
+               lastEdge - prevEdge < lineIdleFrom;
+    };
+    auto enterLoop = [&] {
+        looping = true;
+        ls = FrameLoopState{s, lastEdge, prevEdge, idlePending, idleStop, level ? lineBit : 0u, 0u};
+    };
+    auto leaveLoop = [&] {
+        looping = false;
+        s = ls.from;
+        lastEdge = ls.last;
+        prevEdge = ls.before;
+        idlePending = ls.idlePending;
+        idleStop = ls.idleStop;
+        pending = s;
+        stopPoint = s + grid.stop;
+        stopMid = s + grid.stopMid;
+        midStart = s + grid.half;
+        after = grid.after;
+        shortUntil = shortStartUntil = s + grid.shortSpan;
+        inFrame = true;
+        if (lastEdge != s) {
+            const uint32_t reached = grid.passed[size_t(lastEdge - s)];
+            raw = (ls.masks ^ (0u - uint32_t(int(ls.line != 0) ^ active))) & reached;
+            bitIndex = bitsPassed(reached);
+            startOpen = false;
+        } else {
+            raw = 0;
+            bitIndex = 0;
+            startOpen = true;
+        }
+        level = ls.line != 0;
+    };
+    // The frame loop from change k, its items written straight into the
+    // arrays' room (what they hold already: they grow as the appends make them).
+    auto runLoop = [&](int k, int cut) {
+        const int64_t room = std::min<int64_t>(2 * int64_t(cut - k),
+                                               std::min(codes.capacity() - codes.count(),
+                                                        positions.capacity() - positions.count()));
+        int64_t* const outPos = room > 0 ? positions.room(room) : nullptr;
+        uint32_t* const outCode = outPos ? codes.room(room) : nullptr;
+        int64_t written = 0;
+        const int stopped =
+            frameLoop(loop, ls, batchPos, batchState, k, cut, outPos, outCode, outCode ? room : 0, &written);
+        if (written) {
+            positions.commitTo(outPos + written);
+            codes.commitTo(outCode + written);
+        }
+        return stopped;
+    };
+
     for (;;) {
         const int got = cursor->nextChanges(batchPos, batchState, kBatch);
         // The abort word and the progress once a batch.
         if (got > 0 && !VkUart::reportProgress(c, start, end, batchPos[0], 1, 1, 1)) {
+            if (looping)
+                leaveLoop();
             writeBack();
             return 0;
         }
@@ -329,6 +500,14 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         while (cut > 0 && batchPos[cut - 1] >= end)
             --cut;
         for (int k = 0; k < cut; ++k) {
+            if (!looping && canLoop())
+                enterLoop();
+            if (looping) {
+                k = runLoop(k, cut);
+                if (k == cut)
+                    break;
+                leaveLoop();
+            }
             // The short loop with its state in registers; the whole step
             // takes the change it stops at, and the first change after a
             // quiet line (only there can the line-idle hook be due: inside
@@ -336,7 +515,6 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             // line, so the run's bits are the masks of the bits each change
             // has passed xor-ed together, turned round at the end when the
             // run ended on the level that carries zeros.
-            const uint32_t lineBit = 1u << chShift;
             uint32_t lv = level ? lineBit : 0u, masks = 0;
             int64_t last = lastEdge, before = prevEdge;
             const int64_t from = s;
@@ -345,7 +523,6 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             const bool whole = last - before >= lineIdleFrom || (startOpen && batchPos[k] < midStart);
             const int64_t until = whole ? INT64_MIN : shortUntil;
             const int64_t startUntil = whole ? INT64_MIN : shortStartUntil;
-            const uint32_t startLine = active ? lineBit : 0u;
             const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
             uint32_t newLine = 0;
@@ -380,6 +557,8 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         if (cut < got || got == 0)
             break;
     }
+    if (looping)
+        leaveLoop();
     if (!VkUart::reportProgress(c, start, end, end, 1, 1, 1)) {
         writeBack();
         return 0;

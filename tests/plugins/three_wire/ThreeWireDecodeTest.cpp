@@ -5,6 +5,7 @@
 #include "ThreeWireTestKit.h"
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -300,4 +301,49 @@ TEST(ThreeWireDecode, CommandNames) {
         EXPECT_STREQ(commandName(true, chip, 0x003), "(SYS EN)");
 }
 
+
+// Chip select released inside a frame of one or two clocks: the frame ends
+// at the change just before the release, whatever line that moved (the data
+// line's changes are no sampling edges) and wherever the host's batches cut
+// the line. One whole write first, so that the line holds an operation.
+TEST(ThreeWireDecode, CutFramesEndAtTheChangeBeforeTheRelease) {
+    auto& cap = fakehost::capture();
+    cap.changes.clear();
+    int64_t t = 0;
+    uint64_t lines = 0; // CS bit 0, SK bit 1, DI bit 2
+    auto put = [&](uint64_t v) {
+        t += 3;
+        lines = v;
+        cap.changes.push_back({t, lines});
+    };
+    auto clock = [&](int bit) {
+        put((lines & 1) | uint64_t(bit) << 2);
+        put(lines | 2);
+        put(lines & ~uint64_t(2));
+    };
+    cap.changes.push_back({0, 0});
+    put(1);
+    for (int bit : {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1})
+        clock(bit); // write of 0xA5 to address 0
+    put(0);
+    std::mt19937 rng(5);
+    std::vector<Item> cut;
+    for (int i = 0; i < 2000; ++i) {
+        put(1);
+        for (int k = 0, clocks = 1 + int(rng() % 2); k < clocks; ++k) {
+            put(lines | 2);
+            if (k == 0)
+                cut.push_back({t, kUnknown}); // the first sampling edge opens the element
+            put(lines & ~uint64_t(2));
+        }
+        if (rng() % 2)
+            put(lines ^ 4); // a data move just before the release
+        cut.push_back({t, kIdle});
+        put(0);
+    }
+    cap.tail = t + 10;
+    const std::vector<Item> items = threewiretest::decode(threewiretest::eepromDevice(0), threewiretest::kEepromLine);
+    ASSERT_GT(items.size(), cut.size());
+    EXPECT_EQ(std::vector<Item>(items.end() - std::ptrdiff_t(cut.size()), items.end()), cut);
+}
 } // namespace

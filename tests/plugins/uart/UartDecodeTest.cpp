@@ -393,8 +393,10 @@ TEST_F(UartDecodeTest, TwoDirectionsDecodeTheirOwnLines) {
 
 // One direction takes its own frame-by-frame walk; two directions reading
 // the same channel take the general one. Over noisy lines (glitches, frames
-// cut short, gaps of every length, bit edges off the grid) both must give the
-// same items and framing errors in every lean format.
+// cut short, gaps of every length, bit edges off the grid), and over runs of
+// back-to-back frames broken now and then by a glitch, a low stop bit, a
+// short or a long gap, both must give the same items and framing errors in
+// every lean format.
 TEST_F(UartDecodeTest, OneDirectionMatchesTheTwoDirectionWalk) {
     std::mt19937 rng(77);
     const Format formats[] = {{},
@@ -410,29 +412,49 @@ TEST_F(UartDecodeTest, OneDirectionMatchesTheTwoDirectionWalk) {
     // numbers, where a frame's points are worked out from its own position.
     const double bauds[] = {kBaud, kBaud * (1 + 1e-13)};
     for (const Format& f : formats) {
-        for (uint32_t invert : {0u, uint32_t(kInvertData)}) {
-            const double baud = bauds[(f.dataBits + invert) % 2];
+        for (int scene = 0; scene < 4; ++scene) {
+            const uint32_t invert = scene & 1 ? uint32_t(kInvertData) : 0u;
+            const bool framed = scene >= 2;
+            const double baud = bauds[(f.dataBits + scene) % 2];
             SCOPED_TRACE(testing::Message()
                          << f.dataBits << " bits, stop " << f.stopBits << ", idle high " << f.idleHigh
-                         << ", msb " << f.msbFirst << ", invert " << invert << ", baud " << baud);
+                         << ", msb " << f.msbFirst << ", invert " << invert << ", baud " << baud
+                         << (framed ? ", frames" : ", noise"));
             auto& cap = fakehost::capture();
-            cap.changes.clear();
-            int64_t t = 0;
-            uint64_t level = f.idleHigh ? 1 : 0;
-            cap.changes.push_back({0, level});
-            for (int i = 0; i < 4000; ++i) {
-                const uint32_t kind = rng() % 16;
-                // Mostly bit-sized runs, some glitches, some long idles and breaks.
-                t += kind == 0   ? 1 + int64_t(rng() % 3)
-                     : kind == 1 ? int64_t(rng() % (60 * kBit))
-                                 : kBit * (1 + int64_t(rng() % 4)) + int64_t(rng() % 31) - 15;
-                level ^= 1;
-                if (t > cap.changes.back().position)
-                    cap.changes.push_back({t, level});
-                else
-                    cap.changes.back().levels = level;
+            if (framed) {
+                const int idle = f.idleHigh ? 1 : 0;
+                Wire w(f.idleHigh);
+                w.rest(3 * kBit);
+                for (int i = 0; i < 1500; ++i) {
+                    const uint32_t kind = rng() % 40;
+                    w.frame(uint32_t(rng()) & ((1u << f.dataBits) - 1), f, false, kind == 0);
+                    if (kind == 1)
+                        w.hold(1 - idle, 1 + int64_t(rng() % 60)).rest(1 + int64_t(rng() % (2 * kBit)));
+                    else if (kind == 2)
+                        w.restBits(20 + double(rng() % 60));
+                    else if (kind < 10)
+                        w.rest(int64_t(rng() % (4 * kBit)));
+                }
+                install(w, w.t + int64_t(rng() % (20 * kBit)));
+            } else {
+                cap.changes.clear();
+                int64_t t = 0;
+                uint64_t level = f.idleHigh ? 1 : 0;
+                cap.changes.push_back({0, level});
+                for (int i = 0; i < 4000; ++i) {
+                    const uint32_t kind = rng() % 16;
+                    // Mostly bit-sized runs, some glitches, some long idles and breaks.
+                    t += kind == 0   ? 1 + int64_t(rng() % 3)
+                         : kind == 1 ? int64_t(rng() % (60 * kBit))
+                                     : kBit * (1 + int64_t(rng() % 4)) + int64_t(rng() % 31) - 15;
+                    level ^= 1;
+                    if (t > cap.changes.back().position)
+                        cap.changes.push_back({t, level});
+                    else
+                        cap.changes.back().levels = level;
+                }
+                cap.tail = t + int64_t(rng() % (20 * kBit));
             }
-            cap.tail = t + int64_t(rng() % (20 * kBit));
             options = invert;
             flags = 0;
             for (bool withFraming : {false, true}) {
