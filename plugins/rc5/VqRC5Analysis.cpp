@@ -9,6 +9,8 @@
 #include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <cstdint>
+
 namespace rc5 {
 
 int methodOf(uint16_t flags, uint32_t methodWord) {
@@ -67,14 +69,37 @@ void VqRC5Analysis::decode(DecodeDataSetting* context) {
         [&] { return codes.count() > 0; });
 }
 
-bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
-    resetArrays();
-    positions.append(rangeStart);
-    const Rc5Timing tm(cursor.context()->sampleRate);
-    const int64_t t = tm.t, lo = tm.lo, hi = tm.hi;
-    const int64_t lo2 = 2 * lo, hi2 = 2 * hi, lo3 = 3 * lo, hi3 = 3 * hi;
-    enum { WaitIdle, FirstEdge, InFrame } state = WaitIdle;
-    int64_t ref = rangeStart, lastSeen = rangeStart, prev = rangeStart;
+namespace {
+
+// u < span ? a : b by a compare and a conditional move, never a branch.
+inline int64_t below(uint64_t u, uint64_t span, int64_t a, int64_t b) {
+#if defined(__x86_64__)
+    asm("cmp %[span], %[u]\n\tcmovb %[a], %[b]"
+        : [b] "+r"(b)
+        : [u] "r"(u), [span] "rm"(span), [a] "rm"(a)
+        : "cc");
+    return b;
+#else
+    return u < span ? a : b;
+#endif
+}
+
+// The envelope machine's state and its rare steps (idle, a frame's first
+// edge, its end, a gap), out of line; the common step of a frame runs in
+// runEnvelope's loop on copies of the fields it touches.
+class Rc5EnvelopeWalk {
+    VqRC5Analysis& m_out;
+
+public:
+    enum State { WaitIdle, FirstEdge, InFrame };
+
+    Rc5EnvelopeWalk(VqRC5Analysis& out, const Rc5Timing& tm, int64_t start)
+        : m_out(out), t(tm.t), lo(tm.lo), lo2(2 * lo), lo3(3 * lo), hi2(2 * int64_t(tm.hi)),
+          hi3(3 * int64_t(tm.hi)), ref(start), lastSeen(start), prev(start) {}
+
+    const int64_t t, lo, lo2, lo3, hi2, hi3;
+    State state = WaitIdle;
+    int64_t ref, lastSeen, prev;
     bool noise = false;
     // The frame's bits so far, first bit highest, the current bit's value
     // and where each bit starts (starts[14]: where the frame ends). Items
@@ -85,22 +110,33 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     // The edges the frame's common step took. A spike or any edge off the
     // half-bit grid adds edges that the step passes over; a count that is
     // not the one the frame's bits make breaks the frame (an error item, no
-    // fields), at no cost per edge but the count.
+    // fields), at no cost per edge: runEnvelope counts them by the walk's index.
     int edges = 0;
-    auto whole = [&] {
+    int64_t starts[16];
+
+    bool whole() const {
         // A mid-bit edge in each bit, one between two equal bits, one after
         // a last 1; the first two edges come before the common step.
         const int unequal = __builtin_popcount((word ^ (word >> 1)) & 0x1FFFu);
         return edges == 25 - unequal + int(word & 1);
-    };
-    int64_t starts[16];
-    auto put = [&](int64_t at, uint32_t code) {
-        positions.append(at);
-        codes.append(code);
-    };
+    }
+    void put(int64_t at, uint32_t code) {
+        m_out.positions.append(at);
+        m_out.codes.append(code);
+    }
     // The items of the first `n` bits, each closed at the start of the next.
-    auto fields = [&](int n) {
+    void fields(int n) {
         const uint32_t w = word << (14 - n); // as if all 14 bits were in
+        if (n == 14) {
+            // A whole frame's five in one go.
+            static const int kAt[5] = {1, 2, 3, 8, 14};
+            const uint32_t code[5] = {kS1 | 1, kS2 | ((w >> 12) & 1), kToggle | ((w >> 11) & 1),
+                                      kAddress | ((w >> 6) & 0x1F), kCommand | (w & 0x3F)};
+            appendItems(
+                m_out.positions, m_out.codes, 5, [&](int64_t i) { return starts[kAt[i]]; },
+                [&](int64_t i) { return code[i]; });
+            return;
+        }
         if (n >= 1)
             put(starts[1], kS1 | 1);
         if (n >= 2)
@@ -111,8 +147,8 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             put(starts[8], kAddress | ((w >> 6) & 0x1F));
         if (n >= 14)
             put(starts[14], kCommand | (w & 0x3F));
-    };
-    auto waitIdle = [&](int64_t e) {
+    }
+    void waitIdle(int64_t e) {
         if (e - lastSeen <= hi2) {
             lastSeen = e;
             ref = e;
@@ -125,18 +161,18 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         }
         starts[0] = e - t;
         state = FirstEdge;
-    };
-    auto frameDone = [&] {
+    }
+    void frameDone() {
         if (whole())
             fields(14);
         else
             put(starts[14], kError);
         lastSeen = starts[14];
         state = WaitIdle;
-    };
+    }
     // Past three half-bits from the bit's start: a last bit of 0 ends where
     // its half-bits do (no edge marks it); anything else breaks the frame.
-    auto longGap = [&](int64_t e) {
+    void longGap(int64_t e) {
         if (bits == 13) {
             starts[14] = ref + 2 * t;
             word = word << 1 | value;
@@ -152,34 +188,21 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         lastSeen = prev;
         state = WaitIdle;
         waitIdle(e);
-    };
-    const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
-    const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
-        const int64_t d = e - ref;
-        if (__builtin_expect(state == InFrame && d <= hi3, 1)) {
-            // Two half-bits: the next bit starts here with the same value;
-            // three: it started a half-bit ago with the other value; one
-            // (the middle of a bit) changes nothing.
-            const uint32_t in3 = uint64_t(d - lo3 - 1) < uint64_t(hi3 - lo3 - 1);
-            const uint32_t in2 = uint64_t(d - lo2 - 1) < uint64_t(hi2 - lo2 - 1);
-            const uint32_t ends = in2 | in3;
-            const int64_t next = e - (t & -int64_t(in3));
-            starts[bits + 1] = next;
-            word = word << ends | (value & ends);
-            ++edges;
-            value ^= in3;
-            bits += int(ends);
-            ref += (next - ref) & -int64_t(ends);
-            if (__builtin_expect(bits == 14, 0))
-                frameDone();
-        } else if (state == InFrame) {
+    }
+    // An edge the common step does not take; `prev` is the edge before it.
+    // A frame whose last bit the step took ends first (the step leaves that
+    // to the next edge, so that it has no branch on the bit count).
+    __attribute__((noinline)) void step(int64_t e) {
+        if (bits == 14 && state == InFrame)
+            frameDone();
+        if (state == InFrame) {
             longGap(e);
         } else if (state == WaitIdle) {
             waitIdle(e);
         } else {
             const int64_t raw = e - prev;
             if (lo < raw && raw < hi2) {
-                if (positions.last() != starts[0]) // not right after an error item
+                if (m_out.positions.last() != starts[0]) // not right after an error item
                     put(starts[0], kIdle);
                 bits = 0;
                 word = 0;
@@ -202,21 +225,111 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
                 state = WaitIdle;
             }
         }
-        prev = e;
-    });
-    if (done && state == InFrame) {
+    }
+};
+
+} // namespace
+
+bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
+    resetArrays();
+    positions.append(rangeStart);
+    const Rc5Timing tm(cursor.context()->sampleRate);
+    const int64_t t = tm.t, lo = tm.lo, hi = tm.hi;
+    const int64_t lo2 = 2 * lo, hi2 = 2 * hi, lo3 = 3 * lo, hi3 = 3 * hi;
+    const uint64_t span2 = uint64_t(hi2 - lo2 - 1), span3 = uint64_t(hi3 - lo3 - 1);
+    Rc5EnvelopeWalk w(*this, tm, rangeStart);
+    // The fields of the common step in locals; `limit` lets it take an edge
+    // within three half-bits of the reference while in a frame, else none.
+    int64_t ref = w.ref, limit = INT64_MIN;
+    int bits = 0;
+    // Every edge of a frame after its first is the common step's until the
+    // frame ends, so that its count is the edges walked since: the index of
+    // an edge less `base`, where the frame's count would have been 0.
+    int64_t base = 0;
+    // The frame's bits with the current bit's value below them: a bit that
+    // ends shifts its value in and the next one's below it.
+    uint32_t wordValue = 1;
+    // The windows from their lower ends: the reference, which each step
+    // moves, is one subtraction and a compare from the next.
+    const int64_t from2 = lo2 + 1, from3 = lo3 + 1;
+    const auto store = [&](int64_t seen) {
+        w.ref = ref;
+        w.bits = bits;
+        w.edges = int(seen - base);
+        w.word = wordValue >> 1;
+        w.value = wordValue & 1;
+    };
+    const auto load = [&](int64_t seen) {
+        ref = w.ref;
+        bits = w.bits;
+        base = seen + 1 - w.edges;
+        wordValue = w.word << 1 | w.value;
+        limit = w.state == Rc5EnvelopeWalk::InFrame ? hi3 : INT64_MIN;
+    };
+    // The edges in batches, as walkLineEdges gives them, the edge before
+    // each at hand for the rare steps.
+    DecodeDataSetting* const context = cursor.context();
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    bool done = true;
+    uint8_t state[16];
+    int64_t batchSeen = 0;
+    if (cursor.seek(start, state)) {
+        int64_t positions[256];
+        uint8_t states[256][16];
+        for (;;) {
+            if (abortRequested(context)) {
+                done = false;
+                break;
+            }
+            const int n = cursor.nextChanges(positions, states, 256);
+            if (n <= 0)
+                break;
+            const int64_t p = end > start ? (positions[0] - start) * 1000 / (end - start) : 0;
+            setProgressWord(context, int32_t(methodValue == 0 ? p / 3 : p));
+            for (int i = 0; i < n; ++i) {
+                const int64_t e = positions[i];
+                if (__builtin_expect(e - ref <= limit, 1)) {
+                    // Two half-bits: the next bit starts here with the same
+                    // value; three: it started a half-bit ago with the other
+                    // value; one (the middle of a bit) changes nothing.
+                    const uint64_t u3 = uint64_t(e - from3 - ref), u2 = uint64_t(e - from2 - ref);
+                    const uint32_t in3 = u3 < span3, in2 = u2 < span2;
+                    const uint32_t ends = in2 | in3;
+                    w.starts[bits + 1] = e - (t & -int64_t(in3));
+                    wordValue = wordValue << ends | (((wordValue & 1) ^ in3) & ends);
+                    bits += int(ends);
+                    ref = below(u3, span3, e - t, below(u2, span2, e, ref));
+                    limit = bits == 14 ? INT64_MIN : limit; // no step past the last bit
+                } else {
+                    int64_t seen = i;
+                    asm("" : "+r"(seen)); // counted here only, not beside i in the loop
+                    seen += batchSeen;
+                    store(seen);
+                    w.prev = i > 0 ? positions[i - 1] : w.prev;
+                    w.step(e);
+                    load(seen);
+                }
+            }
+            w.prev = positions[n - 1];
+            batchSeen += n;
+        }
+    }
+    store(batchSeen);
+    if (w.bits == 14 && w.state == Rc5EnvelopeWalk::InFrame)
+        w.frameDone();
+    if (done && w.state == Rc5EnvelopeWalk::InFrame) {
         // A last command bit of 0 at the end of the capture has no edge after
         // it either: it ends where its half-bits do, or the command is lost.
-        if (bits == 13 && rangeEnd - ref >= 2 * t) {
-            starts[14] = ref + 2 * t;
-            word = word << 1 | value;
-            bits = 14;
-            if (whole())
-                fields(14);
+        if (w.bits == 13 && rangeEnd - w.ref >= 2 * t) {
+            w.starts[14] = w.ref + 2 * t;
+            w.word = w.word << 1 | w.value;
+            w.bits = 14;
+            if (w.whole())
+                w.fields(14);
             else
-                put(starts[14], kError);
+                w.put(w.starts[14], kError);
         } else {
-            fields(bits);
+            w.fields(w.bits);
         }
     }
     return done;

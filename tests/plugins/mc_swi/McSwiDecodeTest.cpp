@@ -210,3 +210,45 @@ TEST_F(McSwiPluginTest, SelectorsPastTheCursorsTakeHeadAndTail) {
     m_ctx.settingWords[0] = int32_t(9u << 16 | 0xFu << 20);
     EXPECT_EQ(decodeAll(), whole);
 }
+
+// The machine carries every field from one batch of changes to the next: with
+// inert pulses ahead (each disarms it between the sets) putting a batch's
+// first change on each change of the traffic in turn, the items only move.
+TEST_F(McSwiPluginTest, BatchBoundariesAnywhereDecodeAlike) {
+    std::string why;
+    const auto& cases = generatedCases(&why);
+    if (cases.empty())
+        GTEST_SKIP() << why;
+    constexpr int64_t kShift = 30000;
+    for (const char* name : {"turnaround end", "below the turnaround", "transmit and response"}) {
+        SCOPED_TRACE(name);
+        const SwiCase& c = cases.at(name);
+        c.install();
+        const std::vector<SwiItem> base = decodeAll();
+        ASSERT_GT(base.size(), 10u);
+        // 2 to 257 changes ahead: every offset in a batch of 256.
+        for (int k = 2; k < 258; ++k) {
+            SCOPED_TRACE(k);
+            auto& capture = fakehost::capture();
+            capture.changes.clear();
+            // An odd count starts low: the first rise is read as no change,
+            // and the pulse after it ends the token opened at the start.
+            capture.changes.push_back({0, uint64_t(k % 2 == 0)});
+            if (k % 2)
+                capture.changes.push_back({10, 1});
+            for (int i = 0; i < k / 2; ++i) {
+                capture.changes.push_back({20 + i * 200, 0});
+                capture.changes.push_back({120 + i * 200, 1});
+            }
+            for (size_t i = 1; i < c.changes.size(); ++i)
+                capture.changes.push_back({c.changes[i].position + kShift, c.changes[i].levels});
+            capture.tail = c.tail + kShift;
+            const std::vector<SwiItem> items = decodeAll();
+            ASSERT_EQ(items.size(), base.size());
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(items[i].code, base[i].code) << i;
+                EXPECT_EQ(items[i].pos, base[i].pos + (i == 0 ? 0 : kShift)) << i;
+            }
+        }
+    }
+}
