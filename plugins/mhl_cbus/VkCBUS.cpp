@@ -30,8 +30,7 @@ uint32_t CbusLineDecoder::error(int64_t b) {
     return kError;
 }
 
-uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
-    const int64_t width = b - a;
+void CbusLineDecoder::prepare() {
     const int64_t hb = halfBit > 0 ? halfBit : 1;
     if (m_divider.divisor() != hb)
         m_divider.set(hb);
@@ -40,6 +39,11 @@ uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
         m_rateFor = sampleRate;
         m_nsPerSample = sampleRate > 0 ? 100000000000LL / sampleRate / 100 : 0;
     }
+}
+
+uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
+    const int64_t width = b - a;
+    prepare();
     const int64_t n = (m_divider.quotient(width * 10) + 5) / 10;
     const int64_t ns = m_nsPerSample * width;
     const uint32_t verdict = classify(a, b, n, ns);
@@ -261,19 +265,10 @@ void VkCBUS::beginItems() {
 }
 
 void VkCBUS::drain(bool all) {
-    if (all) {
-        for (int64_t p : m_positionQueue)
-            positions.append(p);
-        for (uint32_t c : m_codeQueue)
-            codes.append(c);
-        m_positionQueue.clear();
-        m_codeQueue.clear();
-        return;
-    }
-    if (m_positionQueue.size() >= size_t(kLookBehind))
-        positions.append(m_positionQueue.pop_front());
-    if (m_codeQueue.size() >= size_t(kLookBehind))
-        codes.append(m_codeQueue.pop_front());
+    // The newest entries stay queued: a bad pulse may take back the last item.
+    const size_t keep = all ? 0 : size_t(kLookBehind);
+    m_positionQueue.passOlder(keep, [this](const int64_t* p, size_t n) { positions.append(p, int64_t(n)); });
+    m_codeQueue.passOlder(keep, [this](const uint32_t* c, size_t n) { codes.append(c, int64_t(n)); });
 }
 
 void VkCBUS::endItems() {
@@ -282,6 +277,49 @@ void VkCBUS::endItems() {
     rowCount = 0;
     drain(true);
 }
+
+namespace {
+
+// A character's bits as the line decoder counts them, between calls of takeBits.
+struct BitRun {
+    int64_t previous; // the last change taken
+    uint32_t word;
+    int32_t count;     // half bits
+    int64_t at[24];    // the change that brought each count
+};
+
+// Takes changes from at[i] on while each is one half bit, or two from an even
+// count, up to the parity field (22 half bits); the index of the first change
+// not taken. Out of line: inside the decode's loop it would be short of registers.
+__attribute__((noinline)) int takeBits(const int64_t* at, int i, int got, BitRun& r, int64_t one,
+                                       uint64_t oneSpan, uint64_t twoSpan) {
+    int64_t previous = r.previous;
+    uint32_t word = r.word;
+    int32_t count = r.count;
+    for (; i < got; ++i) {
+        const int64_t b = at[i];
+        const uint64_t d = uint64_t(b - previous - one);
+        const uint32_t isOne = d < oneSpan;
+        const uint32_t isTwo = d - oneSpan < twoSpan;
+        const uint32_t odd = uint32_t(count) & 1;
+        if (__builtin_expect(!(isOne | (isTwo & (odd ^ 1))), 0))
+            break;
+        word = (word << (isTwo | odd)) | odd;
+        count += int32_t(1 + isTwo);
+        r.at[count] = b;
+        previous = b;
+        if (__builtin_expect(count == 22, 0)) {
+            ++i;
+            break;
+        }
+    }
+    r.previous = previous;
+    r.word = word;
+    r.count = count;
+    return i;
+}
+
+} // namespace
 
 void VkCBUS::decode(DecodeDataSetting* context) {
     rateMissing = false;
@@ -310,7 +348,22 @@ void VkCBUS::decode(DecodeDataSetting* context) {
         return;
     }
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    int64_t previous = rangeStart;
+    line.prepare();
+    // A character's pulses (its SYNC, bits, parity and ACK) are the bulk of
+    // the changes: they are taken here, counted in half bits by width as the
+    // line decoder counts them; every other pulse goes to it.
+    const int64_t hb = line.halfBit > 0 ? line.halfBit : 1;
+    const int64_t one = line.minWidth(1), two = line.minWidth(2), three = line.minWidth(3);
+    const uint64_t oneSpan = uint64_t(two - one), twoSpan = uint64_t(three - two);
+    const uint64_t threeSpan = uint64_t(line.minWidth(4) - three), upToFour = uint64_t(line.minWidth(5) - one);
+    const int64_t nsPerSample = line.nsPerSample();
+    BitRun run;
+    run.previous = rangeStart;
+    run.word = 0;
+    run.count = 0;
+    int64_t previousNs = 0;
+    uint32_t state = line.lineState;
+    constexpr uint32_t kBitStates = kHeader | kControl | kData;
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
@@ -325,34 +378,132 @@ void VkCBUS::decode(DecodeDataSetting* context) {
             beginItems();
             return;
         }
-        for (int i = 0; i < got; ++i) {
-            line.pulseLevel = ((states[i][byte] >> bit) & 1) ? 0 : 1;
-            const uint32_t verdict = line.feedPulse(previous, at[i]);
-            switch (verdict) {
-            case kArbitrationSink:
-            case kArbitrationSource:
-                emitArbitration(verdict);
-                break;
-            case kCharacterDone:
-                transactionState = onCharacter(transactionState, line.word);
-                break;
-            case kWake:
-                emitWake();
-                break;
-            case kDiscovery:
-                emitDiscovery();
-                break;
-            case kError:
-                emitUnknown();
-                break;
-            default:
-                break;
+        for (int i = 0; i < got;) {
+            if (state & kBitStates) {
+                i = takeBits(at, i, got, run, one, oneSpan, twoSpan);
+                if (run.count >= 4)
+                    line.markers[2] = run.at[4];
+                if (run.count >= 6)
+                    line.markers[3] = run.at[6];
+                if (run.count == 22) {
+                    line.markers[4] = run.at[22];
+                    state = kParity;
+                    continue;
+                }
+                if (i == got)
+                    break;
+                state = run.count < 4 ? kHeader : run.count < 6 ? kControl : kData;
+            } else {
+                const int64_t b = at[i];
+                const int64_t width = b - run.previous;
+                const int32_t level = ((states[i][byte] >> bit) & 1) ? 0 : 1;
+                bool done = false;
+                switch (state) {
+                case kWaitStart:
+                    if (!level && uint64_t(width - three) < threeSpan) {
+                        line.longLow = false;
+                        line.markers[0] = run.previous;
+                        run.word = 0;
+                        run.count = 0;
+                        state = kSyncLow;
+                        done = true;
+                    } else if (level && previousNs < 80000) {
+                        run.word = 0;
+                        run.count = 0;
+                        done = true;
+                    }
+                    break;
+                case kSyncLow:
+                    if (uint64_t(width - one) < oneSpan) {
+                        line.markers[1] = b;
+                        run.word = 1;
+                        state = kHeader;
+                        done = true;
+                    }
+                    break;
+                case kParity:
+                    if (run.count == 22) {
+                        if (uint64_t(width - one) < oneSpan) {
+                            run.count = 23;
+                            done = true;
+                        } else if (uint64_t(width - two) < twoSpan) {
+                            run.word *= 2;
+                            line.markers[5] = b;
+                            run.count = 24;
+                            state = kAck;
+                            done = true;
+                        }
+                    } else if (uint64_t(width - one) < upToFour) {
+                        run.word = run.word * 2 + 1;
+                        line.markers[5] = run.previous + hb;
+                        run.count = 24;
+                        state = kAck;
+                        done = true;
+                    }
+                    break;
+                case kAck:
+                    if (b < line.markers[5] + 4 * hb) {
+                        line.markers[6] = b;
+                        run.word = run.word * 2 + 1;
+                        state = kWaitStart;
+                        line.word = run.word;
+                        line.lineState = state;
+                        transactionState = onCharacter(transactionState, run.word);
+                        done = true;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                if (done) {
+                    previousNs = nsPerSample * width;
+                    run.previous = b;
+                    ++i;
+                    continue;
+                }
             }
-            previous = at[i];
-            drain(false);
+            // Anything else: the line decoder on its own state.
+            line.word = run.word;
+            line.halfBitCount = run.count;
+            line.lineState = state;
+            line.previousNs = previousNs;
+            const int64_t b = at[i];
+            pulse(run.previous, b, ((states[i][byte] >> bit) & 1) ? 0 : 1);
+            run.previous = b;
+            state = line.lineState;
+            run.word = line.word;
+            run.count = line.halfBitCount;
+            previousNs = line.previousNs;
+            ++i;
         }
+        drain(false);
     }
     endItems();
+}
+
+void VkCBUS::pulse(int64_t a, int64_t b, int32_t level) {
+    line.pulseLevel = level;
+    const uint32_t verdict = line.feedPulse(a, b);
+    switch (verdict) {
+    case kArbitrationSink:
+    case kArbitrationSource:
+        emitArbitration(verdict);
+        break;
+    case kCharacterDone:
+        transactionState = onCharacter(transactionState, line.word);
+        break;
+    case kWake:
+        emitWake();
+        break;
+    case kDiscovery:
+        emitDiscovery();
+        break;
+    case kError:
+        emitUnknown();
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- items -----------------------------------------------------------------

@@ -148,6 +148,19 @@ public:
         }
         return x;
     }
+    // Hands all but the newest `keep` entries to out(first, count), oldest
+    // first, and drops them.
+    template <class Out> void passOlder(size_t keep, Out out) {
+        const size_t n = size();
+        if (n <= keep)
+            return;
+        out(begin(), n - keep);
+        m_head += n - keep;
+        if (m_head >= 4096 && 2 * m_head >= m_v.size()) {
+            m_v.erase(m_v.begin(), m_v.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
+    }
     const T* begin() const { return m_v.data() + m_head; }
     const T* end() const { return m_v.data() + m_v.size(); }
     void clear() {
@@ -170,6 +183,11 @@ public:
     void reset();
     // The verdict on the pulse from sample a to sample b; pulseLevel holds its level.
     uint32_t feedPulse(int64_t a, int64_t b);
+    // Takes halfBit and sampleRate as feedPulse will.
+    void prepare();
+    // After prepare(): the shortest width feedPulse counts as n half bits or more.
+    int64_t minWidth(int n) const { return ((10 * n - 5) * m_divider.divisor() + 9) / 10; }
+    int64_t nsPerSample() const { return m_nsPerSample; }
 
     int64_t halfBit = 1;
     int64_t sampleRate = 0;
@@ -234,6 +252,8 @@ public:
     void emitUnknown();
 
 private:
+    // One pulse through the line decoder and its verdict's items.
+    void pulse(int64_t a, int64_t b, int32_t level) __attribute__((noinline));
     int32_t handle(int32_t state, uint32_t w);
     int32_t ackStep(int32_t next, uint32_t w);
     int32_t dataStep(int32_t next, uint32_t kind, uint32_t w);
