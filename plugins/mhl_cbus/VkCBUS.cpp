@@ -284,39 +284,47 @@ namespace {
 struct BitRun {
     int64_t previous; // the last change taken
     uint32_t word;
-    int32_t count;     // half bits
-    int64_t at[24];    // the change that brought each count
+    int32_t count;  // half bits
+    int64_t at[24]; // the change that brought each count
 };
 
-// Takes changes from at[i] on while each is one half bit, or two from an even
-// count, up to the parity field (22 half bits); the index of the first change
-// not taken. Out of line: inside the decode's loop it would be short of registers.
-__attribute__((noinline)) int takeBits(const int64_t* at, int i, int got, BitRun& r, int64_t one,
-                                       uint64_t oneSpan, uint64_t twoSpan) {
+// The widths of one half bit and of two: from `one`, spans of each.
+struct HalfBitWidths {
+    int64_t one;
+    uint64_t oneSpan, twoSpan;
+};
+
+// Takes the changes from p on while each is one half bit, or two from an
+// even count, up to the parity field (22 half bits); the first change not
+// taken. Out of line: inside the decode's loop it would be short of registers.
+__attribute__((noinline)) const int64_t* takeBits(const int64_t* p, const int64_t* end, BitRun& r,
+                                                  const HalfBitWidths& widths) {
+    const int64_t one = widths.one;
+    const uint64_t oneSpan = widths.oneSpan, twoSpan = widths.twoSpan;
     int64_t previous = r.previous;
     uint32_t word = r.word;
-    int32_t count = r.count;
-    for (; i < got; ++i) {
-        const int64_t b = at[i];
+    uint32_t count = uint32_t(r.count);
+    for (; p != end; ++p) {
+        const int64_t b = *p;
         const uint64_t d = uint64_t(b - previous - one);
         const uint32_t isOne = d < oneSpan;
         const uint32_t isTwo = d - oneSpan < twoSpan;
-        const uint32_t odd = uint32_t(count) & 1;
-        if (__builtin_expect(!(isOne | (isTwo & (odd ^ 1))), 0))
+        const uint32_t odd = count & 1;
+        if (__builtin_expect(!(isOne | (isTwo & ~odd)), 0))
             break;
         word = (word << (isTwo | odd)) | odd;
-        count += int32_t(1 + isTwo);
+        count += 1 + isTwo;
         r.at[count] = b;
         previous = b;
         if (__builtin_expect(count == 22, 0)) {
-            ++i;
+            ++p;
             break;
         }
     }
     r.previous = previous;
     r.word = word;
-    r.count = count;
-    return i;
+    r.count = int32_t(count);
+    return p;
 }
 
 } // namespace
@@ -355,6 +363,7 @@ void VkCBUS::decode(DecodeDataSetting* context) {
     const int64_t hb = line.halfBit > 0 ? line.halfBit : 1;
     const int64_t one = line.minWidth(1), two = line.minWidth(2), three = line.minWidth(3);
     const uint64_t oneSpan = uint64_t(two - one), twoSpan = uint64_t(three - two);
+    const HalfBitWidths widths{one, oneSpan, twoSpan};
     const uint64_t threeSpan = uint64_t(line.minWidth(4) - three), upToFour = uint64_t(line.minWidth(5) - one);
     const int64_t nsPerSample = line.nsPerSample();
     BitRun run;
@@ -380,7 +389,7 @@ void VkCBUS::decode(DecodeDataSetting* context) {
         }
         for (int i = 0; i < got;) {
             if (state & kBitStates) {
-                i = takeBits(at, i, got, run, one, oneSpan, twoSpan);
+                i = int(takeBits(at + i, at + got, run, widths) - at);
                 if (run.count >= 4)
                     line.markers[2] = run.at[4];
                 if (run.count >= 6)
@@ -542,20 +551,20 @@ void VkCBUS::emitCharacter(uint32_t code) {
     uint32_t value = code & 0xFFFF0000u;
     if (!value)
         value = control ? kRawControl : kRawData;
-    queueCode(kSyncCode);
-    queueCode(kHeaderCode + header);
-    queueCode(kPacketType + control);
-    queueCode(value + byte);
+    uint32_t* out = m_codeQueue.extend(7);
+    out[0] = kSyncCode;
+    out[1] = kHeaderCode + header;
+    out[2] = kPacketType + control;
+    out[3] = value + byte;
     // The character's own bits: a held character is checked against itself,
     // not against the one the line decoder holds now.
-    queueCode((ones(code & 0x1FFE) % 2 == 0 ? kParityGood : kParityError) + parity);
-    queueCode(ack ? kAckCode : kNack);
-    queueCode(kIdle);
+    out[4] = (ones(code & 0x1FFE) % 2 == 0 ? kParityGood : kParityError) + parity;
+    out[5] = ack ? kAckCode : kNack;
+    out[6] = kIdle;
 }
 
 void VkCBUS::pushCharacterPositions() {
-    for (int i = 0; i < 7; ++i)
-        queuePosition(line.markers[i]);
+    std::memcpy(m_positionQueue.extend(7), line.markers, 7 * sizeof line.markers[0]);
 }
 
 void VkCBUS::emitPlainCharacter() {

@@ -7,6 +7,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstddef>
 #include <vector>
@@ -135,17 +136,22 @@ constexpr int kLookBehind = 20;
 // A first-in first-out queue that also gives back its newest entry.
 template <class T> class LookBehind {
 public:
-    size_t size() const { return m_v.size() - m_head; }
+    size_t size() const { return m_end - m_head; }
     bool empty() const { return size() == 0; }
-    void push_back(T x) { m_v.push_back(x); }
-    void pop_back() { m_v.pop_back(); }
+    void push_back(T x) { *extend(1) = x; }
+    // Room for n more entries at the end, to be written at once.
+    T* extend(size_t n) {
+        if (m_end + n > m_v.size())
+            grow(n);
+        T* at = m_v.data() + m_end;
+        m_end += n;
+        return at;
+    }
+    void pop_back() { --m_end; }
     T operator[](size_t i) const { return m_v[m_head + i]; }
     T pop_front() {
         const T x = m_v[m_head++];
-        if (m_head >= 4096 && 2 * m_head >= m_v.size()) {
-            m_v.erase(m_v.begin(), m_v.begin() + std::ptrdiff_t(m_head));
-            m_head = 0;
-        }
+        settle();
         return x;
     }
     // Hands all but the newest `keep` entries to out(first, count), oldest
@@ -156,21 +162,27 @@ public:
             return;
         out(begin(), n - keep);
         m_head += n - keep;
-        if (m_head >= 4096 && 2 * m_head >= m_v.size()) {
-            m_v.erase(m_v.begin(), m_v.begin() + std::ptrdiff_t(m_head));
-            m_head = 0;
-        }
+        settle();
     }
     const T* begin() const { return m_v.data() + m_head; }
-    const T* end() const { return m_v.data() + m_v.size(); }
+    const T* end() const { return m_v.data() + m_end; }
     void clear() {
-        m_v.clear();
+        m_end = 0;
         m_head = 0;
     }
 
 private:
-    std::vector<T> m_v;
-    size_t m_head = 0;
+    void settle() {
+        if (m_head >= 4096 && 2 * m_head >= m_end) {
+            std::copy(m_v.begin() + std::ptrdiff_t(m_head), m_v.begin() + std::ptrdiff_t(m_end), m_v.begin());
+            m_end -= m_head;
+            m_head = 0;
+        }
+    }
+    void grow(size_t n) __attribute__((noinline)) { m_v.resize(std::max(2 * m_v.size(), m_end + n + 64)); }
+
+    std::vector<T> m_v; // entries m_head .. m_end; the rest is room
+    size_t m_head = 0, m_end = 0;
 };
 
 } // namespace cbus
