@@ -284,8 +284,7 @@ namespace {
 struct BitRun {
     int64_t previous; // the last change taken
     uint32_t word;
-    int32_t count;  // half bits
-    int64_t at[24]; // the change that brought each count
+    int32_t count; // half bits
 };
 
 // The widths of one half bit and of two: from `one`, spans of each.
@@ -295,16 +294,17 @@ struct HalfBitWidths {
 };
 
 // Takes the changes from p on while each is one half bit, or two from an
-// even count, up to the parity field (22 half bits); the first change not
-// taken. Out of line: inside the decode's loop it would be short of registers.
+// even count, until the count reaches `until` (even: no change passes it);
+// the first change not taken. Out of line: inside the decode's loop it would
+// be short of registers.
 __attribute__((noinline)) const int64_t* takeBits(const int64_t* p, const int64_t* end, BitRun& r,
-                                                  const HalfBitWidths& widths) {
+                                                  const HalfBitWidths& widths, uint32_t until) {
     const int64_t one = widths.one;
     const uint64_t oneSpan = widths.oneSpan, twoSpan = widths.twoSpan;
     int64_t previous = r.previous;
     uint32_t word = r.word;
     uint32_t count = uint32_t(r.count);
-    for (; p != end; ++p) {
+    for (; p != end && count < until; ++p) {
         const int64_t b = *p;
         const uint64_t d = uint64_t(b - previous - one);
         const uint32_t isOne = d < oneSpan;
@@ -314,12 +314,7 @@ __attribute__((noinline)) const int64_t* takeBits(const int64_t* p, const int64_
             break;
         word = (word << (isTwo | odd)) | odd;
         count += 1 + isTwo;
-        r.at[count] = b;
         previous = b;
-        if (__builtin_expect(count == 22, 0)) {
-            ++p;
-            break;
-        }
     }
     r.previous = previous;
     r.word = word;
@@ -389,13 +384,24 @@ void VkCBUS::decode(DecodeDataSetting* context) {
         }
         for (int i = 0; i < got;) {
             if (state & kBitStates) {
-                i = int(takeBits(at + i, at + got, run, widths) - at);
-                if (run.count >= 4)
-                    line.markers[2] = run.at[4];
+                // Each field's start is the change that brings its count (4,
+                // 6, 22), which no change passes.
+                const int64_t *p = at + i, *const end = at + got;
+                if (run.count < 4) {
+                    p = takeBits(p, end, run, widths, 4);
+                    if (run.count == 4)
+                        line.markers[2] = run.previous;
+                }
+                if (run.count >= 4 && run.count < 6) {
+                    p = takeBits(p, end, run, widths, 6);
+                    if (run.count == 6)
+                        line.markers[3] = run.previous;
+                }
                 if (run.count >= 6)
-                    line.markers[3] = run.at[6];
+                    p = takeBits(p, end, run, widths, 22);
+                i = int(p - at);
                 if (run.count == 22) {
-                    line.markers[4] = run.at[22];
+                    line.markers[4] = run.previous;
                     state = kParity;
                     continue;
                 }
