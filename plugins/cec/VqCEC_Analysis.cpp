@@ -107,6 +107,16 @@ public:
         m_hold = kNoHold;
         m_base = position;
     }
+    // The next two changes where both are kept and are a rise then a fall:
+    // what nextTo(1) and nextTo(0) would give; takePair() reads them.
+    bool plainPair(int64_t* rise, int64_t* fall) const {
+        if (m_next + 1 >= m_pos.size() || m_lvl[m_next] != 1 || m_lvl[m_next + 1] != 0)
+            return false;
+        *rise = m_pos[m_next];
+        *fall = m_pos[m_next + 1];
+        return true;
+    }
+    void takePair() { m_next += 2; }
     // Keeps the changes from the third last read on (a start bit's).
     void hold() { m_hold = m_next >= 3 ? m_next - 3 : 0; }
     void release() { m_hold = kNoHold; }
@@ -132,8 +142,11 @@ private:
         const int n = m_c.nextChanges(m_pos.data() + have, m_states, kBatch);
         m_pos.resize(have + size_t(n));
         m_lvl.resize(have + size_t(n));
+        // Locals: a store through the byte pointer could alias the members.
+        uint8_t* const lvl = m_lvl.data() + have;
+        const int byte = m_byte, shift = m_shift;
         for (int i = 0; i < n; ++i)
-            m_lvl[have + size_t(i)] = uint8_t((m_states[i][m_byte] >> m_shift) & 1);
+            lvl[i] = uint8_t((m_states[i][byte] >> shift) & 1);
         return n > 0;
     }
 
@@ -179,6 +192,22 @@ struct CecPwmBits {
             }
             r0 = r1;
         }
+    }
+
+    // next() where the next two kept changes make a bit in the window: the
+    // bulk of a frame's bits. 0, and nothing read, otherwise.
+    int nextPlain(int64_t* bitStart) {
+        int64_t e1, e2;
+        if (nextStart < 0 || bitTime <= 0 || !edges.plainPair(&e1, &e2))
+            return 0;
+        const int64_t period = e2 - nextStart;
+        if (!inWindow(period))
+            return 0;
+        edges.takePair();
+        *bitStart = nextStart;
+        const int type = symbol(e1 - nextStart, period);
+        nextStart = e2;
+        return type;
     }
 
     int next(int64_t* bitStart) {
@@ -287,7 +316,9 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
         // that cannot be read must not find the same start bit again.
         const int64_t resumeFloor = pos - 1;
         while (state != 0) {
-            nextBitType = uint32_t(bits.next(&nextBitStart));
+            nextBitType = uint32_t(bits.nextPlain(&nextBitStart));
+            if (!nextBitType)
+                nextBitType = uint32_t(bits.next(&nextBitStart));
             if (!nextBitType)
                 nextBitStart = bitStart; // no next bit: the current one has no end
             if (bitType == 4 || bitType == 0) {
