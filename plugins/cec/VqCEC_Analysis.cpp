@@ -72,7 +72,7 @@ public:
     CecEdges(paSampleCursor& c, int channel) : m_c(c), m_byte(channel >> 3), m_shift(channel & 7) {}
 
     bool next(int64_t* at, int* level) {
-        if (m_next == m_pos.size() && !refill())
+        if (m_next == m_size && !refill())
             return false;
         *at = m_pos[m_next];
         *level = m_lvl[m_next];
@@ -82,7 +82,7 @@ public:
     // The next change to `level`.
     bool nextTo(int level, int64_t* at) {
         for (;;) {
-            if (m_next == m_pos.size() && !refill())
+            if (m_next == m_size && !refill())
                 return false;
             const size_t i = m_next++;
             if (m_lvl[i] == level) {
@@ -94,15 +94,15 @@ public:
     // As the cursor's seek: the changes after `position` come next.
     void seek(int64_t position) {
         position = std::max(position, m_c.rangeStart());
-        const int64_t last = m_pos.empty() ? m_base : m_pos.back();
+        const int64_t last = m_size == 0 ? m_base : m_pos[m_size - 1];
         if (position >= m_base && position <= last) {
-            m_next = size_t(std::upper_bound(m_pos.begin(), m_pos.end(), position) - m_pos.begin());
+            const int64_t* kept = m_pos.data();
+            m_next = size_t(std::upper_bound(kept, kept + m_size, position) - kept);
             return;
         }
         uint8_t st[16];
         m_c.seek(position, st);
-        m_pos.clear();
-        m_lvl.clear();
+        m_size = 0;
         m_next = 0;
         m_hold = kNoHold;
         m_base = position;
@@ -110,7 +110,7 @@ public:
     // The next two changes where both are kept and are a rise then a fall:
     // what nextTo(1) and nextTo(0) would give; takePair() reads them.
     bool plainPair(int64_t* rise, int64_t* fall) const {
-        if (m_next + 1 >= m_pos.size() || m_lvl[m_next] != 1 || m_lvl[m_next + 1] != 0)
+        if (m_next + 1 >= m_size || m_lvl[m_next] != 1 || m_lvl[m_next + 1] != 0)
             return false;
         *rise = m_pos[m_next];
         *fall = m_pos[m_next + 1];
@@ -131,29 +131,36 @@ private:
             first = m_next - 3; // a runaway frame: a step back seeks instead
         if (first > 0) {
             m_base = m_pos[first - 1];
-            m_pos.erase(m_pos.begin(), m_pos.begin() + ptrdiff_t(first));
-            m_lvl.erase(m_lvl.begin(), m_lvl.begin() + ptrdiff_t(first));
+            std::copy(m_pos.begin() + ptrdiff_t(first), m_pos.begin() + ptrdiff_t(m_size), m_pos.begin());
+            std::copy(m_lvl.begin() + ptrdiff_t(first), m_lvl.begin() + ptrdiff_t(m_size), m_lvl.begin());
+            m_size -= first;
             m_next -= first;
             if (m_hold != kNoHold)
                 m_hold -= std::min(m_hold, first);
         }
-        const size_t have = m_pos.size();
-        m_pos.resize(have + kBatch);
+        // The vectors are room: they grow, never shrink, and are not cleared.
+        const size_t have = m_size;
+        if (m_pos.size() < have + kBatch) {
+            m_pos.resize(std::max(2 * m_pos.size(), have + kBatch));
+            m_lvl.resize(m_pos.size());
+        }
         const int n = m_c.nextChanges(m_pos.data() + have, m_states, kBatch);
-        m_pos.resize(have + size_t(n));
-        m_lvl.resize(have + size_t(n));
+        if (n <= 0)
+            return false;
         // Locals: a store through the byte pointer could alias the members.
         uint8_t* const lvl = m_lvl.data() + have;
         const int byte = m_byte, shift = m_shift;
         for (int i = 0; i < n; ++i)
             lvl[i] = uint8_t((m_states[i][byte] >> shift) & 1);
-        return n > 0;
+        m_size = have + size_t(n);
+        return true;
     }
 
     paSampleCursor& m_c;
     const int m_byte, m_shift;
-    std::vector<int64_t> m_pos;
+    std::vector<int64_t> m_pos; // changes 0 .. m_size - 1 kept
     std::vector<uint8_t> m_lvl;
+    size_t m_size = 0;
     size_t m_next = 0;
     size_t m_hold = kNoHold;
     int64_t m_base = INT64_MAX; // every change after it is kept from m_pos[0] on
