@@ -117,6 +117,12 @@ public:
         return true;
     }
     void takePair() { m_next += 2; }
+    // The kept changes for a reader that walks them itself: positions,
+    // levels, the count kept and the index of the next to read.
+    const int64_t* keptPositions() const { return m_pos.data(); }
+    const uint8_t* keptLevels() const { return m_lvl.data(); }
+    size_t keptCount() const { return m_size; }
+    size_t& nextIndex() { return m_next; }
     // Keeps the changes from the third last read on (a start bit's).
     void hold() { m_hold = m_next >= 3 ? m_next - 3 : 0; }
     void release() { m_hold = kNoHold; }
@@ -323,6 +329,11 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
         // that cannot be read must not find the same start bit again.
         const int64_t resumeFloor = pos - 1;
         while (state != 0) {
+            if (bitType == 2 || bitType == 3) {
+                plainBits(edges, bits, resumeFloor);
+                if (state == 0)
+                    break;
+            }
             nextBitType = uint32_t(bits.nextPlain(&nextBitStart));
             if (!nextBitType)
                 nextBitType = uint32_t(bits.next(&nextBitStart));
@@ -360,6 +371,55 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
     appendItem(rangeEnd, kUnknown, -1);
     setProgressWord(context, 950);
     return true;
+}
+
+// The frame loop's steps while each bit is followed by one in both windows
+// straight in the kept changes, as that loop would take them with
+// nextPlain(); a byte's last bit and the ACK still go through their steps.
+template <class Edges, class Bits> void VqCEC_Analysis::plainBits(Edges& edges, Bits& bits, int64_t resumeFloor) {
+    if (bits.nextStart < 0 || bits.bitTime <= 0)
+        return;
+    const int64_t* pos = edges.keptPositions();
+    const uint8_t* lvl = edges.keptLevels();
+    const size_t kept = edges.keptCount();
+    size_t k = edges.nextIndex();
+    const int64_t windowLow = bits.bitTime * 6, windowHigh = bits.bitTime * 14, duty = bits.duty;
+    const int inv = bits.inv;
+    int64_t s = bitStart, ns = bits.nextStart;
+    uint32_t t = bitType;
+    while (k + 1 < kept && lvl[k] == 1 && lvl[k + 1] == 0) {
+        const int64_t rise = pos[k], fall = pos[k + 1], period = fall - ns;
+        if (period * 10 < windowLow || period * 10 > windowHigh)
+            break;
+        const int64_t length = ns - s;
+        if (!inBitWindow(length))
+            break;
+        const uint32_t nt = uint32_t(((rise - ns) * 100 < duty * period ? 2 : 3) ^ inv);
+        k += 2;
+        if (state == 1 && bitCount < 7) {
+            shiftRegister = shiftRegister * 2 + (t == 3 ? 1u : 0u);
+            if (bitCount == 0)
+                blockStart = s;
+            ++bitCount;
+        } else if (state == 1) {
+            onBlockBit(s, ns, t);
+        } else if (state == 2) {
+            onEomBit(s, ns, t);
+        } else {
+            onAckBit(s, ns, t);
+        }
+        s = ns;
+        t = nt;
+        ns = fall;
+        if (state == 0)
+            break;
+    }
+    edges.nextIndex() = k;
+    bits.nextStart = ns;
+    bitStart = s;
+    bitType = t;
+    if (state == 0)
+        edges.seek(std::max(bitStart - 1, resumeFloor));
 }
 
 void VqCEC_Analysis::checkStartBit(int64_t low, int64_t high, int64_t start) {
