@@ -284,7 +284,8 @@ namespace {
 struct BitRun {
     int64_t previous; // the last change taken
     uint32_t word;
-    int32_t count; // half bits
+    int32_t count;             // half bits
+    int64_t controlAt, dataAt; // the changes that brought counts 4 and 6
 };
 
 // The widths of one half bit and of two: from `one`, spans of each.
@@ -294,28 +295,41 @@ struct HalfBitWidths {
 };
 
 // Takes the changes from p on while each is one half bit, or two from an
-// even count, until the count reaches `until` (even: no change passes it);
-// the first change not taken. Out of line: inside the decode's loop it would
-// be short of registers.
+// even count, up to the parity field (22 half bits); the first change not
+// taken. Field by field: each field's start is the change that brings its
+// count (4, 6, 22), which no change passes. Out of line: inside the decode's
+// loop it would be short of registers.
 __attribute__((noinline)) const int64_t* takeBits(const int64_t* p, const int64_t* end, BitRun& r,
-                                                  const HalfBitWidths& widths, uint32_t until) {
+                                                  const HalfBitWidths& widths) {
     const int64_t one = widths.one;
     const uint64_t oneSpan = widths.oneSpan, twoSpan = widths.twoSpan;
     int64_t previous = r.previous;
     uint32_t word = r.word;
     uint32_t count = uint32_t(r.count);
-    for (; p != end && count < until; ++p) {
-        const int64_t b = *p;
-        const uint64_t d = uint64_t(b - previous - one);
-        const uint32_t isOne = d < oneSpan;
-        const uint32_t isTwo = d - oneSpan < twoSpan;
-        const uint32_t odd = count & 1;
-        if (__builtin_expect(!(isOne | (isTwo & ~odd)), 0))
-            break;
-        word = (word << (isTwo | odd)) | odd;
-        count += 1 + isTwo;
-        previous = b;
-    }
+    bool broken = false;
+    auto field = [&](uint32_t until) {
+        for (; p != end && count < until; ++p) {
+            const int64_t b = *p;
+            const uint64_t d = uint64_t(b - previous - one);
+            const uint32_t isOne = d < oneSpan;
+            const uint32_t isTwo = d - oneSpan < twoSpan;
+            const uint32_t odd = count & 1;
+            if (__builtin_expect(!(isOne | (isTwo & ~odd)), 0)) {
+                broken = true;
+                return false;
+            }
+            word = (word << (isTwo | odd)) | odd;
+            count += 1 + isTwo;
+            previous = b;
+        }
+        return count == until;
+    };
+    if (count < 4 && field(4))
+        r.controlAt = previous;
+    if (!broken && count >= 4 && count < 6 && field(6))
+        r.dataAt = previous;
+    if (!broken && count >= 6)
+        field(22);
     r.previous = previous;
     r.word = word;
     r.count = int32_t(count);
@@ -365,6 +379,7 @@ void VkCBUS::decode(DecodeDataSetting* context) {
     run.previous = rangeStart;
     run.word = 0;
     run.count = 0;
+    run.controlAt = run.dataAt = 0;
     int64_t previousNs = 0;
     uint32_t state = line.lineState;
     constexpr uint32_t kBitStates = kHeader | kControl | kData;
@@ -384,22 +399,11 @@ void VkCBUS::decode(DecodeDataSetting* context) {
         }
         for (int i = 0; i < got;) {
             if (state & kBitStates) {
-                // Each field's start is the change that brings its count (4,
-                // 6, 22), which no change passes.
-                const int64_t *p = at + i, *const end = at + got;
-                if (run.count < 4) {
-                    p = takeBits(p, end, run, widths, 4);
-                    if (run.count == 4)
-                        line.markers[2] = run.previous;
-                }
-                if (run.count >= 4 && run.count < 6) {
-                    p = takeBits(p, end, run, widths, 6);
-                    if (run.count == 6)
-                        line.markers[3] = run.previous;
-                }
+                i = int(takeBits(at + i, at + got, run, widths) - at);
+                if (run.count >= 4)
+                    line.markers[2] = run.controlAt;
                 if (run.count >= 6)
-                    p = takeBits(p, end, run, widths, 22);
-                i = int(p - at);
+                    line.markers[3] = run.dataAt;
                 if (run.count == 22) {
                     line.markers[4] = run.previous;
                     state = kParity;
@@ -411,10 +415,10 @@ void VkCBUS::decode(DecodeDataSetting* context) {
             } else {
                 const int64_t b = at[i];
                 const int64_t width = b - run.previous;
-                const int32_t level = ((states[i][byte] >> bit) & 1) ? 0 : 1;
                 bool done = false;
                 switch (state) {
-                case kWaitStart:
+                case kWaitStart: {
+                    const bool level = !((states[i][byte] >> bit) & 1);
                     if (!level && uint64_t(width - three) < threeSpan) {
                         line.longLow = false;
                         line.markers[0] = run.previous;
@@ -428,6 +432,7 @@ void VkCBUS::decode(DecodeDataSetting* context) {
                         done = true;
                     }
                     break;
+                }
                 case kSyncLow:
                     if (uint64_t(width - one) < oneSpan) {
                         line.markers[1] = b;
@@ -488,6 +493,8 @@ void VkCBUS::decode(DecodeDataSetting* context) {
             state = line.lineState;
             run.word = line.word;
             run.count = line.halfBitCount;
+            run.controlAt = line.markers[2];
+            run.dataAt = line.markers[3];
             previousNs = line.previousNs;
             ++i;
         }
