@@ -72,7 +72,7 @@ public:
     CecEdges(paSampleCursor& c, int channel) : m_c(c), m_byte(channel >> 3), m_shift(channel & 7) {}
 
     bool next(int64_t* at, int* level) {
-        if (m_next == m_pos.size() && !refill())
+        if (m_next == m_size && !refill())
             return false;
         *at = m_pos[m_next];
         *level = m_lvl[m_next];
@@ -82,7 +82,7 @@ public:
     // The next change to `level`.
     bool nextTo(int level, int64_t* at) {
         for (;;) {
-            if (m_next == m_pos.size() && !refill())
+            if (m_next == m_size && !refill())
                 return false;
             const size_t i = m_next++;
             if (m_lvl[i] == level) {
@@ -94,19 +94,35 @@ public:
     // As the cursor's seek: the changes after `position` come next.
     void seek(int64_t position) {
         position = std::max(position, m_c.rangeStart());
-        const int64_t last = m_pos.empty() ? m_base : m_pos.back();
+        const int64_t last = m_size == 0 ? m_base : m_pos[m_size - 1];
         if (position >= m_base && position <= last) {
-            m_next = size_t(std::upper_bound(m_pos.begin(), m_pos.end(), position) - m_pos.begin());
+            const int64_t* kept = m_pos.data();
+            m_next = size_t(std::upper_bound(kept, kept + m_size, position) - kept);
             return;
         }
         uint8_t st[16];
         m_c.seek(position, st);
-        m_pos.clear();
-        m_lvl.clear();
+        m_size = 0;
         m_next = 0;
         m_hold = kNoHold;
         m_base = position;
     }
+    // The next two changes where both are kept and are a rise then a fall:
+    // what nextTo(1) and nextTo(0) would give; takePair() reads them.
+    bool plainPair(int64_t* rise, int64_t* fall) const {
+        if (m_next + 1 >= m_size || m_lvl[m_next] != 1 || m_lvl[m_next + 1] != 0)
+            return false;
+        *rise = m_pos[m_next];
+        *fall = m_pos[m_next + 1];
+        return true;
+    }
+    void takePair() { m_next += 2; }
+    // The kept changes for a reader that walks them itself: positions,
+    // levels, the count kept and the index of the next to read.
+    const int64_t* keptPositions() const { return m_pos.data(); }
+    const uint8_t* keptLevels() const { return m_lvl.data(); }
+    size_t keptCount() const { return m_size; }
+    size_t& nextIndex() { return m_next; }
     // Keeps the changes from the third last read on (a start bit's).
     void hold() { m_hold = m_next >= 3 ? m_next - 3 : 0; }
     void release() { m_hold = kNoHold; }
@@ -121,26 +137,36 @@ private:
             first = m_next - 3; // a runaway frame: a step back seeks instead
         if (first > 0) {
             m_base = m_pos[first - 1];
-            m_pos.erase(m_pos.begin(), m_pos.begin() + ptrdiff_t(first));
-            m_lvl.erase(m_lvl.begin(), m_lvl.begin() + ptrdiff_t(first));
+            std::copy(m_pos.begin() + ptrdiff_t(first), m_pos.begin() + ptrdiff_t(m_size), m_pos.begin());
+            std::copy(m_lvl.begin() + ptrdiff_t(first), m_lvl.begin() + ptrdiff_t(m_size), m_lvl.begin());
+            m_size -= first;
             m_next -= first;
             if (m_hold != kNoHold)
                 m_hold -= std::min(m_hold, first);
         }
-        const size_t have = m_pos.size();
-        m_pos.resize(have + kBatch);
+        // The vectors are room: they grow, never shrink, and are not cleared.
+        const size_t have = m_size;
+        if (m_pos.size() < have + kBatch) {
+            m_pos.resize(std::max(2 * m_pos.size(), have + kBatch));
+            m_lvl.resize(m_pos.size());
+        }
         const int n = m_c.nextChanges(m_pos.data() + have, m_states, kBatch);
-        m_pos.resize(have + size_t(n));
-        m_lvl.resize(have + size_t(n));
+        if (n <= 0)
+            return false;
+        // Locals: a store through the byte pointer could alias the members.
+        uint8_t* const lvl = m_lvl.data() + have;
+        const int byte = m_byte, shift = m_shift;
         for (int i = 0; i < n; ++i)
-            m_lvl[have + size_t(i)] = uint8_t((m_states[i][m_byte] >> m_shift) & 1);
-        return n > 0;
+            lvl[i] = uint8_t((m_states[i][byte] >> shift) & 1);
+        m_size = have + size_t(n);
+        return true;
     }
 
     paSampleCursor& m_c;
     const int m_byte, m_shift;
-    std::vector<int64_t> m_pos;
+    std::vector<int64_t> m_pos; // changes 0 .. m_size - 1 kept
     std::vector<uint8_t> m_lvl;
+    size_t m_size = 0;
     size_t m_next = 0;
     size_t m_hold = kNoHold;
     int64_t m_base = INT64_MAX; // every change after it is kept from m_pos[0] on
@@ -179,6 +205,22 @@ struct CecPwmBits {
             }
             r0 = r1;
         }
+    }
+
+    // next() where the next two kept changes make a bit in the window: the
+    // bulk of a frame's bits. 0, and nothing read, otherwise.
+    int nextPlain(int64_t* bitStart) {
+        int64_t e1, e2;
+        if (nextStart < 0 || bitTime <= 0 || !edges.plainPair(&e1, &e2))
+            return 0;
+        const int64_t period = e2 - nextStart;
+        if (!inWindow(period))
+            return 0;
+        edges.takePair();
+        *bitStart = nextStart;
+        const int type = symbol(e1 - nextStart, period);
+        nextStart = e2;
+        return type;
     }
 
     int next(int64_t* bitStart) {
@@ -287,7 +329,14 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
         // that cannot be read must not find the same start bit again.
         const int64_t resumeFloor = pos - 1;
         while (state != 0) {
-            nextBitType = uint32_t(bits.next(&nextBitStart));
+            if (bitType == 2 || bitType == 3) {
+                plainBits(edges, bits, resumeFloor);
+                if (state == 0)
+                    break;
+            }
+            nextBitType = uint32_t(bits.nextPlain(&nextBitStart));
+            if (!nextBitType)
+                nextBitType = uint32_t(bits.next(&nextBitStart));
             if (!nextBitType)
                 nextBitStart = bitStart; // no next bit: the current one has no end
             if (bitType == 4 || bitType == 0) {
@@ -322,6 +371,55 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
     appendItem(rangeEnd, kUnknown, -1);
     setProgressWord(context, 950);
     return true;
+}
+
+// The frame loop's steps while each bit is followed by one in both windows
+// straight in the kept changes, as that loop would take them with
+// nextPlain(); a byte's last bit and the ACK still go through their steps.
+template <class Edges, class Bits> void VqCEC_Analysis::plainBits(Edges& edges, Bits& bits, int64_t resumeFloor) {
+    if (bits.nextStart < 0 || bits.bitTime <= 0)
+        return;
+    const int64_t* pos = edges.keptPositions();
+    const uint8_t* lvl = edges.keptLevels();
+    const size_t kept = edges.keptCount();
+    size_t k = edges.nextIndex();
+    const int64_t windowLow = bits.bitTime * 6, windowHigh = bits.bitTime * 14, duty = bits.duty;
+    const int inv = bits.inv;
+    int64_t s = bitStart, ns = bits.nextStart;
+    uint32_t t = bitType;
+    while (k + 1 < kept && lvl[k] == 1 && lvl[k + 1] == 0) {
+        const int64_t rise = pos[k], fall = pos[k + 1], period = fall - ns;
+        if (period * 10 < windowLow || period * 10 > windowHigh)
+            break;
+        const int64_t length = ns - s;
+        if (!inBitWindow(length))
+            break;
+        const uint32_t nt = uint32_t(((rise - ns) * 100 < duty * period ? 2 : 3) ^ inv);
+        k += 2;
+        if (state == 1 && bitCount < 7) {
+            shiftRegister = shiftRegister * 2 + (t == 3 ? 1u : 0u);
+            if (bitCount == 0)
+                blockStart = s;
+            ++bitCount;
+        } else if (state == 1) {
+            onBlockBit(s, ns, t);
+        } else if (state == 2) {
+            onEomBit(s, ns, t);
+        } else {
+            onAckBit(s, ns, t);
+        }
+        s = ns;
+        t = nt;
+        ns = fall;
+        if (state == 0)
+            break;
+    }
+    edges.nextIndex() = k;
+    bits.nextStart = ns;
+    bitStart = s;
+    bitType = t;
+    if (state == 0)
+        edges.seek(std::max(bitStart - 1, resumeFloor));
 }
 
 void VqCEC_Analysis::checkStartBit(int64_t low, int64_t high, int64_t start) {

@@ -90,6 +90,7 @@ public:
 
 private:
     bool scan(DecodeDataSetting* context);
+    template <class Edges, class Bits> void plainBits(Edges& edges, Bits& bits, int64_t resumeFloor);
     bool inBitWindow(int64_t period) const { return period >= bitPeriodMin && period <= bitPeriodMax; }
 
     paSampleCursor* cursor = nullptr;

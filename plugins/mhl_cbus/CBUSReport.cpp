@@ -8,12 +8,50 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace cbus;
 
 namespace {
 enum { kHeaderColumn, kCtrlColumn, kSourceColumn, kSinkColumn, kInfoColumn, kColumns };
 constexpr uint32_t kNoReportFlag = 0x200;
+
+// The texts of the codes a report names, each made once: a report names few
+// distinct codes, over and over.
+class CodeTexts {
+public:
+    explicit CodeTexts(const DecodeDataSetting* context) : m_context(context) {}
+    // As itemText: the colour index (negative for none), the text in *text.
+    int text(uint32_t code, const char** text) {
+        Entry& e = m_entries[(code ^ (code >> 16) ^ (code >> 24)) & (kEntries - 1)];
+        if (e.used && e.code == code) {
+            *text = e.text;
+            return e.colour;
+        }
+        const int colour = itemText(m_context, code, m_spare, sizeof m_spare);
+        *text = m_spare;
+        if (std::strlen(m_spare) < sizeof e.text) {
+            e.used = true;
+            e.code = code;
+            e.colour = colour;
+            std::strcpy(e.text, m_spare);
+            *text = e.text;
+        }
+        return colour;
+    }
+
+private:
+    enum { kEntries = 512 };
+    struct Entry {
+        bool used = false;
+        uint32_t code = 0;
+        int colour = 0;
+        char text[52];
+    };
+    const DecodeDataSetting* m_context;
+    Entry m_entries[kEntries];
+    char m_spare[128];
+};
 
 void setPairs(paReportWriter* w, std::initializer_list<int> pairs) {
     int column = 0;
@@ -58,8 +96,15 @@ void VkCBUS::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     if (step == 0)
         step = 1;
     char text[128];
+    std::unique_ptr<CodeTexts> texts(new CodeTexts(context));
+    const char* cell = nullptr;
+    // The progress word moves once a step of items.
+    int64_t nextStep = 0;
     for (int64_t i = 0; reportContinues(context, i, count); ++i) {
-        setProgressWord(context, int32_t(750 + i / step));
+        if (i == nextStep) {
+            setProgressWord(context, int32_t(750 + i / step));
+            nextStep += step;
+        }
         const uint32_t code = codes.at(i);
         const int64_t at = positions.at(i);
         switch (code & 0xFFFF0000u) {
@@ -70,8 +115,8 @@ void VkCBUS::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             started = false;
             break;
         case kHeaderCode:
-            itemText(context, code, text, sizeof text);
-            w->setCell(kHeaderColumn, text);
+            texts->text(code, &cell);
+            w->setCell(kHeaderColumn, cell);
             break;
         case kPacketType:
             w->setCell(kCtrlColumn, code & 1 ? "cPacket" : "dPacket");
@@ -114,9 +159,9 @@ void VkCBUS::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             break;
         default:
             // A value: in the column of the side that sends.
-            if (itemText(context, code, text, sizeof text) < 0)
+            if (texts->text(code, &cell) < 0)
                 break;
-            w->setCell(source ? kSourceColumn : kSinkColumn, text);
+            w->setCell(source ? kSourceColumn : kSinkColumn, cell);
             w->setColumnColour(kSourceColumn, source ? 4 : 8);
             w->setColumnColour(kSinkColumn, source ? 8 : 4);
             break;

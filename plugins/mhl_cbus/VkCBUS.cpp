@@ -30,8 +30,7 @@ uint32_t CbusLineDecoder::error(int64_t b) {
     return kError;
 }
 
-uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
-    const int64_t width = b - a;
+void CbusLineDecoder::prepare() {
     const int64_t hb = halfBit > 0 ? halfBit : 1;
     if (m_divider.divisor() != hb)
         m_divider.set(hb);
@@ -40,6 +39,11 @@ uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
         m_rateFor = sampleRate;
         m_nsPerSample = sampleRate > 0 ? 100000000000LL / sampleRate / 100 : 0;
     }
+}
+
+uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
+    const int64_t width = b - a;
+    prepare();
     const int64_t n = (m_divider.quotient(width * 10) + 5) / 10;
     const int64_t ns = m_nsPerSample * width;
     const uint32_t verdict = classify(a, b, n, ns);
@@ -261,19 +265,10 @@ void VkCBUS::beginItems() {
 }
 
 void VkCBUS::drain(bool all) {
-    if (all) {
-        for (int64_t p : m_positionQueue)
-            positions.append(p);
-        for (uint32_t c : m_codeQueue)
-            codes.append(c);
-        m_positionQueue.clear();
-        m_codeQueue.clear();
-        return;
-    }
-    if (m_positionQueue.size() >= size_t(kLookBehind))
-        positions.append(m_positionQueue.pop_front());
-    if (m_codeQueue.size() >= size_t(kLookBehind))
-        codes.append(m_codeQueue.pop_front());
+    // The newest entries stay queued: a bad pulse may take back the last item.
+    const size_t keep = all ? 0 : size_t(kLookBehind);
+    m_positionQueue.passOlder(keep, [this](const int64_t* p, size_t n) { positions.append(p, int64_t(n)); });
+    m_codeQueue.passOlder(keep, [this](const uint32_t* c, size_t n) { codes.append(c, int64_t(n)); });
 }
 
 void VkCBUS::endItems() {
@@ -282,6 +277,66 @@ void VkCBUS::endItems() {
     rowCount = 0;
     drain(true);
 }
+
+namespace {
+
+// A character's bits as the line decoder counts them, between calls of takeBits.
+struct BitRun {
+    int64_t previous; // the last change taken
+    uint32_t word;
+    int32_t count;             // half bits
+    int64_t controlAt, dataAt; // the changes that brought counts 4 and 6
+};
+
+// The widths of one half bit and of two: from `one`, spans of each.
+struct HalfBitWidths {
+    int64_t one;
+    uint64_t oneSpan, twoSpan;
+};
+
+// Takes the changes from p on while each is one half bit, or two from an
+// even count, up to the parity field (22 half bits); the first change not
+// taken. Field by field: each field's start is the change that brings its
+// count (4, 6, 22), which no change passes. Out of line: inside the decode's
+// loop it would be short of registers.
+__attribute__((noinline)) const int64_t* takeBits(const int64_t* p, const int64_t* end, BitRun& r,
+                                                  const HalfBitWidths& widths) {
+    const int64_t one = widths.one;
+    const uint64_t oneSpan = widths.oneSpan, twoSpan = widths.twoSpan;
+    int64_t previous = r.previous;
+    uint32_t word = r.word;
+    uint32_t count = uint32_t(r.count);
+    bool broken = false;
+    auto field = [&](uint32_t until) {
+        for (; p != end && count < until; ++p) {
+            const int64_t b = *p;
+            const uint64_t d = uint64_t(b - previous - one);
+            const uint32_t isOne = d < oneSpan;
+            const uint32_t isTwo = d - oneSpan < twoSpan;
+            const uint32_t odd = count & 1;
+            if (__builtin_expect(!(isOne | (isTwo & ~odd)), 0)) {
+                broken = true;
+                return false;
+            }
+            word = (word << (isTwo | odd)) | odd;
+            count += 1 + isTwo;
+            previous = b;
+        }
+        return count == until;
+    };
+    if (count < 4 && field(4))
+        r.controlAt = previous;
+    if (!broken && count >= 4 && count < 6 && field(6))
+        r.dataAt = previous;
+    if (!broken && count >= 6)
+        field(22);
+    r.previous = previous;
+    r.word = word;
+    r.count = int32_t(count);
+    return p;
+}
+
+} // namespace
 
 void VkCBUS::decode(DecodeDataSetting* context) {
     rateMissing = false;
@@ -310,7 +365,24 @@ void VkCBUS::decode(DecodeDataSetting* context) {
         return;
     }
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    int64_t previous = rangeStart;
+    line.prepare();
+    // A character's pulses (its SYNC, bits, parity and ACK) are the bulk of
+    // the changes: they are taken here, counted in half bits by width as the
+    // line decoder counts them; every other pulse goes to it.
+    const int64_t hb = line.halfBit > 0 ? line.halfBit : 1;
+    const int64_t one = line.minWidth(1), two = line.minWidth(2), three = line.minWidth(3);
+    const uint64_t oneSpan = uint64_t(two - one), twoSpan = uint64_t(three - two);
+    const HalfBitWidths widths{one, oneSpan, twoSpan};
+    const uint64_t threeSpan = uint64_t(line.minWidth(4) - three), upToFour = uint64_t(line.minWidth(5) - one);
+    const int64_t nsPerSample = line.nsPerSample();
+    BitRun run;
+    run.previous = rangeStart;
+    run.word = 0;
+    run.count = 0;
+    run.controlAt = run.dataAt = 0;
+    int64_t previousNs = 0;
+    uint32_t state = line.lineState;
+    constexpr uint32_t kBitStates = kHeader | kControl | kData;
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
@@ -325,34 +397,135 @@ void VkCBUS::decode(DecodeDataSetting* context) {
             beginItems();
             return;
         }
-        for (int i = 0; i < got; ++i) {
-            line.pulseLevel = ((states[i][byte] >> bit) & 1) ? 0 : 1;
-            const uint32_t verdict = line.feedPulse(previous, at[i]);
-            switch (verdict) {
-            case kArbitrationSink:
-            case kArbitrationSource:
-                emitArbitration(verdict);
-                break;
-            case kCharacterDone:
-                transactionState = onCharacter(transactionState, line.word);
-                break;
-            case kWake:
-                emitWake();
-                break;
-            case kDiscovery:
-                emitDiscovery();
-                break;
-            case kError:
-                emitUnknown();
-                break;
-            default:
-                break;
+        for (int i = 0; i < got;) {
+            if (state & kBitStates) {
+                i = int(takeBits(at + i, at + got, run, widths) - at);
+                if (run.count >= 4)
+                    line.markers[2] = run.controlAt;
+                if (run.count >= 6)
+                    line.markers[3] = run.dataAt;
+                if (run.count == 22) {
+                    line.markers[4] = run.previous;
+                    state = kParity;
+                    continue;
+                }
+                if (i == got)
+                    break;
+                state = run.count < 4 ? kHeader : run.count < 6 ? kControl : kData;
+            } else {
+                const int64_t b = at[i];
+                const int64_t width = b - run.previous;
+                bool done = false;
+                switch (state) {
+                case kWaitStart: {
+                    const bool level = !((states[i][byte] >> bit) & 1);
+                    if (!level && uint64_t(width - three) < threeSpan) {
+                        line.longLow = false;
+                        line.markers[0] = run.previous;
+                        run.word = 0;
+                        run.count = 0;
+                        state = kSyncLow;
+                        done = true;
+                    } else if (level && previousNs < 80000) {
+                        run.word = 0;
+                        run.count = 0;
+                        done = true;
+                    }
+                    break;
+                }
+                case kSyncLow:
+                    if (uint64_t(width - one) < oneSpan) {
+                        line.markers[1] = b;
+                        run.word = 1;
+                        state = kHeader;
+                        done = true;
+                    }
+                    break;
+                case kParity:
+                    if (run.count == 22) {
+                        if (uint64_t(width - one) < oneSpan) {
+                            run.count = 23;
+                            done = true;
+                        } else if (uint64_t(width - two) < twoSpan) {
+                            run.word *= 2;
+                            line.markers[5] = b;
+                            run.count = 24;
+                            state = kAck;
+                            done = true;
+                        }
+                    } else if (uint64_t(width - one) < upToFour) {
+                        run.word = run.word * 2 + 1;
+                        line.markers[5] = run.previous + hb;
+                        run.count = 24;
+                        state = kAck;
+                        done = true;
+                    }
+                    break;
+                case kAck:
+                    if (b < line.markers[5] + 4 * hb) {
+                        line.markers[6] = b;
+                        run.word = run.word * 2 + 1;
+                        state = kWaitStart;
+                        line.word = run.word;
+                        line.lineState = state;
+                        transactionState = onCharacter(transactionState, run.word);
+                        done = true;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                if (done) {
+                    previousNs = nsPerSample * width;
+                    run.previous = b;
+                    ++i;
+                    continue;
+                }
             }
-            previous = at[i];
-            drain(false);
+            // Anything else: the line decoder on its own state.
+            line.word = run.word;
+            line.halfBitCount = run.count;
+            line.lineState = state;
+            line.previousNs = previousNs;
+            const int64_t b = at[i];
+            pulse(run.previous, b, ((states[i][byte] >> bit) & 1) ? 0 : 1);
+            run.previous = b;
+            state = line.lineState;
+            run.word = line.word;
+            run.count = line.halfBitCount;
+            run.controlAt = line.markers[2];
+            run.dataAt = line.markers[3];
+            previousNs = line.previousNs;
+            ++i;
         }
+        drain(false);
     }
     endItems();
+}
+
+void VkCBUS::pulse(int64_t a, int64_t b, int32_t level) {
+    line.pulseLevel = level;
+    const uint32_t verdict = line.feedPulse(a, b);
+    switch (verdict) {
+    case kArbitrationSink:
+    case kArbitrationSource:
+        emitArbitration(verdict);
+        break;
+    case kCharacterDone:
+        transactionState = onCharacter(transactionState, line.word);
+        break;
+    case kWake:
+        emitWake();
+        break;
+    case kDiscovery:
+        emitDiscovery();
+        break;
+    case kError:
+        emitUnknown();
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- items -----------------------------------------------------------------
@@ -391,20 +564,20 @@ void VkCBUS::emitCharacter(uint32_t code) {
     uint32_t value = code & 0xFFFF0000u;
     if (!value)
         value = control ? kRawControl : kRawData;
-    queueCode(kSyncCode);
-    queueCode(kHeaderCode + header);
-    queueCode(kPacketType + control);
-    queueCode(value + byte);
+    uint32_t* out = m_codeQueue.extend(7);
+    out[0] = kSyncCode;
+    out[1] = kHeaderCode + header;
+    out[2] = kPacketType + control;
+    out[3] = value + byte;
     // The character's own bits: a held character is checked against itself,
     // not against the one the line decoder holds now.
-    queueCode((ones(code & 0x1FFE) % 2 == 0 ? kParityGood : kParityError) + parity);
-    queueCode(ack ? kAckCode : kNack);
-    queueCode(kIdle);
+    out[4] = (ones(code & 0x1FFE) % 2 == 0 ? kParityGood : kParityError) + parity;
+    out[5] = ack ? kAckCode : kNack;
+    out[6] = kIdle;
 }
 
 void VkCBUS::pushCharacterPositions() {
-    for (int i = 0; i < 7; ++i)
-        queuePosition(line.markers[i]);
+    std::memcpy(m_positionQueue.extend(7), line.markers, 7 * sizeof line.markers[0]);
 }
 
 void VkCBUS::emitPlainCharacter() {

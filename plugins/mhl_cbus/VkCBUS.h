@@ -7,6 +7,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstddef>
 #include <vector>
@@ -135,29 +136,53 @@ constexpr int kLookBehind = 20;
 // A first-in first-out queue that also gives back its newest entry.
 template <class T> class LookBehind {
 public:
-    size_t size() const { return m_v.size() - m_head; }
+    size_t size() const { return m_end - m_head; }
     bool empty() const { return size() == 0; }
-    void push_back(T x) { m_v.push_back(x); }
-    void pop_back() { m_v.pop_back(); }
+    void push_back(T x) { *extend(1) = x; }
+    // Room for n more entries at the end, to be written at once.
+    T* extend(size_t n) {
+        if (m_end + n > m_v.size())
+            grow(n);
+        T* at = m_v.data() + m_end;
+        m_end += n;
+        return at;
+    }
+    void pop_back() { --m_end; }
     T operator[](size_t i) const { return m_v[m_head + i]; }
     T pop_front() {
         const T x = m_v[m_head++];
-        if (m_head >= 4096 && 2 * m_head >= m_v.size()) {
-            m_v.erase(m_v.begin(), m_v.begin() + std::ptrdiff_t(m_head));
-            m_head = 0;
-        }
+        settle();
         return x;
     }
+    // Hands all but the newest `keep` entries to out(first, count), oldest
+    // first, and drops them.
+    template <class Out> void passOlder(size_t keep, Out out) {
+        const size_t n = size();
+        if (n <= keep)
+            return;
+        out(begin(), n - keep);
+        m_head += n - keep;
+        settle();
+    }
     const T* begin() const { return m_v.data() + m_head; }
-    const T* end() const { return m_v.data() + m_v.size(); }
+    const T* end() const { return m_v.data() + m_end; }
     void clear() {
-        m_v.clear();
+        m_end = 0;
         m_head = 0;
     }
 
 private:
-    std::vector<T> m_v;
-    size_t m_head = 0;
+    void settle() {
+        if (m_head >= 4096 && 2 * m_head >= m_end) {
+            std::copy(m_v.begin() + std::ptrdiff_t(m_head), m_v.begin() + std::ptrdiff_t(m_end), m_v.begin());
+            m_end -= m_head;
+            m_head = 0;
+        }
+    }
+    void grow(size_t n) __attribute__((noinline)) { m_v.resize(std::max(2 * m_v.size(), m_end + n + 64)); }
+
+    std::vector<T> m_v; // entries m_head .. m_end; the rest is room
+    size_t m_head = 0, m_end = 0;
 };
 
 } // namespace cbus
@@ -170,6 +195,11 @@ public:
     void reset();
     // The verdict on the pulse from sample a to sample b; pulseLevel holds its level.
     uint32_t feedPulse(int64_t a, int64_t b);
+    // Takes halfBit and sampleRate as feedPulse will.
+    void prepare();
+    // After prepare(): the shortest width feedPulse counts as n half bits or more.
+    int64_t minWidth(int n) const { return ((10 * n - 5) * m_divider.divisor() + 9) / 10; }
+    int64_t nsPerSample() const { return m_nsPerSample; }
 
     int64_t halfBit = 1;
     int64_t sampleRate = 0;
@@ -234,6 +264,8 @@ public:
     void emitUnknown();
 
 private:
+    // One pulse through the line decoder and its verdict's items.
+    void pulse(int64_t a, int64_t b, int32_t level) __attribute__((noinline));
     int32_t handle(int32_t state, uint32_t w);
     int32_t ackStep(int32_t next, uint32_t w);
     int32_t dataStep(int32_t next, uint32_t kind, uint32_t w);

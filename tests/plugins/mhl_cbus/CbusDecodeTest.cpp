@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,122 @@ TEST_F(CbusDecode, HeldRowsStayBoundedOverLongRuns) {
     // Every item kept its position, in order.
     for (size_t i = 1; i < items.size(); ++i)
         EXPECT_LE(items[i - 1].position, items[i].position) << i;
+}
+
+// The line decoder fed pulse by pulse, its verdicts turned into items: what
+// the decode must give however it reads a character's pulses.
+std::vector<Item> pulseByPulse(const std::vector<fakehost::Change>& changes, int64_t halfBit, int64_t rate) {
+    VkCBUS d;
+    d.beginItems();
+    d.addItem(0, kIdle);
+    d.line.reset();
+    d.line.halfBit = halfBit;
+    d.line.sampleRate = rate;
+    for (size_t i = 1; i < changes.size(); ++i) {
+        d.line.pulseLevel = int32_t(changes[i - 1].levels & 1);
+        const uint32_t verdict = d.line.feedPulse(changes[i - 1].position, changes[i].position);
+        switch (verdict) {
+        case kArbitrationSink:
+        case kArbitrationSource:
+            d.emitArbitration(verdict);
+            break;
+        case kCharacterDone:
+            d.transactionState = d.onCharacter(d.transactionState, d.line.word);
+            break;
+        case kWake:
+            d.emitWake();
+            break;
+        case kDiscovery:
+            d.emitDiscovery();
+            break;
+        case kError:
+            d.emitUnknown();
+            break;
+        default:
+            break;
+        }
+    }
+    d.endItems();
+    std::vector<Item> items;
+    for (int64_t i = 0; i < d.codes.count(); ++i)
+        items.push_back({d.positions.at(i), d.codes.at(i)});
+    return items;
+}
+
+TEST(CbusPulseWidths, WidthsAtTheEdgesOfEachHalfBitCountDecodeAsPulseByPulse) {
+    for (const int64_t hb : {40, 33, 7, 3}) {
+        SCOPED_TRACE(hb);
+        std::mt19937 rng{uint32_t(hb)};
+        // A pulse of k half bits: mostly k * hb, else a width at either edge
+        // of the widths counted as k, or just outside them.
+        auto widthOf = [&](int k) -> int64_t {
+            const int64_t first = ((2 * k - 1) * hb + 1) / 2, last = ((2 * k + 1) * hb + 1) / 2 - 1;
+            switch (rng() % 12) {
+            case 0:
+                return first;
+            case 1:
+                return last;
+            case 2:
+                return first - 1;
+            case 3:
+                return last + 1;
+            default:
+                return k * hb;
+            }
+        };
+        std::vector<fakehost::Change> changes{{0, 1}};
+        int64_t t = 200 * hb;
+        int level = 1, run = 0;
+        auto half = [&](int v) {
+            if (v != level) {
+                if (run)
+                    t += widthOf(run);
+                changes.push_back({t, uint64_t(v)});
+                level = v;
+                run = 0;
+            }
+            ++run;
+        };
+        for (int c = 0; c < 400; ++c) {
+            if (rng() % 8 == 0) {
+                // An arbitration low or a stray pulse.
+                half(1);
+                for (int i = 0, n = 2 + int(rng() % 9); i < n; ++i)
+                    half(0);
+                half(1);
+            }
+            half(1);
+            for (int v : {0, 0, 0, 1})
+                half(v);
+            const uint32_t bits = rng() & 0xFFF;
+            for (int b = 11; b >= 0; --b) {
+                const int l = level ^ 1;
+                half(l);
+                half((bits >> b) & 1 ? l ^ 1 : l);
+            }
+            for (int i = 0, n = rng() % 4 ? 1 : 4; i < n; ++i)
+                half(i == 0 && n == 1 ? level ^ 1 : level);
+        }
+        half(level ^ 1);
+        fakehost::Capture& cap = fakehost::capture();
+        cap.changes = changes;
+        cap.tail = t + 100 * hb;
+        VkCBUS decoder;
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = 100000000;
+        const int32_t n = decoder.analysis(&ctx);
+        ASSERT_EQ(hb, decoder.halfBit);
+        std::vector<Item> items;
+        for (int32_t i = 0; i < n; ++i)
+            items.push_back({ctx.resultPositions[i], ctx.resultCodes[i]});
+        const std::vector<Item> want = pulseByPulse(changes, hb, ctx.sampleRate);
+        ASSERT_GT(want.size(), 1000u);
+        EXPECT_EQ(want.size(), items.size());
+        for (size_t i = 0; i < want.size() && i < items.size(); ++i)
+            ASSERT_EQ(want[i], items[i]) << i;
+    }
 }
 
 // ---- the interpreter on word sequences ---------------------------------------
