@@ -199,46 +199,7 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, b
             m_lastCounted = positions[0];
             i = 1;
         }
-        int64_t before = m_lastCounted;
-        int64_t* const direct = m_distances.counts.data();
-        const uint8_t* const seen = m_distances.seen.data();
-        constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
-        // Four neighbours a step, each into its own lane, with one test for
-        // the four: a distance seen before, below the table's end.
-        static_assert(linecode::DistanceCount::kLanes == 4, "a lane a neighbour");
-        int64_t* const lane1 = direct + kDirect;
-        int64_t* const lane2 = direct + 2 * kDirect;
-        int64_t* const lane3 = direct + 3 * kDirect;
-        for (; i + 4 <= n; i += 4) {
-            const int64_t d0 = positions[i] - before, d1 = positions[i + 1] - positions[i];
-            const int64_t d2 = positions[i + 2] - positions[i + 1], d3 = positions[i + 3] - positions[i + 2];
-            if (__builtin_expect(uint64_t(d0 | d1 | d2 | d3) < uint64_t(kDirect) &&
-                                     (seen[d0] & seen[d1] & seen[d2] & seen[d3]),
-                                 1)) {
-                ++direct[d0];
-                ++lane1[d1];
-                ++lane2[d2];
-                ++lane3[d3];
-            } else {
-                const int64_t d[4] = {d0, d1, d2, d3};
-                for (int j = 0; j < 4; ++j) {
-                    if (uint64_t(d[j]) < uint64_t(kDirect) && seen[d[j]])
-                        ++direct[j * kDirect + d[j]];
-                    else
-                        m_distances.addRare(d[j], j);
-                }
-            }
-            before = positions[i + 3];
-        }
-        for (; i < n; ++i) {
-            const int64_t d = positions[i] - before;
-            before = positions[i];
-            if (__builtin_expect(uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
-                ++direct[(i & (linecode::DistanceCount::kLanes - 1)) * kDirect + d];
-            else
-                m_distances.addRare(d, i);
-        }
-        m_lastCounted = before;
+        m_lastCounted = m_distances.count(positions + i, n - i, m_lastCounted);
         m_counted += n;
     }
     if (inPlace) {
