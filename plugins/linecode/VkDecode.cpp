@@ -466,15 +466,16 @@ void VkDecode::manchesterBytes(int lineCode) {
         }
         if (T) {
             // Half-bit and whole-bit intervals inside a burst, the common
-            // case, with the decode's state and divider in registers.
-            const paDivider unit = m_unit;
-            const int64_t half = m_p >> 1;
+            // case, with the decode's state in registers: units(f, v) is 1
+            // or 2 where v - f + P/2 lies in [P, 3P), compares, no division.
+            const int64_t lead = (m_p >> 1) - P, span = 2 * P;
             for (; k < N; ++k) {
                 const int64_t v = T[k];
-                const int64_t w = unit.quotient(v - f + half);
-                if (uint64_t(w - 1) > 1)
+                const int64_t y = v - f + lead;
+                if (uint64_t(y) >= uint64_t(span))
                     break;
-                const int whole = w == 2;
+                const int whole = y >= P;
+                const int64_t w = 1 + whole;
                 acc = (whole | (n & 1)) ? acc * 2 + b : acc;
                 n += int(w);
                 b ^= uint32_t(whole);
