@@ -111,17 +111,37 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
         // and counted when it moved the level.
         int64_t* out = m_transitions.get() + m_transitionCount;
         int64_t k = 0;
-        for (int i = 0; i < n; ++i) {
-            const int now = (states[i][byte] >> shift) & 1;
-            out[k] = positions[i];
-            k += now != level;
-            level = now;
-        }
-        if (distances && k > 0) {
-            // Auto-Detect counts the distances while the batch is at hand;
-            // the first transition of all has none.
-            const int64_t first = m_transitionCount == 0 ? 1 : 0;
-            previous = distances->count(out + first, k - first, first ? out[0] : previous);
+        if (distances) {
+            // Auto-Detect counts the distances while the batch is at hand,
+            // through locals the stores cannot alias.
+            constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
+            constexpr int kLanes = linecode::DistanceCount::kLanes;
+            int64_t* const counts = distances->counts.data();
+            const uint8_t* const seen = distances->seen.data();
+            bool counting = m_transitionCount > 0;
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                const int64_t t = positions[i];
+                out[k] = t;
+                if (now != level) {
+                    const int64_t d = t - previous;
+                    if (__builtin_expect(counting && uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
+                        ++counts[(k & (kLanes - 1)) * kDirect + d];
+                    else if (counting)
+                        distances->addRare(d, k);
+                    counting = true;
+                    previous = t;
+                    ++k;
+                }
+                level = now;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                out[k] = positions[i];
+                k += now != level;
+                level = now;
+            }
         }
         m_transitionCount += k;
         if (!progress.update(positions[n - 1]))
