@@ -33,7 +33,7 @@ using namespace digitalled;
 namespace {
 
 // The cells collected since the last gap: a byte a cell, its level in bit 0
-// and below it the number of the run it came in, and the runs (each run's
+// and above it the number of the run it came in, and the runs (each run's
 // first cell and starting position). A run of up to 32 cells is written
 // with two stores, so that a change costs the same whatever its cells and
 // makes no branch on its level (the levels are the data); the bytes past the
