@@ -676,7 +676,8 @@ void VkDecode::decodeBiphaseMark() {
     inChunks(0, 2, [&](const int64_t* T, int64_t k0, int64_t n, uint32_t* c, int64_t* q) {
         int64_t w = 0;
         if (k0 == 0) {
-            // The first transition closes a valid interval: an Unknown item just after it.
+            // Where the first transition closes a valid interval (it gave no
+            // gap's Unknown), an Unknown item just after it.
             w = bmcStretches(T, 1, P, &st, c, q);
             if (!(w == 1 && c[0] == kUnknown)) {
                 const int64_t at = T[0] + 1 > st.last ? T[0] + 1 : st.last;
