@@ -4,6 +4,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
+#include <vector>
 
 #include <emmintrin.h>
 
@@ -31,11 +32,12 @@ using namespace digitalled;
 
 namespace {
 
-// The cells collected since the last gap: a byte a cell, and the runs they
-// came in (each run's first cell and starting position). A run of up to 32
-// cells is written with two stores of its level, so that a change costs the
-// same whatever its cells and makes no branch on its level (the levels are
-// the data); the bytes past the run are written over by the next.
+// The cells collected since the last gap: a byte a cell, its level in bit 0
+// and above it the number of the run it came in, and the runs (each run's
+// first cell and starting position). A run of up to 32 cells is written
+// with two stores, so that a change costs the same whatever its cells and
+// makes no branch on its level (the levels are the data); the bytes past the
+// run are written over by the next.
 struct Cells {
     alignas(16) uint8_t value[kMaxCells + 32];
     struct Run {
@@ -50,8 +52,8 @@ struct Cells {
     // alias any int of the object).
     void addTo(int& cells, int& runsNow, int level, int64_t from, int64_t n) {
         runs[runsNow] = {cells, from};
+        const __m128i v = _mm_set1_epi32((runsNow * 2 + level) * 0x01010101);
         runsNow += n > 0;
-        const __m128i v = _mm_set1_epi8(char(level));
         int64_t k = 0;
         do {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + k), v);
@@ -75,14 +77,12 @@ struct Cells {
         }
         return out;
     }
-    // Where the cells `cells` (ascending, below `count`) begin, into `at`:
-    // one pass over the runs.
+    // Where the cells `cells` begin, into `at`: below `count`, or the cell
+    // just past the last run where that run wrote it.
     template <size_t N> void positions(const int (&cells)[N], int64_t cell, int64_t (&at)[N]) const {
-        int r = 0;
         for (size_t j = 0; j < N; ++j) {
-            while (r + 1 < runCount && runs[r + 1].first <= cells[j])
-                ++r;
-            at[j] = runs[r].at + (cells[j] - runs[r].first) * cell;
+            const Run& r = runs[value[cells[j]] >> 1];
+            at[j] = r.at + (cells[j] - r.first) * cell;
         }
     }
 };
@@ -168,6 +168,12 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     // A run's length in cells, rounded: (2 x samples + cell) / (2 x cell).
     paDivider cells;
     cells.set(2 * cell);
+    // The cells of every run short of a gap, looked up: no division a change.
+    const int64_t shortRuns = (61 * cell + 1) / 2 <= 65536 ? (61 * cell + 1) / 2 : 0;
+    std::vector<uint8_t> cellsOf(size_t(shortRuns > 0 ? shortRuns : 1));
+    for (int64_t d = 0; d < shortRuns; ++d)
+        cellsOf[size_t(d)] = uint8_t(cells.quotient(2 * d + cell));
+    const uint8_t* const cellTable = cellsOf.data();
 
     uint8_t state[16];
     cursor.seek(start, state);
@@ -184,7 +190,10 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
             const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
-            const int64_t o = cells.quotient(2 * (p - previous) + cell);
+            const int64_t d = p - previous;
+            const int64_t o = __builtin_expect(uint64_t(d) < uint64_t(shortRuns), 1)
+                                  ? int64_t(cellTable[d])
+                                  : cells.quotient(2 * d + cell);
             if (__builtin_expect(o <= kGapCells && count + o <= kMaxCells, 1)) {
                 c.addTo(count, runCount, run, previous, o);
                 previous = p;

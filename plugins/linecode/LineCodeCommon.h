@@ -51,6 +51,9 @@ struct DistanceCount {
     // A short distance seen before goes into its lane's table (the callers'
     // loops do so through locals); this takes every other one.
     void addRare(int64_t d, int64_t lane) __attribute__((noinline));
+    // Counts the distances of t[0..n) from `before` on, each from the one
+    // before it; returns the last of them (`before` for none).
+    int64_t count(const int64_t* t, int64_t n, int64_t before);
     // (distance, count) in order of first appearance.
     std::vector<std::pair<int32_t, int64_t>> list() const;
     void clear();

@@ -199,19 +199,7 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, b
             m_lastCounted = positions[0];
             i = 1;
         }
-        int64_t before = m_lastCounted;
-        int64_t* const direct = m_distances.counts.data();
-        const uint8_t* const seen = m_distances.seen.data();
-        constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
-        for (; i < n; ++i) {
-            const int64_t d = positions[i] - before;
-            before = positions[i];
-            if (__builtin_expect(uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
-                ++direct[(i & (linecode::DistanceCount::kLanes - 1)) * kDirect + d];
-            else
-                m_distances.addRare(d, i);
-        }
-        m_lastCounted = before;
+        m_lastCounted = m_distances.count(positions + i, n - i, m_lastCounted);
         m_counted += n;
     }
     if (inPlace) {
@@ -478,15 +466,16 @@ void VkDecode::manchesterBytes(int lineCode) {
         }
         if (T) {
             // Half-bit and whole-bit intervals inside a burst, the common
-            // case, with the decode's state and divider in registers.
-            const paDivider unit = m_unit;
-            const int64_t half = m_p >> 1;
+            // case, with the decode's state in registers: units(f, v) is 1
+            // or 2 where v - f + P/2 lies in [P, 3P), compares, no division.
+            const int64_t lead = (m_p >> 1) - P, span = 2 * P;
             for (; k < N; ++k) {
                 const int64_t v = T[k];
-                const int64_t w = unit.quotient(v - f + half);
-                if (uint64_t(w - 1) > 1)
+                const int64_t y = v - f + lead;
+                if (uint64_t(y) >= uint64_t(span))
                     break;
-                const int whole = w == 2;
+                const int whole = y >= P;
+                const int64_t w = 1 + whole;
                 acc = (whole | (n & 1)) ? acc * 2 + b : acc;
                 n += int(w);
                 b ^= uint32_t(whole);
@@ -610,46 +599,99 @@ template <class Run> void VkDecode::inChunks(int64_t from, int64_t roomEach, Run
     }
 }
 
-void VkDecode::decodeBiphaseMark() {
-    // Half-bit units: a transition at every bit boundary, a 1 has one more
-    // in its middle. Bytes whatever the mode, no framing items.
-    const int64_t N = transitionCount();
-    const int64_t* const ram = m_ram ? m_ramTransitions.data() : nullptr;
-    const auto at = [&](int64_t k) { return ram ? ram[k] : m_transitions.at(k); };
-    // units(prev, p) is 1 or 2 where p - prev + P/2 lies in [P, 3P): compares, no division.
-    const int64_t P = m_p, half = P >> 1;
-    int64_t prev = m_start, start = 0;
-    int hc = 0;
-    uint32_t acc = 0;
-    for (int64_t k = 0; k < N; ++k) {
-        const int64_t p = at(k);
-        const int64_t y = p - prev + half - P;
-        if (__builtin_expect(uint64_t(y) >= uint64_t(2 * P), 0)) {
-            addAfterLast(prev, kUnknown);
+namespace {
+
+// The even bits of a byte, packed: bit i of the result is bit 2i of the index.
+struct EvenBits {
+    uint8_t v[256];
+    EvenBits() {
+        for (int i = 0; i < 256; ++i)
+            v[i] = uint8_t((i & 1) | ((i >> 1) & 2) | ((i >> 2) & 4) | ((i >> 3) & 8));
+    }
+};
+const EvenBits kEvenBits;
+
+// The Biphase Mark walk between its transitions: what one chunk leaves for the next.
+struct BmcState {
+    int64_t prev, start, last; // the last transition, the byte's start, the last item's position
+    int64_t hc;                // half bits of the byte
+    uint64_t slots;            // a bit a half bit, the newest in bit 0: set where a transition opens it
+};
+
+// Transitions T[0..n) into bytes and Unknown items from c and q (room for
+// one a transition); the count written. A bit is a 1 where a transition
+// opens its second half, so the intervals go in as half-bit slots and a
+// byte is read from the second halves once its sixteen slots are in.
+__attribute__((noinline)) int64_t bmcStretches(const int64_t* __restrict T, int64_t n, int64_t P, BmcState* st,
+                                               uint32_t* __restrict c, int64_t* __restrict q) {
+    const int64_t lead = (P >> 1) - P, span = 2 * P;
+    int64_t prev = st->prev, start = st->start, last = st->last, hc = st->hc;
+    uint64_t slots = st->slots;
+    uint32_t* const c0 = c;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t p = T[k];
+        // units(prev, p) is 1 or 2 where p - prev + P/2 lies in [P, 3P): compares, no division.
+        const int64_t y = p - prev + lead;
+        if (__builtin_expect(uint64_t(y) >= uint64_t(span), 0)) {
+            const int64_t at = prev > last ? prev : last;
+            *c++ = kUnknown;
+            *q++ = at;
+            last = at;
             hc = 0;
-            acc = 0;
             start = p;
             prev = p;
             continue;
         }
-        // A whole bit is a 0, or a 1 where the count is odd; a half bit
-        // completes a 1 where the count becomes even. The data choose, so
-        // masks from the sign bit, which the compiler keeps as arithmetic.
-        const uint32_t whole = uint32_t(uint64_t(y - P) >> 63) ^ 1u;
-        hc += 1 + int(whole);
-        const uint32_t odd = uint32_t(hc) & 1u;
-        const uint32_t shift = whole | (odd ^ 1u);
-        acc = (acc << shift) | ((odd | (whole ^ 1u)) & shift);
+        // A whole bit is two slots, the first opened by the transition.
+        const int64_t len = 1 + int64_t(y >= P);
+        slots = (slots << len) | uint64_t(len);
+        hc += len;
         if (hc >= 16) {
-            addAfterLast(start, acc & 0xFF);
+            // Slot 0 of the byte now in bit 15: the second halves are the even bits.
+            const uint32_t x = uint32_t(slots >> (hc - 16));
+            const int64_t at = start > last ? start : last;
+            *c++ = uint32_t(kEvenBits.v[(x >> 8) & 0xFF]) << 4 | kEvenBits.v[x & 0xFF];
+            *q++ = at;
+            last = at;
             hc -= 16;
-            acc = 0;
             start = hc > 0 ? (prev + p) / 2 : p; // a byte that ended mid-bit
         }
-        if (k == 0)
-            addAfterLast(p + 1, kUnknown); // the first transition closes a valid interval
         prev = p;
     }
+    st->prev = prev;
+    st->start = start;
+    st->last = last;
+    st->hc = hc;
+    st->slots = slots;
+    return c - c0;
+}
+
+} // namespace
+
+void VkDecode::decodeBiphaseMark() {
+    // Half-bit units: a transition at every bit boundary, a 1 has one more
+    // in its middle. Bytes whatever the mode, no framing items.
+    BmcState st = {m_start, 0, m_lastPosition, 0, 0};
+    const int64_t P = m_p;
+    inChunks(0, 2, [&](const int64_t* T, int64_t k0, int64_t n, uint32_t* c, int64_t* q) {
+        int64_t w = 0;
+        if (k0 == 0) {
+            // Where the first transition closes a valid interval (it gave no
+            // gap's Unknown), an Unknown item just after it.
+            w = bmcStretches(T, 1, P, &st, c, q);
+            if (!(w == 1 && c[0] == kUnknown)) {
+                const int64_t at = T[0] + 1 > st.last ? T[0] + 1 : st.last;
+                c[w] = kUnknown;
+                q[w] = at;
+                ++w;
+                st.last = at;
+            }
+            ++T;
+            --n;
+        }
+        return w + bmcStretches(T, n, P, &st, c + w, q + w);
+    });
+    m_lastPosition = st.last;
     addAfterLast(m_end - 1, kUnknown);
 }
 

@@ -104,6 +104,31 @@ TEST_F(DigitalLed, ReadsEachCollectionSizeAsItsFrame) {
     EXPECT_EQ(m_ctx.resultPositions[3], 55 * kCell) << "the frequency sync at cell 15";
 }
 
+// Each field's item lies at its first cell, found through the run the cell
+// came in: runs of one cell (the alternating data), long ones, and the high
+// cells that pad a collection to its frame; the idle item follows the frame.
+TEST_F(DigitalLed, PlacesEveryFieldAtItsFirstCell) {
+    struct Case {
+        int cells;
+        std::vector<int> fieldCells; // then the idle item at the frame's end
+        int length;
+    } const cases[] = {
+        {50, {0, 15, 20, 35, 50}, 56},
+        {55, {0, 15, 20, 35, 50, 56}, 61},
+        {70, {0, 15, 20, 25, 40, 70}, 76},
+        {80, {0, 15, 20, 25, 40, 70, 80}, 86},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        prepare(collection(c.cells));
+        const int32_t n = m_dec.analysis(&m_ctx);
+        ASSERT_EQ(n, int32_t(c.fieldCells.size()) + 3);
+        for (size_t i = 0; i < c.fieldCells.size(); ++i)
+            EXPECT_EQ(m_ctx.resultPositions[i + 2], (40 + c.fieldCells[i]) * kCell) << "field " << i;
+        EXPECT_EQ(m_ctx.resultPositions[c.fieldCells.size() + 2], (40 + c.length) * kCell) << "idle";
+    }
+}
+
 TEST_F(DigitalLed, RoundsRunsToCellsAndEndsCollectionsAfterThirtyCells) {
     const std::vector<int> c = frameCells(76, 0x0A, 0x4321, 0x12345678, 0);
     auto line = [&](int64_t jitter) {

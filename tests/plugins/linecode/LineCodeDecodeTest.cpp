@@ -458,6 +458,54 @@ TEST(LineCodeUnit, GapsBeyond32BitsCountAsNoDistance) {
     EXPECT_EQ(d.unitInterval(), 12);
 }
 
+// Every byte value in Biphase Mark, one after another: each decodes to
+// itself at its first bit.
+TEST(LineCodeBiphaseMark, EveryByteValueDecodesToItself) {
+    Line line(P);
+    line.hold(0, 10);
+    std::vector<uint8_t> bytes(256);
+    for (int i = 0; i < 256; ++i)
+        bytes[size_t(i)] = uint8_t(i);
+    biphaseMark(line, bytes);
+    line.install();
+    int32_t abortWord = 0;
+    DecodeDataSetting ctx;
+    initContext(ctx, kBiphaseMark, &abortWord);
+    VkDecode d;
+    std::vector<Item> expected = {{0, U}};
+    for (int i = 0; i < 256; ++i)
+        expected.push_back({100 + 16 * P * i, uint32_t(i)});
+    expected.push_back({lastIndex(line) - 1, U});
+    EXPECT_EQ(decode(d, ctx), expected);
+}
+
+// Auto-Detect with two distances counted equally often: the one seen first
+// is the unit's, wherever it first comes among the neighbours counted
+// together, and whatever rarer distance comes before both.
+TEST(LineCodeUnit, EqualCountsGoToTheDistanceSeenFirst) {
+    for (int before = 0; before < 8; ++before) {
+        SCOPED_TRACE(before);
+        Line line(1);
+        line.hold(0, 100);
+        int64_t at = 100;
+        line.edgeAt(at);
+        std::vector<int64_t> distances(size_t(before), 40);
+        distances.push_back(15);
+        for (int i = 0; i < 7; ++i)
+            distances.insert(distances.end(), {10, 15});
+        distances.push_back(10);
+        for (const int64_t d : distances)
+            line.edgeAt(at += d);
+        line.install();
+        int32_t abortWord = 0;
+        DecodeDataSetting ctx;
+        initContext(ctx, kNrziOne, &abortWord);
+        VkDecode d;
+        decode(d, ctx);
+        EXPECT_EQ(d.unitInterval(), 15); // 10 first would give 10
+    }
+}
+
 // Lines of random intervals, from glitches to gaps, in every newer code and
 // mode with the unit estimated or from a rate down to a sample: items stay
 // in order and the decode returns what it published.
