@@ -220,9 +220,9 @@ namespace {
 // own sums put them.
 struct FastGrid {
     std::vector<uint32_t> mask;
-    int64_t length = 0;       // distances tabled
-    int64_t breakFrom = 0;    // a first change this far out: a break
-    int64_t parityFrom = 0;   // parity passed from here, for an edge at 0
+    int64_t length = 0;     // distances tabled
+    int64_t breakFrom = 0;  // a first change this far out: a break
+    int64_t parityFrom = 0; // parity passed from here, for an edge at 0
     uint32_t dataMask = 0, full = 0;
     bool usable = false;
     // Below this start edge the walk's sums of the edge and an offset are
@@ -288,18 +288,19 @@ struct FastGrid {
 
 // A frame's changes between its start sample and its stop sample: the bits
 // each passes take the level before it, gathered as masks (every change
-// flips the line). Out of line, so that the loop keeps its state in
-// registers. Returns where it stopped: the end of the batch, or a change
-// outside the window (before the start sample or from the stop sample on).
+// flips the line), the state copied into locals for the loop. Returns
+// where it stopped: the end of the batch, or a change outside the window
+// (before the start sample or from the stop sample on).
 struct FrameBits {
     int level;
     int64_t last;
     uint32_t data, passed;
 };
 
-inline __attribute__((always_inline)) int gatherBits(const int64_t* batch, const uint8_t (*states)[16], int byte, int bit,
-                                         int k, int cut, int64_t from, int64_t first, uint64_t window,
-                                         const uint32_t* mask, int active, FrameBits& f) {
+inline __attribute__((always_inline)) int gatherBits(const int64_t* batch, const uint8_t (*states)[16],
+                                                     int byte, int bit, int k, int cut, int64_t from,
+                                                     int64_t first, uint64_t window, const uint32_t* mask,
+                                                     int active, FrameBits& f) {
     int lv = f.level;
     int64_t lp = f.last;
     uint32_t dt = f.data, ps = f.passed;
@@ -369,8 +370,9 @@ struct FastWalk {
         onGrid = pos < g.exactBelow;
         // Whole samples apart, so the difference is exact.
         const int64_t gap = pos - w.lastEnd;
-        frameMarks = gap > messageGap ? uint32_t(kMessageStart)
-                                      : gap > responseGap ? uint32_t(kResponse) : w.marks & kResponse;
+        frameMarks = gap > messageGap    ? uint32_t(kMessageStart)
+                     : gap > responseGap ? uint32_t(kResponse)
+                                         : w.marks & kResponse;
         mode = kInFrame;
         if (onGrid) {
             startAt = pos + g.startAt;
@@ -414,7 +416,8 @@ struct FastWalk {
         code[n++] = startCode;
         if (!(stopError && bits == 0)) {
             at_[n] = onGrid ? s + g.dataAt : at(edge + w.T);
-            code[n++] = kData | bits << 4 | uint32_t(w.dataBits - 4) << 20 | parityError << 1 | stopError | marks;
+            code[n++] =
+                kData | bits << 4 | uint32_t(w.dataBits - 4) << 20 | parityError << 1 | stopError | marks;
             if (w.parity) {
                 at_[n] = onGrid ? s + g.parityAt : at(edge + (w.dataBits + 1) * w.T);
                 code[n++] = kParity | parityError << 1 | marks;
@@ -537,8 +540,8 @@ struct FastWalk {
                     const int v = int(data >> 31);
                     w.ones += v;
                     const int p = w.parity, ones = w.ones;
-                    w.parityError = (p == 1 && ones % 2 == 0) || (p == 2 && ones % 2 == 1) || (p == 3 && v == 0) ||
-                                    (p == 4 && v == 1);
+                    w.parityError = (p == 1 && ones % 2 == 0) || (p == 2 && ones % 2 == 1) ||
+                                    (p == 3 && v == 0) || (p == 4 && v == 1);
                 }
             }
             return;
