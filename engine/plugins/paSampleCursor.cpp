@@ -15,17 +15,6 @@ paSampleCursor::paSampleCursor() {
     memset(m_allOnes, 0xFF, sizeof m_allOnes);
 }
 
-// pwmEdgeTo's batch and the walk's state before it was read.
-struct paSampleCursor::PwmAhead {
-    static constexpr int kBatch = 256;
-    int64_t positions[kBatch];
-    uint8_t states[kBatch][16];
-    int count = 0, taken = 0;
-    int64_t current = 0, mark = 0, pendingAt = -1, pendingNext = -1;
-    uint8_t stored[16];
-    bool mixedWalk = false;
-};
-
 paSampleCursor::~paSampleCursor() = default;
 
 void paSampleCursor::settle() {
@@ -185,14 +174,6 @@ bool paSampleCursor::pwmEdgeTo(int level, int64_t* at) {
     return false;
 }
 
-bool paSampleCursor::pwmInWindow(int64_t period) const {
-    return period * 10 >= pwmBitTime * 6 && period * 10 <= pwmBitTime * 14;
-}
-
-int paSampleCursor::pwmSymbol(int64_t high, int64_t period) const {
-    return (high * 100 < int64_t(pwmDuty) * period ? 2 : 3) ^ (pwmInvert & 1);
-}
-
 int paSampleCursor::readFirstPwmBit(int64_t from, int64_t* bitStart) {
     m_pwmNext = -1;
     uint8_t st[16];
@@ -215,30 +196,13 @@ int paSampleCursor::readFirstPwmBit(int64_t from, int64_t* bitStart) {
     }
 }
 
-int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
+// readNextPwmBit past its common bit.
+int paSampleCursor::readNextPwmBitStep(int64_t* bitStart) {
     if (m_pwmNext < 0 || pwmBitTime <= 0)
         return 0;
     const int start = pwmStartLevel ? 1 : 0;
     const int inv = pwmInvert & 1;
     int64_t s = m_pwmNext;
-    if (m_aheadActive) {
-        // The common bit straight from the batch: its two edges are the next
-        // two changes and its period lies in the window, as the steps below
-        // would find it.
-        PwmAhead& a = *m_ahead;
-        const int k = a.taken, c = pwmChannel & 127, byte = c >> 3, shift = c & 7;
-        if (k + 2 <= a.count && ((a.states[k][byte] >> shift) & 1) != start &&
-            ((a.states[k + 1][byte] >> shift) & 1) == start) {
-            const int64_t e1 = a.positions[k], e2 = a.positions[k + 1];
-            if (pwmInWindow(e2 - s)) {
-                a.taken = k + 2;
-                if (bitStart)
-                    *bitStart = s;
-                m_pwmNext = e2;
-                return pwmSymbol(e1 - s, e2 - s);
-            }
-        }
-    }
     bool broken = false; // a first phase of a whole bit or more was passed
     for (;;) {
         int64_t e1, e2 = -1;

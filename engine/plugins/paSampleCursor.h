@@ -73,8 +73,29 @@ public:
     uint32_t setupPwm(int channel, int dutyPercent, uint8_t startLevel, uint8_t polarity);
     // The first bit at or after `from` whose period lies in the window.
     int readFirstPwmBit(int64_t from, int64_t* bitStart);
-    // The bit that begins where the last one read ended.
-    int readNextPwmBit(int64_t* bitStart);
+    // The bit that begins where the last one read ended. The common bit, its
+    // two edges the next two changes of the batch read ahead and its period
+    // in the window, inline; the rest out of line.
+    int readNextPwmBit(int64_t* bitStart) {
+        if (m_aheadActive && m_pwmNext >= 0 && pwmBitTime > 0) {
+            PwmAhead& a = *m_ahead;
+            const int k = a.taken, c = pwmChannel & 127, byte = c >> 3, shift = c & 7;
+            const int start = pwmStartLevel ? 1 : 0;
+            const int64_t s = m_pwmNext;
+            if (k + 2 <= a.count && ((a.states[k][byte] >> shift) & 1) != start &&
+                ((a.states[k + 1][byte] >> shift) & 1) == start) {
+                const int64_t e1 = a.positions[k], e2 = a.positions[k + 1];
+                if (pwmInWindow(e2 - s)) {
+                    a.taken = k + 2;
+                    if (bitStart)
+                        *bitStart = s;
+                    m_pwmNext = e2;
+                    return pwmSymbol(e1 - s, e2 - s);
+                }
+            }
+        }
+        return readNextPwmBitStep(bitStart);
+    }
 
     // Debounced bit tracker on `bitChannel`: states 4 (nothing yet), 1 (first
     // active bit), 3 (an active bit), 2 (back to idle), 0 (idle held).
@@ -166,7 +187,16 @@ private:
     // where the last change it took leaves it once anything else looks at
     // or moves the walk (settle), as if the changes had been read one by one.
     bool pwmEdgeTo(int level, int64_t* at);
-    struct PwmAhead;
+    // pwmEdgeTo's batch and the walk's state before it was read.
+    struct PwmAhead {
+        static constexpr int kBatch = 256;
+        int64_t positions[kBatch];
+        uint8_t states[kBatch][16];
+        int count = 0, taken = 0;
+        int64_t current = 0, mark = 0, pendingAt = -1, pendingNext = -1;
+        uint8_t stored[16];
+        bool mixedWalk = false;
+    };
     std::unique_ptr<PwmAhead> m_ahead;
     bool m_aheadActive = false; // the walk stands at the end of m_ahead's batch
     void settle();
@@ -176,8 +206,13 @@ private:
             const_cast<paSampleCursor*>(this)->settle();
         return *this;
     }
-    int pwmSymbol(int64_t high, int64_t period) const;
-    bool pwmInWindow(int64_t period) const;
+    int pwmSymbol(int64_t high, int64_t period) const {
+        return (high * 100 < int64_t(pwmDuty) * period ? 2 : 3) ^ (pwmInvert & 1);
+    }
+    bool pwmInWindow(int64_t period) const {
+        return period * 10 >= pwmBitTime * 6 && period * 10 <= pwmBitTime * 14;
+    }
+    int readNextPwmBitStep(int64_t* bitStart);
     void resetExtensions();
     int64_t m_pwmNext = -1; // the edge that begins the next bit
     uint8_t m_idleLevel = 0;

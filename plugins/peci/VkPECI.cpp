@@ -41,7 +41,10 @@ struct VkPECI::Message {
     paSampleCursor* cursor;
     bool detectSync;
     bool compareSync;
-    uint8_t bits[kBitCells];
+    // The remainder of the bits kept so far (fcsRemainder, carried along),
+    // of at most kBitCells bits; a word, not a byte, whose stores the
+    // compiler would take to alias the cursor's state.
+    uint32_t crc = 0;
     int bitCount = 0;
     uint8_t written[kMaxBytes];
     uint8_t read[kMaxBytes];
@@ -53,9 +56,15 @@ struct VkPECI::Message {
             lastStart = *start;
         return s;
     }
+    void restart() {
+        bitCount = 0;
+        crc = 0;
+    }
     void keep(int bit) {
-        if (bitCount < kBitCells)
-            bits[bitCount++] = uint8_t(bit);
+        if (bitCount < kBitCells) {
+            ++bitCount;
+            crc = ((crc << 1 | uint32_t(bit & 1)) ^ (crc >> 7) * 0x07) & 0xFF;
+        }
     }
     enum Field { Complete, Flagged, End };
     // Eight bits into *value, stopping at a flagged symbol (not kept; its
@@ -188,7 +197,7 @@ void VkPECI::decode(DecodeDataSetting* context) {
 }
 
 bool VkPECI::message(Message& m, int s, int64_t p0) {
-    m.bitCount = 0;
+    m.restart();
     int64_t p = 0;
     // Timing negotiation: two 0 bits.
     if (m.detectSync) {
@@ -301,7 +310,7 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
             return false;
         if (interrupted)
             return true;
-        const bool good = fcsRemainder(m.bits, m.bitCount) == 0;
+        const bool good = m.crc == 0;
         put(fcsPos, kPingFcs | uint32_t(good) << 8 | fcs);
         put(messageEnd >= 0 ? messageEnd : m.lastStart, kIdle);
         return true;
@@ -371,7 +380,7 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
         m.keep(bit);
         fcs = fcs << 1 | uint32_t(bit);
     }
-    put(fcsPos, kWriteFcs | uint32_t(fcsRemainder(m.bits, m.bitCount) == 0) << 8 | fcs);
+    put(fcsPos, kWriteFcs | uint32_t(m.crc == 0) << 8 | fcs);
     if (flagged(lastFcs)) {
         // The client did not answer.
         put(int64_t(double(m.lastStart) + samplesPerBit), kIdle);
@@ -379,7 +388,7 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
     }
 
     // The client's read data and FCS.
-    m.bitCount = 0;
+    m.restart();
     for (uint32_t y = 0; y < readLength; ++y) {
         uint32_t b = 0;
         int64_t pos = 0, flagAt = 0;
@@ -400,7 +409,7 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
         put(fcsPos, kIdle);
         return true;
     }
-    put(fcsPos, kReadFcs | uint32_t(fcsRemainder(m.bits, m.bitCount) == 0) << 8 | fcs);
+    put(fcsPos, kReadFcs | uint32_t(m.crc == 0) << 8 | fcs);
     put(messageEnd >= 0 ? messageEnd : m.lastStart, kIdle);
     return true;
 }

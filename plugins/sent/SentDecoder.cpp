@@ -38,6 +38,13 @@ inline bool within(double t, double low, double high) {
     return t >= low - kSlack && t <= high + kSlack;
 }
 
+// std::lround of a positive period, without the library call: the fraction
+// is exact, so a tie goes up as there.
+inline long roundTicks(double t) {
+    const long r = long(t);
+    return r + (t - double(r) >= 0.5 ? 1 : 0);
+}
+
 inline int nibbleValue(int ticks, int offset) {
     const int v = ticks - offset;
     return v < 0 ? 0 : v > 15 ? 15 : v;
@@ -147,13 +154,39 @@ void SentDecoder::scan() {
     line.itemStart = m_rangeStart;
     line.tick = m_nominalTick;
     const int level0 = ((m_state[byte] >> shift) & 1) ^ invert;
+    // The window of a nibble period as onFall checks it.
+    const double nibbleLow = 12 * (1 - m_tolerance) - kSlack, nibbleHigh = 27 * (1 + m_tolerance) + kSlack;
     // Only falling edges of the line end a period: the rest is a level kept.
-    walkChanges([this, byte, shift, invert, level = level0, &line](int64_t p, const uint8_t* state) mutable {
+    // A status or data nibble in its window, the common period, is taken here.
+    walkChanges([this, byte, shift, invert, level = level0, &line, nibbleLow,
+                 nibbleHigh](int64_t p, const uint8_t* state) mutable {
         const int now = ((state[byte] >> shift) & 1) ^ invert;
         if (now != level) {
-            if (level)
-                onFall(line, p);
             level = now;
+            if (now)
+                return;
+            if (line.state == 2 || line.state == 1) {
+                const double t = double(p - line.itemStart) / line.tick;
+                if (t >= nibbleLow && t <= nibbleHigh) {
+                    const int ticks = int(roundTicks(t));
+                    if (line.state == 2) {
+                        nibble(kData + uint32_t(ticks), line.itemStart);
+                        line.nibbleTicks[line.nibbleCount++] = uint8_t(ticks);
+                        if (line.nibbleCount >= m_nibbles)
+                            line.state = m_version2010 ? 3 : 0;
+                    } else {
+                        nibble(kStatus + uint32_t(ticks), line.itemStart);
+                        line.statusTicks = ticks;
+                        line.nibbleCount = 0;
+                        line.state = 2;
+                        if (m_serialFrames)
+                            statusBits(line, uint32_t(nibbleValue(ticks, 12)), p);
+                    }
+                    line.itemStart = p;
+                    return;
+                }
+            }
+            onFall(line, p);
         }
     });
     append(kIdle, line.itemStart);
@@ -198,7 +231,7 @@ void SentDecoder::onFall(Line& s, int64_t p) {
     case 4: {
         const double t = double(samples) / s.tick;
         if (within(t, 12 * (1 - m_tolerance), 768 * (1 + m_tolerance)))
-            nibble(kPauseItem + uint32_t(std::lround(t)), s.itemStart);
+            nibble(kPauseItem + uint32_t(roundTicks(t)), s.itemStart);
         else
             nibble(kPauseError, s.itemStart);
         s.state = 0;
@@ -216,7 +249,7 @@ void SentDecoder::onFall(Line& s, int64_t p) {
         s.itemStart = p;
         return;
     }
-    const int ticks = int(std::lround(t));
+    const int ticks = int(roundTicks(t));
     if (s.state == 1) {
         nibble(kStatus + uint32_t(ticks), s.itemStart);
         s.statusTicks = ticks;

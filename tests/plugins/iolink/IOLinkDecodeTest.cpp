@@ -1,7 +1,8 @@
 // The IO-Link decoder over C/Q traffic built character by character: the
 // character pass as one table (the first character's mark, response and
 // message gaps around both limits, a break start, a parity error inside a
-// message, stop errors, a stop bit cut at the range end, no rate, no edges),
+// message, stop errors, a pulse inside a start bit, a stop bit cut at the
+// range end and the range end inside a character, no rate, no edges),
 // the detection, and the report pass: M-sequences with each type's data
 // split and both checksums, ISDUs (both index forms, extended length, Busy,
 // No Service, a bad CHKPDU) and events of both status-code types.
@@ -142,6 +143,11 @@ TEST_F(IOLinkDecode, CharacterPass) {
          join({frame(0x81, M, false, true)})},
         {"a break start and no data item", [](Line& l) { l.low(15).gap(5).ch(0x42); },
          join({{kBreakStart | M}, {kIdleShort | M}, frame(0x42, 0)})},
+        // The pulse's end, before the start sample, passes unseen: the next
+        // edge, past the stop sample, reads a break of idle bits.
+        {"a pulse inside the first half of the start bit", [](Line& l) { l.low(0.3).gap(20).ch(0x42); },
+         join({{kBreakStart | M, dataCode(0xFF, M, true), kParity | 2u | M, kStop | M, kIdleShort | M},
+               frame(0x42, 0)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +182,38 @@ TEST_F(IOLinkDecode, ItemPositionsAndTheRangeEnd) {
     ASSERT_EQ(got.size(), 7u);
     EXPECT_EQ(got[2], dataCode(0x5A, kMessageStart));
     EXPECT_EQ(got[4], kStop | kMessageStart);
+}
+
+// The range end inside a character: before the start sample no start item
+// and no mark yet; past it the start item, and the open character closes at
+// its start edge with the mark.
+TEST_F(IOLinkDecode, TheRangeEndInsideACharacter) {
+    const int64_t s = int64_t(kFirst);
+    const uint32_t M = kMessageStart;
+    const struct {
+        double bits;
+        std::vector<uint32_t> expect;
+    } cases[] = {
+        {0.3, {kIdleLong, kIdleLong, kIdleLong}},
+        {5, {kIdleLong, kStart | M, kIdleLong | M, kIdleLong | M}},
+        {9.7, {kIdleLong, kStart | M, kIdleLong | M, kIdleLong | M}}, // the parity bit sampled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        Line line(kBit);
+        line.t = kFirst;
+        line.ch(0x5A).ch(0x03);
+        const int64_t end = s + int64_t(c.bits * kBit);
+        line.installUntil(end);
+        fakehost::initContext(&m_ctx, &m_abort);
+        settings();
+        decode(k8E1);
+        EXPECT_EQ(codes(), c.expect);
+        const auto at = positions();
+        ASSERT_EQ(at.size(), c.expect.size());
+        EXPECT_EQ(at[at.size() - 2], s);
+        EXPECT_EQ(at.back(), end);
+    }
 }
 
 TEST_F(IOLinkDecode, NoRateOrNoEdgesGiveOnlyTheClosingIdles) {

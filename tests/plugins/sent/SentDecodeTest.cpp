@@ -1,7 +1,7 @@
 // The SENT decoder over lines built period by period: one table of captures
-// (sync at and past the tolerance, nibbles at and below the window, wrong
-// and legacy CRCs, both versions, pause pulses, idle low, short and both
-// enhanced serial messages, a message begun before the capture, a frame
+// (sync at and past the tolerance, nibbles at and below the window, half
+// ticks, wrong and legacy CRCs, both versions, pause pulses, idle low, short
+// and both enhanced serial messages, a message begun before the capture, a frame
 // error inside one), the CRCs against the bitwise reference, item positions,
 // the fallbacks of stored settings, the texts and the report rows.
 #include "engine/plugins/DecodeParams.h"
@@ -180,6 +180,23 @@ TEST_F(SentDecode, CapturesGiveTheirItems) {
          Codes{kSync + 16800, kStatus + 12, kData + 13, kData + 14, kData + 15, kData + 16, kData + 17,
                kData + 18, kSyncError, kSync + 16800, kStatus + 12, kData + 13, kData + 14, kData + 15,
                kData + 16, kData + 17, kData + 18, kSyncError}},
+        {"half ticks round up, as std::lround does",
+         [](Line& l) {
+             l.period(56)
+                 .period(13.5)
+                 .period(12.5)
+                 .nibble(2)
+                 .nibble(3)
+                 .nibble(4)
+                 .nibble(5)
+                 .nibble(6)
+                 .nibble(kCrcRec)
+                 .period(100.5)
+                 .end();
+         },
+         [](vqplugin::DecodeParams* b) { setField(b, kPause, 1); },
+         Codes{kSync + 16800, kStatus + 14, kData + 13, kData + 14, kData + 15, kData + 16, kData + 17,
+               kData + 18, kCrc + (kCrcRec << 4), kPauseItem + 101}},
         {"pause pulse and a pause too short",
          [](Line& l) { l.frame(0, kValues, kCrcRec).period(100).frame(0, kValues, kCrcRec).period(8).end(); },
          [](vqplugin::DecodeParams* b) { setField(b, kPause, 1); },
