@@ -12,7 +12,9 @@
 #endif
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
 #include <type_traits>
+#include <unistd.h>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "sample values are stored as little-endian words");
 
@@ -49,12 +51,34 @@ inline void fence() {
 }
 constexpr int kBatch = 4096;
 
+// Maps in the pages of [p, p + bytes) for writing before the walk streams
+// into them. A streaming store that faults a fresh page in costs many times
+// an ordinary fault, and fresh chunks are mostly what a first capture gets.
+void prefault(void* p, size_t bytes) {
+    if (bytes == 0)
+        return;
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+    const uintptr_t b = (reinterpret_cast<uintptr_t>(p) + bytes + page - 1) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    // Older systems: one ordinary write per page, of the byte already there.
+    for (uintptr_t x = reinterpret_cast<uintptr_t>(p); x < b; x = (x & ~(page - 1)) + page) {
+        volatile uchar* c = reinterpret_cast<volatile uchar*>(x);
+        *c = *c;
+    }
+}
+
 // Where stored changes go: straight into the chunks of RAM lists, else
 // through a small batch appended to the lists in one call.
 class Sink {
 public:
-    explicit Sink(cSampleStore* store)
-        : m_store(store), m_ramTimes(dynamic_cast<vQListRAM<unsigned long long>*>(store->timestamps)),
+    // limit: the most samples the walk can store.
+    Sink(cSampleStore* store, quint64 limit)
+        : m_store(store), m_left(limit),
+          m_ramTimes(dynamic_cast<vQListRAM<unsigned long long>*>(store->timestamps)),
           m_ramValues(dynamic_cast<vQListRAM<unsigned char>*>(store->values)) {
         if (!m_ramTimes || !m_ramValues)
             m_ramTimes = nullptr, m_ramValues = nullptr;
@@ -86,6 +110,10 @@ public:
             m_vbase = reinterpret_cast<quint16*>(m_ramValues->appendSpace(&nv));
             nt = qMin(nt, nv / 2);
             r.end = m_base + nt;
+            const quint64 use = qMin(nt, m_left);
+            m_left -= use;
+            prefault(m_base, use * sizeof(quint64));
+            prefault(m_vbase, use * sizeof(quint16));
         } else {
             m_base = m_times;
             m_vbase = m_values;
@@ -119,6 +147,7 @@ private:
     }
 
     cSampleStore* m_store;
+    quint64 m_left; // samples not yet given room
     vQListRAM<unsigned long long>* m_ramTimes;
     vQListRAM<unsigned char>* m_ramValues;
     quint64* m_base = nullptr;
@@ -154,7 +183,7 @@ struct AnyFormat {
 // Time runs in sample periods and becomes picoseconds only where a sample is
 // stored: the multiply stays off the chain that every record adds to.
 struct Walk {
-    explicit Walk(cSampleStore* store) : sink(store) { refill(nullptr); }
+    Walk(cSampleStore* store, quint64 limit) : sink(store, limit) { refill(nullptr); }
 
     void refill(quint64* at) {
         const Sink::Room r = sink.next(at);
@@ -377,17 +406,19 @@ LaConvertResult convertRawCapture(const LaRecordFormat& format, const uchar* raw
     if (!raw)
         rawSize = 0;
 
-    auto walk = std::make_unique<Walk>(store);
-    walk->period = sampleRate > 0 ? quint64(1000000000000LL / sampleRate) : 0;
-    walk->stopOnFull = stopOnFull;
-    walk->errors = &result.errors;
-
     start = qMin(start, rawSize);
     end = qMin(end, rawSize);
     const bool wrapped = start > end;
     if (start == 0 && end == 0)
         end = rawSize;
     const quint64 rb = quint64(format.recordBits / 8);
+    // Every record stores at most one sample, and the closing one follows.
+    const quint64 records = rb == 2 || rb == 4 ? (wrapped ? rawSize - start + end : end - start) / rb + 2 : 1;
+
+    auto walk = std::make_unique<Walk>(store, records);
+    walk->period = sampleRate > 0 ? quint64(1000000000000LL / sampleRate) : 0;
+    walk->stopOnFull = stopOnFull;
+    walk->errors = &result.errors;
 
     // One range of the ring; the record at the trigger offset is walked on
     // its own so the loop carries no per-record test for it.
