@@ -277,6 +277,45 @@ struct Walk {
             return true;
         };
         for (;;) {
+#if defined(__SSE2__) && defined(__x86_64__)
+            // A quiet stretch: value records that repeat the previous value
+            // store nothing and only add their counts, eight at a time. The
+            // counts add up in 32-bit lanes, emptied before they can carry.
+            if constexpr (std::is_same<Fmt, Format32>::value) {
+                if (prev >= 0) {
+                    const __m128i keep = _mm_set1_epi32(int(0xC000FFFFu));
+                    const __m128i same = _mm_set1_epi32(int(0x80000000u | quint32(prev)));
+                    const __m128i count = _mm_set1_epi32(0xFFF);
+                    bool quiet = true;
+                    while (quiet && stop - p >= 64) {
+                        const uchar* const lim = p + qMin<qint64>((stop - p) & ~qint64(63), qint64(64) << 15);
+                        __m128i acc = _mm_setzero_si128();
+                        for (; p != lim; p += 64) {
+                            const __m128i* x = reinterpret_cast<const __m128i*>(p);
+                            const __m128i x0 = _mm_loadu_si128(x), x1 = _mm_loadu_si128(x + 1);
+                            const __m128i x2 = _mm_loadu_si128(x + 2), x3 = _mm_loadu_si128(x + 3);
+                            // A differing record leaves a lane of the XOR with bits in the kept field.
+                            const __m128i d = _mm_and_si128(
+                                _mm_or_si128(_mm_or_si128(_mm_xor_si128(x0, same), _mm_xor_si128(x1, same)),
+                                             _mm_or_si128(_mm_xor_si128(x2, same), _mm_xor_si128(x3, same))),
+                                keep);
+                            if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF) {
+                                quiet = false;
+                                break;
+                            }
+                            const __m128i c01 = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(x0, 16), count),
+                                                              _mm_and_si128(_mm_srli_epi32(x1, 16), count));
+                            const __m128i c23 = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(x2, 16), count),
+                                                              _mm_and_si128(_mm_srli_epi32(x3, 16), count));
+                            acc = _mm_add_epi32(acc, _mm_add_epi32(c01, c23));
+                        }
+                        alignas(16) quint32 lanes[4];
+                        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+                        s += quint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+                    }
+                }
+            }
+#endif
             // A busy stretch: four value records in a row, each a change one
             // or more periods after the one before, are all stored. One test
             // per four records instead of three per record.
