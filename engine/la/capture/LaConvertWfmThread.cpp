@@ -152,7 +152,7 @@ private:
     vQListRAM<unsigned char>* m_ramValues;
     quint64* m_base = nullptr;
     quint16* m_vbase = nullptr;
-    quint64 m_times[kBatch];
+    alignas(16) quint64 m_times[kBatch];
     quint16 m_values[kBatch];
 };
 
@@ -320,6 +320,69 @@ struct Walk {
             // or more periods after the one before, are all stored. One test
             // per four records instead of three per record.
             if (sizeof(Rec) == 4 && per != 0 && stored != kNone) {
+#if defined(__SSE2__) && defined(__x86_64__)
+                // The whole block in vector lanes: times are the entry time
+                // plus the running sum of the counts times the period (exact
+                // modulo 2^64, as the product of the sum is), and go out
+                // two at a time with aligned streaming stores.
+                if constexpr (std::is_same<Fmt, Format32>::value) {
+                    if (per <= 0xFFFFFFFFu && stop - p >= 16 && end - t >= 4) {
+                        if (reinterpret_cast<uintptr_t>(t) & 15) {
+                            quint32 r;
+                            std::memcpy(&r, p, 4);
+                            p += 4;
+                            if (!step(r))
+                                break;
+                        }
+                    }
+                    if (per <= 0xFFFFFFFFu && !(reinterpret_cast<uintptr_t>(t) & 15)) {
+                        const __m128i perv = _mm_set1_epi64x(qint64(per));
+                        const __m128i two = _mm_set1_epi32(2);
+                        const __m128i countField = _mm_set1_epi32(0x0FFF0000);
+                        const __m128i valueField = _mm_set1_epi32(0xFFFF);
+                        const __m128i flip = _mm_set1_epi16(-0x8000);
+                        __m128i tv = _mm_set1_epi64x(qint64(s * per));
+                        __m128i pv = _mm_cvtsi32_si128(int(quint32(prev)));
+                        const uchar* const from = p;
+                        while (stop - p >= 16 && end - t >= 4) {
+                            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                            const __m128i typeOk = _mm_cmpeq_epi32(_mm_srli_epi32(x, 30), two);
+                            const __m128i cf = _mm_and_si128(x, countField);
+                            const __m128i vals = _mm_and_si128(x, valueField);
+                            const __m128i bad = _mm_or_si128(
+                                _mm_cmpeq_epi32(cf, _mm_setzero_si128()),
+                                _mm_cmpeq_epi32(vals, _mm_or_si128(_mm_slli_si128(vals, 4), pv)));
+                            if (_mm_movemask_epi8(_mm_andnot_si128(bad, typeOk)) != 0xFFFF)
+                                break;
+                            __m128i sum = _mm_srli_epi32(cf, 16);
+                            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 4));
+                            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 8));
+                            const __m128i even = _mm_mul_epu32(sum, perv);
+                            const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), perv);
+                            const __m128i t01 = _mm_add_epi64(_mm_unpacklo_epi64(even, odd), tv);
+                            const __m128i t23 = _mm_add_epi64(_mm_unpackhi_epi64(even, odd), tv);
+                            _mm_stream_si128(reinterpret_cast<__m128i*>(t), t01);
+                            _mm_stream_si128(reinterpret_cast<__m128i*>(t + 2), t23);
+                            tv = _mm_shuffle_epi32(t23, _MM_SHUFFLE(3, 2, 3, 2));
+                            // Values to 16 bits: the signed pack saturates, so it
+                            // packs them shifted by 0x8000 and shifts them back.
+                            const __m128i packed = _mm_xor_si128(
+                                _mm_packs_epi32(_mm_sub_epi32(vals, _mm_set1_epi32(0x8000)), vals), flip);
+                            _mm_storel_epi64(reinterpret_cast<__m128i*>(w), packed);
+                            s += quint32(_mm_cvtsi128_si32(_mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3))));
+                            pv = _mm_srli_si128(vals, 12);
+                            t += 4;
+                            w += 4;
+                            p += 16;
+                        }
+                        if (p != from) {
+                            prev = _mm_cvtsi128_si32(pv);
+                            lastValue = quint32(prev);
+                            stored = s;
+                        }
+                    }
+                }
+#endif
                 while (stop - p >= 16 && end - t >= 4) {
                     quint32 r0, r1, r2, r3;
 #if defined(__SSE2__) && defined(__x86_64__)
