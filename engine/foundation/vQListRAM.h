@@ -143,6 +143,18 @@ public:
         return m_chunks[k] + pos;
     }
     void commitAppend(quint64 k) { m_count += k; }
+    // The room at element i, also past the end in chunks that reserve()
+    // made: a pointer and how many elements its chunk holds from there;
+    // null where no chunk is yet.
+    T* reservedRun(quint64 i, quint64* n) const {
+        const quint64 k = i >> kVqListChunkShift;
+        if (qint64(k) >= m_chunkCount) {
+            *n = 0;
+            return nullptr;
+        }
+        *n = kVqListChunkSize - (i & kVqListChunkMask);
+        return m_chunks[k] + (i & kVqListChunkMask);
+    }
 
     void reserve(quint64 n) override {
         if (n <= m_count)

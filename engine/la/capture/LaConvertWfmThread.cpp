@@ -10,9 +10,13 @@
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <sys/mman.h>
+#include <thread>
 #include <type_traits>
 #include <unistd.h>
 
@@ -54,22 +58,78 @@ constexpr int kBatch = 4096;
 // Maps in the pages of [p, p + bytes) for writing before the walk streams
 // into them. A streaming store that faults a fresh page in costs many times
 // an ordinary fault, and fresh chunks are mostly what a first capture gets.
-void prefault(void* p, size_t bytes) {
+// Only the walk's own thread may take the fallback, which writes.
+bool prefault(void* p, size_t bytes, bool mayWrite = true) {
     if (bytes == 0)
-        return;
+        return true;
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
     const uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
     const uintptr_t b = (reinterpret_cast<uintptr_t>(p) + bytes + page - 1) & ~(page - 1);
 #ifdef MADV_POPULATE_WRITE
     if (madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0)
-        return;
+        return true;
 #endif
+    if (!mayWrite)
+        return false;
     // Older systems: one ordinary write per page, of the byte already there.
     for (uintptr_t x = reinterpret_cast<uintptr_t>(p); x < b; x = (x & ~(page - 1)) + page) {
         volatile uchar* c = reinterpret_cast<volatile uchar*>(x);
         *c = *c;
     }
+    return true;
 }
+
+// Maps in chunk pages on a second core ahead of the walk: on fresh memory
+// the system's clearing of the pages costs about as much as the walk.
+class Prefaulter {
+public:
+    Prefaulter() : m_thread([this] { loop(); }) {}
+    ~Prefaulter() {
+        {
+            std::lock_guard<std::mutex> l(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    void post(void* p, size_t bytes) {
+        {
+            std::lock_guard<std::mutex> l(m_lock);
+            m_work.push_back({p, bytes});
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void loop() {
+        std::unique_lock<std::mutex> l(m_lock);
+        for (;;) {
+            m_wake.wait(l, [this] { return m_done || !m_work.empty(); });
+            if (m_done)
+                return;
+            const Range r = m_work.front();
+            m_work.pop_front();
+            l.unlock();
+            const bool ok = prefault(r.p, r.bytes, false);
+            l.lock();
+            if (!ok)
+                m_work.clear();
+        }
+    }
+    struct Range {
+        void* p;
+        size_t bytes;
+    };
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Range> m_work;
+    bool m_done = false;
+    std::thread m_thread; // last: runs on the members above
+};
+// Samples mapped in ahead of the room being filled, and the captures large
+// enough to start the helper for.
+constexpr quint64 kAhead = quint64(1) << 21;
+constexpr quint64 kAheadFrom = quint64(1) << 22;
 
 // Where stored changes go: straight into the chunks of RAM lists, else
 // through a small batch appended to the lists in one call.
@@ -114,6 +174,10 @@ public:
             m_left -= use;
             prefault(m_base, use * sizeof(quint64));
             prefault(m_vbase, use * sizeof(quint16));
+            // From the second room on the capture is a busy one: the next
+            // rooms are made now and mapped in by the helper meanwhile.
+            if (++m_rooms >= 2 && m_left >= kAheadFrom / 2)
+                lookAhead(m_ramTimes->count() + use);
         } else {
             m_base = m_times;
             m_vbase = m_values;
@@ -126,6 +190,7 @@ public:
     void finish(quint64* tp) {
         commit(tp);
         m_base = nullptr;
+        m_ahead.reset(); // before any chunk it maps goes
         if (m_ramTimes) {
             m_ramTimes->trimChunks();
             m_ramValues->trimChunks();
@@ -133,6 +198,36 @@ public:
     }
 
 private:
+    void lookAhead(quint64 from) {
+        const quint64 to = from + qMin(kAhead, m_left);
+        from = qMax(from, m_ahead ? m_posted : 0);
+        if (from >= to || std::thread::hardware_concurrency() < 2)
+            return;
+        try {
+            m_ramTimes->reserve(to);
+            m_ramValues->reserve(2 * to);
+            if (!m_ahead)
+                m_ahead = std::make_unique<Prefaulter>();
+        } catch (...) {
+            return; // the walk maps its rooms itself
+        }
+        for (quint64 i = from; i < to;) {
+            quint64 n = 0;
+            void* p = m_ramTimes->reservedRun(i, &n);
+            n = qMin(n, to - i);
+            m_ahead->post(p, n * sizeof(quint64));
+            i += n;
+        }
+        for (quint64 i = 2 * from; i < 2 * to;) {
+            quint64 n = 0;
+            void* p = m_ramValues->reservedRun(i, &n);
+            n = qMin(n, 2 * to - i);
+            m_ahead->post(p, n);
+            i += n;
+        }
+        m_posted = to;
+    }
+
     void commit(quint64* tp) {
         if (!m_base)
             return;
@@ -148,6 +243,9 @@ private:
 
     cSampleStore* m_store;
     quint64 m_left; // samples not yet given room
+    int m_rooms = 0;
+    quint64 m_posted = 0; // samples handed to the helper up to here
+    std::unique_ptr<Prefaulter> m_ahead;
     vQListRAM<unsigned long long>* m_ramTimes;
     vQListRAM<unsigned char>* m_ramValues;
     quint64* m_base = nullptr;
