@@ -194,8 +194,8 @@ public:
             r.end = m_base + nt;
             const quint64 use = qMin(nt, m_left);
             m_left -= use;
-            prefault(m_base, use * sizeof(quint64));
-            prefault(m_vbase, use * sizeof(quint16));
+            prefault(m_base, use * sizeof(quint64), m_mayWrite);
+            prefault(m_vbase, use * sizeof(quint16), m_mayWrite);
             // From the second room on the capture is a busy one: the next
             // rooms are made now and mapped in by the helper meanwhile.
             if (m_lookAhead && ++m_rooms >= 2 && m_left >= kAheadFrom / 2)
@@ -228,7 +228,12 @@ public:
     }
     // Samples written (scratch and direct rooms: the position after them).
     quint64 position() const { return m_pos; }
-    void noLookAhead() { m_lookAhead = false; }
+    // Another walk writes into the chunks past this one's: no helper, and
+    // rooms are mapped in without the fallback that writes.
+    void shareChunks() {
+        m_lookAhead = false;
+        m_mayWrite = false;
+    }
 
 private:
     void lookAhead(quint64 from) {
@@ -280,6 +285,7 @@ private:
     Mode m_mode;
     cSampleStore* m_store;
     quint64 m_left; // samples not yet given room
+    bool m_mayWrite = true;
     bool m_lookAhead = true;
     int m_rooms = 0;
     quint64 m_posted = 0; // samples handed to the helper up to here
@@ -762,7 +768,7 @@ bool splitWalk(Walk& a, const LaRecordFormat& f, std::vector<Span> spans, quint6
     } catch (...) {
         return false; // one walk then, which asks for chunks as it goes
     }
-    a.sink.noLookAhead();
+    a.sink.shareChunks();
 
     QVector<quint64> secondErrors, scratchErrors;
     LaConvertResult secondTrigger;
