@@ -1,5 +1,6 @@
 #include "engine/la/capture/LaConvertWfmThread.h"
 
+#include "engine/foundation/CpuCount.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQListBase.h"
@@ -239,7 +240,7 @@ private:
     void lookAhead(quint64 from) {
         const quint64 to = from + qMin(kAhead, m_left);
         from = qMax(from, m_ahead ? m_posted : 0);
-        if (from >= to || std::thread::hardware_concurrency() < 2)
+        if (from >= to || (!m_ahead && usableCpuCount() < 2))
             return;
         try {
             m_ramTimes->reserve(to);
@@ -882,8 +883,7 @@ LaConvertResult convertRawCapture(const LaRecordFormat& format, const uchar* raw
     auto* ramTimes = dynamic_cast<vQListRAM<unsigned long long>*>(store->timestamps);
     auto* ramValues = dynamic_cast<vQListRAM<unsigned char>*>(store->values);
     const bool split = records >= kSplitFrom && rb == 4 && Format32::matches(format) && ramTimes &&
-                       ramValues && walk->period != 0 && std::thread::hardware_concurrency() >= 2 &&
-                       mostlyChanges(spans) &&
+                       ramValues && walk->period != 0 && usableCpuCount() >= 2 && mostlyChanges(spans) &&
                        splitWalk(*walk, format, spans, records, limit, ramTimes, ramValues, &result);
     if (!split)
         walkSpans(*walk, format, spans, &result);
