@@ -154,7 +154,30 @@ void cSampleOverview::rebuild(const cSampleStore& store) {
             if (!b)
                 return;
             run = qMin(run, end - pos);
-            for (quint64 k = 0; k < run; ++k) {
+            quint64 k = 0;
+            if (j == 0 && 8 % w == 0 && run >= 8) {
+                // Whole records side by side in 64-bit words: byte j of every
+                // record sits at j + w·m of a word, so folding the word's
+                // halves down to w bytes gives the same OR and AND.
+                quint64 o = 0, a = ~quint64(0);
+                const quint64 words = run / 8;
+                for (quint64 m = 0; m < words; ++m) {
+                    quint64 x;
+                    std::memcpy(&x, b + 8 * m, 8);
+                    o |= x;
+                    a &= x;
+                }
+                for (quint16 half = 4; half >= w; half /= 2) {
+                    o |= o >> (8 * half);
+                    a &= a >> (8 * half);
+                }
+                for (quint16 q = 0; q < w; ++q) {
+                    orAcc[q] |= uchar(o >> (8 * q));
+                    andAcc[q] &= uchar(a >> (8 * q));
+                }
+                k = words * 8;
+            }
+            for (; k < run; ++k) {
                 orAcc[size_t(j)] |= b[k];
                 andAcc[size_t(j)] &= b[k];
                 if (++j == w)

@@ -50,6 +50,9 @@ ChunkPool& pool() {
 bool isHugeSize(size_t bytes) {
     return bytes >= kHuge && bytes % kHuge == 0;
 }
+bool isPooled(size_t bytes, bool later) {
+    return isHugeSize(bytes) || (later && bytes == kHuge / 2);
+}
 
 void* mapHuge(size_t bytes) {
     // Map one huge page more and cut the ends so the chunk starts on a huge
@@ -83,8 +86,8 @@ void vqListFreeTable(void** table) {
         munmap(table, kTableBytes);
 }
 
-void* vqListAllocChunk(size_t bytes) {
-    if (!isHugeSize(bytes)) {
+void* vqListAllocChunk(size_t bytes, bool later) {
+    if (!isPooled(bytes, later)) {
         void* p = std::malloc(bytes);
         if (!p)
             throw std::bad_alloc();
@@ -105,7 +108,20 @@ void* vqListAllocChunk(size_t bytes) {
         }
     }
     try {
-        return mapHuge(bytes);
+        if (bytes >= kHuge)
+            return mapHuge(bytes);
+        // Half a huge page: the other half waits in the pool for the next.
+        char* p = static_cast<char*>(mapHuge(kHuge));
+        {
+            QMutexLocker lock(&c.lock);
+            if (c.held + bytes <= c.limit()) {
+                c.free.push_back({p + bytes, bytes});
+                c.held += bytes;
+                return p;
+            }
+        }
+        munmap(p + bytes, bytes);
+        return p;
     } catch (...) {
         QMutexLocker lock(&c.lock);
         c.live -= bytes;
@@ -113,10 +129,10 @@ void* vqListAllocChunk(size_t bytes) {
     }
 }
 
-void vqListFreeChunk(void* chunk, size_t bytes) {
+void vqListFreeChunk(void* chunk, size_t bytes, bool later) {
     if (!chunk)
         return;
-    if (!isHugeSize(bytes)) {
+    if (!isPooled(bytes, later)) {
         std::free(chunk);
         return;
     }

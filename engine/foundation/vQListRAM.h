@@ -23,8 +23,11 @@ void vqListFreeTable(void** table);
 // Raw chunk memory; large chunks go on huge pages where the system has them,
 // which makes filling fresh memory several times cheaper. A freed chunk is
 // kept for reuse (up to a bound on the memory so kept). Throws bad_alloc.
-void* vqListAllocChunk(size_t bytes);
-void vqListFreeChunk(void* chunk, size_t bytes);
+// later: a chunk after a list's first, of a list that grows long; chunks of
+// half a huge page then come two to a huge page too. A chunk is freed with
+// the flag it was made with.
+void* vqListAllocChunk(size_t bytes, bool later = false);
+void vqListFreeChunk(void* chunk, size_t bytes, bool later = false);
 
 // Bytes appended and never freed one by one: the long variable parts of the
 // elements of one list. Pointers into it stay valid until clear().
@@ -104,7 +107,7 @@ public:
     void clear() override {
         destroyAll();
         for (qint64 k = 0; k < m_chunkCount; ++k) {
-            freeChunk(m_chunks[k]);
+            freeChunk(m_chunks[k], k);
             m_chunks[k] = nullptr;
         }
         m_count = 0;
@@ -124,7 +127,7 @@ public:
         const qint64 need = qint64((m_count + kVqListChunkMask) >> kVqListChunkShift);
         while (m_chunkCount > need) {
             --m_chunkCount;
-            freeChunk(m_chunks[m_chunkCount]);
+            freeChunk(m_chunks[m_chunkCount], m_chunkCount);
             m_chunks[m_chunkCount] = nullptr;
         }
     }
@@ -143,6 +146,18 @@ public:
         return m_chunks[k] + pos;
     }
     void commitAppend(quint64 k) { m_count += k; }
+    // The room at element i, also past the end in chunks that reserve()
+    // made: a pointer and how many elements its chunk holds from there;
+    // null where no chunk is yet.
+    T* reservedRun(quint64 i, quint64* n) const {
+        const quint64 k = i >> kVqListChunkShift;
+        if (qint64(k) >= m_chunkCount) {
+            *n = 0;
+            return nullptr;
+        }
+        *n = kVqListChunkSize - (i & kVqListChunkMask);
+        return m_chunks[k] + (i & kVqListChunkMask);
+    }
 
     void reserve(quint64 n) override {
         if (n <= m_count)
@@ -264,10 +279,10 @@ private:
     Q_NEVER_INLINE void addChunk(quint64 k) {
         if (k >= kVqListMaxChunks)
             throw std::bad_alloc();
-        m_chunks[k] = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T)));
+        m_chunks[k] = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T), k > 0));
         ++m_chunkCount;
     }
-    static void freeChunk(T* chunk) { vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T)); }
+    static void freeChunk(T* chunk, qint64 k) { vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T), k > 0); }
 
     const volatile char* m_abortFlag = nullptr;
     int m_searchLimit = 0x7fffffff;

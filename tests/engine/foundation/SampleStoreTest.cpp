@@ -195,6 +195,40 @@ TEST_F(SampleStoreTest, OverviewOfACraftedCapture) {
     EXPECT_EQ(overview.channelBits, 16);
 }
 
+// Each record byte keeps its own OR and AND whatever the width, also where a
+// block is read in words and where its last records follow them one by one.
+TEST_F(SampleStoreTest, OverviewKeepsEveryByteOfTheRecordApart) {
+    for (const quint16 w : {1, 2, 3, 8}) {
+        SCOPED_TRACE(w);
+        cSampleStore store;
+        store.channelBits = quint16(8 * w);
+        store.recordWidth = w;
+        const quint64 n = 10005;
+        std::vector<unsigned long long> times(n);
+        std::vector<unsigned char> values(n * w);
+        for (quint64 i = 0; i < n; ++i) {
+            times[i] = i;
+            for (quint16 k = 0; k < w; ++k)
+                values[i * w + k] = uchar(0x10 | k);
+        }
+        values[9 * w] = 0x00;               // lowers the AND of byte 0 in block 0
+        values[(n - 1) * w + w - 1] = 0xff; // raises the OR of the last byte in block 1
+        store.timestamps->appendMany(times.data(), int(n));
+        store.values->appendMany(values.data(), int(n * w));
+        cSampleOverview overview;
+        overview.rebuild(store);
+        ASSERT_EQ(overview.orValues->count(), 2u * w);
+        for (quint16 k = 0; k < w; ++k) {
+            SCOPED_TRACE(k);
+            const uchar base = uchar(0x10 | k);
+            EXPECT_EQ(*overview.orValues->constAt(k), base);
+            EXPECT_EQ(*overview.andValues->constAt(k), k == 0 ? 0x00 : base);
+            EXPECT_EQ(*overview.orValues->constAt(w + k), k == w - 1 ? 0xff : base);
+            EXPECT_EQ(*overview.andValues->constAt(w + k), base);
+        }
+    }
+}
+
 // A list whose mapping succeeds only from a given divisor on, as when the
 // whole capture does not fit the address space.
 template <typename T> class PickyList : public vQListBase<T> {

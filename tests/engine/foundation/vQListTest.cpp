@@ -147,6 +147,49 @@ TEST(ListRamTest, ChunksAllocatedAsTheCountGrows) {
     EXPECT_EQ(*list.constAt(0), 1);
 }
 
+TEST(ListRamTest, ByteListsGrowingSideBySideKeepTheirOwnChunks) {
+    // Later byte chunks come two to a huge page: two lists growing in turn
+    // get the halves of the same pages, and a freed half goes to the next.
+    auto fill = [](vQListRAM<unsigned char>& l, unsigned char b) {
+        std::vector<unsigned char> bytes(kChunk / 2, b);
+        l.appendMany(bytes.data(), int(bytes.size()));
+    };
+    auto holds = [](const vQListRAM<unsigned char>& l, unsigned char b) {
+        for (quint64 i = 0; i < l.count();) {
+            quint64 n = 0;
+            const unsigned char* p = l.constRun(i, &n);
+            for (quint64 k = 0; k < n; ++k)
+                if (p[k] != b)
+                    return false;
+            i += n;
+        }
+        return true;
+    };
+    vQListRAM<unsigned char> a, b;
+    for (int i = 0; i < 9; ++i) {
+        fill(a, 0x11);
+        fill(b, 0x22);
+    }
+    EXPECT_EQ(a.chunkCount(), 5);
+    EXPECT_TRUE(holds(a, 0x11));
+    EXPECT_TRUE(holds(b, 0x22));
+    a.clear();
+    vQListRAM<unsigned char> c;
+    for (int i = 0; i < 9; ++i)
+        fill(c, 0x33);
+    EXPECT_TRUE(holds(b, 0x22));
+    EXPECT_TRUE(holds(c, 0x33));
+
+    // Room past the end lies only in chunks that reserve() made.
+    quint64 n = 0;
+    EXPECT_EQ(c.reservedRun(5 * kChunk, &n), nullptr);
+    EXPECT_EQ(n, 0u);
+    c.reserve(5 * kChunk + 1);
+    ASSERT_NE(c.reservedRun(5 * kChunk + 3, &n), nullptr);
+    EXPECT_EQ(n, kChunk - 3);
+    EXPECT_EQ(c.reservedRun(kChunk + 1, &n), c.constAt(kChunk + 1));
+}
+
 TEST(ListRamTest, RefillInPlaceKeepsChunksUntilTrimmed) {
     vQListRAM<int> list;
     for (int i = 0; i < int(kChunk) * 2 + 5; ++i)

@@ -176,6 +176,18 @@ const Case kCases[] = {
      0,
      false,
      {}},
+    {"a trigger offset that would wrap past 2^64 is never met",
+     0x110041A,
+     {val(1, 0), val(2, 4), val(3, 4)},
+     0,
+     0,
+     ~quint64(0) - 3,
+     100000000,
+     false,
+     {{0, 1}, {40000, 2}, {80000, 3}},
+     0,
+     false,
+     {}},
     {"records of types 0 to 3 are skipped",
      0x110041A,
      {val(1, 0), 0x00021234u, 0x3FFF0001u, val(2, 1)},
@@ -389,6 +401,40 @@ TEST(LaConvert, LongMixedRunsMatchTheRecordByRecordRule) {
         EXPECT_TRUE(r.triggerValid);
         EXPECT_EQ(r.triggerPosition, expectedTrig);
     }
+}
+
+TEST(LaConvert, LongCapturesAcrossManyChunksMatchTheRule) {
+    // Millions of records, as a default capture has: long busy stretches
+    // over many list chunks, whose rooms are mapped in ahead by a second
+    // thread, broken by quiet stretches with lone changes at every position
+    // of a block. The store is then refilled from a wrapped part of the ring.
+    std::vector<quint32> rec;
+    quint32 value = 0;
+    quint32 seed = 99;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (quint32 i = 0; i < 3000000; ++i)
+        rec.push_back(val(value = (value + 1 + i % 5) & 0xFFFF, 1 + i % 7));
+    for (quint32 i = 0; i < 1000000; ++i)
+        rec.push_back(rnd() % 1000 == 0 ? val(value = (value + 3) & 0xFFFF, rnd() % 2) : val(value, 1));
+    for (quint32 i = 0; i < 600000; ++i)
+        rec.push_back(i % 100000 == 7 ? tim(5) : val(value = (value + 1) & 0xFFFF, 2));
+    const LaRecordFormat f = laRecordFormatFor(0x110041A);
+    const uchar* raw = reinterpret_cast<const uchar*>(rec.data());
+    const quint64 bytes = rec.size() * 4;
+    const quint64 trigger = 3456789 * 4;
+    quint64 expectedTrig = 0;
+    const std::vector<Sample> expected = plainConversion(rec, 10000, trigger, &expectedTrig);
+    cSampleStore store;
+    const LaConvertResult r = convertRawCapture(f, raw, bytes, 0, 0, trigger, &store, 100000000, false);
+    EXPECT_EQ(samplesOf(store), expected);
+    EXPECT_TRUE(r.triggerValid);
+    EXPECT_EQ(r.triggerPosition, expectedTrig);
+
+    const quint64 start = 2500001 * 4, end = 700003 * 4;
+    std::vector<quint32> wrapped(rec.begin() + start / 4, rec.end());
+    wrapped.insert(wrapped.end(), rec.begin(), rec.begin() + end / 4);
+    convertRawCapture(f, raw, bytes, start, end, kNoTrigger, &store, 100000000, false);
+    EXPECT_EQ(samplesOf(store), plainConversion(wrapped, 10000, kNoTrigger, &expectedTrig));
 }
 
 // Map-file lists take the batched road instead of writing into RAM chunks.
