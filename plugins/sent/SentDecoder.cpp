@@ -144,6 +144,22 @@ void SentDecoder::decode(DecodeParams* params) {
     nibblePositions.finish();
 }
 
+inline void SentDecoder::statusOrData(Line& s, int ticks, int64_t p) {
+    if (s.state == 2) {
+        nibble(kData + uint32_t(ticks), s.itemStart);
+        s.nibbleTicks[s.nibbleCount++] = uint8_t(ticks);
+        if (s.nibbleCount >= m_nibbles)
+            s.state = m_version2010 ? 3 : 0;
+        return;
+    }
+    nibble(kStatus + uint32_t(ticks), s.itemStart);
+    s.statusTicks = ticks;
+    s.nibbleCount = 0;
+    s.state = 2;
+    if (m_serialFrames)
+        statusBits(s, uint32_t(nibbleValue(ticks, 12)), p);
+}
+
 void SentDecoder::scan() {
     if (!cursorSeek(&m_rangeStart, m_state))
         return;
@@ -168,20 +184,7 @@ void SentDecoder::scan() {
             if (line.state == 2 || line.state == 1) {
                 const double t = double(p - line.itemStart) / line.tick;
                 if (t >= nibbleLow && t <= nibbleHigh) {
-                    const int ticks = int(roundTicks(t));
-                    if (line.state == 2) {
-                        nibble(kData + uint32_t(ticks), line.itemStart);
-                        line.nibbleTicks[line.nibbleCount++] = uint8_t(ticks);
-                        if (line.nibbleCount >= m_nibbles)
-                            line.state = m_version2010 ? 3 : 0;
-                    } else {
-                        nibble(kStatus + uint32_t(ticks), line.itemStart);
-                        line.statusTicks = ticks;
-                        line.nibbleCount = 0;
-                        line.state = 2;
-                        if (m_serialFrames)
-                            statusBits(line, uint32_t(nibbleValue(ticks, 12)), p);
-                    }
+                    statusOrData(line, int(roundTicks(t)), p);
                     line.itemStart = p;
                     return;
                 }
@@ -250,18 +253,8 @@ void SentDecoder::onFall(Line& s, int64_t p) {
         return;
     }
     const int ticks = int(roundTicks(t));
-    if (s.state == 1) {
-        nibble(kStatus + uint32_t(ticks), s.itemStart);
-        s.statusTicks = ticks;
-        s.nibbleCount = 0;
-        s.state = 2;
-        if (m_serialFrames)
-            statusBits(s, uint32_t(nibbleValue(ticks, 12)), p);
-    } else if (s.state == 2) {
-        nibble(kData + uint32_t(ticks), s.itemStart);
-        s.nibbleTicks[s.nibbleCount++] = uint8_t(ticks);
-        if (s.nibbleCount >= m_nibbles)
-            s.state = m_version2010 ? 3 : 0;
+    if (s.state == 1 || s.state == 2) {
+        statusOrData(s, ticks, p);
     } else {
         const int offset = s.statusTicks > 11 ? 12 : s.statusTicks;
         const uint32_t v = uint32_t(nibbleValue(ticks, offset));

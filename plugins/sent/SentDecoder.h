@@ -75,6 +75,8 @@ private:
     struct Line; // the frame state between falling edges
     void scan();
     void onFall(Line& s, int64_t p);
+    // A status or data nibble of `ticks` in its window, ending at p.
+    inline void statusOrData(Line& s, int ticks, int64_t p);
     void nibble(uint32_t code, int64_t position) {
         if (m_serialFrames) {
             nibblePositions.append(position);
