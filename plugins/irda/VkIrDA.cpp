@@ -25,23 +25,37 @@ int modeOf(uint32_t modeWord) {
     return 0;
 }
 
-uint16_t fcs16(const uint8_t* bytes, int count) {
-    uint16_t crc = 0xFFFF;
-    for (int i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0x8408) : uint16_t(crc >> 1);
+namespace {
+
+// Byte-at-a-time tables of the two reflected CRCs, for a check over every
+// byte of each frame.
+template <class T, uint32_t Poly> struct CrcTable {
+    T v[256];
+    constexpr CrcTable() : v() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int b = 0; b < 8; ++b)
+                c = (c & 1) ? (c >> 1) ^ Poly : c >> 1;
+            v[i] = T(c);
+        }
     }
+};
+constexpr CrcTable<uint16_t, 0x8408> kFcs16Table;
+constexpr CrcTable<uint32_t, 0xEDB88320u> kCrc32Table;
+
+} // namespace
+
+uint16_t fcs16(const uint8_t* bytes, int count) {
+    uint32_t crc = 0xFFFF;
+    for (int i = 0; i < count; ++i)
+        crc = (crc >> 8) ^ kFcs16Table.v[(crc ^ bytes[i]) & 0xFF];
     return uint16_t(~crc);
 }
 
 uint32_t crc32(const uint8_t* bytes, int count) {
     uint32_t crc = 0xFFFFFFFFu;
-    for (int i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
+    for (int i = 0; i < count; ++i)
+        crc = (crc >> 8) ^ kCrc32Table.v[(crc ^ bytes[i]) & 0xFF];
     return ~crc;
 }
 
@@ -86,6 +100,23 @@ __attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor,
             prev = e;
         }
     }
+}
+
+// The byte of sixteen 4PPM data chips, the first in time in bit 0: the lowest
+// pulsed chip of 0..2 of a symbol gives its bit pair, 0 -> 0, 1 -> 1, 2 -> 2,
+// none -> 3 (data bit pair 00 is 1000, 11 is 0001, the first chip first).
+struct FirPairTable {
+    uint8_t v[256]; // the bit pairs of two symbols' eight chips
+    constexpr FirPairTable() : v() {
+        const uint8_t symbol[16] = {3, 0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0};
+        for (int i = 0; i < 256; ++i)
+            v[i] = uint8_t(symbol[i & 0xF] | symbol[i >> 4] << 2);
+    }
+};
+constexpr FirPairTable kFirPairs;
+
+inline uint32_t firByte(uint32_t chips16) {
+    return uint32_t(kFirPairs.v[chips16 & 0xFF]) | uint32_t(kFirPairs.v[(chips16 >> 8) & 0xFF]) << 4;
 }
 
 } // namespace
@@ -548,13 +579,7 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     auto drainWords = [&](int64_t edge) {
         while (index >= 32) {
             const uint32_t chips16 = uint32_t(word) & 0xFFFF;
-            // The lowest pulsed chip of 0..2 gives the symbol: 0 -> 0, 1 -> 1, 2 -> 2, none -> 3
-            // (data bit pair 00 is 1000, 11 is 0001, the first chip first).
-            static const uint8_t kFirSymbol[16] = {3, 0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0};
-            const uint32_t byte = uint32_t(kFirSymbol[chips16 & 0xF]) |
-                                  uint32_t(kFirSymbol[(chips16 >> 4) & 0xF]) << 2 |
-                                  uint32_t(kFirSymbol[(chips16 >> 8) & 0xF]) << 4 |
-                                  uint32_t(kFirSymbol[(chips16 >> 12) & 0xF]) << 6;
+            const uint32_t byte = firByte(chips16);
             if (int(m_bytes.size()) >= kFirMaxBytes) {
                 fail(edge);
                 return false;
@@ -568,8 +593,7 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         return true;
     };
 
-    bool aborted = false;
-    walkIrdaEdges(cursor, channel, invert, &aborted, [&](int level, int64_t e, int64_t w, int64_t prev) {
+    auto step = [&](int level, int64_t e, int64_t w, int64_t prev) {
         if (level == 0) { // a pulse ended
             if (w < pulseMin || w > (phase == 0 ? pulseMax : pulseMax2)) {
                 fail(e);
@@ -649,6 +673,100 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
             return true;
         }
         return true;
-    });
-    return !aborted;
+    };
+
+    // The edges in batches. Inside a frame's data the common edges (a pulse
+    // or gap of a few chips, by a table) run in a loop over locals, their
+    // bytes gathered and handed over once a batch; any other edge, and one
+    // that ends the frame or fills it, goes through step.
+    DecodeDataSetting* c = cursor.context();
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    uint8_t state[16];
+    if (!cursor.seek(start, state))
+        return true;
+    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
+    int64_t prev = start;
+    int64_t edges[256];
+    uint8_t states[256][16];
+    uint8_t newBytes[256];
+    int64_t newPositions[256];
+    const int64_t chipStep = 16 * u;
+    // The chips of a pulse (first half) or gap (second) by its width, kSlow
+    // where step must judge it; the last entry stands for every wider one.
+    constexpr uint8_t kSlow = 0xFF;
+    const int64_t widths = 8 * u + 2;
+    std::vector<uint8_t> chipsByWidth;
+    if (widths <= 4096) {
+        chipsByWidth.resize(size_t(2 * widths), kSlow);
+        for (int64_t w = 0; w + 1 < widths; ++w) {
+            if (w >= pulseMin && w <= pulseMax2)
+                chipsByWidth[size_t(w)] = uint8_t(chips(w));
+            if (w >= gapMin)
+                chipsByWidth[size_t(widths + w)] = uint8_t(chips(w));
+        }
+    }
+    const uint8_t* const byWidth = chipsByWidth.data();
+    for (;;) {
+        if (abortRequested(c))
+            return false;
+        const int n = cursor.nextChanges(edges, states, 256);
+        if (n <= 0)
+            return true;
+        if (end > start)
+            setProgressWord(c, int32_t((edges[0] - start) * 1000 / (end - start)));
+        for (int i = 0; i < n;) {
+            if (phase == 2 && byWidth) {
+                // index < 32 here, as every drain leaves it, and an edge of
+                // the table adds at most 9 chips: one byte at most.
+                uint64_t wd = word;
+                int64_t ix = index, at = bytePosition, pv = prev;
+                const int room = kFirMaxBytes - int(m_bytes.size());
+                int got = 0;
+                for (; i < n; ++i) {
+                    const bool level = ((states[i][byteIndex] & mask) != 0) != invert;
+                    const int64_t e = edges[i];
+                    const int64_t w = std::min(e - pv, widths - 1);
+                    uint32_t k;
+                    uint64_t nw = wd;
+                    if (!level) {
+                        k = byWidth[w];
+                        nw |= ((uint64_t(1) << (k & 31)) - 1) << ix;
+                        if (__builtin_expect(
+                                (k == kSlow) | ((ix + k == 31) & ((nw & 0x7FFFFFFFu) == kFirStopFlag)), 0))
+                            break;
+                    } else {
+                        k = byWidth[widths + w];
+                        if (__builtin_expect(k == kSlow, 0))
+                            break;
+                    }
+                    int64_t ni = ix + int64_t(k);
+                    if (ni >= 32) {
+                        if (got >= room)
+                            break;
+                        newBytes[got] = uint8_t(firByte(uint32_t(nw) & 0xFFFF));
+                        newPositions[got++] = at;
+                        at += chipStep;
+                        nw >>= 16;
+                        ni -= 16;
+                    }
+                    wd = nw;
+                    ix = ni;
+                    pv = e;
+                }
+                m_bytes.insert(m_bytes.end(), newBytes, newBytes + got);
+                m_bytePositions.insert(m_bytePositions.end(), newPositions, newPositions + got);
+                word = wd;
+                index = ix;
+                bytePosition = at;
+                prev = pv;
+                if (i >= n)
+                    break;
+            }
+            const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+            const int64_t e = edges[i];
+            step(level, e, e - prev, prev);
+            prev = e;
+            ++i;
+        }
+    }
 }

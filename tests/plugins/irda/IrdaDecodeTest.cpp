@@ -223,6 +223,28 @@ TEST_F(IrdaDecode, HdlcByteLimitEndsTheRun) {
     EXPECT_EQ(all, (Items{{0, kIdle}}));
 }
 
+// 2045 bytes with the CRC-32 are the most a 4PPM frame holds: one more
+// drops that frame without an item, and the next frame decodes.
+TEST_F(IrdaDecode, FirByteLimitDropsTheFrame) {
+    std::string script;
+    for (int n : {2041, 2042}) {
+        script += "idle 400\nfir 4";
+        for (int i = 0; i < n; ++i)
+            script += i % 2 ? " 00" : " E4";
+        script += "\n";
+    }
+    script += "idle 400\nfir 4 5A\nidle 400\n";
+    ASSERT_TRUE(line(script));
+    // Each frame: preamble, start, its bytes, FCS, stop, idle.
+    ASSERT_EQ(m_encoded.size(), size_t(2041 + 5 + 2042 + 5 + 1 + 5));
+    Items expected = {{0, kIdle}};
+    expected.insert(expected.end(), m_encoded.begin(), m_encoded.begin() + 2046);
+    expected.insert(expected.end(), m_encoded.end() - 6, m_encoded.end());
+    const Items got = decode(kModeFir, 4000000, 64000000);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(expected, got);
+}
+
 // A pulse unit of no sample is a settings error: no items, no division.
 TEST_F(IrdaDecode, PulseUnitOfNoSampleDecodesNothing) {
     ASSERT_TRUE(line("idle 400\nfir 4 10\nidle 400\n"));
