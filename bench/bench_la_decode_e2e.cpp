@@ -8,7 +8,8 @@
 // the same store: every timestamp and value read once, the changes of the
 // I2C channels counted, the least any decode of the store costs. Prints the
 // decode's rate over the scan's (below 1 is slower; goal: at least 1/3) and
-// the time a user waits after a default capture.
+// the time a user waits after a default capture (conversion, the zoom's
+// overview and the first decode).
 #include "bench/BenchKit.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQListRAM.h"
@@ -45,8 +46,10 @@ double secondsSince(Clock::time_point t0) {
 
 struct Capture {
     cSampleStore store;
+    cSampleOverview overview;
     LaConvertResult converted;
     double convertSeconds = 0;
+    double overviewSeconds = 0; // the zoom's overview, rebuilt before the capture is shown
 };
 
 Capture& capture() {
@@ -63,6 +66,10 @@ Capture& capture() {
         cap->converted = convertRawCapture(laRecordFormatFor(LaCapture::kLaModeCode), raw.data(), raw.size(),
                                            0, 0, raw.size() / 2, &cap->store, kRate, false);
         cap->convertSeconds = secondsSince(t0);
+        const auto t1 = Clock::now();
+        cap->store.finishAndMap();
+        cap->overview.rebuild(cap->store);
+        cap->overviewSeconds = secondsSince(t1);
         return cap;
     }();
     return *c;
@@ -345,8 +352,10 @@ int main(int argc, char** argv) {
                 "cursor walk of the I2C lines: %.1f ms with the host skipping the other lines' changes, "
                 "%.1f ms through the sample callback at every change; the decode takes %.1fx the walk\n",
                 g_walkSeconds * 1e3, g_plainWalkSeconds * 1e3, g_decodeSeconds / g_walkSeconds);
-        std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + first decode %.1f ms)\n",
-                    (cap.convertSeconds + g_decodeFirstSeconds) * 1e3, cap.convertSeconds * 1e3,
+        std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + overview %.1f ms + first "
+                    "decode %.1f ms)\n",
+                    (cap.convertSeconds + cap.overviewSeconds + g_decodeFirstSeconds) * 1e3,
+                    cap.convertSeconds * 1e3, cap.overviewSeconds * 1e3,
                     g_decodeFirstSeconds * 1e3);
     }
     return 0;
