@@ -663,6 +663,8 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     constexpr int kBatch = 256;
     int64_t outs[kBatch];
     uint8_t states[kBatch][16];
+    const uint8_t* levelBytes = &states[0][channel >> 3];
+    const int levelShift = channel & 7;
     int got;
     while ((got = cursor.nextChanges(outs, states, kBatch)) > 0) {
         if (!progress.update(outs[0]))
@@ -670,41 +672,80 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
         for (int k = 0; k < got; ++k) {
             if (state >= Command && !(state == Command && request && wake1) &&
                 !(state == AddressField && wake2)) {
-                // Half bits inside a field, none of them ending it or the
-                // transaction: counted here with the field in registers, its
-                // bits set by a select (they are the data).
-                int slot;
-                int64_t length;
-                field(slot, length);
-                const int bits = bitsOf(slot);
-                int64_t s = S, last = prev;
-                uint32_t v = value[slot];
-                int lastLevel = prevLevel;
-                // Inside a field a pulse is one or two half bits; a longer one
-                // ends it, but at the start of a command.
+                // Half bits inside a field, none of them ending the
+                // transaction: counted here with the field in registers. A
+                // field completed by a one- or two-half-bit pulse moves on to
+                // the next one here too, as the step below would.
                 const int64_t twoFrom = halves.from(2), threeFrom = halves.from(3);
-                const bool command = state == Command;
                 const int flip = polarity ? 0 : 1;
-                for (; k < got; ++k) {
-                    const int level = levelAt(states[k], channel);
-                    const int64_t d = outs[k] - last;
-                    int n = 1 + int(d >= twoFrom);
-                    if (d >= threeFrom) {
-                        if (!command || s > 1)
+                const int64_t onePeriod = int64_t(P); // a half bit left over, as double(1) * P
+                int64_t s = S, last = prev;
+                int lastLevel = prevLevel;
+                for (;;) {
+                    int slot;
+                    int64_t length;
+                    field(slot, length);
+                    const bool command = state == Command;
+                    // Bit i of the field at bit 63 - i; past its width it falls off below.
+                    uint64_t acc = 0;
+                    int level = 0;
+                    int64_t d = 0, n = 0;
+                    for (; k < got; ++k) {
+                        level = (levelBytes[16 * k] >> levelShift) & 1;
+                        d = outs[k] - last;
+                        n = 1 + int64_t(d >= twoFrom);
+                        if (d >= threeFrom) {
+                            if (!command || s > 1)
+                                break;
+                            n = halves.count(d);
+                        }
+                        if (s + n >= length)
                             break;
-                        n = halves.count(d);
+                        s += n;
+                        acc |= uint64_t(s & (level ^ flip)) << (~(s >> 1) & 63);
+                        last = outs[k];
+                        lastLevel = level;
                     }
-                    if (s + n >= length)
+                    value[slot] |= uint32_t(acc >> (64 - bitsOf(slot)));
+                    // The field completes without ending the transaction, a
+                    // half bit or none left over (a long pulse at a command's
+                    // start can leave more), and not with the last data byte
+                    // a transaction holds.
+                    const int64_t left = s + n - length;
+                    if (k == got || d >= threeFrom || left > 1 ||
+                        (state == DataField && dataDone + 1 >= kMaxDataBytes))
                         break;
-                    s += n;
-                    const int64_t index = (s - 1) >> 1;
-                    const uint32_t set = uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(level ^ flip);
-                    v |= set << ((bits - 1 - index) & 31);
+                    fieldEnd[slot] = outs[k] - (left ? onePeriod : 0);
+                    switch (state) {
+                    case Command:
+                        commandDone = true;
+                        state = request ? AddressField : DataField;
+                        break;
+                    case AddressField:
+                        addressDone = true;
+                        state = LengthField;
+                        break;
+                    case LengthField:
+                        lengthDone = true;
+                        state = DataField;
+                        break;
+                    default:
+                        ++dataDone;
+                        dataIndex = dataDone;
+                        break;
+                    }
+                    s = left;
+                    if (left) {
+                        int next;
+                        int64_t nextLength;
+                        field(next, nextLength);
+                        value[next] |= uint32_t(level ^ flip) << (bitsOf(next) - 1);
+                    }
                     last = outs[k];
                     lastLevel = level;
+                    ++k;
                 }
                 S = s;
-                value[slot] = v;
                 prev = last;
                 prevLevel = lastLevel;
                 if (k == got)
