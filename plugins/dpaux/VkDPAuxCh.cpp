@@ -756,27 +756,33 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 // counted with both in registers. While a sum is exact its
                 // doubles hold the same value, so only the integers move; any
                 // pulse that may do more goes on below.
-                int counts[2] = {low.count, high.count};
-                int64_t sums[2] = {low.whole, high.whole};
+                int c0 = low.count, c1 = high.count;
+                int64_t w0 = low.whole, w1 = high.whole;
                 int64_t last = prev;
                 int lastLevel = prevLevel;
+                // A width past the long gap or the exact range, or a negative one.
+                const uint64_t dBound = uint64_t(longGapFrom < Widths::kExact ? longGapFrom : Widths::kExact);
                 for (; k < got; ++k) {
-                    const int level = levelAt(states[k], channel);
+                    const int level = (levelBytes[16 * k] >> levelShift) & 1;
                     const int64_t d = outs[k] - last;
-                    const int mine = lastLevel == 1 && level == 0;
-                    const int n = counts[mine];
-                    const int64_t w = sums[mine];
-                    if (d >= longGapFrom || counts[0] == 50 || counts[1] == 50 || n == 0 || w <= 0 ||
-                        uint64_t(d) >= uint64_t(Widths::kExact) || w + d >= Widths::kExact ||
-                        2 * d * n >= 3 * w || (n < 8 && 2 * d * n < w))
+                    const bool mine = lastLevel == 1 && level == 0;
+                    const int n = mine ? c1 : c0;
+                    const int64_t w = mine ? w1 : w0;
+                    if (uint64_t(d) >= dBound || c0 == 50 || c1 == 50 || n == 0 || w <= 0 ||
+                        w + d >= Widths::kExact || 2 * d * n >= 3 * w || (n < 8 && 2 * d * n < w))
                         break;
-                    counts[mine] = n + 1;
-                    sums[mine] = w + d;
+                    if (mine) {
+                        c1 = n + 1;
+                        w1 = w + d;
+                    } else {
+                        c0 = n + 1;
+                        w0 = w + d;
+                    }
                     last = outs[k];
                     lastLevel = level;
                 }
-                low.setExact(counts[0], sums[0]);
-                high.setExact(counts[1], sums[1]);
+                low.setExact(c0, w0);
+                high.setExact(c1, w1);
                 prev = last;
                 prevLevel = lastLevel;
                 if (k == got)
