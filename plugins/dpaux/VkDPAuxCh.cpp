@@ -510,6 +510,39 @@ private:
     int64_t m_from[7] = {};
 };
 
+// The half bits of one field `length` half bits long counted from s over
+// outs[k..got), the line's level at bit `shift` of levels[16 k] (inverted with
+// Flip): stops at the first pulse that would complete the field, or that may
+// end it or the transaction (three half bits or more; a command takes a
+// longer one at its start). Bit i of the field goes to bit 63 - i of acc.
+// Returns the pulse it stopped at; `last` is the last change counted.
+template <int Flip, bool Command>
+int countField(const int64_t* outs, const uint8_t* levels, int shift, int k, int got, int64_t twoFrom,
+               int64_t threeFrom, const HalfBitBounds& halves, int64_t length, int64_t& sRef, int64_t& lastRef,
+               uint64_t& accRef) {
+    int64_t s = sRef, last = lastRef;
+    uint64_t acc = accRef;
+    for (; k < got; ++k) {
+        const int64_t d = outs[k] - last;
+        int64_t n = 1 + int64_t(d >= twoFrom);
+        if (d >= threeFrom) {
+            if (!Command || s > 1)
+                break;
+            n = halves.count(d);
+        }
+        if (s + n >= length)
+            break;
+        s += n;
+        const int level = ((levels[16 * k] >> shift) & 1) ^ Flip;
+        acc |= uint64_t(s & level) << (~(s >> 1) & 63);
+        last = outs[k];
+    }
+    sRef = s;
+    lastRef = last;
+    accRef = acc;
+    return k;
+}
+
 } // namespace
 
 void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
@@ -688,23 +721,25 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                     const bool command = state == Command;
                     // Bit i of the field at bit 63 - i; past its width it falls off below.
                     uint64_t acc = 0;
+                    const int from = k;
+                    if (polarity)
+                        k = command ? countField<0, true>(outs, levelBytes, levelShift, k, got, twoFrom, threeFrom,
+                                                          halves, length, s, last, acc)
+                                    : countField<0, false>(outs, levelBytes, levelShift, k, got, twoFrom,
+                                                           threeFrom, halves, length, s, last, acc);
+                    else
+                        k = command ? countField<1, true>(outs, levelBytes, levelShift, k, got, twoFrom, threeFrom,
+                                                          halves, length, s, last, acc)
+                                    : countField<1, false>(outs, levelBytes, levelShift, k, got, twoFrom,
+                                                           threeFrom, halves, length, s, last, acc);
+                    if (k > from)
+                        lastLevel = levelAt(states[k - 1], channel);
                     int level = 0;
                     int64_t d = 0, n = 0;
-                    for (; k < got; ++k) {
-                        level = (levelBytes[16 * k] >> levelShift) & 1;
+                    if (k < got) {
+                        level = levelAt(states[k], channel);
                         d = outs[k] - last;
                         n = 1 + int64_t(d >= twoFrom);
-                        if (d >= threeFrom) {
-                            if (!command || s > 1)
-                                break;
-                            n = halves.count(d);
-                        }
-                        if (s + n >= length)
-                            break;
-                        s += n;
-                        acc |= uint64_t(s & (level ^ flip)) << (~(s >> 1) & 63);
-                        last = outs[k];
-                        lastLevel = level;
                     }
                     value[slot] |= uint32_t(acc >> (64 - bitsOf(slot)));
                     // The field completes without ending the transaction, a
