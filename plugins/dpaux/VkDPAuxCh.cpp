@@ -510,6 +510,39 @@ private:
     int64_t m_from[7] = {};
 };
 
+// The half bits of one field `length` half bits long counted from s over
+// outs[k..got), the line's level at bit `shift` of levels[16 k] (inverted with
+// Flip): stops at the first pulse that would complete the field, or that may
+// end it or the transaction (three half bits or more; a command takes a
+// longer one at its start). Bit i of the field goes to bit 63 - i of acc.
+// Returns the pulse it stopped at; `last` is the last change counted.
+template <int Flip, bool Command>
+int countField(const int64_t* outs, const uint8_t* levels, int shift, int k, int got, int64_t twoFrom,
+               int64_t threeFrom, const HalfBitBounds& halves, int64_t length, int64_t& sRef, int64_t& lastRef,
+               uint64_t& accRef) {
+    int64_t s = sRef, last = lastRef;
+    uint64_t acc = accRef;
+    for (; k < got; ++k) {
+        const int64_t d = outs[k] - last;
+        int64_t n = 1 + int64_t(d >= twoFrom);
+        if (d >= threeFrom) {
+            if (!Command || s > 1)
+                break;
+            n = halves.count(d);
+        }
+        if (s + n >= length)
+            break;
+        s += n;
+        const int level = ((levels[16 * k] >> shift) & 1) ^ Flip;
+        acc |= uint64_t(s & level) << (~(s >> 1) & 63);
+        last = outs[k];
+    }
+    sRef = s;
+    lastRef = last;
+    accRef = acc;
+    return k;
+}
+
 } // namespace
 
 void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
@@ -663,6 +696,8 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     constexpr int kBatch = 256;
     int64_t outs[kBatch];
     uint8_t states[kBatch][16];
+    const uint8_t* levelBytes = &states[0][channel >> 3];
+    const int levelShift = channel & 7;
     int got;
     while ((got = cursor.nextChanges(outs, states, kBatch)) > 0) {
         if (!progress.update(outs[0]))
@@ -670,41 +705,82 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
         for (int k = 0; k < got; ++k) {
             if (state >= Command && !(state == Command && request && wake1) &&
                 !(state == AddressField && wake2)) {
-                // Half bits inside a field, none of them ending it or the
-                // transaction: counted here with the field in registers, its
-                // bits set by a select (they are the data).
-                int slot;
-                int64_t length;
-                field(slot, length);
-                const int bits = bitsOf(slot);
-                int64_t s = S, last = prev;
-                uint32_t v = value[slot];
-                int lastLevel = prevLevel;
-                // Inside a field a pulse is one or two half bits; a longer one
-                // ends it, but at the start of a command.
+                // Half bits inside a field, none of them ending the
+                // transaction: counted here with the field in registers. A
+                // field completed by a one- or two-half-bit pulse moves on to
+                // the next one here too, as the step below would.
                 const int64_t twoFrom = halves.from(2), threeFrom = halves.from(3);
-                const bool command = state == Command;
                 const int flip = polarity ? 0 : 1;
-                for (; k < got; ++k) {
-                    const int level = levelAt(states[k], channel);
-                    const int64_t d = outs[k] - last;
-                    int n = 1 + int(d >= twoFrom);
-                    if (d >= threeFrom) {
-                        if (!command || s > 1)
-                            break;
-                        n = halves.count(d);
+                const int64_t onePeriod = int64_t(P); // a half bit left over, as double(1) * P
+                int64_t s = S, last = prev;
+                int lastLevel = prevLevel;
+                for (;;) {
+                    int slot;
+                    int64_t length;
+                    field(slot, length);
+                    const bool command = state == Command;
+                    // Bit i of the field at bit 63 - i; past its width it falls off below.
+                    uint64_t acc = 0;
+                    const int from = k;
+                    if (polarity)
+                        k = command ? countField<0, true>(outs, levelBytes, levelShift, k, got, twoFrom, threeFrom,
+                                                          halves, length, s, last, acc)
+                                    : countField<0, false>(outs, levelBytes, levelShift, k, got, twoFrom,
+                                                           threeFrom, halves, length, s, last, acc);
+                    else
+                        k = command ? countField<1, true>(outs, levelBytes, levelShift, k, got, twoFrom, threeFrom,
+                                                          halves, length, s, last, acc)
+                                    : countField<1, false>(outs, levelBytes, levelShift, k, got, twoFrom,
+                                                           threeFrom, halves, length, s, last, acc);
+                    if (k > from)
+                        lastLevel = levelAt(states[k - 1], channel);
+                    int level = 0;
+                    int64_t d = 0, n = 0;
+                    if (k < got) {
+                        level = levelAt(states[k], channel);
+                        d = outs[k] - last;
+                        n = 1 + int64_t(d >= twoFrom);
                     }
-                    if (s + n >= length)
+                    value[slot] |= uint32_t(acc >> (64 - bitsOf(slot)));
+                    // The field completes without ending the transaction, a
+                    // half bit or none left over (a long pulse at a command's
+                    // start can leave more), and not with the last data byte
+                    // a transaction holds.
+                    const int64_t left = s + n - length;
+                    if (k == got || d >= threeFrom || left > 1 ||
+                        (state == DataField && dataDone + 1 >= kMaxDataBytes))
                         break;
-                    s += n;
-                    const int64_t index = (s - 1) >> 1;
-                    const uint32_t set = uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(level ^ flip);
-                    v |= set << ((bits - 1 - index) & 31);
+                    fieldEnd[slot] = outs[k] - (left ? onePeriod : 0);
+                    switch (state) {
+                    case Command:
+                        commandDone = true;
+                        state = request ? AddressField : DataField;
+                        break;
+                    case AddressField:
+                        addressDone = true;
+                        state = LengthField;
+                        break;
+                    case LengthField:
+                        lengthDone = true;
+                        state = DataField;
+                        break;
+                    default:
+                        ++dataDone;
+                        dataIndex = dataDone;
+                        break;
+                    }
+                    s = left;
+                    if (left) {
+                        int next;
+                        int64_t nextLength;
+                        field(next, nextLength);
+                        value[next] |= uint32_t(level ^ flip) << (bitsOf(next) - 1);
+                    }
                     last = outs[k];
                     lastLevel = level;
+                    ++k;
                 }
                 S = s;
-                value[slot] = v;
                 prev = last;
                 prevLevel = lastLevel;
                 if (k == got)
@@ -715,27 +791,33 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 // counted with both in registers. While a sum is exact its
                 // doubles hold the same value, so only the integers move; any
                 // pulse that may do more goes on below.
-                int counts[2] = {low.count, high.count};
-                int64_t sums[2] = {low.whole, high.whole};
+                int c0 = low.count, c1 = high.count;
+                int64_t w0 = low.whole, w1 = high.whole;
                 int64_t last = prev;
                 int lastLevel = prevLevel;
+                // A width past the long gap or the exact range, or a negative one.
+                const uint64_t dBound = uint64_t(longGapFrom < Widths::kExact ? longGapFrom : Widths::kExact);
                 for (; k < got; ++k) {
-                    const int level = levelAt(states[k], channel);
+                    const int level = (levelBytes[16 * k] >> levelShift) & 1;
                     const int64_t d = outs[k] - last;
-                    const int mine = lastLevel == 1 && level == 0;
-                    const int n = counts[mine];
-                    const int64_t w = sums[mine];
-                    if (d >= longGapFrom || counts[0] == 50 || counts[1] == 50 || n == 0 || w <= 0 ||
-                        uint64_t(d) >= uint64_t(Widths::kExact) || w + d >= Widths::kExact ||
-                        2 * d * n >= 3 * w || (n < 8 && 2 * d * n < w))
+                    const bool mine = lastLevel == 1 && level == 0;
+                    const int n = mine ? c1 : c0;
+                    const int64_t w = mine ? w1 : w0;
+                    if (uint64_t(d) >= dBound || c0 == 50 || c1 == 50 || n == 0 || w <= 0 ||
+                        w + d >= Widths::kExact || 2 * d * n >= 3 * w || (n < 8 && 2 * d * n < w))
                         break;
-                    counts[mine] = n + 1;
-                    sums[mine] = w + d;
+                    if (mine) {
+                        c1 = n + 1;
+                        w1 = w + d;
+                    } else {
+                        c0 = n + 1;
+                        w0 = w + d;
+                    }
                     last = outs[k];
                     lastLevel = level;
                 }
-                low.setExact(counts[0], sums[0]);
-                high.setExact(counts[1], sums[1]);
+                low.setExact(c0, w0);
+                high.setExact(c1, w1);
                 prev = last;
                 prevLevel = lastLevel;
                 if (k == got)

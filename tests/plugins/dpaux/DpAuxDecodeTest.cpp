@@ -198,6 +198,31 @@ TEST_F(DpAux, WakeMarksTheNextTransactionAsItsAcknowledge) {
     EXPECT_EQ(got.back(), 2u);
 }
 
+TEST_F(DpAux, ALongPulseAtAReplysCommandRunsOnIntoItsDataBytes) {
+    AuxLine line;
+    // 34 half bits high after Sync End: the command takes 16, the first data
+    // byte the next 16 and the two left over start the byte after it.
+    line.idle().preamble().syncEnd().hold(1, 34 * line.h);
+    const int64_t longEnd = line.t;
+    line.bits(0x0, 8).bits(0x5A, 8).stop().idle();
+    m_ctx.settingWords[0] |= 1 << 16; // a Reply
+    line.install();
+    std::vector<Item> data;
+    for (const Item& i : decode())
+        if ((i.code & 0xF) == 9)
+            data.push_back(i);
+    // The first byte ends three half bits before the change that completes
+    // it (its count ran past its end), each byte after it 16 half bits on.
+    ASSERT_EQ(data.size(), 3u);
+    const int64_t h = line.h;
+    const int64_t ends[3] = {longEnd + h - 3 * h, longEnd - 2 * h + 16 * h, longEnd - 2 * h + 32 * h};
+    const uint32_t codes[3] = {byteItem(0, 0x00), byteItem(1, 0x00), byteItem(2, 0x2D)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(data[size_t(i)].pos, ends[i]) << i;
+        EXPECT_EQ(data[size_t(i)].code, codes[i]) << i;
+    }
+}
+
 TEST_F(DpAux, ATransactionEndsAfterItsByteLimit) {
     AuxLine line;
     line.idle().preamble().syncEnd().bits(0x0, 8);
