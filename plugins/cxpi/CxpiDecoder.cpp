@@ -122,14 +122,15 @@ struct CxpiDecoder::Sampler {
     double byteStart = 0;
     double nextSample = 0;
     double pendingAt = 0;
-    // k * spb and (k + fraction) * spb, as the exact path computes them.
-    double bitAt[10] = {};
-    double sampleAt[10] = {};
+    // k * spb and (k + fraction) * spb, as the exact path computes them
+    // (one more, so that the sample after bit 9 can be read ahead).
+    double bitAt[11] = {};
+    double sampleAt[11] = {};
     // Within this of a bit start in samples, the exact grid test passes too.
     double nearGrid = 0;
 
     void setGrid() {
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 11; ++k) {
             bitAt[k] = k * spb;
             sampleAt[k] = (k + fraction) * spb;
         }
@@ -177,15 +178,16 @@ struct CxpiDecoder::Sampler {
             nextSample = byteStart + sampleAt[e];
             nextEdgeBit = e + 1;
         } else {
-            // The last change was this bit's falling edge: bitCount is e - 1
-            // or e, and indexing by e keeps the sample off the chain.
-            const int k = e - 1 + fire;
-            if (k != count || unsigned(k) > 9u)
+            // The last change was this bit's falling edge, so bitCount is
+            // e - 1. nextSample is byteStart + sampleAt[bitCount]; the one
+            // after is read ahead, so that the sample taken picks between
+            // two values known before the change instead of indexing by it.
+            if (e - 1 != bitCount || unsigned(bitCount) > 9u)
                 return false;
-            const double next = byteStart + sampleAt[k];
-            if (next < p)
+            const double ahead = byteStart + sampleAt[bitCount + 1];
+            if (fire & (ahead < p))
                 return false; // a second sample
-            nextSample = next;
+            nextSample = fire ? ahead : nextSample;
         }
         bitCount = count;
         value |= bit;
@@ -281,16 +283,40 @@ void CxpiDecoder::scan() {
         endFrame(m_frameEnd, true);
 }
 
-void CxpiDecoder::feedCrc(uint32_t byte) {
-    const uint8_t poly8 = kCrc8Choices[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0].polynomial;
-    uint8_t r8 = uint8_t(m_crc8Reg ^ byte);
-    uint16_t r16 = uint16_t(m_crc16Reg ^ (byte << 8));
-    for (int i = 0; i < 8; ++i) {
-        r8 = (r8 & 0x80) ? uint8_t((r8 << 1) ^ poly8) : uint8_t(r8 << 1);
-        r16 = (r16 & 0x8000) ? uint16_t((r16 << 1) ^ 0x1021) : uint16_t(r16 << 1);
+namespace {
+
+// Byte-at-a-time tables of the CRC-8 choices and of the CRC-16: eight
+// dependent shifts of each register per byte were a tenth of a decode.
+struct CrcTables {
+    uint8_t crc8[5][256];
+    uint16_t crc16[256];
+    CrcTables() {
+        for (int t = 0; t < 256; ++t) {
+            for (int c = 0; c < 5; ++c) {
+                uint8_t r = uint8_t(t);
+                for (int i = 0; i < 8; ++i)
+                    r = (r & 0x80) ? uint8_t((r << 1) ^ kCrc8Choices[c].polynomial) : uint8_t(r << 1);
+                crc8[c][t] = r;
+            }
+            uint16_t r = uint16_t(t << 8);
+            for (int i = 0; i < 8; ++i)
+                r = (r & 0x8000) ? uint16_t((r << 1) ^ 0x1021) : uint16_t(r << 1);
+            crc16[t] = r;
+        }
     }
-    m_crc8Reg = r8;
-    m_crc16Reg = r16;
+};
+
+const CrcTables& crcTables() {
+    static const CrcTables tables;
+    return tables;
+}
+
+} // namespace
+
+void CxpiDecoder::feedCrc(uint32_t byte) {
+    const CrcTables& t = crcTables();
+    m_crc8Reg = t.crc8[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0][uint8_t(m_crc8Reg ^ byte)];
+    m_crc16Reg = uint16_t((m_crc16Reg << 8) ^ t.crc16[uint8_t((m_crc16Reg >> 8) ^ byte)]);
 }
 
 uint32_t CxpiDecoder::computedCrc(int width) const {
