@@ -128,6 +128,8 @@ struct CxpiDecoder::Sampler {
     double sampleAt[11] = {};
     // Within this of a bit start in samples, the exact grid test passes too.
     double nearGrid = 0;
+    double perBit = 0; // 1 / spb
+    uint8_t mask = 0;  // the channel's bit in its byte
 
     void setGrid() {
         for (int k = 0; k < 11; ++k) {
@@ -135,6 +137,8 @@ struct CxpiDecoder::Sampler {
             sampleAt[k] = (k + fraction) * spb;
         }
         nearGrid = 0.35 * spb * (1 - 1e-9);
+        perBit = 1 / spb;
+        mask = uint8_t(1u << shift);
     }
 
     void sampleUntil(double position, int lineLevel) {
@@ -167,36 +171,39 @@ struct CxpiDecoder::Sampler {
         const int fire = nextSample < p;
         if (fire & (bitCount == 9))
             return false; // the stop bit: the byte is done
-        const int count = bitCount + fire;
-        const uint32_t bit = (uint32_t(fire & level) << bitCount) >> 1;
         const int e = nextEdgeBit;
         if (now == 0) {
+            // The line was high: a sample taken here is a 1.
+            const int count = bitCount + fire;
             if (unsigned(e - 1) > 8u || count != e || (fire & (bitCount == 0)) ||
                 !(std::fabs((p - byteStart) - bitAt[e]) < nearGrid) || byteStart + sampleAt[e] < p)
                 return false;
+            value |= (uint32_t(fire) << bitCount) >> 1;
+            bitCount = count;
             byteStart = p - bitAt[e];
             nextSample = byteStart + sampleAt[e];
             nextEdgeBit = e + 1;
-        } else {
-            // The last change was this bit's falling edge, so bitCount is
-            // e - 1. nextSample is byteStart + sampleAt[bitCount]; the one
-            // after is read ahead, so that the sample taken picks between
-            // two values known before the change instead of indexing by it.
-            if (e - 1 != bitCount || unsigned(bitCount) > 9u)
-                return false;
-            const double ahead = byteStart + sampleAt[bitCount + 1];
-            if (fire & (ahead < p))
-                return false; // a second sample
-            nextSample = fire ? ahead : nextSample;
+            level = 0;
+            return true;
         }
-        bitCount = count;
-        value |= bit;
-        level = now;
+        // The last change was this bit's falling edge, so bitCount is e - 1,
+        // and the line was low: a sample taken here is a 0. nextSample is
+        // byteStart + sampleAt[bitCount]; the one after is read ahead, so
+        // that the sample taken picks between two values known before the
+        // change instead of indexing by it.
+        if (e - 1 != bitCount || unsigned(bitCount) > 9u)
+            return false;
+        const double ahead = byteStart + sampleAt[bitCount + 1];
+        if (fire & (ahead < p))
+            return false; // a second sample
+        nextSample = fire ? ahead : nextSample;
+        bitCount += fire;
+        level = 1;
         return true;
     }
 
     void operator()(int64_t position, const uint8_t* state) {
-        const int now = ((state[byte] >> shift) & 1) ^ invert;
+        const int now = ((state[byte] & mask) != 0) ^ invert;
         if (now == level)
             return;
         if (fast && active && fastChange(double(position), now))
@@ -212,7 +219,8 @@ struct CxpiDecoder::Sampler {
             nextEdgeBit = bitCount + 1;
         } else if (active) {
             // The bit this rise lies in; the next fall starts the one after.
-            const double g = (double(position) - byteStart) / spb;
+            // Only a guess that the fast path checks: no division needed.
+            const double g = (double(position) - byteStart) * perBit;
             nextEdgeBit = g >= 0 && g < 9 ? int(g) + 1 : -1;
         }
     }
