@@ -122,18 +122,23 @@ struct CxpiDecoder::Sampler {
     double byteStart = 0;
     double nextSample = 0;
     double pendingAt = 0;
-    // k * spb and (k + fraction) * spb, as the exact path computes them.
-    double bitAt[10] = {};
-    double sampleAt[10] = {};
+    // k * spb and (k + fraction) * spb, as the exact path computes them
+    // (one more, so that the sample after bit 9 can be read ahead).
+    double bitAt[11] = {};
+    double sampleAt[11] = {};
     // Within this of a bit start in samples, the exact grid test passes too.
     double nearGrid = 0;
+    double perBit = 0; // 1 / spb
+    uint8_t mask = 0;  // the channel's bit in its byte
 
     void setGrid() {
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 11; ++k) {
             bitAt[k] = k * spb;
             sampleAt[k] = (k + fraction) * spb;
         }
         nearGrid = 0.35 * spb * (1 - 1e-9);
+        perBit = 1 / spb;
+        mask = uint8_t(1u << shift);
     }
 
     void sampleUntil(double position, int lineLevel) {
@@ -166,35 +171,39 @@ struct CxpiDecoder::Sampler {
         const int fire = nextSample < p;
         if (fire & (bitCount == 9))
             return false; // the stop bit: the byte is done
-        const int count = bitCount + fire;
-        const uint32_t bit = (uint32_t(fire & level) << bitCount) >> 1;
         const int e = nextEdgeBit;
         if (now == 0) {
+            // The line was high: a sample taken here is a 1.
+            const int count = bitCount + fire;
             if (unsigned(e - 1) > 8u || count != e || (fire & (bitCount == 0)) ||
                 !(std::fabs((p - byteStart) - bitAt[e]) < nearGrid) || byteStart + sampleAt[e] < p)
                 return false;
+            value |= (uint32_t(fire) << bitCount) >> 1;
+            bitCount = count;
             byteStart = p - bitAt[e];
             nextSample = byteStart + sampleAt[e];
             nextEdgeBit = e + 1;
-        } else {
-            // The last change was this bit's falling edge: bitCount is e - 1
-            // or e, and indexing by e keeps the sample off the chain.
-            const int k = e - 1 + fire;
-            if (k != count || unsigned(k) > 9u)
-                return false;
-            const double next = byteStart + sampleAt[k];
-            if (next < p)
-                return false; // a second sample
-            nextSample = next;
+            level = 0;
+            return true;
         }
-        bitCount = count;
-        value |= bit;
-        level = now;
+        // The last change was this bit's falling edge, so bitCount is e - 1,
+        // and the line was low: a sample taken here is a 0. nextSample is
+        // byteStart + sampleAt[bitCount]; the one after is read ahead, so
+        // that the sample taken picks between two values known before the
+        // change instead of indexing by it.
+        if (e - 1 != bitCount || unsigned(bitCount) > 9u)
+            return false;
+        const double ahead = byteStart + sampleAt[bitCount + 1];
+        if (fire & (ahead < p))
+            return false; // a second sample
+        nextSample = fire ? ahead : nextSample;
+        bitCount += fire;
+        level = 1;
         return true;
     }
 
     void operator()(int64_t position, const uint8_t* state) {
-        const int now = ((state[byte] >> shift) & 1) ^ invert;
+        const int now = ((state[byte] & mask) != 0) ^ invert;
         if (now == level)
             return;
         if (fast && active && fastChange(double(position), now))
@@ -210,7 +219,8 @@ struct CxpiDecoder::Sampler {
             nextEdgeBit = bitCount + 1;
         } else if (active) {
             // The bit this rise lies in; the next fall starts the one after.
-            const double g = (double(position) - byteStart) / spb;
+            // Only a guess that the fast path checks: no division needed.
+            const double g = (double(position) - byteStart) * perBit;
             nextEdgeBit = g >= 0 && g < 9 ? int(g) + 1 : -1;
         }
     }
@@ -281,16 +291,40 @@ void CxpiDecoder::scan() {
         endFrame(m_frameEnd, true);
 }
 
-void CxpiDecoder::feedCrc(uint32_t byte) {
-    const uint8_t poly8 = kCrc8Choices[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0].polynomial;
-    uint8_t r8 = uint8_t(m_crc8Reg ^ byte);
-    uint16_t r16 = uint16_t(m_crc16Reg ^ (byte << 8));
-    for (int i = 0; i < 8; ++i) {
-        r8 = (r8 & 0x80) ? uint8_t((r8 << 1) ^ poly8) : uint8_t(r8 << 1);
-        r16 = (r16 & 0x8000) ? uint16_t((r16 << 1) ^ 0x1021) : uint16_t(r16 << 1);
+namespace {
+
+// Byte-at-a-time tables of the CRC-8 choices and of the CRC-16: eight
+// dependent shifts of each register per byte were a tenth of a decode.
+struct CrcTables {
+    uint8_t crc8[5][256];
+    uint16_t crc16[256];
+    CrcTables() {
+        for (int t = 0; t < 256; ++t) {
+            for (int c = 0; c < 5; ++c) {
+                uint8_t r = uint8_t(t);
+                for (int i = 0; i < 8; ++i)
+                    r = (r & 0x80) ? uint8_t((r << 1) ^ kCrc8Choices[c].polynomial) : uint8_t(r << 1);
+                crc8[c][t] = r;
+            }
+            uint16_t r = uint16_t(t << 8);
+            for (int i = 0; i < 8; ++i)
+                r = (r & 0x8000) ? uint16_t((r << 1) ^ 0x1021) : uint16_t(r << 1);
+            crc16[t] = r;
+        }
     }
-    m_crc8Reg = r8;
-    m_crc16Reg = r16;
+};
+
+const CrcTables& crcTables() {
+    static const CrcTables tables;
+    return tables;
+}
+
+} // namespace
+
+void CxpiDecoder::feedCrc(uint32_t byte) {
+    const CrcTables& t = crcTables();
+    m_crc8Reg = t.crc8[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0][uint8_t(m_crc8Reg ^ byte)];
+    m_crc16Reg = uint16_t((m_crc16Reg << 8) ^ t.crc16[uint8_t((m_crc16Reg >> 8) ^ byte)]);
 }
 
 uint32_t CxpiDecoder::computedCrc(int width) const {

@@ -213,7 +213,10 @@ bool VkPDM::decodePass() {
     if (m_channelMode <= 1) {
         const bool stereo = m_channelMode == 1;
         enum { kBatch = 256 };
-        // A window of each channel and a batch of edges.
+        // Into the arrays the items go straight, a batch at a time; a host
+        // stream takes only finished windows, so that an abort leaves none
+        // unfinished there either. A window of each channel and a batch of edges.
+        const bool streamed = positions.isStream() || codes.isStream();
         const int64_t room = 2 * int64_t(m_ratio) + kBatch + 4;
         m_pendPos.resize(size_t(room));
         m_pendCode.resize(size_t(room));
@@ -221,52 +224,52 @@ bool VkPDM::decodePass() {
         uint32_t* pendCode = m_pendCode.data();
         int64_t n = 0;
         int64_t done = 0; // items before this are in the arrays
+        int64_t finished = codes.count(); // the items up to the last finished window (pair)
         PdmCicState cic[2] = {};
         const uint32_t ratio = uint32_t(m_ratio);
         bool ready[2] = {false, false};
         // Mono: an item at each latch edge (level 1 rising), its channel 1 -
         // that level; stereo: an item at every edge, a rising one left unless
-        // the assignment swaps them.
-        const uint32_t stereoBit = stereo ? 1u : 0u;
+        // the assignment swaps them. Bit c of `counted`: an edge to level c
+        // makes an item; the kind of a level-0 item, flipped for level 1.
         const uint32_t monoEdge = (m_mode & pdm::kLatchFalling) ? 0u : 1u;
+        const uint32_t counted = stereo ? 3u : 1u << monoEdge;
         const uint32_t swap = stereo && (m_mode & pdm::kLeftOnFalling) ? 1u : 0u;
+        const uint32_t kind0 = pdm::kLeftItem << (1u ^ swap);
+        const uint32_t kindFlip = pdm::kLeftItem | pdm::kRightItem;
+        const uint8_t clkMask = uint8_t(1u << cs), dataMask = uint8_t(1u << ds);
         uint32_t a1 = 0, a2 = 0, a3 = 0, b1 = 0, b2 = 0, b3 = 0, countA = 0, countB = 0;
         uint32_t prev = uint32_t(previous);
         paProgress progress(m_context, m_start, m_end, 0);
         int64_t at[kBatch];
         uint8_t states[kBatch][16];
-        for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-            if (!progress.update(at[0]))
-                return false; // aborted: no leftovers, no end marker, no gain
-            if (done > 0) {   // the unfinished windows move to the front
-                std::copy(pendPos + done, pendPos + n, pendPos);
-                std::copy(pendCode + done, pendCode + n, pendCode);
-                n -= done;
-                done = 0;
-            }
-            if (n + kBatch > room) { // never with alternating edges: nothing is lost
-                commitPending(0, n);
-                n = 0;
-            }
-            // The batch's edges kept as items, whichever line moved: the
-            // data choose, so the item is written always and counted by the edge.
-            const int64_t first = n;
+        // The batch's edges kept as items from slot k on, whichever line
+        // moved: the data choose, so the item is written always and counted
+        // by the edge. The new k.
+        auto keepEdges = [&](int got, int64_t* pos, uint32_t* code, int64_t k) {
+            uint32_t p = prev;
             for (int i = 0; i < got; ++i) {
-                const uint32_t clk = uint32_t(states[i][cb] >> cs) & 1u;
-                const uint32_t bit = uint32_t(states[i][db] >> ds) & 1u;
-                const uint32_t edge = (clk ^ prev) & (stereoBit | (1u ^ clk ^ monoEdge));
-                prev = clk;
-                pendPos[n] = at[i];
-                pendCode[n] = (pdm::kLeftItem << (1u ^ clk ^ swap)) | bit;
-                n += edge;
+                const uint32_t clk = (states[i][cb] & clkMask) ? 1u : 0u;
+                const uint32_t bit = (states[i][db] & dataMask) ? 1u : 0u;
+                const uint32_t edge = (clk ^ p) & (counted >> clk);
+                p = clk;
+                pos[k] = at[i];
+                code[k] = (kind0 ^ (kindFlip & (0u - clk))) | bit;
+                k += edge;
             }
-            // Their bits through the decimators: the channels alternate (or
-            // one channel runs alone), so the branch on them is foreseen.
-            for (int64_t j = first; j < n; ++j) {
-                const uint32_t code = pendCode[j];
-                const uint32_t x = ((code & 1u) << 1) - 1u;
+            prev = p;
+            return k;
+        };
+        // The bits of items from..to through the decimators; closed(j) after
+        // item j finished a window (in stereo, one of each channel). The
+        // channels alternate (or one channel runs alone), so the branch on
+        // them is foreseen.
+        auto decimate = [&](uint32_t* code, int64_t from, int64_t to, auto closed) {
+            for (int64_t j = from; j < to; ++j) {
+                const uint32_t item = code[j];
+                const uint32_t x = ((item & 1u) << 1) - 1u;
                 int c;
-                if (code & pdm::kRightItem) {
+                if (item & pdm::kRightItem) {
                     b1 += x;
                     b2 += b1;
                     b3 += b2;
@@ -285,20 +288,63 @@ bool VkPDM::decodePass() {
                     cic[0].i3 = int32_t(a3);
                     c = 0;
                 }
-                takeSample(cic[c].comb(), &pendCode[j]);
+                takeSample(cic[c].comb(), &code[j]);
                 if (stereo) {
                     ready[c] = true;
                     if (!ready[1 - c])
                         continue;
                     ready[0] = ready[1] = false;
                 }
+                closed(j);
+            }
+        };
+        for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+            if (!progress.update(at[0])) {
+                // Aborted: no unfinished windows, no end marker, no gain.
+                while (codes.count() > finished && codes.dropLast() && positions.dropLast()) {
+                }
+                return false;
+            }
+            if (!streamed) {
+                const int64_t base = codes.count();
+                int64_t* pos = positions.room(kBatch);
+                uint32_t* code = pos ? codes.room(kBatch) : nullptr;
+                const bool direct = code != nullptr;
+                if (!direct) { // a failed array: the appends record it
+                    pos = pendPos;
+                    code = pendCode;
+                }
+                const int64_t k = keepEdges(got, pos, code, 0);
+                decimate(code, 0, k, [&](int64_t j) { finished = base + j + 1; });
+                if (direct) {
+                    positions.commitTo(pos + k);
+                    codes.commitTo(code + k);
+                } else {
+                    commitPending(0, k);
+                }
+                continue;
+            }
+            if (done > 0) { // the unfinished windows move to the front
+                std::copy(pendPos + done, pendPos + n, pendPos);
+                std::copy(pendCode + done, pendCode + n, pendCode);
+                n -= done;
+                done = 0;
+            }
+            if (n + kBatch > room) { // never with alternating edges: nothing is lost
+                commitPending(0, n);
+                n = 0;
+            }
+            const int64_t first = n;
+            n = keepEdges(got, pendPos, pendCode, n);
+            decimate(pendCode, first, n, [&](int64_t j) {
                 commitPending(done, j + 1);
                 done = j + 1;
-            }
+            });
         }
         m_counter[0] = int32_t(countA);
         m_counter[1] = int32_t(countB);
-        commitPending(done, n); // the unfinished windows
+        if (streamed)
+            commitPending(done, n); // the unfinished windows
     }
     if (codes.last() != pdm::kMarker)
         addItem(0, pdm::kMarker);

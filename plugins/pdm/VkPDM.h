@@ -219,8 +219,9 @@ private:
     bool m_audioPending = false;
     const char* m_settingsError = nullptr;
     std::string m_audioFailure, m_wavPath;
-    // Items of the unfinished windows, in the order of their edges: with
-    // alternating edges that is also the order of the pairs.
+    // Items of the unfinished windows for a host stream, in the order of
+    // their edges (with alternating edges also the order of the pairs); a
+    // batch's items for a failed array.
     std::vector<int64_t> m_pendPos;
     std::vector<uint32_t> m_pendCode;
 };

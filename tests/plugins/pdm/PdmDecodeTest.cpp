@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -382,6 +383,47 @@ TEST(PdmDecode, AbortEndsThePassWithoutTheEndMarker) {
     r.abortWord = 1;
     EXPECT_EQ(r.analyse(), 0);
     EXPECT_EQ(r.codes(), std::vector<uint32_t>{pdm::kMarker});
+}
+
+// An abort in the middle of the pass, in mono and stereo: the items are the
+// whole decode's up to the last finished window (pair), none of a window
+// still open and no end marker.
+TEST(PdmDecode, AbortMidwayKeepsOnlyFinishedWindows) {
+    static int32_t* abortWord = nullptr;
+    static int64_t abortAfter = 0;
+    std::vector<int> left, right;
+    for (int i = 0; i < 16 * 300; ++i) {
+        left.push_back((i * 7 / 3) & 1);
+        right.push_back((i * 5 / 4) & 1);
+    }
+    for (const uint32_t mode : {0u, 1u << 20}) {
+        if (mode)
+            pdmStereo(left, right);
+        else
+            pdmMono(left);
+        PdmRun whole(mode, pdmRate(3072, 0, 0));
+        whole.analyse();
+        const std::vector<uint32_t> all = whole.codes();
+        for (const int64_t at : {int64_t(3000), int64_t(20011), int64_t(51234)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " abort after " << at);
+            PdmRun r(mode, pdmRate(3072, 0, 0));
+            abortWord = &r.abortWord;
+            abortAfter = at;
+            r.ctx.sampleStateCallback = [](int64_t position, uint8_t state[16]) {
+                if (position > abortAfter)
+                    *abortWord = 1;
+                return fakehost::sampleState(position, state);
+            };
+            r.analyse();
+            const std::vector<uint32_t> kept = r.codes();
+            ASSERT_GT(kept.size(), 1u);
+            ASSERT_LT(kept.size(), all.size());
+            EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.begin()));
+            EXPECT_TRUE(kept.back() & pdm::kHasSample);
+            if (mode)
+                EXPECT_EQ(r.samples(pdm::kLeftItem).size(), r.samples(pdm::kRightItem).size());
+        }
+    }
 }
 
 TEST(PdmDecode, StopCheckDecodesNothing) {
