@@ -612,6 +612,27 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
             break;
         }
     };
+    // A completed field: the transaction moves on to the one after it.
+    auto fieldDone = [&](int which) {
+        switch (which) {
+        case Command:
+            commandDone = true;
+            state = request ? AddressField : DataField;
+            break;
+        case AddressField:
+            addressDone = true;
+            state = LengthField;
+            break;
+        case LengthField:
+            lengthDone = true;
+            state = DataField;
+            break;
+        default:
+            ++dataDone;
+            dataIndex = dataDone;
+            break;
+        }
+    };
     auto bitsOf = [&](int slot) {
         if (slot == kCommand)
             return 4;
@@ -751,24 +772,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                         (state == DataField && dataDone + 1 >= kMaxDataBytes))
                         break;
                     fieldEnd[slot] = outs[k] - (left ? onePeriod : 0);
-                    switch (state) {
-                    case Command:
-                        commandDone = true;
-                        state = request ? AddressField : DataField;
-                        break;
-                    case AddressField:
-                        addressDone = true;
-                        state = LengthField;
-                        break;
-                    case LengthField:
-                        lengthDone = true;
-                        state = DataField;
-                        break;
-                    default:
-                        ++dataDone;
-                        dataIndex = dataDone;
-                        break;
-                    }
+                    fieldDone(state);
                     s = left;
                     if (left) {
                         int next;
@@ -951,24 +955,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
             // The field is complete; what is left over starts the next one.
             const int64_t left = S - length;
             fieldEnd[slot] = out - int64_t(double(left) * P);
-            switch (processed) {
-            case Command:
-                commandDone = true;
-                state = request ? AddressField : DataField;
-                break;
-            case AddressField:
-                addressDone = true;
-                state = LengthField;
-                break;
-            case LengthField:
-                lengthDone = true;
-                state = DataField;
-                break;
-            default:
-                ++dataDone;
-                dataIndex = dataDone;
-                break;
-            }
+            fieldDone(processed);
             S = left;
             if (ends || dataDone >= kMaxDataBytes) {
                 endTransaction(out, n, d);
