@@ -27,9 +27,10 @@ void VqCEC_Analysis::decode(DecodeDataSetting* context) {
 }
 
 void VqCEC_Analysis::appendItem(int64_t position, uint32_t kind, int32_t value) {
-    if (codes.count() > 0 && codes.last() == kind && value != -1)
+    if (lastCode == kind && value != -1 && codes.count() > 0)
         return;
-    addItem(position, value == -1 ? kTerminator : kind | uint32_t(value));
+    lastCode = value == -1 ? kTerminator : kind | uint32_t(value);
+    addItem(position, lastCode);
 }
 
 bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
@@ -54,6 +55,8 @@ bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
     c.clearChannels();
     if (channel >= 0 && channel < 128)
         c.addChannel(channel);
+    // No kind equals the terminator: it stands for "no item yet" too.
+    lastCode = codes.count() > 0 ? codes.last() : kTerminator;
     const bool done = scan(context);
     cursor = nullptr;
     if (!done)
@@ -96,8 +99,15 @@ public:
         position = std::max(position, m_c.rangeStart());
         const int64_t last = m_size == 0 ? m_base : m_pos[m_size - 1];
         if (position >= m_base && position <= last) {
+            // A step back lands a few changes behind the read one: a walk
+            // from there beats a search whose branches guess wrong.
             const int64_t* kept = m_pos.data();
-            m_next = size_t(std::upper_bound(kept, kept + m_size, position) - kept);
+            size_t i = std::min(m_next, m_size);
+            while (i > 0 && kept[i - 1] > position)
+                --i;
+            while (i < m_size && kept[i] <= position)
+                ++i;
+            m_next = i;
             return;
         }
         uint8_t st[16];

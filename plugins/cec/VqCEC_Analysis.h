@@ -99,6 +99,7 @@ private:
     uint8_t eomValue = 0;
     bool headerNext = false, opcodeNext = false, endedWithFrame = false, broadcast = false;
     uint32_t shiftRegister = 0;
+    uint32_t lastCode = cec::kTerminator; // the newest item's code, kept beside the array
     int32_t state = 0;
     int32_t channel = 0;
     // Windows in samples (64-bit: high sample rates overflow 32 bits).
