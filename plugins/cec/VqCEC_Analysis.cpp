@@ -26,13 +26,6 @@ void VqCEC_Analysis::decode(DecodeDataSetting* context) {
     decodeRun(context);
 }
 
-void VqCEC_Analysis::appendItem(int64_t position, uint32_t kind, int32_t value) {
-    if (lastCode == kind && value != -1 && codes.count() > 0)
-        return;
-    lastCode = value == -1 ? kTerminator : kind | uint32_t(value);
-    addItem(position, lastCode);
-}
-
 bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
     resetArrays();
     const uint32_t sel = uint32_t(context->settingWords[kWordRange]);
