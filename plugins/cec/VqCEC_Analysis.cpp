@@ -26,12 +26,6 @@ void VqCEC_Analysis::decode(DecodeDataSetting* context) {
     decodeRun(context);
 }
 
-void VqCEC_Analysis::appendItem(int64_t position, uint32_t kind, int32_t value) {
-    if (codes.count() > 0 && codes.last() == kind && value != -1)
-        return;
-    addItem(position, value == -1 ? kTerminator : kind | uint32_t(value));
-}
-
 bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
     resetArrays();
     const uint32_t sel = uint32_t(context->settingWords[kWordRange]);
@@ -54,6 +48,8 @@ bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
     c.clearChannels();
     if (channel >= 0 && channel < 128)
         c.addChannel(channel);
+    // No kind equals the terminator: it stands for "no item yet" too.
+    lastCode = codes.count() > 0 ? codes.last() : kTerminator;
     const bool done = scan(context);
     cursor = nullptr;
     if (!done)
@@ -96,8 +92,15 @@ public:
         position = std::max(position, m_c.rangeStart());
         const int64_t last = m_size == 0 ? m_base : m_pos[m_size - 1];
         if (position >= m_base && position <= last) {
+            // A step back lands a few changes behind the read one: a walk
+            // from there beats a search whose branches guess wrong.
             const int64_t* kept = m_pos.data();
-            m_next = size_t(std::upper_bound(kept, kept + m_size, position) - kept);
+            size_t i = std::min(m_next, m_size);
+            while (i > 0 && kept[i - 1] > position)
+                --i;
+            while (i < m_size && kept[i] <= position)
+                ++i;
+            m_next = i;
             return;
         }
         uint8_t st[16];
@@ -375,7 +378,8 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
 
 // The frame loop's steps while each bit is followed by one in both windows
 // straight in the kept changes, as that loop would take them with
-// nextPlain(); a byte's last bit and the ACK still go through their steps.
+// nextPlain(). A bit taken here is in its window, so each step is what
+// onBlockBit, onEomBit and onAckBit do for such a bit, over locals.
 template <class Edges, class Bits> void VqCEC_Analysis::plainBits(Edges& edges, Bits& bits, int64_t resumeFloor) {
     if (bits.nextStart < 0 || bits.bitTime <= 0)
         return;
@@ -384,40 +388,62 @@ template <class Edges, class Bits> void VqCEC_Analysis::plainBits(Edges& edges, 
     const size_t kept = edges.keptCount();
     size_t k = edges.nextIndex();
     const int64_t windowLow = bits.bitTime * 6, windowHigh = bits.bitTime * 14, duty = bits.duty;
+    const int64_t lengthMin = bitPeriodMin, lengthMax = bitPeriodMax;
     const int inv = bits.inv;
-    int64_t s = bitStart, ns = bits.nextStart;
-    uint32_t t = bitType;
+    int64_t s = bitStart, ns = bits.nextStart, bs = blockStart;
+    uint32_t t = bitType, sr = shiftRegister;
+    int st = state, count = bitCount;
     while (k + 1 < kept && lvl[k] == 1 && lvl[k + 1] == 0) {
         const int64_t rise = pos[k], fall = pos[k + 1], period = fall - ns;
         if (period * 10 < windowLow || period * 10 > windowHigh)
             break;
         const int64_t length = ns - s;
-        if (!inBitWindow(length))
+        if (length < lengthMin || length > lengthMax)
             break;
         const uint32_t nt = uint32_t(((rise - ns) * 100 < duty * period ? 2 : 3) ^ inv);
         k += 2;
-        if (state == 1 && bitCount < 7) {
-            shiftRegister = shiftRegister * 2 + (t == 3 ? 1u : 0u);
-            if (bitCount == 0)
-                blockStart = s;
-            ++bitCount;
-        } else if (state == 1) {
-            onBlockBit(s, ns, t);
-        } else if (state == 2) {
-            onEomBit(s, ns, t);
+        if (st == 1) {
+            sr = sr * 2 + (t == 3 ? 1u : 0u);
+            if (count == 0)
+                bs = s;
+            if (++count == 8) {
+                st = 2;
+                const uint32_t b = sr & 0xFFu;
+                if (headerNext) {
+                    broadcast = (b & 0xF) == 0xF;
+                    appendItem(bs, kBlock, int32_t(b | kHeaderFlag));
+                    headerNext = false;
+                } else if (opcodeNext) {
+                    appendItem(bs, kBlock, int32_t(b | kOpcodeFlag));
+                    opcodeNext = false;
+                } else {
+                    appendItem(bs, kBlock, int32_t(b));
+                }
+                sr = 0;
+                count = 0;
+            }
+        } else if (st == 2) {
+            st = 3;
+            eomValue = t == 3 ? 1 : 0;
+            appendItem(s, kEom, eomValue);
         } else {
-            onAckBit(s, ns, t);
+            appendItem(s, kAck, (broadcast ? 1 : 0) ^ (t == 3 ? 1 : 0));
+            st = eomValue == 1 ? 0 : 1;
         }
         s = ns;
         t = nt;
         ns = fall;
-        if (state == 0)
+        if (st == 0)
             break;
     }
     edges.nextIndex() = k;
     bits.nextStart = ns;
     bitStart = s;
     bitType = t;
+    blockStart = bs;
+    shiftRegister = sr;
+    state = st;
+    bitCount = count;
     if (state == 0)
         edges.seek(std::max(bitStart - 1, resumeFloor));
 }

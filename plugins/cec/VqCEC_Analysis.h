@@ -64,7 +64,12 @@ public:
 
     // Items of the same kind with value 0 in a row are kept once; value -1
     // gives the terminator.
-    void appendItem(int64_t position, uint32_t kind, int32_t value);
+    void appendItem(int64_t position, uint32_t kind, int32_t value) {
+        if (lastCode == kind && value != -1 && codes.count() > 0)
+            return;
+        lastCode = value == -1 ? cec::kTerminator : kind | uint32_t(value);
+        addItem(position, lastCode);
+    }
     void onBlockBit(int64_t start, int64_t next, uint32_t type);
     void onEomBit(int64_t start, int64_t next, uint32_t type);
     void onAckBit(int64_t start, int64_t next, uint32_t type);
@@ -99,6 +104,7 @@ private:
     uint8_t eomValue = 0;
     bool headerNext = false, opcodeNext = false, endedWithFrame = false, broadcast = false;
     uint32_t shiftRegister = 0;
+    uint32_t lastCode = cec::kTerminator; // the newest item's code, kept beside the array
     int32_t state = 0;
     int32_t channel = 0;
     // Windows in samples (64-bit: high sample rates overflow 32 bits).

@@ -4,6 +4,7 @@
 #include "plugins/cec/VqCEC_Analysis.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace cec;
 
@@ -45,12 +46,35 @@ namespace {
 // a frame without data bytes leaves no row pending.
 struct CecRow {
     char cells[12][64];
+    int lengths[12];
     int pairs[12];
     void clear() {
         for (int i = 0; i < 12; ++i) {
             cells[i][0] = 0;
+            lengths[i] = 0;
             pairs[i] = 8;
         }
+    }
+    void set(int column) { lengths[column] = int(strlen(cells[column])); }
+};
+
+// The text of each byte value, made once a report: the display flags and
+// radix hold for all of it.
+struct CecByteTexts {
+    uint32_t flags, radix;
+    char texts[256][64];
+    int lengths[256];
+    CecByteTexts(uint32_t f, uint32_t r) : flags(f), radix(r) {
+        for (int& n : lengths)
+            n = -1;
+    }
+    void copy(uint8_t b, char* cell, int* length) {
+        if (lengths[b] < 0) {
+            vqplugin::formatValueAscii(flags, b, radix, 8, texts[b], sizeof texts[b]);
+            lengths[b] = int(strlen(texts[b]));
+        }
+        memcpy(cell, texts[b], size_t(lengths[b]) + 1);
+        *length = lengths[b];
     }
 };
 
@@ -81,12 +105,13 @@ void VqCEC_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     int64_t time = 0;
     CecRow row;
     row.clear();
+    CecByteTexts byteTexts(c->displayFlags, radix);
     auto flush = [&] {
         w->setTime(time);
         for (int col = 0; col < asciiColumn; ++col) {
             w->setColumnColour(col, row.pairs[col]);
             if (row.cells[col][0])
-                w->setCell(col, row.cells[col]);
+                w->setCell(col, row.cells[col], row.lengths[col]);
         }
         writeAsciiCell(w, bytes, n);
         w->writeRow();
@@ -110,11 +135,12 @@ void VqCEC_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             switch (expect) {
             case kExpectAdvancedHeader:
                 snprintf(row.cells[0], sizeof row.cells[0], "%s -> %s", addressName(b >> 4), addressName(b));
+                row.set(0);
                 expect = kExpectOpcode;
                 placed = kPlacedHeader;
                 break;
             case kExpectHeader:
-                vqplugin::formatValueAscii(c->displayFlags, b, radix, 8, row.cells[0], sizeof row.cells[0]);
+                byteTexts.copy(b, row.cells[0], &row.lengths[0]);
                 expect = kExpectData;
                 placed = kPlacedHeader;
                 break;
@@ -123,6 +149,7 @@ void VqCEC_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                     snprintf(row.cells[1], sizeof row.cells[1], "%s (%02X)", name, b);
                 else
                     snprintf(row.cells[1], sizeof row.cells[1], "Undefined OPCode (%020X)", unsigned(b));
+                row.set(1);
                 expect = kExpectData;
                 placed = kPlacedOpcode;
                 break;
@@ -130,8 +157,7 @@ void VqCEC_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 // Bytes past the eighth have no cell; past the row's store
                 // they are not kept.
                 if (n < 8)
-                    vqplugin::formatValueAscii(c->displayFlags, b, radix, 8, row.cells[firstData + n],
-                                               sizeof row.cells[0]);
+                    byteTexts.copy(b, row.cells[firstData + n], &row.lengths[firstData + n]);
                 if (n < kRowBytes)
                     bytes[n++] = b;
                 placed = kPlacedData;

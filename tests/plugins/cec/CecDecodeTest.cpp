@@ -157,6 +157,12 @@ TEST(CecDecode, AppendRuleMergesOnlyValueZero) {
         items.push_back({d.positions.at(i), d.codes.at(i)});
     EXPECT_EQ(describe(items), "0:04000001 1:04000001 2:04000002 3:04000002 4:04000000 6:08000000 "
                                "8:FFFFFFFF 9:FFFFFFFF ");
+    // Emptied arrays hold nothing to merge with, whatever came last before.
+    d.appendItem(10, kIdle, 0);
+    d.resetArrays();
+    d.appendItem(11, kIdle, 0);
+    ASSERT_EQ(d.codes.count(), 1);
+    EXPECT_EQ(d.positions.at(0), 11);
 }
 
 // The decode itself stops on the host's abort and publishes nothing.
