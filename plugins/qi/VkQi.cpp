@@ -73,7 +73,13 @@ void VkQi::decode(DecodeDataSetting* context) {
 }
 
 inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
-    if (positions.isStream() || codes.isStream()) {
+    if (heldPos) {
+        heldPos[0] = heldPos[1] = position;
+        heldCode[0] = type;
+        heldCode[1] = value;
+        heldPos += 2;
+        heldCode += 2;
+    } else if (positions.isStream() || codes.isStream()) {
         positions.append(position); // a host stream takes an item's position and code in turn
         codes.append(type);
         positions.append(position);
@@ -84,6 +90,26 @@ inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
         codes.append(pair, 2);
     }
     lastIdle = type == kIdle;
+}
+
+void VkQi::holdRoom(int64_t items) {
+    if (positions.isStream() || codes.isStream())
+        return;
+    int64_t* p = positions.room(items);
+    uint32_t* c = p ? codes.room(items) : nullptr;
+    if (c) {
+        heldPos = p;
+        heldCode = c;
+    }
+}
+
+void VkQi::releaseRoom() {
+    if (!heldPos)
+        return;
+    positions.commitTo(heldPos);
+    codes.commitTo(heldCode);
+    heldPos = nullptr;
+    heldCode = nullptr;
 }
 
 void VkQi::addIdle(int64_t position) {
@@ -220,6 +246,8 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
     while ((n = c.nextChanges(pos, states, kQiBatch)) > 0) {
         if (!progress.update(pos[0]))
             return false;
+        // A change makes at most three pairs: a deferred start bit's and a byte's last two.
+        holdRoom(6 * int64_t(n) + 8);
         for (int k = 0; k < n; ++k) {
             // Most changes take no item: the bits inside a byte (its data bits
             // but the first), the second halves of one bits and the preamble's
@@ -347,6 +375,7 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
             }
             prev = p;
         }
+        releaseRoom();
     }
     if (awaitEnd && packetAtEnd)
         addIdle(mid); // the capture ends inside the last stop bit
