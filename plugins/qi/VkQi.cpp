@@ -73,7 +73,13 @@ void VkQi::decode(DecodeDataSetting* context) {
 }
 
 inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
-    if (positions.isStream() || codes.isStream()) {
+    if (heldPos) {
+        heldPos[0] = heldPos[1] = position;
+        heldCode[0] = type;
+        heldCode[1] = value;
+        heldPos += 2;
+        heldCode += 2;
+    } else if (positions.isStream() || codes.isStream()) {
         positions.append(position); // a host stream takes an item's position and code in turn
         codes.append(type);
         positions.append(position);
@@ -84,6 +90,26 @@ inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
         codes.append(pair, 2);
     }
     lastIdle = type == kIdle;
+}
+
+void VkQi::holdRoom(int64_t items) {
+    if (positions.isStream() || codes.isStream())
+        return;
+    int64_t* p = positions.room(items);
+    uint32_t* c = p ? codes.room(items) : nullptr;
+    if (c) {
+        heldPos = p;
+        heldCode = c;
+    }
+}
+
+void VkQi::releaseRoom() {
+    if (!heldPos)
+        return;
+    positions.commitTo(heldPos);
+    codes.commitTo(heldCode);
+    heldPos = nullptr;
+    heldCode = nullptr;
 }
 
 void VkQi::addIdle(int64_t position) {
@@ -220,6 +246,8 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
     while ((n = c.nextChanges(pos, states, kQiBatch)) > 0) {
         if (!progress.update(pos[0]))
             return false;
+        // A change makes at most three pairs: a deferred start bit's and a byte's last two.
+        holdRoom(6 * int64_t(n) + 8);
         for (int k = 0; k < n; ++k) {
             // Most changes take no item: the bits inside a byte (its data bits
             // but the first), the second halves of one bits and the preamble's
@@ -245,24 +273,60 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
                 // A byte's start bit: its pair is appended before whatever comes next.
                 uint32_t started = 0, startBit = 0;
                 int64_t startAt = 0;
+                uint32_t sum = checksum;
+                int32_t left = bytesLeft;
+                const uint32_t at = uint32_t(state);
                 const int first = k;
-                for (; k < n; ++k) {
-                    const int64_t p = pos[k];
-                    const int64_t d = p - from;
-                    const uint32_t push = await ^ 1u;
-                    const uint32_t fast = uint32_t(uint64_t(d - glitch) <= kept) & (await | uint32_t(bits < 9u));
-                    if (!fast)
+                for (;;) {
+                    for (; k < n; ++k) {
+                        const int64_t p = pos[k];
+                        const int64_t d = p - from;
+                        const uint32_t push = await ^ 1u;
+                        const uint32_t fast = uint32_t(uint64_t(d - glitch) <= kept) & (await | uint32_t(bits < 9u));
+                        if (!fast)
+                            break;
+                        const uint32_t one = uint32_t(d <= shortest) & push;
+                        const bool start = (push & uint32_t(bits == 0)) != 0;
+                        started |= uint32_t(start);
+                        startAt = start ? from : startAt;
+                        startBit = start ? one : startBit;
+                        data = (push & uint32_t(bits == 1)) ? from : data;
+                        buffer = start ? 0 : buffer | one << ((bits - 1) & 31);
+                        bits += push;
+                        await = one;
+                        from = p;
+                    }
+                    // A byte's parity bit, and the stop bit of a message byte
+                    // but the last, are taken here without leaving the loop.
+                    if (k == n || await)
                         break;
-                    const uint32_t one = uint32_t(d <= shortest) & push;
-                    const bool start = (push & uint32_t(bits == 0)) != 0;
-                    started |= uint32_t(start);
-                    startAt = start ? from : startAt;
-                    startBit = start ? one : startBit;
-                    data = (push & uint32_t(bits == 1)) ? from : data;
-                    buffer = start ? 0 : buffer | one << ((bits - 1) & 31);
-                    bits += push;
+                    const int64_t d = pos[k] - from;
+                    if (uint64_t(d - glitch) > kept)
+                        break;
+                    const uint32_t one = uint32_t(d <= shortest);
+                    if (bits == 9u) {
+                        if (started)
+                            addPair(startAt, kStart, startBit);
+                        started = 0;
+                        buffer |= one << 8;
+                        const uint32_t byte = buffer & 0xFFu;
+                        addPair(data, at == 3u ? (byte == sum ? kCheckSum : kCheckSumError) : at, byte);
+                        addPair(from, kParity, uint32_t(__builtin_popcount(buffer & 0x1FFu) & 1));
+                        data = -1;
+                        bits = 10;
+                    } else if (bits == 10u && at == 2u && left > 1) {
+                        buffer |= one << 9;
+                        addPair(from, kStop, one);
+                        sum ^= buffer & 0xFFu;
+                        received = uint8_t(buffer);
+                        --left;
+                        bits = 0;
+                    } else {
+                        break;
+                    }
                     await = one;
-                    from = p;
+                    from = pos[k];
+                    ++k;
                 }
                 if (k != first) {
                     if (started)
@@ -270,6 +334,8 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
                     bitCount = bits;
                     bitBuffer = buffer;
                     pendingData = data;
+                    checksum = uint8_t(sum);
+                    bytesLeft = left;
                     awaitEnd = await != 0;
                     packetAtEnd = false;
                     prev = mid = from;
@@ -347,6 +413,7 @@ bool VkQi::decodeBits(DecodeDataSetting* context) {
             }
             prev = p;
         }
+        releaseRoom();
     }
     if (awaitEnd && packetAtEnd)
         addIdle(mid); // the capture ends inside the last stop bit

@@ -80,6 +80,9 @@ public:
 private:
     inline void addPair(int64_t position, uint32_t type, uint32_t value) __attribute__((always_inline));
     void addIdle(int64_t position);
+    // A batch's items go straight into the arrays' room, which these hold and hand back.
+    void holdRoom(int64_t items);
+    void releaseRoom();
     void resetPacket();
     int32_t measureHalfBit(DecodeDataSetting* context);
 
@@ -95,4 +98,6 @@ private:
     uint32_t bitCount = 0, bitBuffer = 0;
     bool advanced = false;
     bool lastIdle = false;
+    int64_t* heldPos = nullptr;
+    uint32_t* heldCode = nullptr;
 };

@@ -91,6 +91,10 @@ TEST(QiDecode, Table) {
          "I PRE s0 H01 p1 t1 s0 M80 p0 t1 s0 C81 p1 t1 I |"},
         {"wrong stop bit", "idle:1000 pre:11 byte:01 byte:80:T byte:81 end idle:5000",
          "I PRE s0 H01 p1 t1 s0 M80 p1 t0 s0 C81 p1 t1 I |"},
+        // Three message bytes: the errors are in bytes that are not the message's last.
+        {"wrong stop and parity bits inside a message",
+         "idle:1000 pre:11 byte:30 byte:11:T byte:22:P byte:33 byte:30 end idle:5000",
+         "I PRE s0 H30 p1 t1 s0 M11 p1 t0 s0 M22 p0 t1 s0 M33 p1 t1 s0 C30 p1 t1 I |"},
         {"bad checksum", "idle:1000 packet:01,80:55", "I " + qiPacketNames({0x01, 0x80}, 0x55) + " |"},
         {"the capture ends inside a packet", "idle:1000 pre:11 byte:01 byte:80",
          "I PRE s0 H01 p1 t1 s0 M80 p1 t1 |"},
