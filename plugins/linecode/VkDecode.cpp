@@ -997,6 +997,7 @@ template <bool kTable> struct NrzWalk {
     uint32_t skip;
     uint32_t* c;
     int64_t* q;
+    int64_t j; // items written
 
     // Transition p with the line at `level` after it: the bits of the
     // stretch before it, and the bytes they complete.
@@ -1009,8 +1010,9 @@ template <bool kTable> struct NrzWalk {
             g = twice.quotient(2 * x + P);
         if (__builtin_expect(g > 32, 0)) {
             // A gap: an Unknown item covers it up to p.
-            *c++ = kUnknown;
-            *q++ = p;
+            c[j] = kUnknown;
+            q[j] = p;
+            ++j;
             nbits = 0;
             bits = 0;
             skip = 0; // a stuffed bit after five ones lies in the gap
@@ -1029,20 +1031,20 @@ template <bool kTable> struct NrzWalk {
         // The first byte the stretch completes ends with its bit 7 - nbits.
         int64_t end = prev + (lead + 8 - nbits) * P;
         // Written always and kept by its mask.
-        const bool full = after >= 8;
-        *c = uint32_t(bits & 0xFF);
-        *q = end;
-        c += full;
-        q += full;
-        const uint64_t rest = bits >> 8;
-        bits = full ? rest : bits;
-        nbits = full ? after - 8 : after;
+        const int full = after >= 8;
+        c[j] = uint32_t(bits & 0xFF);
+        q[j] = end;
+        j += full;
+        const int shift = full << 3;
+        bits >>= shift;
+        nbits = after - shift;
         while (__builtin_expect(nbits >= 8, 0)) {
             end += 8 * P;
             nbits -= 8;
-            *c++ = uint32_t(bits & 0xFF);
+            c[j] = uint32_t(bits & 0xFF);
             bits >>= 8;
-            *q++ = end;
+            q[j] = end;
+            ++j;
         }
         prev = p;
     }
@@ -1057,22 +1059,22 @@ template <bool kTable>
 __attribute__((noinline)) int64_t nrzStretches(int64_t P, const uint8_t* table, const paDivider& twice,
                                                const int64_t* __restrict T, int64_t n, uint32_t level,
                                                NrzState* st, uint32_t* __restrict c, int64_t* __restrict q) {
-    NrzWalk<kTable> w = {P, table, twice, st->prev, st->bits, st->nbits, st->skip, c, q};
-    int64_t k = 0;
-    if (level && k < n)
-        w.template stretch<1>(T[k++]);
+    NrzWalk<kTable> w = {P, table, twice, st->prev, st->bits, st->nbits, st->skip, c, q, 0};
+    const int64_t* const end = T + n;
+    if (level && T < end)
+        w.template stretch<1>(*T++);
     // Pairs: a fall, then a rise.
-    for (; k + 1 < n; k += 2) {
-        w.template stretch<0>(T[k]);
-        w.template stretch<1>(T[k + 1]);
+    for (; end - T >= 2; T += 2) {
+        w.template stretch<0>(T[0]);
+        w.template stretch<1>(T[1]);
     }
-    if (k < n)
-        w.template stretch<0>(T[k]);
+    if (T < end)
+        w.template stretch<0>(*T);
     st->prev = w.prev;
     st->bits = w.bits;
     st->nbits = w.nbits;
     st->skip = w.skip;
-    return w.c - c;
+    return w.j;
 }
 
 } // namespace
