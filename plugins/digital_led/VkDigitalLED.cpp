@@ -141,6 +141,38 @@ void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t ce
     add(from + (length - collected) * cell, kIdle);
 }
 
+// Distances below this are looked up; the table holds a gap (kGapCells + 1)
+// for every one it has no short run for.
+constexpr int64_t kRunTableSize = 65536;
+
+// The changes from `from` on while each adds a short run to the collection,
+// with every count in a local; where one needs more (a gap, a distance
+// past the table, a full collection), or `end`. `level` steps with the
+// changes, 16 bytes each, at the data channel's byte of their states.
+__attribute__((noinline)) const int64_t* collectShortRuns(Cells& c, const int64_t* from, const int64_t* end,
+                                                          const uint8_t* level, uint8_t bit, const uint8_t* table,
+                                                          int64_t& previousOut, int& countOut, int& runCountOut) {
+    int64_t previous = previousOut;
+    int count = countOut, runCount = runCountOut;
+    const int64_t* at = from;
+    for (; at != end; ++at, level += 16) {
+        const int64_t p = *at;
+        const int run = (*level & bit) ? 0 : 1; // the level before the change
+        const uint64_t d = uint64_t(p - previous);
+        if (__builtin_expect(d >= uint64_t(kRunTableSize), 0))
+            break;
+        const int o = table[d];
+        if (__builtin_expect(o > kGapCells || count + o > kMaxCells, 0))
+            break;
+        c.addTo(count, runCount, run, previous, o);
+        previous = p;
+    }
+    previousOut = previous;
+    countOut = count;
+    runCountOut = runCount;
+    return at;
+}
+
 } // namespace
 
 void VkDigitalLED::decode(DecodeDataSetting* context) {
@@ -170,7 +202,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     cells.set(2 * cell);
     // The cells of every run short of a gap, looked up: no division a change.
     const int64_t shortRuns = (61 * cell + 1) / 2 <= 65536 ? (61 * cell + 1) / 2 : 0;
-    std::vector<uint8_t> cellsOf(size_t(shortRuns > 0 ? shortRuns : 1));
+    std::vector<uint8_t> cellsOf(size_t(kRunTableSize), uint8_t(kGapCells + 1));
     for (int64_t d = 0; d < shortRuns; ++d)
         cellsOf[size_t(d)] = uint8_t(cells.quotient(2 * d + cell));
     const uint8_t* const cellTable = cellsOf.data();
@@ -188,6 +220,11 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     // The host's abort and the progress word are looked at once a batch.
     while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
+            k = int(collectShortRuns(c, changes + k, changes + n, &states[k][byte], bit, cellTable, previous, count,
+                                     runCount) -
+                    changes);
+            if (k == n)
+                break;
             const int64_t p = changes[k];
             const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
             const int64_t d = p - previous;

@@ -972,92 +972,79 @@ void VkDecode::decodeModifiedMiller() {
 
 namespace {
 
-// Bytes with their bit order reversed: first received bit in bit 0.
-struct ReversedBytes {
-    uint8_t v[256];
-    ReversedBytes() {
-        for (int i = 0; i < 256; ++i) {
-            int r = 0;
-            for (int b = 0; b < 8; ++b)
-                r |= ((i >> b) & 1) << (7 - b);
-            v[i] = uint8_t(r);
-        }
-    }
-};
-const ReversedBytes kReversed;
-
-} // namespace
-
-namespace {
-
 // The NRZ-Space walk between its transitions, in locals: what one stretch
 // leaves for the next.
 struct NrzState {
     int64_t prev = 0;  // the last transition (sample 0 before the first)
-    uint64_t bits = 0; // received bits, the pending ones at the bottom
+    uint64_t bits = 0; // pending bits, the first received in bit 0
     int nbits = 0;
     uint32_t skip = 0; // the next bit was stuffed after five ones
 };
 
-struct NrzUnits {
-    int64_t P;
-    const uint8_t* table; // the units of a distance below size
-    int64_t size;
-    paDivider twice; // by 2P
-};
+// Distances below this are looked up; at and above it they are gaps
+// whenever the table is in use (34 units fit below it).
+constexpr int64_t kNrzTableSize = 65536;
 
-// The walk's locals for one run of transitions.
-struct NrzWalk {
-    int64_t P, size;
+// The walk's locals for one run of transitions. With kTable the units come
+// from a table of kNrzTableSize, capped at 33 (a gap): no bound to hold.
+template <bool kTable> struct NrzWalk {
+    int64_t P;
     const uint8_t* table;
-    paDivider twice;
+    paDivider twice; // by 2P, without a table
     int64_t prev;
     uint64_t bits;
     int nbits;
     uint32_t skip;
     uint32_t* c;
     int64_t* q;
+    int64_t j; // items written
 
     // Transition p with the line at `level` after it: the bits of the
     // stretch before it, and the bytes they complete.
     template <uint32_t level> inline void stretch(int64_t p) {
         const int64_t x = p - prev;
-        const int64_t g = x < size ? int64_t(table[x]) : twice.quotient(2 * x + P);
+        int64_t g;
+        if (kTable)
+            g = uint64_t(x) < uint64_t(kNrzTableSize) ? int64_t(table[x]) : 33;
+        else
+            g = twice.quotient(2 * x + P);
         if (__builtin_expect(g > 32, 0)) {
             // A gap: an Unknown item covers it up to p.
-            *c++ = kUnknown;
-            *q++ = p;
+            c[j] = kUnknown;
+            q[j] = p;
+            ++j;
             nbits = 0;
             bits = 0;
             skip = 0; // a stuffed bit after five ones lies in the gap
             prev = p;
             return;
         }
+        const int64_t lead = skip;
         int bitsIn = int(g) - int(skip);
         bitsIn = bitsIn > 0 ? bitsIn : 0;
         // Five ones just ended: the next bit is stuffed.
         skip = level ? 0u : uint32_t(g == 5);
-        // bitsIn bits of the level before p, the last of them ending at p;
-        // bits above the pending ones are shifted out in time, never read.
-        bits <<= bitsIn;
+        // bitsIn bits of the level before p above the pending ones.
+        const int after = nbits + bitsIn;
         if (!level)
-            bits |= (uint64_t(1) << bitsIn) - 1;
-        const int before = nbits;
-        nbits += bitsIn;
-        int64_t end = prev + (g - bitsIn + 8 - before) * P;
-        // The first byte the stretch completes, written always and kept by its mask.
-        const int full = nbits >= 8;
-        const int below = (nbits - 8) & -full;
-        *c = kReversed.v[(bits >> below) & 0xFF];
-        *q = end;
-        c += full;
-        q += full;
-        nbits -= 8 & -full;
+            bits |= ((uint64_t(1) << bitsIn) - 1) << nbits;
+        // The first byte the stretch completes ends with its bit 7 - nbits.
+        int64_t end = prev + (lead + 8 - nbits) * P;
+        // Written always and kept by its mask.
+        const int full = after >= 8;
+        c[j] = uint32_t(bits & 0xFF);
+        q[j] = end;
+        j += full;
+        const int shift = full << 3;
+        bits >>= shift;
+        nbits = after - shift;
         while (__builtin_expect(nbits >= 8, 0)) {
             end += 8 * P;
             nbits -= 8;
-            *c++ = kReversed.v[(bits >> nbits) & 0xFF];
-            *q++ = end;
+            c[j] = uint32_t(bits & 0xFF);
+            bits >>= 8;
+            q[j] = end;
+            ++j;
         }
         prev = p;
     }
@@ -1068,26 +1055,26 @@ struct NrzWalk {
 // count written; the state goes on in *st. Ends ascend by themselves: a
 // byte ends at least a bit after the transition before it, which lies at
 // least half a bit after the end of any byte before.
-__attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int64_t* __restrict T, int64_t n,
-                                               uint32_t level, NrzState* st, uint32_t* __restrict c,
-                                               int64_t* __restrict q) {
-    NrzWalk w = {units.P,  units.size, units.table, units.twice, st->prev,
-                 st->bits, st->nbits,  st->skip,    c,           q};
-    int64_t k = 0;
-    if (level && k < n)
-        w.stretch<1>(T[k++]);
+template <bool kTable>
+__attribute__((noinline)) int64_t nrzStretches(int64_t P, const uint8_t* table, const paDivider& twice,
+                                               const int64_t* __restrict T, int64_t n, uint32_t level,
+                                               NrzState* st, uint32_t* __restrict c, int64_t* __restrict q) {
+    NrzWalk<kTable> w = {P, table, twice, st->prev, st->bits, st->nbits, st->skip, c, q, 0};
+    const int64_t* const end = T + n;
+    if (level && T < end)
+        w.template stretch<1>(*T++);
     // Pairs: a fall, then a rise.
-    for (; k + 1 < n; k += 2) {
-        w.stretch<0>(T[k]);
-        w.stretch<1>(T[k + 1]);
+    for (; end - T >= 2; T += 2) {
+        w.template stretch<0>(T[0]);
+        w.template stretch<1>(T[1]);
     }
-    if (k < n)
-        w.stretch<0>(T[k]);
+    if (T < end)
+        w.template stretch<0>(*T);
     st->prev = w.prev;
     st->bits = w.bits;
     st->nbits = w.nbits;
     st->skip = w.skip;
-    return w.c - c;
+    return w.j;
 }
 
 } // namespace
@@ -1103,19 +1090,23 @@ void VkDecode::decodeNrzSpace() {
     paDivider units2;
     units2.set(2 * P);
     // The units of every distance up to a gap, looked up: no division a stretch.
-    const int64_t tableSize = 34 * P <= 65536 ? 34 * P : 0;
-    m_nrzUnits.resize(size_t(tableSize));
-    for (int64_t x = 0; x < tableSize; ++x)
-        m_nrzUnits[size_t(x)] = uint8_t(units2.quotient(2 * x + P));
-    const NrzUnits units = {P, m_nrzUnits.data(), tableSize, units2};
+    const bool useTable = 34 * P <= kNrzTableSize;
+    m_nrzUnits.resize(useTable ? size_t(kNrzTableSize) : 0);
+    for (int64_t x = 0; x < int64_t(m_nrzUnits.size()); ++x) {
+        const int64_t g = units2.quotient(2 * x + P);
+        m_nrzUnits[size_t(x)] = uint8_t(g < 33 ? g : 33);
+    }
+    const uint8_t* table = m_nrzUnits.data();
     NrzState st;
     inChunks(0, 5, [&](const int64_t* T, int64_t k0, int64_t n, uint32_t* c, int64_t* q) {
         // Every transition flips the line, but perhaps the last of all.
         const int64_t lastOfAll = k0 + n == N;
         const int64_t m = n - lastOfAll;
-        int64_t w = nrzStretches(units, T, m, m_startLevel ^ 1u ^ uint32_t(k0 & 1), &st, c, q);
+        const uint32_t level = m_startLevel ^ 1u ^ uint32_t(k0 & 1);
+        auto walk = useTable ? nrzStretches<true> : nrzStretches<false>;
+        int64_t w = walk(P, table, units2, T, m, level, &st, c, q);
         if (lastOfAll)
-            w += nrzStretches(units, T + m, 1, m_lastLevel, &st, c + w, q + w);
+            w += walk(P, table, units2, T + m, 1, m_lastLevel, &st, c + w, q + w);
         return w;
     });
 }

@@ -159,6 +159,33 @@ TEST_F(DigitalLed, RoundsRunsToCellsAndEndsCollectionsAfterThirtyCells) {
     EXPECT_EQ(kinds(gapped(31)), "Idle|Idle|Upstream|Freq|Addr|D15|EOC|Idle|Idle");
 }
 
+// Runs are looked up in a table of 64Ki samples and divided past it: a gap
+// longer than the table, and cells on either side of where the table stops
+// being used (61 half cells of 2148 samples fit in it, of 2149 not), give
+// the same items at the same cells.
+TEST_F(DigitalLed, ReadsFramesAlikeWhateverTheCellAndGap) {
+    const std::vector<int> c = frameCells(86, 0x15, 0x1234, 0x2AAAAAAA, 0x155);
+    const std::string expected = "Idle|Idle|Downstream|Freq|Instr: 15|Addr: 1234|D30: 2AAAAAAA|CRC10: 155|EOC|Idle";
+    struct Case {
+        int64_t cell;
+        int gapCells;
+    } const cases[] = {{kCell, 40}, {kCell, 2000}, {2148, 40}, {2149, 40}, {5000, 40}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cell);
+        SCOPED_TRACE(k.gapCells);
+        Line line;
+        line.run(1, k.gapCells * k.cell);
+        for (int v : c)
+            line.run(v, k.cell);
+        line.run(1, k.gapCells * k.cell).run(0, k.cell);
+        prepare(line);
+        m_ctx.sampleRate = k.cell * 2000000;
+        EXPECT_EQ(run(), expected);
+        EXPECT_EQ(m_ctx.resultPositions[2], k.gapCells * k.cell) << "the frame's cell 0";
+        EXPECT_EQ(m_ctx.resultPositions[7], (k.gapCells + 70) * k.cell) << "the CRC at cell 70";
+    }
+}
+
 TEST_F(DigitalLed, RestartsAndEndsCollections) {
     // After a frame with CRC a low run long enough holds the next frame's 15
     // start cells.

@@ -439,6 +439,31 @@ TEST(LineCodeNrzSpace, PositionsHoldOneEntryMoreThanTheCodes) {
     EXPECT_EQ(ctx.resultPositions[2], 480); // the end of the last byte
 }
 
+// NRZ-Space looks short distances up in a table of 64Ki samples and divides
+// past it: a gap of just over 32 units, a gap past the table, and units at
+// either side of where the table stops being used, all decode alike.
+TEST(LineCodeNrzSpace, GapsAndLongUnitsDecodeAlike) {
+    for (int64_t u : {int64_t(10), int64_t(1927), int64_t(1928), int64_t(3001)}) {
+        SCOPED_TRACE(u);
+        Line line(u);
+        line.hold(0, 40);
+        levels(line, {1, 1, 0, 0, 1, 0, 0, 0, 1}); // 0x13
+        line.hold(0, 33);
+        levels(line, {1, 0, 1, 0, 0, 0, 0, 0, 1}); // 0x05
+        line.hold(0, 7000);
+        levels(line, {1, 0, 0, 0, 0, 0, 0, 0, 1}); // 0x01
+        line.hold(0, 40);
+        line.install();
+        int32_t abortWord = 0;
+        DecodeDataSetting ctx;
+        initContext(ctx, kNrzSpace, &abortWord);
+        VkDecode d;
+        const std::vector<Item> expected = {{0, U},       {40 * u, 0x13}, {48 * u, U},
+                                            {82 * u, 0x05}, {90 * u, U},    {7091 * u, 0x01}};
+        EXPECT_EQ(decode(d, ctx), expected);
+    }
+}
+
 // Auto-Detect on a line whose gaps pass 32 bits: a gap of 2^32 + 4 samples
 // is no distance of 4 (which would cut the unit of 12 to a third).
 TEST(LineCodeUnit, GapsBeyond32BitsCountAsNoDistance) {
