@@ -14,6 +14,9 @@ namespace {
 
 // The first storage: 2^16 elements; from there it doubles.
 constexpr int64_t kFirstCapacity = int64_t(1) << 16;
+// Bytes of a file's room made ready ahead of the elements at a time.
+constexpr int64_t kFirstStretch = int64_t(64) << 10;
+constexpr int64_t kStretch = int64_t(1) << 20;
 
 } // namespace
 
@@ -92,16 +95,47 @@ bool paResultArrayBase::roomFor(int64_t n) {
     return false;
 }
 
+// Writes zeros over [from, to) of the file; false when it could not.
+static bool zeroFileRange(int fd, int64_t from, int64_t to) {
+    static const char zeros[64 * 1024] = {};
+    while (from < to) {
+        const ssize_t w = pwrite(fd, zeros, size_t(std::min<int64_t>(sizeof zeros, to - from)), off_t(from));
+        if (w <= 0)
+            return false;
+        from += w;
+    }
+    return true;
+}
+
+int64_t paResultArrayBase::readyFileRoom(int fd, int64_t need) {
+    // Written through the file, the pages come into the page cache in large
+    // folios that one fault maps whole; faulted in through the mapping, each
+    // 4 KiB page costs a fault, a read of the unwritten block and a
+    // page_mkwrite. A stretch as long as the room already in use, up to
+    // kStretch, keeps the zeros written ahead of the elements small.
+    const int64_t from = m_capacity * m_elementSize;
+    const int64_t stretch = std::min(kStretch, std::max(kFirstStretch, from));
+    const int64_t to = std::min(m_fileBytes, std::max(need, from + stretch));
+    if (to > from && !zeroFileRange(fd, from, to))
+        return m_fileBytes; // the blocks are reserved: the pages fault in as they are written
+    return to;
+}
+
 bool paResultArrayBase::grow(int64_t n) {
     if (m_borrowed) {
         m_failed = true;
         return false;
     }
     const int64_t e = m_elementSize;
+    const int fd = m_file ? fileno(m_file) : -1;
+    const int64_t need = (m_count + std::max<int64_t>(n, 1)) * e;
+    if (fd >= 0 && m_fileMapped && need <= m_fileBytes && m_fileBytes <= m_mappedBytes) {
+        m_capacity = readyFileRoom(fd, need) / e;
+        return true;
+    }
     int64_t want = std::max<int64_t>(kFirstCapacity, m_capacity * 2);
     want = std::max(want, m_count + std::max<int64_t>(n, 1));
     int64_t bytes = want * e;
-    const int fd = m_file ? fileno(m_file) : -1;
     if (fd >= 0) {
         // Blocks are reserved before the pages are written: a write into a
         // mapped hole of a full disk would end the process instead of failing.
@@ -129,10 +163,11 @@ bool paResultArrayBase::grow(int64_t n) {
         memcpy(p, m_data, size_t(std::min(m_count, m_capacity) * e));
         munmap(m_data, size_t(m_mappedBytes));
     }
+    const bool moved = m_data && !sameKind;
     m_data = static_cast<uint8_t*>(p);
     m_mappedBytes = bytes;
     m_fileMapped = fd >= 0;
-    m_capacity = bytes / e;
+    m_capacity = m_fileMapped && !moved ? readyFileRoom(fd, need) / e : bytes / e;
     return true;
 }
 

@@ -5,9 +5,11 @@
 // mapping is the view the host reads. It stays valid until the next reset()
 // (the next decode) or release(). The mapping and the file's pages are kept
 // from one decode to the next, so a decode neither copies its items into the
-// file nor faults its pages in again. Without a file (none could be made, or
-// no reset came first) the elements live in anonymous memory and the array
-// never becomes a view.
+// file nor faults its pages in again. The room ahead of the elements is
+// zeroed through the file a stretch at a time: pages faulted in one by one
+// through a shared file mapping cost several times more. Without a file
+// (none could be made, or no reset came first) the elements live in
+// anonymous memory and the array never becomes a view.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +59,8 @@ public:
     // grown; the decode then reports no items.
     bool failed() const { return m_failed; }
     const char* spillPath() const { return m_path; }
-    // Elements the storage holds room for before it grows.
+    // Elements the storage holds room for before it grows (or readies more
+    // of its file).
     int64_t capacity() const { return m_capacity; }
     const void* rawView() const { return m_view; }
 
@@ -67,6 +70,9 @@ protected:
     // Makes room for elements up to m_count + n - 1 (at least element m_count);
     // false (and the array failed) when it cannot.
     bool grow(int64_t n = 1);
+    // End of the file's room made ready for writes through the mapping,
+    // at least need bytes.
+    int64_t readyFileRoom(int fd, int64_t need);
     // Room for n more elements in the storage; false, and nothing changed,
     // for a host stream or a finished array, or when the storage cannot grow.
     bool roomFor(int64_t n) __attribute__((noinline));

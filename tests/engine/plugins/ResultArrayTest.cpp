@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -151,6 +153,55 @@ TEST_F(ResultArray, DecodesOfOtherSizesReuseTheFile) {
         if (n > 0) {
             EXPECT_EQ(a.view()[0], uint32_t(n));
             EXPECT_EQ(a.view()[n - 1], 1u);
+        }
+    }
+}
+
+// The room ahead of the elements is made ready through the file while the
+// elements are written through the mapping: no element may be overwritten,
+// whatever the batches, the earlier decodes or an unfinished one left.
+TEST_F(ResultArray, FileHoldsEveryElementAcrossDecodesAndBatches) {
+    struct Decode {
+        int64_t count;
+        int64_t batch; // elements per room(); 1 = plain appends
+        bool finished;
+    };
+    const Decode decodes[] = {{3 * B + 17, 1, true},   {B / 3, 300000, true}, {2 * B + 5, 700000, false},
+                              {5 * B + 3, 4096, true}, {40, 1, true},         {600000, 600000, true},
+                              {4 * B + 1, 1, true}};
+    paResultArray<uint32_t> a;
+    uint32_t seed = 1;
+    for (const Decode& d : decodes) {
+        a.unmap();
+        a.reset();
+        const uint32_t first = seed;
+        for (int64_t done = 0; done < d.count;) {
+            const int64_t n = std::min(d.batch, d.count - done);
+            if (n == 1) {
+                a.append(seed++);
+            } else {
+                uint32_t* out = a.room(n);
+                ASSERT_NE(out, nullptr);
+                for (int64_t i = 0; i < n; ++i)
+                    out[i] = seed++;
+                a.commitTo(out + n);
+            }
+            done += n;
+        }
+        if (!d.finished)
+            continue;
+        a.finish();
+        ASSERT_TRUE(a.isMapped());
+        EXPECT_FALSE(a.failed());
+        ASSERT_EQ(a.count(), d.count);
+        std::vector<uint32_t> file(static_cast<size_t>(d.count) + 1);
+        FILE* f = fopen(a.spillPath(), "rb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fread(file.data(), 4, file.size(), f), size_t(d.count)) << d.count;
+        fclose(f);
+        for (int64_t i = 0; i < d.count; ++i) {
+            ASSERT_EQ(file[size_t(i)], first + uint32_t(i)) << d.count << " at " << i;
+            ASSERT_EQ(a.view()[i], first + uint32_t(i)) << d.count << " at " << i;
         }
     }
 }
