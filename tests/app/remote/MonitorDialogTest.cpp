@@ -44,11 +44,18 @@ const RemoteCommandEntry kTable[] = {
     {5, "TOO_DEEP", nullptr, 0, 0, 4400},
 };
 
+// The k-th port of the monitor's range (5025-5050) for this process: the
+// tests run as processes side by side, and a port one found free is bound
+// only later, so each begins its search at a place of its own.
+quint16 monitorPort(int k) {
+    return quint16(5025 + (int(getpid()) + k) % 26);
+}
+
 // A port of the monitor's range that is free on 127.0.0.1 now; 0 when none.
-quint16 freeMonitorPort(quint16 after = 0) {
-    for (quint16 p = 5025; p <= 5050; ++p)
-        if (p > after && rpctest::loopbackPortFree(p))
-            return p;
+quint16 freeMonitorPort() {
+    for (int k = 0; k < 26; ++k)
+        if (rpctest::loopbackPortFree(monitorPort(k)))
+            return monitorPort(k);
     return 0;
 }
 
@@ -59,7 +66,8 @@ struct LoopbackHold {
     int fd = -1;
     quint16 port = 0;
     LoopbackHold() {
-        for (quint16 p = 5025; p <= 5050 && fd < 0; ++p) {
+        for (int k = 0; k < 26 && fd < 0; ++k) {
+            const quint16 p = monitorPort(k);
             const int s = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in lo{};
             lo.sin_family = AF_INET;
