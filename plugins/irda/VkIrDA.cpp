@@ -65,13 +65,13 @@ using namespace irda;
 
 namespace {
 
-// Walks the channel's edges from the cursor's start: f(level after the edge,
-// edge, width of the level it ended, previous edge) for each; false when
-// f asked to stop (it returns false) or the host aborted. The progress word
+// Walks the channel's changes from the cursor's start a batch at a time:
+// batch(positions, states, count, byte index, bit mask) for each, false
+// when it asks to stop; false when the host aborted. The progress word
 // follows the batches.
-template <class F>
-__attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor, int channel, bool invert,
-                                                         bool* aborted, F&& f) {
+template <class B>
+__attribute__((always_inline)) inline bool walkIrdaBatches(paSampleCursor& cursor, int channel, bool* aborted,
+                                                           B&& batch) {
     DecodeDataSetting* c = cursor.context();
     const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
     uint8_t state[16];
@@ -79,7 +79,6 @@ __attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor,
     if (!cursor.seek(start, state))
         return true;
     const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
-    int64_t prev = start;
     int64_t positions[256];
     uint8_t states[256][16];
     for (;;) {
@@ -92,14 +91,30 @@ __attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor,
             return true;
         if (end > start)
             setProgressWord(c, int32_t((positions[0] - start) * 1000 / (end - start)));
-        for (int i = 0; i < n; ++i) {
-            const int level = ((states[i][byteIndex] & mask) != 0) != invert;
-            const int64_t e = positions[i];
-            if (!f(level, e, e - prev, prev))
-                return true;
-            prev = e;
-        }
+        if (!batch(positions, states, n, byteIndex, mask))
+            return true;
     }
+}
+
+// The same edge by edge: f(level after the edge, edge, width of the level it
+// ended, previous edge) for each; false when f asked to stop (it returns
+// false) or the host aborted.
+template <class F>
+__attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor, int channel, bool invert,
+                                                         bool* aborted, F&& f) {
+    int64_t prev = cursor.rangeStart();
+    return walkIrdaBatches(
+        cursor, channel, aborted,
+        [&](const int64_t* positions, const uint8_t(*states)[16], int n, int byteIndex, int mask) {
+            for (int i = 0; i < n; ++i) {
+                const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+                const int64_t e = positions[i];
+                if (!f(level, e, e - prev, prev))
+                    return false;
+                prev = e;
+            }
+            return true;
+        });
 }
 
 // The byte of sixteen 4PPM data chips, the first in time in bit 0: the lowest
@@ -679,15 +694,7 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     // or gap of a few chips, by a table) run in a loop over locals, their
     // bytes gathered and handed over once a batch; any other edge, and one
     // that ends the frame or fills it, goes through step.
-    DecodeDataSetting* c = cursor.context();
-    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
-    uint8_t state[16];
-    if (!cursor.seek(start, state))
-        return true;
-    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
-    int64_t prev = start;
-    int64_t edges[256];
-    uint8_t states[256][16];
+    int64_t prev = cursor.rangeStart();
     uint8_t newBytes[256];
     int64_t newPositions[256];
     const int64_t chipStep = 16 * u;
@@ -706,67 +713,66 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         }
     }
     const uint8_t* const byWidth = chipsByWidth.data();
-    for (;;) {
-        if (abortRequested(c))
-            return false;
-        const int n = cursor.nextChanges(edges, states, 256);
-        if (n <= 0)
-            return true;
-        if (end > start)
-            setProgressWord(c, int32_t((edges[0] - start) * 1000 / (end - start)));
-        for (int i = 0; i < n;) {
-            if (phase == 2 && byWidth) {
-                // index < 32 here, as every drain leaves it, and an edge of
-                // the table adds at most 9 chips: one byte at most.
-                uint64_t wd = word;
-                int64_t ix = index, at = bytePosition, pv = prev;
-                const int room = kFirMaxBytes - int(m_bytes.size());
-                int got = 0;
-                for (; i < n; ++i) {
-                    const bool level = ((states[i][byteIndex] & mask) != 0) != invert;
-                    const int64_t e = edges[i];
-                    const int64_t w = std::min(e - pv, widths - 1);
-                    uint32_t k;
-                    uint64_t nw = wd;
-                    if (!level) {
-                        k = byWidth[w];
-                        nw |= ((uint64_t(1) << (k & 31)) - 1) << ix;
-                        if (__builtin_expect(
-                                (k == kSlow) | ((ix + k == 31) & ((nw & 0x7FFFFFFFu) == kFirStopFlag)), 0))
-                            break;
-                    } else {
-                        k = byWidth[widths + w];
-                        if (__builtin_expect(k == kSlow, 0))
-                            break;
+    bool aborted = false;
+    walkIrdaBatches(
+        cursor, channel, &aborted,
+        [&](const int64_t* edges, const uint8_t(*states)[16], int n, int byteIndex, int mask) {
+            for (int i = 0; i < n;) {
+                if (phase == 2 && byWidth) {
+                    // index < 32 here, as every drain leaves it, and an edge of
+                    // the table adds at most 9 chips: one byte at most.
+                    uint64_t wd = word;
+                    int64_t ix = index, at = bytePosition, pv = prev;
+                    const int room = kFirMaxBytes - int(m_bytes.size());
+                    int got = 0;
+                    for (; i < n; ++i) {
+                        const bool level = ((states[i][byteIndex] & mask) != 0) != invert;
+                        const int64_t e = edges[i];
+                        const int64_t w = std::min(e - pv, widths - 1);
+                        uint32_t k;
+                        uint64_t nw = wd;
+                        if (!level) {
+                            k = byWidth[w];
+                            nw |= ((uint64_t(1) << (k & 31)) - 1) << ix;
+                            if (__builtin_expect((k == kSlow) |
+                                                     ((ix + k == 31) & ((nw & 0x7FFFFFFFu) == kFirStopFlag)),
+                                                 0))
+                                break;
+                        } else {
+                            k = byWidth[widths + w];
+                            if (__builtin_expect(k == kSlow, 0))
+                                break;
+                        }
+                        int64_t ni = ix + int64_t(k);
+                        if (ni >= 32) {
+                            if (got >= room)
+                                break;
+                            newBytes[got] = uint8_t(firByte(uint32_t(nw) & 0xFFFF));
+                            newPositions[got++] = at;
+                            at += chipStep;
+                            nw >>= 16;
+                            ni -= 16;
+                        }
+                        wd = nw;
+                        ix = ni;
+                        pv = e;
                     }
-                    int64_t ni = ix + int64_t(k);
-                    if (ni >= 32) {
-                        if (got >= room)
-                            break;
-                        newBytes[got] = uint8_t(firByte(uint32_t(nw) & 0xFFFF));
-                        newPositions[got++] = at;
-                        at += chipStep;
-                        nw >>= 16;
-                        ni -= 16;
-                    }
-                    wd = nw;
-                    ix = ni;
-                    pv = e;
+                    m_bytes.insert(m_bytes.end(), newBytes, newBytes + got);
+                    m_bytePositions.insert(m_bytePositions.end(), newPositions, newPositions + got);
+                    word = wd;
+                    index = ix;
+                    bytePosition = at;
+                    prev = pv;
+                    if (i >= n)
+                        break;
                 }
-                m_bytes.insert(m_bytes.end(), newBytes, newBytes + got);
-                m_bytePositions.insert(m_bytePositions.end(), newPositions, newPositions + got);
-                word = wd;
-                index = ix;
-                bytePosition = at;
-                prev = pv;
-                if (i >= n)
-                    break;
+                const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+                const int64_t e = edges[i];
+                step(level, e, e - prev, prev);
+                prev = e;
+                ++i;
             }
-            const int level = ((states[i][byteIndex] & mask) != 0) != invert;
-            const int64_t e = edges[i];
-            step(level, e, e - prev, prev);
-            prev = e;
-            ++i;
-        }
-    }
+            return true;
+        });
+    return !aborted;
 }
