@@ -7,6 +7,7 @@
 #include "plugins/usb_pd/UsbPdSettings.h"
 
 #include <cstring>
+#include <type_traits>
 
 using namespace usb_pd;
 
@@ -48,77 +49,160 @@ inline void pdPushBitStart(PdLineState& s, int64_t position) {
     }
 }
 
+// Bit starts a run found, handed to the rings at its end: only the last 20
+// are kept, and a slot's turn follows from the count pushed, so the pushes
+// before those need only move the head.
+void pdPushBitStarts(PdLineState& s, const int64_t* starts, int count) {
+    const int skip = count > 20 ? count - 20 : 0;
+    if (skip) {
+        const int total = s.fill20 + skip;
+        if (total > 20) {
+            s.head20 = (s.head20 + total - 20) % 20;
+            s.fill20 = 20;
+        } else {
+            s.fill20 = total;
+        }
+    }
+    const int skip5 = count > 5 ? count - 5 : 0;
+    if (skip5) {
+        const int total = s.fill5 + skip5;
+        if (total > 5) {
+            s.head5 = (s.head5 + total - 5) % 5;
+            s.fill5 = 5;
+        } else {
+            s.fill5 = total;
+        }
+    }
+    for (int k = skip5 < skip ? skip5 : skip; k < count; ++k) {
+        if (k >= skip) {
+            if (s.fill20 == 20) {
+                s.starts20[s.head20] = starts[k];
+                s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
+                s.orderedSetStart = s.starts20[s.head20];
+            } else {
+                const int at = s.head20 + s.fill20;
+                s.starts20[at >= 20 ? at - 20 : at] = starts[k];
+                if (++s.fill20 == 20)
+                    s.orderedSetStart = s.starts20[s.head20];
+            }
+        }
+        if (k >= skip5) {
+            if (s.fill5 == 5) {
+                s.starts5[s.head5] = starts[k];
+                s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
+            } else {
+                const int at = s.head5 + s.fill5;
+                s.starts5[at >= 5 ? at - 5 : at] = starts[k];
+                ++s.fill5;
+            }
+        }
+    }
+}
+
+// The limits of a bit period ui > 0, in samples: d * 10 < ui is d < shortest,
+// d * 1000 against 785, 1510 and 1420 thousandths is d against the others.
+struct PdLimits {
+    int64_t shortest, atLeast, wholeMost, secondMost;
+    explicit PdLimits(int64_t ui)
+        : shortest((ui + 9) / 10), atLeast((785 * ui + 999) / 1000), wholeMost(1510 * ui / 1000),
+          secondMost(1420 * ui / 1000) {}
+};
+
+// The line moves and the other does not (a mask of 0 leaves it aside): with
+// both in one byte, one test.
+template <bool kOneByte> struct PdLevels {
+    const uint8_t (*states)[16];
+    int byteL, byteO;
+    uint8_t maskL, maskO, wantO, both, want;
+    PdLevels(const uint8_t (*st)[16], int bl, uint8_t ml, int bo, uint8_t mo, uint8_t levelO, uint8_t level)
+        : states(st), byteL(bl), byteO(bo), maskL(ml), maskO(mo), wantO(levelO ? mo : 0),
+          both(kOneByte ? uint8_t(ml | mo) : ml),
+          want(uint8_t((level ? 0 : ml) | (kOneByte && levelO ? mo : 0))) {}
+    bool edge(int i) const {
+        return (states[i][byteL] & both) == want && (kOneByte || (states[i][byteO] & maskO) == wantO);
+    }
+    void flip() { want ^= maskL; }
+    uint8_t level() const { return (want & maskL) ? 0 : 1; }
+};
+
 // A run of the common edges of a field on one line while the other stands
 // still: bits and half bits inside a header, payload or CRC, also the bit
 // that ends a data symbol but not its field, with no error or glitch
-// pending. Changes the line as the line handler would; returns the first
-// change it left to the handler.
+// pending. The bits go into one word and become symbols at the end. Changes
+// the line as the line handler would; returns the first change it left to
+// the handler.
 template <bool kOneByte>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
                                          uint8_t levelO) {
-    const int64_t ui = s.ui;
-    // The limits over d, in samples: d * 1000 against 785, 1510 and 1420
-    // bits in thousandths, d * 10 against a bit.
-    const int64_t atLeast = (785 * ui + 999) / 1000, wholeMost = 1510 * ui / 1000,
-                  secondMost = 1420 * ui / 1000, shortest = (ui + 9) / 10;
+    const PdLimits lim(s.ui);
+    const int64_t atLeast = lim.atLeast, wholeMost = lim.wholeMost, secondMost = lim.secondMost,
+                  shortest = lim.shortest;
     const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
-    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf;
-    int64_t second = -int64_t(s.lastResult == 2);
-    uint32_t lastBit = uint32_t(s.lastResult & 1);
-    uint32_t symbol = s.symbol, value = s.value, invalid = s.invalidSymbol;
-    int symbolBits = s.symbolBits, nibbles = s.nibbles;
-    // The line moves and the other does not; with both in one byte, one test.
-    const uint8_t both = kOneByte ? uint8_t(maskL | maskO) : maskL;
-    uint8_t want = uint8_t((s.level ? 0 : maskL) | (kOneByte && levelO ? maskO : 0));
-    const uint8_t wantO = levelO ? maskO : 0;
+    // The bit that completes the field's last symbol is the handler's.
+    const int left = needed - s.nibbles;
+    const int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+    // In a 1's second half the whole bit runs from the edge before the last:
+    // from `before`, which the first change takes from the half at hand.
+    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, before = s.prevEdge - s.firstHalf;
+    uint64_t second = s.lastResult == 2;
+    uint64_t bits = 0;
+    int taken = 0;
+    PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
     const int start = i;
     for (; i < n; ++i) {
-        if ((states[i][byteL] & both) != want || (!kOneByte && (states[i][byteO] & maskO) != wantO))
+        // The data choose between a whole 0, half a 1 and the rest of a 1,
+        // at random: each test is made for both cases and the one that
+        // holds picked by masks, so the only chain from change to change
+        // is whether a 1's second half is due.
+        const int64_t t = at[i];
+        const int64_t d = t - prevEdge, whole = t - before;
+        const uint64_t firstHalfNow = d < atLeast;
+        const uint64_t fits = (second & uint64_t(whole >= atLeast) & uint64_t(whole <= secondMost)) |
+                              ((second ^ 1) & uint64_t(d <= wholeMost));
+        const uint64_t done = second | (firstHalfNow ^ 1);
+        if (!lv.edge(i) | !fits | (d < shortest) | (done & uint64_t(taken >= room)))
             break;
-        // The data choose between a whole 0, half a 1 and the rest of a 1:
-        // the three are told apart by masks, not branches.
-        const int64_t d = at[i] - prevEdge;
-        const int64_t whole = d + (firstHalf & second);
-        const int64_t lo = whole >= atLeast;
-        const int64_t hi = whole <= (second ? secondMost : wholeMost);
-        const int64_t half = ~second & (lo ^ 1);
-        const int64_t bit = lo & hi;
-        if (((half | bit) ^ 1) | (d < shortest))
-            break;
-        const uint32_t b = uint32_t(bit & second & 1);
-        if (bit & (symbolBits == 4)) {
-            if (nibbles + 1 >= needed)
-                break;
-            uint8_t nibble = kNibbleOfSymbol[(symbol | b << 4) & 31];
-            invalid |= nibble == 0xFF;
-            nibble = nibble == 0xFF ? 0 : nibble;
-            value |= uint32_t(nibble) << (4 * nibbles);
-            ++nibbles;
-            symbol = 0;
-            symbolBits = 0;
-        } else {
-            symbol |= b << symbolBits;
-            symbolBits += int(bit);
-        }
-        firstHalf = half ? d : firstHalf;
-        second = -half;
-        lastBit = b;
-        prevEdge = at[i];
-        want ^= maskL;
+        bits |= second << taken;
+        taken += int(done);
+        second = (second ^ 1) & firstHalfNow;
+        firstHalf ^= (firstHalf ^ d) & (0 - second);
+        before = prevEdge;
+        prevEdge = t;
+        lv.flip();
     }
     if (i != start) {
-        const uint8_t level = (want & maskL) ? 0 : 1;
         s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : s.prevEdge);
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
-        s.level = s.prevLevel = level;
+        s.level = s.prevLevel = lv.level();
         s.firstHalf = firstHalf;
-        s.lastResult = second ? 2 : int(lastBit);
+        if (second)
+            s.lastResult = 2;
+        else if (taken)
+            s.lastResult = int(bits >> (taken - 1) & 1);
+        uint32_t symbol = s.symbol, value = s.value;
+        int symbolBits = s.symbolBits, nibbles = s.nibbles;
+        bool invalid = s.invalidSymbol;
+        for (int k = 0; k < taken;) {
+            const int take = taken - k < 5 - symbolBits ? taken - k : 5 - symbolBits;
+            symbol |= uint32_t(bits >> k & ((1u << take) - 1)) << symbolBits;
+            symbolBits += take;
+            k += take;
+            if (symbolBits == 5) {
+                uint8_t nibble = kNibbleOfSymbol[symbol & 31];
+                invalid |= nibble == 0xFF;
+                nibble = nibble == 0xFF ? 0 : nibble;
+                value |= uint32_t(nibble) << (4 * nibbles);
+                ++nibbles;
+                symbol = 0;
+                symbolBits = 0;
+            }
+        }
         s.symbol = symbol;
         s.symbolBits = symbolBits;
         s.value = value;
         s.nibbles = nibbles;
-        s.invalidSymbol = invalid != 0;
+        s.invalidSymbol = invalid;
     }
     return i;
 }
@@ -151,36 +235,43 @@ inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t a
 // leaves a window that cannot match (lenient, fewer than three K-codes in
 // it). Changes the line as the line handler would; returns the first change
 // it left to the handler.
+enum PdSearch { kPdPreamble, kPdStrictSet, kPdLenientSet };
+
+template <bool kOneByte, int kSearch>
 __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                           int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
-                                          uint8_t levelO, int64_t rate, bool strictMode, uint32_t full,
-                                          uint32_t fallback) {
-    const bool preamble = s.stage == PdLineState::Preamble;
+                                          uint8_t levelO, int64_t rate, uint32_t full, uint32_t fallback) {
+    constexpr bool preamble = kSearch == kPdPreamble, strictMode = kSearch == kPdStrictSet;
     int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, interval = s.lastInterval, period = s.period;
     int lastResult = s.lastResult, symbolBits = s.symbolBits, windowBits = s.windowBits;
     uint32_t zeros = s.zeros, ones = s.ones, symbol = s.symbol, window20 = s.window20;
-    uint8_t expect = s.expect, level = s.level;
+    uint8_t expect = s.expect;
+    // Longer than this is idle: d * 100000 > rate.
+    const int64_t idleFrom = rate / 100000;
+    const int64_t ui = preamble ? period : s.ui;
+    if (ui <= 0)
+        return i; // no bit can be timed: the handler takes the edge
+    PdLimits lim(ui);
+    PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
+    int64_t bitStarts[kPdBatch];
+    int started = 0;
     const int start = i;
     for (; i < n; ++i) {
-        const uint8_t l = (states[i][byteL] & maskL) ? 1 : 0;
-        const uint8_t o = (states[i][byteO] & maskO) ? 1 : 0;
-        if (o != levelO || l == level || (preamble && period <= 0))
+        if (!lv.edge(i))
             break;
-        const int64_t ui = preamble ? period : s.ui;
         const int64_t d = at[i] - prevEdge;
-        if (d * 10 < ui || d * 100000 > rate)
+        if (d < lim.shortest || d > idleFrom)
             break;
         int bit;
         if (lastResult == 2) {
-            const int64_t whole = (d + firstHalf) * 1000;
-            if (whole < 785 * ui || whole > 1420 * ui)
+            const int64_t whole = d + firstHalf;
+            if (whole < lim.atLeast || whole > lim.secondMost)
                 break;
             bit = 1;
         } else {
-            const int64_t r = d * 1000;
-            if (r > 1510 * ui)
+            if (d > lim.wholeMost)
                 break;
-            bit = r < 785 * ui ? 2 : 0;
+            bit = d < lim.atLeast ? 2 : 0;
         }
         if (bit < 2) {
             if (preamble) {
@@ -193,8 +284,11 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 ones = o1;
                 expect ^= 1;
                 const uint32_t counted = z + o1;
-                if (counted == 2 || (counted & 7) == 0)
+                if (counted == 2 || (counted & 7) == 0) {
                     period = pdRefinedPeriod(s, prevEdge, at[i], counted);
+                    if (period > 0)
+                        lim = PdLimits(period);
+                }
             } else if (strictMode) {
                 if (symbolBits == 4)
                     break;
@@ -212,18 +306,22 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 ++windowBits;
             }
         }
-        if (bit == 0 || bit == 2)
-            pdPushBitStart(s, prevEdge);
-        if (bit == 2)
-            firstHalf = d;
+        bitStarts[started] = prevEdge;
+        started += bit != 1;
+        firstHalf = bit == 2 ? d : firstHalf;
         lastResult = bit;
         interval = d;
         prevEdge = at[i];
-        level = l;
+        lv.flip();
+        if (period <= 0 && preamble) {
+            ++i;
+            break;
+        }
     }
     if (i != start) {
+        pdPushBitStarts(s, bitStarts, started);
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
-        s.level = s.prevLevel = level;
+        s.level = s.prevLevel = lv.level();
         s.lastInterval = interval;
         s.firstHalf = firstHalf;
         s.lastResult = lastResult;
@@ -336,6 +434,20 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
     // Scalars, not an array: the levels stay in registers through the batch.
     uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
     const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
+    // The search run made for the stage, the strictness and whether both lines share a byte.
+    const auto searchRun = [&](auto oneByte, PdLineState& s, int i, int n, int byteL, uint8_t maskL, int byteO,
+                               uint8_t maskO, uint8_t levelO) {
+        constexpr bool kOne = decltype(oneByte)::value;
+        const auto* st = states;
+        if (s.stage == PdLineState::Preamble)
+            return pdSearchRun<kOne, kPdPreamble>(s, at, st, i, n, byteL, maskL, byteO, maskO, levelO,
+                                                  m_sampleRate, full, fallback);
+        if (strict)
+            return pdSearchRun<kOne, kPdStrictSet>(s, at, st, i, n, byteL, maskL, byteO, maskO, levelO,
+                                                   m_sampleRate, full, fallback);
+        return pdSearchRun<kOne, kPdLenientSet>(s, at, st, i, n, byteL, maskL, byteO, maskO, levelO,
+                                                m_sampleRate, full, fallback);
+    };
     // The common edges of a line from change i on, before n, while the other
     // line (byteO, maskO) stands at levelO, a mask of 0 leaving it aside;
     // the first change left to the line handler.
@@ -348,8 +460,8 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
                        ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
                        : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
         if (pdInSearch(s))
-            return pdSearchRun(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, m_sampleRate, strict,
-                               full, fallback);
+            return byteL == byteO ? searchRun(std::true_type(), s, i, n, byteL, maskL, byteO, maskO, levelO)
+                                  : searchRun(std::false_type(), s, i, n, byteL, maskL, byteO, maskO, levelO);
         return i;
     };
     for (;;) {
