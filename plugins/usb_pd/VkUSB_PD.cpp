@@ -142,12 +142,17 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     // The bit that completes the field's last symbol is the handler's.
     const int left = needed - s.nibbles;
     const int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+    // d within [shortest, wholeMost], and in a 1's second half the whole
+    // bit within [atLeast, secondMost]: each one unsigned test.
+    const uint64_t spanD = uint64_t(wholeMost - shortest), spanWhole = uint64_t(secondMost - atLeast);
     // In a 1's second half the whole bit runs from the edge before the last:
     // from `before`, which the first change takes from the half at hand.
-    int64_t prevEdge = s.prevEdge, firstHalf = s.firstHalf, before = s.prevEdge - s.firstHalf;
+    const int64_t startEdge = s.prevEdge;
+    int64_t prevEdge = startEdge, before = startEdge - s.firstHalf;
     uint64_t second = s.lastResult == 2;
+    // The bits taken, the last in bit 0.
     uint64_t bits = 0;
-    int taken = 0;
+    int spare = room;
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
     const int start = i;
     for (; i < n; ++i) {
@@ -157,38 +162,44 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         // is whether a 1's second half is due.
         const int64_t t = at[i];
         const int64_t d = t - prevEdge, whole = t - before;
-        const uint64_t firstHalfNow = d < atLeast;
-        const uint64_t fits = (second & uint64_t(whole >= atLeast) & uint64_t(whole <= secondMost)) |
-                              ((second ^ 1) & uint64_t(d <= wholeMost));
-        const uint64_t done = second | (firstHalfNow ^ 1);
-        if (!lv.edge(i) | !fits | (d < shortest) | (done & uint64_t(taken >= room)))
+        const uint64_t fits = uint64_t(uint64_t(d - shortest) <= spanD) &
+                              (uint64_t(uint64_t(whole - atLeast) <= spanWhole) | (second ^ 1));
+        const uint64_t halfNow = d < atLeast;
+        const uint64_t done = second | (halfNow ^ 1);
+        if (uint64_t(!lv.edge(i)) | (fits ^ 1) | (done & uint64_t(spare <= 0)))
             break;
-        bits |= second << taken;
-        taken += int(done);
-        second = (second ^ 1) & firstHalfNow;
-        firstHalf ^= (firstHalf ^ d) & (0 - second);
+        spare -= int(done);
+        bits += bits & (0 - done);
+        bits |= second;
+        second = (second ^ 1) & halfNow;
         before = prevEdge;
         prevEdge = t;
         lv.flip();
     }
     if (i != start) {
-        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : s.prevEdge);
+        const int taken = room - spare;
+        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
         s.level = s.prevLevel = lv.level();
-        s.firstHalf = firstHalf;
-        if (second)
+        // The last half taken: this run's last change, or the one before
+        // the last 1's second half, bits after it being 0s of a change each.
+        if (second) {
+            s.firstHalf = prevEdge - before;
             s.lastResult = 2;
-        else if (taken)
-            s.lastResult = int(bits >> (taken - 1) & 1);
+        } else {
+            if (bits) {
+                const int k = i - 2 - __builtin_ctzll(bits);
+                if (k >= start)
+                    s.firstHalf = at[k] - (k > start ? at[k - 1] : startEdge);
+            }
+            s.lastResult = int(bits & 1);
+        }
         uint32_t symbol = s.symbol, value = s.value;
         int symbolBits = s.symbolBits, nibbles = s.nibbles;
         bool invalid = s.invalidSymbol;
-        for (int k = 0; k < taken;) {
-            const int take = taken - k < 5 - symbolBits ? taken - k : 5 - symbolBits;
-            symbol |= uint32_t(bits >> k & ((1u << take) - 1)) << symbolBits;
-            symbolBits += take;
-            k += take;
-            if (symbolBits == 5) {
+        for (int k = taken - 1; k >= 0; --k) {
+            symbol |= uint32_t(bits >> k & 1) << symbolBits;
+            if (++symbolBits == 5) {
                 uint8_t nibble = kNibbleOfSymbol[symbol & 31];
                 invalid |= nibble == 0xFF;
                 nibble = nibble == 0xFF ? 0 : nibble;
@@ -215,6 +226,17 @@ inline bool pdInField(const PdLineState& s) {
 
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
+
+// The K-codes among two 5-bit symbols, by their 10 bits: a 20-bit window
+// counts in two looks.
+struct PdKCodePairs {
+    uint8_t count[1024];
+    constexpr PdKCodePairs() : count() {
+        for (uint32_t v = 0; v < 1024; ++v)
+            count[v] = uint8_t(((kPdKCodeSet >> (v & 31)) & 1) + ((kPdKCodeSet >> (v >> 5)) & 1));
+    }
+};
+constexpr PdKCodePairs kPdKCodePairs;
 
 // The preamble's period once `counted` bits (an even count: the last one a
 // 1, ending at `at`) are in: over the bits but the first, which a sender
@@ -296,10 +318,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
             } else {
                 const uint32_t window = (window20 >> 1) | uint32_t(bit) << 19;
                 if (windowBits + 1 >= 20) {
-                    int kcodes = 0;
-                    for (int k = 0; k < 4; ++k)
-                        kcodes += (kPdKCodeSet >> ((window >> (5 * k)) & 31)) & 1;
-                    if (kcodes >= 3)
+                    if (kPdKCodePairs.count[window & 1023] + kPdKCodePairs.count[window >> 10] >= 3)
                         break;
                 }
                 window20 = window;
