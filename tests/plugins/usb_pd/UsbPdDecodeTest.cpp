@@ -375,6 +375,57 @@ TEST_F(UsbPdDecode, PulsesOnTheOtherLineLeaveAPacketWhole) {
     }
 }
 
+// The lines on other channels, in one byte or two, either order: the same
+// items at the same places as on channels 0 and 1, also with pulses on CC2
+// inside CC1's first packet (its preamble, header and data objects).
+TEST_F(UsbPdDecode, LinesOnOtherChannelsGiveTheSameItems) {
+    traffic(std::string(kSourceCaps) + "\nline=1 " + kGoodCrc + "\n" + kChunked + " pre=62\nline=1 " + kGoodCrc +
+            " glitch=84\n");
+    std::vector<fakehost::Change> plain;
+    uint64_t levels = 0;
+    for (const fakehost::Change& c : fakehost::capture().changes) {
+        for (double bit : {20.3, 90.2, 130.7}) {
+            const int64_t from = int64_t(2000 + bit * 166.667);
+            if (c.position > from && (plain.empty() || plain.back().position < from)) {
+                plain.push_back({from, levels ^ 2u});
+                plain.push_back({from + 30, levels});
+            }
+        }
+        levels = c.levels;
+        plain.push_back(c);
+    }
+    fakehost::capture().changes = plain;
+    const struct {
+        uint32_t cc1, cc2;
+    } pairs[] = {{1, 0}, {9, 2}, {3, 12}, {15, 8}};
+    for (bool strict : {true, false}) {
+        fakehost::capture().changes = plain;
+        const std::vector<PdItem> base = decode(strict);
+        ASSERT_EQ(hexCodes(codesOf(base)), hexCodes(want("P0 P1 P2 P3"))) << (strict ? "strict" : "lenient");
+        for (const auto& p : pairs) {
+            SCOPED_TRACE(testing::Message() << (strict ? "strict" : "lenient") << ", CC1 " << p.cc1 << ", CC2 "
+                                            << p.cc2);
+            std::vector<fakehost::Change>& changes = fakehost::capture().changes;
+            for (size_t k = 0; k < changes.size(); ++k)
+                changes[k].levels = (plain[k].levels & 1u) << p.cc1 | (plain[k].levels >> 1 & 1u) << p.cc2;
+            fakehost::initContext(&m_ctx, &m_abort);
+            usb_pd::setDefaults(&m_ctx);
+            usb_pd::UsbPdSettings settings(&m_ctx);
+            settings.setStrict(strict);
+            settings.setCc1Channel(p.cc1);
+            settings.setCc2Channel(p.cc2);
+            m_ctx.sampleRate = 50000000;
+            const int32_t n = m_decoder.analysis(&m_ctx);
+            ASSERT_EQ(size_t(n), base.size());
+            for (int32_t i = 0; i < n; ++i) {
+                EXPECT_EQ(m_ctx.resultCodes[i], base[size_t(i)].code) << "item " << i;
+                EXPECT_EQ(m_ctx.resultPositions[i], base[size_t(i)].position) << "item " << i;
+            }
+        }
+    }
+    fakehost::capture().changes = plain;
+}
+
 TEST_F(UsbPdDecode, SampleRateOfZeroAndStopGiveNoPackets) {
     traffic(std::string(kGoodCrc) + "\n");
     std::vector<PdItem> items = decode(true, 0);
