@@ -397,12 +397,28 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
     const int kPair = int(colours >> 28 & 15), dPair = int(colours >> 24 & 15);
     paProgress progress(context, m_start, m_end, 1);
-    char text[16];
-    const auto bitsText = [&text](uint32_t symbol) {
+    // The cells of each row and form, written once.
+    struct RowTexts {
+        char name[12];
+        char bits[12];
+        char hex[4];
+        int nameLength;
+    };
+    std::vector<RowTexts> rowTexts(size_t(2 * kRows));
+    const auto bitsText = [](uint32_t symbol, char* text) {
         for (int b = 0; b < 10; ++b)
             text[b] = char('0' + ((symbol >> (9 - b)) & 1));
         text[10] = 0;
     };
+    for (int row = 0; row < kRows; ++row)
+        for (int negative = 0; negative < 2; ++negative) {
+            const CodeRow& r = codeRow(row);
+            RowTexts& t = rowTexts[size_t(2 * row + negative)];
+            t.nameLength = snprintf(t.name, sizeof t.name, "%s%c", r.name, negative ? '-' : '+');
+            bitsText(negative ? r.negative : r.positive, t.bits);
+            snprintf(t.hex, sizeof t.hex, "%02X", r.byte);
+        }
+    char text[16];
     const auto allColumns = [writer](int pair) {
         for (int c = 0; c < 4; ++c)
             writer->setColumnColour(c, pair);
@@ -415,23 +431,19 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         const uint32_t kind = itemKind(code);
         if (kind == kKindSpecial || kind == kKindData) {
             const int row = kind == kKindSpecial ? int(code & 0xFF) % kKRows : kKRows + int(code & 0xFF);
-            const CodeRow& r = codeRow(row);
-            const bool negative = disparityMark(code) != 0;
+            const RowTexts& t = rowTexts[size_t(2 * row + (disparityMark(code) != 0 ? 1 : 0))];
             writer->setTime(at);
             allColumns(kind == kKindSpecial ? kPair : dPair);
-            snprintf(text, sizeof text, "%s%c", r.name, negative ? '-' : '+');
-            writer->setCell(0, text);
-            bitsText(negative ? r.negative : r.positive);
-            writer->setCell(1, text);
-            snprintf(text, sizeof text, "%02X", r.byte);
-            writer->setCell(2, text);
+            writer->setCell(0, t.name, t.nameLength);
+            writer->setCell(1, t.bits, 10);
+            writer->setCell(2, t.hex, 2);
             writer->writeRow();
             allColumns(7);
         } else if (kind == kKindNotInTable) {
             writer->setTime(at);
             allColumns(14);
-            bitsText(code & 0x3FF);
-            writer->setCell(1, text);
+            bitsText(code & 0x3FF, text);
+            writer->setCell(1, text, 10);
             writer->setCell(3, "Not In Table");
             writer->writeRow();
             allColumns(7);
