@@ -215,6 +215,9 @@ __attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, con
     toCode += *written;
     const int64_t* p = at + i;
     const int64_t* const last = at + got;
+    // The level after the change at p flips with p's element index: kept
+    // in no register of its own.
+    const uintptr_t levelAfter = (state->level ^ 1u ^ (uintptr_t(p) >> 3)) & 1u;
     // A symbol opens at the next run's start.
     symStart = rest == -10 ? runStart : symStart;
     for (; p != last; ++p) {
@@ -224,10 +227,10 @@ __attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, con
         if (k == 0)
             break;
         r = ~(r << k);
-        levelMask = ~levelMask;
         rest += k;
         if (rest >= 0) {
-            const uint32_t window = ((r ^ levelMask) >> rest) & 0x3FF;
+            const uint32_t mask = 0u - uint32_t((levelAfter ^ (uintptr_t(p) >> 3)) & 1u);
+            const uint32_t window = ((r ^ mask) >> rest) & 0x3FF;
             const uint32_t entry = items[window];
             const uint32_t set = entry & kSetsTracker ? entry & kOwnTracker : trk;
             *toPosition++ = symStart;
@@ -242,6 +245,8 @@ __attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, con
         }
         runStart = end;
     }
+    if ((p - (at + i)) & 1)
+        levelMask = ~levelMask;
     i = int(p - at);
     state->sym = r ^ levelMask;
     state->count = int(rest + 10);
