@@ -203,47 +203,41 @@ struct HdlcNrziRuns {
     int k, dropped, stuffing;
 };
 
-// What a run of one to seven cells adds, by the stuffing flag before it
-// (clear, set): the cells kept and their values first cell first; then
-// whether the run is six cells (the next run's first cell is stuffed), 2
-// for no such run.
-struct HdlcRun {
-    uint8_t kept[2];
-    uint8_t bits[2];
-    uint8_t next;
-    uint8_t pad[3];
-};
-constexpr uint8_t kNoRun = 2;
-
-HdlcRun hdlcRun(int cells, int z) {
-    HdlcRun run = {{0, 0}, {0, 0}, kNoRun, {0, 0, 0}};
+// What a run of one to seven cells adds, packed in one word: for the
+// stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
+// kept (3 bits) and their values first cell first (7 bits); from bit 20 the
+// shift to the second half, 10, when the run is six cells (the next run's
+// first cell is stuffed), else 0. 0 for no such run.
+uint32_t hdlcRunWord(int cells, int z) {
     if (cells < 1 || cells > 7)
-        return run;
-    run.next = cells == 6 ? 1 : 0;
+        return 0;
+    uint32_t word = cells == 6 ? 1u << 20 : 0;
     for (int s = 0; s < 2; ++s) {
         const int m = cells - s;
         const uint32_t first = s ? 0u : (1u << m) >> 1;
-        run.kept[s] = uint8_t(m);
-        run.bits[s] = uint8_t(z ? first : ((1u << m) - 1) & ~first);
+        const uint32_t bits = z ? first : ((1u << m) - 1) & ~first;
+        word |= (uint32_t(m) | bits << 3) << (10 * s);
     }
-    return run;
+    return word;
 }
 
-// The run of d samples from a table made once per decode.
+// The run word of a run of d samples from a table made once per decode.
 struct HdlcRunTable {
-    const HdlcRun* runs;
+    const uint32_t* words;
     uint64_t size;
-    const HdlcRun* operator()(uint64_t d) const { return runs + (d < size ? d : size - 1); }
+    uint32_t operator()(uint64_t d) const { return d < size ? words[d] : 0; }
 };
 // The same by a division, where a table would be large.
 struct HdlcRunDivider {
     paDivider halfCells;
     int64_t T;
     uint64_t shortRun;
-    HdlcRun byCells[8];
-    const HdlcRun* operator()(uint64_t d) const {
-        const int64_t n = d > shortRun ? 0 : halfCells.quotient(int64_t(2 * d) + T);
-        return byCells + (n < 8 ? n : 0);
+    uint32_t byCells[8];
+    uint32_t operator()(uint64_t d) const {
+        if (d > shortRun)
+            return 0;
+        const int64_t n = halfCells.quotient(int64_t(2 * d) + T);
+        return n < 8 ? byCells[n] : 0;
     }
 };
 
@@ -251,52 +245,53 @@ struct HdlcRunDivider {
 // and returns the index of the first change that is none. The cells of the
 // byte in hand are the low k bits of acc, so a byte ends where k passes 8;
 // only there the loop branches off (a run ends at most one byte), so that
-// the common run is a few steps.
+// the common run is a few steps. Everything the loop carries stays in
+// registers.
 template <class Runs>
 __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
                                            VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
                                            int64_t snapLimit) {
-    const Runs runOf = runsIn;
+    const Runs runWord = runsIn;
     const int64_t* p = positions + i;
     const int64_t* const last = positions + n;
     VkHDLC::Entry* out = block + r.count;
     int64_t previous = r.previous;
     uint32_t acc = r.acc, k = uint32_t(r.k);
-    uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
+    // The run word's half for the stuffing flag before the run.
+    uint32_t shift = r.stuffing ? 10 : 0, dropped = uint32_t(r.dropped);
     const int64_t snapBelow = snapLimit - 1;
     const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
     for (; p != last; ++p) {
         const int64_t pos = *p;
         const int64_t d = pos - previous;
-        const HdlcRun* run = runOf(uint64_t(d));
-        const uint32_t next = run->next;
-        if (next == kNoRun)
+        const uint32_t word = runWord(uint64_t(d));
+        if (word == 0)
             break;
-        const uint32_t kept = run->kept[stuffing];
-        dropped |= stuffing;
-        acc = acc << kept | run->bits[stuffing];
+        const uint32_t step = word >> shift;
+        dropped |= shift;
+        acc = acc << (step & 7) | ((step >> 3) & 0x7F);
         const uint32_t before = k;
-        k += kept;
+        k += step & 7;
         if (k >= 8) {
             k -= 8;
             // The byte's end, previous + its cells * T, snapped to this change
             // when less than the snap distance away (at 0 both are the same).
-            const int64_t late = d - int64_t(dropped + 8 - before) * T;
+            const int64_t late = d - int64_t((dropped ? 1 : 0) + 8 - before) * T;
             out->kind = kEntryData;
             out->value = (acc >> k) & 0xFF;
             out->end = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
             ++out;
             dropped = 0;
         }
-        stuffing = next;
+        shift = (word >> 20) * 10;
         previous = pos;
     }
     r.previous = previous;
     r.count = out - block;
     r.acc = acc;
     r.k = int(k);
-    r.dropped = int(dropped);
-    r.stuffing = int(stuffing);
+    r.dropped = dropped ? 1 : 0;
+    r.stuffing = shift ? 1 : 0;
     return int(p - positions);
 }
 
@@ -332,15 +327,13 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     divider.T = T;
     divider.shortRun = uint64_t(20 * T);
     for (int cells = 0; cells < 8; ++cells)
-        divider.byCells[cells] = hdlcRun(cells, w.z);
-    std::vector<HdlcRun> table;
+        divider.byCells[cells] = hdlcRunWord(cells, w.z);
+    std::vector<uint32_t> table;
     if (T <= 4096) {
-        // Seven and a half bit times: the longest run of seven cells; the
-        // last entry, no run, stands for every longer one.
-        table.resize(size_t(15 * T / 2 + 2));
-        for (size_t d = 0; d + 1 < table.size(); ++d)
-            table[d] = hdlcRun(int((2 * int64_t(d) + T) / (2 * T)), w.z);
-        table.back() = hdlcRun(0, w.z);
+        // Seven and a half bit times: the longest run of seven cells.
+        table.resize(size_t(15 * T / 2 + 1));
+        for (size_t d = 0; d < table.size(); ++d)
+            table[d] = hdlcRunWord(int((2 * int64_t(d) + T) / (2 * T)), w.z);
     }
     const HdlcRunTable runTable{table.data(), table.size()};
     auto runs = [&](const int64_t* p, int i, int n, HdlcNrziRuns& r, Entry* block) {
