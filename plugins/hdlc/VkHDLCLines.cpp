@@ -205,9 +205,8 @@ struct HdlcNrziRuns {
 
 // What a run of one to seven cells adds, packed in one word: for the
 // stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
-// kept (3 bits) and their values first cell first (7 bits); from bit 20 the
-// shift to the second half, 10, when the run is six cells (the next run's
-// first cell is stuffed), else 0. 0 for no such run.
+// kept (3 bits) and their values first cell first (7 bits); bit 20 when the
+// run is six cells (the next run's first cell is stuffed). 0 for no such run.
 uint32_t hdlcRunWord(int cells, int z) {
     if (cells < 1 || cells > 7)
         return 0;
@@ -243,10 +242,10 @@ struct HdlcRunDivider {
 
 // Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
 // and returns the index of the first change that is none. The cells of the
-// byte in hand are the low k bits of acc, so a byte ends where k passes 8;
-// only there the loop branches off (a run ends at most one byte), so that
-// the common run is a few steps. Everything the loop carries stays in
-// registers.
+// byte in hand are the low k bits of acc, so a byte ends where k passes 8.
+// Each run writes its byte entry in place and keeps it only where a byte
+// ends; the block has room for one entry per change. Everything the loop
+// carries stays in registers.
 template <class Runs>
 __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
                                            VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
@@ -257,8 +256,7 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
     VkHDLC::Entry* out = block + r.count;
     int64_t previous = r.previous;
     uint32_t acc = r.acc, k = uint32_t(r.k);
-    // The run word's half for the stuffing flag before the run.
-    uint32_t shift = r.stuffing ? 10 : 0, dropped = uint32_t(r.dropped);
+    uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
     const int64_t snapBelow = snapLimit - 1;
     const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
     for (; p != last; ++p) {
@@ -267,31 +265,32 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
         const uint32_t word = runWord(uint64_t(d));
         if (word == 0)
             break;
-        const uint32_t step = word >> shift;
-        dropped |= shift;
-        acc = acc << (step & 7) | ((step >> 3) & 0x7F);
-        const uint32_t before = k;
-        k += step & 7;
-        if (k >= 8) {
-            k -= 8;
-            // The byte's end, previous + its cells * T, snapped to this change
-            // when less than the snap distance away (at 0 both are the same).
-            const int64_t late = d - int64_t((dropped ? 1 : 0) + 8 - before) * T;
-            out->kind = kEntryData;
-            out->value = (acc >> k) & 0xFF;
-            out->end = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
-            ++out;
-            dropped = 0;
-        }
-        shift = (word >> 20) * 10;
+        const uint32_t step = stuffing ? word >> 10 : word;
+        const uint32_t kept = step & 7;
+        dropped |= stuffing;
+        acc = acc << kept | ((step >> 3) & 0x7F);
+        // k + kept stays below 16: a run ends at most one byte.
+        const uint32_t after = k + kept;
+        const uint32_t full = after >> 3;
+        // The byte's end, previous + its cells * T, snapped to this change
+        // when less than the snap distance away (at 0 both are the same).
+        const int64_t late = d - int64_t(dropped + 8 - k) * T;
+        const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
+        k = after & 7;
+        out->kind = kEntryData;
+        out->value = (acc >> k) & 0xFF;
+        out->end = e;
+        out += full;
+        dropped &= full ^ 1;
+        stuffing = word >> 20;
         previous = pos;
     }
     r.previous = previous;
     r.count = out - block;
     r.acc = acc;
     r.k = int(k);
-    r.dropped = dropped ? 1 : 0;
-    r.stuffing = shift ? 1 : 0;
+    r.dropped = int(dropped);
+    r.stuffing = int(stuffing);
     return int(p - positions);
 }
 
