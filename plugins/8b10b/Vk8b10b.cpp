@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 using namespace enc8b10b;
 
@@ -161,55 +162,99 @@ struct AlignedState {
     int64_t runStart;
 };
 
-// floor(2^64 / k) + 1: x / k is the high half of x times it for x below 2^32.
+// floor(2^64 / k) + 1: x / k is the high half of x times it for x below
+// 2^64 / k (the product's excess, x (k - 2^64 mod k) / (k 2^64), stays
+// under 1 / k); for k = 1 only x = 0 is asked.
 constexpr uint64_t kCellReciprocal[kLongestRun + 1] = {
     0, 0, 0x8000000000000001ull, 0x5555555555555556ull, 0x4000000000000001ull, 0x3333333333333334ull};
 
+// The cells of a common run of `length` samples (1 to 5), 0 for any other
+// run: none, more than five, or too long for the arithmetic. The cells in
+// 32.32 fixed point, rounded half up.
+struct CellsByProduct {
+    uint64_t fixed;
+    uint32_t operator()(int64_t length) const {
+        const uint64_t n = uint64_t(((unsigned __int128)uint64_t(length) * fixed + (1u << 31)) >> 32);
+        return n - 1 < uint64_t(kLongestRun) && length < (int64_t(1) << 31) ? uint32_t(n) : 0;
+    }
+};
+// The same from a table of every length below 2^14 samples, which holds
+// every common run.
+struct CellsByTable {
+    enum { kLengths = 1 << 14 };
+    const uint8_t* cells;
+    uint32_t operator()(int64_t length) const { return uint64_t(length) < kLengths ? cells[length] : 0; }
+};
+
+// A symbol's entry by the window: its item without the mark, and in bits
+// 10-15, which no item uses, the tracker a data symbol's form sets (bits
+// 10-11) under kSetsTracker and a special symbol's kSpecialMarks, the
+// offset of its row of marks in kMarks8b10b (by the tracker it meets).
+constexpr uint32_t kSetsTracker = 1u << 12, kOwnTracker = 3u << 10, kSpecialMarks = 1u << 14;
+constexpr uint32_t kEntryBits = kSetsTracker | kOwnTracker | kSpecialMarks;
+
 // Reads changes from `i` while their runs hold 1 to 5 cells, writing each
 // completed symbol's start and item into the arrays' room; returns the
-// first change it leaves (a run of no cell, of more than five or too long
-// for its arithmetic), or got. The one watched line flips at every change.
-__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, uint64_t cellsFixed,
-                                          AlignedState* state, const uint32_t* entries, int64_t* toPosition,
+// first change it leaves, or got. The one watched line flips at every
+// change; a run completes at most one symbol.
+template <class Cells>
+__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, const Cells& cellsIn,
+                                          AlignedState* state, const uint32_t* items, int64_t* toPosition,
                                           uint32_t* toCode, int64_t* written) {
-    uint32_t sym = state->sym;
-    int count = state->count;
-    int tracker = state->tracker;
-    uint32_t level = state->level;
+    const Cells cellsOf = cellsIn;
+    uint32_t levelMask = 0u - state->level;
+    // The cells as received, inverted while the run being read is high:
+    // a run of k cells turns r into ~(r << k) either way.
+    uint32_t r = state->sym ^ levelMask;
+    int64_t rest = state->count - 10; // the cells past a whole symbol
+    uint32_t trk = uint32_t(state->tracker) << 10;
     int64_t symStart = state->symStart;
     int64_t runStart = state->runStart;
-    int64_t w = *written;
-    for (; i < got; ++i) {
-        const int64_t end = at[i];
+    int64_t* const firstPosition = toPosition;
+    toPosition += *written;
+    toCode += *written;
+    const int64_t* p = at + i;
+    const int64_t* const last = at + got;
+    // The level after the change at p flips with p's element index: kept
+    // in no register of its own.
+    const uintptr_t levelAfter = (state->level ^ 1u ^ (uintptr_t(p) >> 3)) & 1u;
+    // A symbol opens at the next run's start.
+    symStart = rest == -10 ? runStart : symStart;
+    for (; p != last; ++p) {
+        const int64_t end = *p;
         const int64_t length = end - runStart;
-        // The cells in 32.32 fixed point, rounded half up.
-        const uint64_t n = uint64_t(((unsigned __int128)uint64_t(length) * cellsFixed + (1u << 31)) >> 32);
-        if (n - 1 >= uint64_t(kLongestRun) || length >= (int64_t(1) << 31))
+        const uint32_t k = cellsOf(length);
+        if (k == 0)
             break;
-        const int k = int(n);
-        sym = sym << k | ((0u - level) & ((1u << k) - 1));
-        level ^= 1;
-        symStart = count ? symStart : runStart;
-        count += k;
-        if (count >= 10) {
-            const int rest = count - 10;
-            toPosition[w] = symStart;
-            toCode[w] = symbolItem(entries[(sym >> rest) & 0x3FF], &tracker);
-            ++w;
-            count = rest;
-            // The first cell left over; with none, the next run's start.
-            const uint64_t x = uint64_t(length) * uint64_t(k - rest);
-            symStart = rest ? runStart + int64_t((unsigned __int128)x * kCellReciprocal[k] >> 64) : end;
+        r = ~(r << k);
+        rest += k;
+        if (rest >= 0) {
+            const uint32_t mask = 0u - uint32_t((levelAfter ^ (uintptr_t(p) >> 3)) & 1u);
+            const uint32_t window = ((r ^ mask) >> rest) & 0x3FF;
+            const uint32_t entry = items[window];
+            const uint32_t set = entry & kSetsTracker ? entry & kOwnTracker : trk;
+            *toPosition++ = symStart;
+            *toCode++ = (entry & ~kEntryBits) | kMarks8b10b[(entry & kSpecialMarks) >> 12 | set >> 10];
+            trk = set ^ (1u << 10);
+            // The first cell left over, floor(length (k - rest) / k) from the
+            // run's start, is ceil(length rest / k) before its end: with none
+            // left over, the next run's start.
+            const uint64_t x = uint64_t(length) * uint64_t(rest) + (k - 1);
+            symStart = end - int64_t((unsigned __int128)x * kCellReciprocal[k] >> 64);
+            rest -= 10;
         }
         runStart = end;
     }
-    state->sym = sym;
-    state->count = count;
-    state->tracker = tracker;
-    state->level = level;
+    if ((p - (at + i)) & 1)
+        levelMask = ~levelMask;
+    i = int(p - at);
+    state->sym = r ^ levelMask;
+    state->count = int(rest + 10);
+    state->tracker = int(trk >> 10);
+    state->level = levelMask & 1u;
     state->symStart = symStart;
     state->runStart = runStart;
-    *written = w;
+    *written = toPosition - firstPosition;
     return i;
 }
 
@@ -267,11 +312,27 @@ void Vk8b10b::decode(DecodeDataSetting* context) {
     // exact path.
     const double fixed = std::ceil(cellsPerSample * 4294967296.0);
     const uint64_t cellsFixed = fixed < 1.8e19 ? uint64_t(fixed) : ~uint64_t(0);
+    const CellsByProduct byProduct{cellsFixed};
+    // The cells by a table where every common run is short enough for it.
+    std::vector<uint8_t> cellTable;
+    if (byProduct(CellsByTable::kLengths - 1) == 0 &&
+        ((unsigned __int128)(CellsByTable::kLengths - 1) * cellsFixed + (1u << 31)) >> 32 > kLongestRun) {
+        cellTable.resize(CellsByTable::kLengths);
+        for (int64_t length = 0; length < CellsByTable::kLengths; ++length)
+            cellTable[size_t(length)] = uint8_t(byProduct(length));
+    }
+    const CellsByTable byTable{cellTable.data()};
 
     const int byte = channel >> 3;
     const uint8_t mask = uint8_t(1u << (channel & 7));
     const uint32_t invert = (options & kOptionInvert) ? 1u : 0u;
     Walk w(*this, (options & kOptionLsb) != 0, uint32_t(context->settingWords[kWordSync]));
+    uint32_t items[1024];
+    for (uint32_t raw = 0; raw < 1024; ++raw) {
+        const uint32_t entry = w.entries[raw], own = entry >> 20 & 3;
+        items[raw] = (entry & kEntryCode) | (own ? kSetsTracker | (own - 1) << 10 : 0) |
+                     (entry & kSpecialEntry ? kSpecialMarks : 0);
+    }
     uint32_t level = ((state[byte] & mask) ? 1u : 0u) ^ invert;
 
     paProgress progress(context, m_start, m_end, 0);
@@ -292,7 +353,9 @@ void Vk8b10b::decode(DecodeDataSetting* context) {
         int64_t written = 0;
         for (int i = 0; i < got; ++i) {
             if (aligned) {
-                i = alignedRuns(positions, i, got, cellsFixed, &s, w.entries, toPosition, toCode, &written);
+                i = cellTable.empty()
+                        ? alignedRuns(positions, i, got, byProduct, &s, items, toPosition, toCode, &written)
+                        : alignedRuns(positions, i, got, byTable, &s, items, toPosition, toCode, &written);
                 if (i >= got)
                     break;
             }
@@ -339,12 +402,28 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
     const int kPair = int(colours >> 28 & 15), dPair = int(colours >> 24 & 15);
     paProgress progress(context, m_start, m_end, 1);
-    char text[16];
-    const auto bitsText = [&text](uint32_t symbol) {
+    // The cells of each row and form, written once.
+    struct RowTexts {
+        char name[12];
+        char bits[12];
+        char hex[4];
+        int nameLength;
+    };
+    std::vector<RowTexts> rowTexts(size_t(2 * kRows));
+    const auto bitsText = [](uint32_t symbol, char* text) {
         for (int b = 0; b < 10; ++b)
             text[b] = char('0' + ((symbol >> (9 - b)) & 1));
         text[10] = 0;
     };
+    for (int row = 0; row < kRows; ++row)
+        for (int negative = 0; negative < 2; ++negative) {
+            const CodeRow& r = codeRow(row);
+            RowTexts& t = rowTexts[size_t(2 * row + negative)];
+            t.nameLength = snprintf(t.name, sizeof t.name, "%s%c", r.name, negative ? '-' : '+');
+            bitsText(negative ? r.negative : r.positive, t.bits);
+            snprintf(t.hex, sizeof t.hex, "%02X", r.byte);
+        }
+    char text[16];
     const auto allColumns = [writer](int pair) {
         for (int c = 0; c < 4; ++c)
             writer->setColumnColour(c, pair);
@@ -357,23 +436,19 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         const uint32_t kind = itemKind(code);
         if (kind == kKindSpecial || kind == kKindData) {
             const int row = kind == kKindSpecial ? int(code & 0xFF) % kKRows : kKRows + int(code & 0xFF);
-            const CodeRow& r = codeRow(row);
-            const bool negative = disparityMark(code) != 0;
+            const RowTexts& t = rowTexts[size_t(2 * row + (disparityMark(code) != 0 ? 1 : 0))];
             writer->setTime(at);
             allColumns(kind == kKindSpecial ? kPair : dPair);
-            snprintf(text, sizeof text, "%s%c", r.name, negative ? '-' : '+');
-            writer->setCell(0, text);
-            bitsText(negative ? r.negative : r.positive);
-            writer->setCell(1, text);
-            snprintf(text, sizeof text, "%02X", r.byte);
-            writer->setCell(2, text);
+            writer->setCell(0, t.name, t.nameLength);
+            writer->setCell(1, t.bits, 10);
+            writer->setCell(2, t.hex, 2);
             writer->writeRow();
             allColumns(7);
         } else if (kind == kKindNotInTable) {
             writer->setTime(at);
             allColumns(14);
-            bitsText(code & 0x3FF);
-            writer->setCell(1, text);
+            bitsText(code & 0x3FF, text);
+            writer->setCell(1, text, 10);
             writer->setCell(3, "Not In Table");
             writer->writeRow();
             allColumns(7);

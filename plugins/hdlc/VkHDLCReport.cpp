@@ -70,6 +70,16 @@ struct HdlcReportPass {
         w->setColumnColour(col, pair);
         w->setCell(col, text);
     }
+    void cell(int col, int pair, const std::string& text) {
+        w->setColumnColour(col, pair);
+        w->setCell(col, text.c_str(), int(text.size()));
+    }
+    // "%02X " of a byte.
+    static void appendByte(std::string& text, uint32_t v) {
+        static const char kHex[] = "0123456789ABCDEF";
+        const char t[3] = {kHex[(v >> 4) & 15], kHex[v & 15], ' '};
+        text.append(t, 3);
+    }
     void row() {
         w->writeRow();
         for (int c = 0; c < kHdlcColumns; ++c)
@@ -77,7 +87,7 @@ struct HdlcReportPass {
     }
     void reservedRow() {
         if (reservedCount > 0) {
-            cell(kColReserved, 8, reserved.c_str());
+            cell(kColReserved, 8, reserved);
             row();
             reserved.clear();
         }
@@ -205,8 +215,7 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kRoleAfterEnd:
             if (p.reservedCount == 0)
                 w->setTime(position);
-            snprintf(t, sizeof t, "%02X ", v);
-            p.reserved += t;
+            p.appendByte(p.reserved, v);
             ++p.reservedCount;
             break;
         case kRoleClosing:
@@ -222,7 +231,7 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 if (p.controlCount > 0)
                     p.controlAnalysis();
                 if (p.infoCount > 0)
-                    p.cell(kColData, 3, p.info.c_str());
+                    p.cell(kColData, 3, p.info);
                 p.controlCount = 0;
             }
             p.fcs = p.fcs * 256 + v;
@@ -231,11 +240,10 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kRoleInfo:
             if (codeIndex(code) == 1 && p.controlCount > 0)
                 p.controlAnalysis();
-            snprintf(t, sizeof t, "%02X ", v);
-            p.info += t;
+            p.appendByte(p.info, v);
             ++p.infoCount;
             if (p.infoCount % 16 == 0) {
-                p.cell(kColData, 3, p.info.c_str());
+                p.cell(kColData, 3, p.info);
                 p.row();
                 p.info.clear();
             } else if (p.infoCount % 16 == 1 && p.infoCount > 1) {

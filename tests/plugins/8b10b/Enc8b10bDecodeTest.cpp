@@ -211,22 +211,26 @@ TEST(Enc8b10bDecode, BuiltLinesGiveTheseItems) {
         // Invert: the sampled level is inverted.
         {"invert", k285p + "0", kOptionInvert, 2u << 5, {{0, kK | kNeg | 5}}},
     };
-    for (const BuiltCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        installCells(c.cells, 10);
-        DecodeDataSetting ctx;
-        int32_t abortWord = 0;
-        defaultContext(&ctx, &abortWord);
-        ctx.settingWords[kWordOptions] = int32_t(c.options);
-        ctx.settingWords[kWordRate] = 10000000;
-        ctx.settingWords[kWordSync] = int32_t(c.sync);
-        Vk8b10b d;
-        const Decoded r = decodeWith(d, ctx);
-        std::vector<Item> want = c.items;
-        for (Item& i : want)
-            i.at *= 10;
-        EXPECT_EQ(r.items, want);
-    }
+    // Short cells, and cells so long that the decoder counts them without
+    // its table of run lengths.
+    for (const int64_t spb : {10, 4000})
+        for (const BuiltCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(spb);
+            installCells(c.cells, spb);
+            DecodeDataSetting ctx;
+            int32_t abortWord = 0;
+            defaultContext(&ctx, &abortWord);
+            ctx.settingWords[kWordOptions] = int32_t(c.options);
+            ctx.settingWords[kWordRate] = int32_t(100000000 / spb);
+            ctx.settingWords[kWordSync] = int32_t(c.sync);
+            Vk8b10b d;
+            const Decoded r = decodeWith(d, ctx);
+            std::vector<Item> want = c.items;
+            for (Item& i : want)
+                i.at *= spb;
+            EXPECT_EQ(r.items, want);
+        }
 }
 
 std::string g_lastMessage;
