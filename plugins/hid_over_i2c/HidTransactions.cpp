@@ -36,10 +36,14 @@ void TransactionInterpreter::nextField() {
 }
 
 void TransactionInterpreter::group(uint32_t w1, uint32_t w2, uint32_t w3, int64_t pos) {
-    for (uint32_t w : {w1, w2, w3}) {
-        m_outCodes->append(w);
-        m_outPositions->append(pos);
-    }
+    uint32_t* c = m_outCodes->extend(3);
+    c[0] = w1;
+    c[1] = w2;
+    c[2] = w3;
+    int64_t* p = m_outPositions->extend(3);
+    p[0] = pos;
+    p[1] = pos;
+    p[2] = pos;
 }
 
 void TransactionInterpreter::matchFormat() {
