@@ -21,9 +21,7 @@ template <typename T, int64_t defaultGrowBy> class GrowArray {
 public:
     GrowArray() = default;
     ~GrowArray() { std::free(m_data); }
-    GrowArray(const GrowArray& o) : m_growBy(o.m_growBy) {
-        append(o.m_data, o.m_count);
-    }
+    GrowArray(const GrowArray& o) : m_growBy(o.m_growBy) { append(o.m_data, o.m_count); }
     GrowArray& operator=(const GrowArray& o) {
         if (this != &o) {
             m_count = 0;

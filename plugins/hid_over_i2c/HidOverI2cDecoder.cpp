@@ -308,18 +308,22 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             break;
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
         const int got = batch.got;
+        // Bit 2 marks a change whose next one is within the filter window;
+        // the batch's last is marked, as its next is not known yet.
+        const int64_t* const at = batch.at;
+        uint8_t* const levels = batch.levels;
         if (oneByte) {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] = sclLevel[batch.states[b][sclByte]];
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] =
+                    uint8_t(sclLevel[batch.states[b][sclByte]] | int(at[b + 1] - at[b] < glitchWidth) << 2);
         } else {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] =
-                    uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]] |
+                                    int(at[b + 1] - at[b] < glitchWidth) << 2);
         }
-        if (glitchWidth) {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] |= uint8_t(b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth) << 2;
-        }
+        levels[got - 1] =
+            uint8_t(sclLevel[batch.states[got - 1][sclByte]] |
+                    (oneByte ? 0 : sdaLevel[batch.states[got - 1][sdaByte]]) | (glitchWidth ? 4 : 0));
         for (int b = 0; b < batch.got; ++b) {
             if (!duration && !startFlag && !stopFlag) {
                 b = quietRun(batch, b, bus, read, secondPending, quiet);
