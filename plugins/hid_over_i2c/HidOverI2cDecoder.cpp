@@ -72,12 +72,14 @@ struct Bus {
     uint32_t acc;
     int bitCount;
     int64_t lastSclRise, lastSdaRise;
+    State state;
+    uint32_t ack;
 };
 
 // What a change is to a quiet run, by its levels byte (SCL bit 0, SDA bit 1,
 // bit 2 an edge the filter may drop) and the levels before it: index
-// before << 3 | levels. A rise is quiet only while a data bit may be taken,
-// which the run checks itself.
+// before << 3 | levels. A rise is quiet only where the run knows the clock's
+// step, which it checks itself.
 enum : uint8_t { kQuietRise = 1, kQuietDataRise = 2, kLoud = 4 };
 constexpr uint8_t quietKind(int index) {
     const int after = index & 3, near = (index >> 2) & 1, before = (index >> 3) & 3;
@@ -96,27 +98,67 @@ struct QuietKinds {
 };
 constexpr QuietKinds kQuietKinds;
 
-// From change b on, the changes that raise no condition and append nothing:
-// the clock falling, data moving under a low clock, a data bit clocked in
-// (dataOpen, fewer than 8 taken), each with no edge the filter could drop.
-// Returns the first change that is none of these. Out of line, so that its
-// loop keeps its locals in registers.
-__attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen, Bus& r) {
+// The items a quiet run appends: at most one a change.
+struct QuietItems {
+    uint32_t codes[Batch::kSize];
+    int64_t at[Batch::kSize];
+    int count;
+};
+
+// From change b on, the changes that raise no condition: the clock falling,
+// data moving under a low clock, and the clocks of data bytes and of the
+// acknowledges before them (whose items go to `out`), each with no edge the
+// filter could drop. Returns the first change that is none of these. Out of
+// line, so that its loop keeps its locals in registers.
+__attribute__((noinline)) int quietRun(const Batch& batch, int b, Bus& r, bool read, bool secondPending,
+                                       QuietItems& out) {
     int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
-    const int limit = dataOpen ? 8 : 0;
-    // The bits of the byte so far, the newest lowest (a data byte has one at least).
+    State state = r.state;
+    const bool dataOpen = state == kData || state == kDataAck;
+    // The bits of the byte so far, the newest lowest.
     uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : 0;
+    uint32_t ack = r.ack;
+    const uint32_t dataKind = read ? kKindReadData : kKindWriteData;
+    // An address acknowledge leads to data only without a second address byte.
+    const bool ackToData = !secondPending;
     int64_t lastSclRise = r.lastSclRise, lastSdaRise = r.lastSdaRise;
     const int got = batch.got;
     const int64_t* at = batch.at;
     const uint8_t* levels = batch.levels;
+    // The rises that take a bit pass without a branch; the others (a byte's
+    // end, an acknowledge, a clock outside data) while bitCount reaches this.
+    int limit = state == kData ? 8 : 0;
+    int n = 0;
     for (; b < got; ++b) {
         const int now = levels[b];
         const int kind = kQuietKinds.k[prev << 3 | now];
         const int rise = kind & kQuietRise;
-        if ((kind & kLoud) | (rise & int(bitCount >= limit)))
-            break;
         const int64_t pos = at[b];
+        if ((kind & kLoud) | (rise & int(bitCount >= limit))) {
+            if (kind & kLoud)
+                break;
+            // A rise alone: SDA stays.
+            const uint32_t bit = uint32_t(now >> 1);
+            if (state == kData) {
+                out.codes[n] = item(dataKind, bits);
+                out.at[n++] = pos;
+                ack = bit;
+                state = kDataAck;
+                limit = 0;
+            } else if (state == kDataAck || (state == kAck && ackToData)) {
+                out.codes[n] = item(state == kAck ? kKindAddrAck : kKindDataAck, ack);
+                out.at[n++] = pos;
+                bits = bit;
+                bitCount = 1;
+                state = kData;
+                limit = 8;
+            } else {
+                break;
+            }
+            lastSclRise = pos;
+            prev = now;
+            continue;
+        }
         lastSclRise = rise ? pos : lastSclRise;
         lastSdaRise = (kind & kQuietDataRise) ? pos : lastSdaRise;
         bits = bits << rise | uint32_t(rise & (now >> 1));
@@ -125,11 +167,15 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, bool dataOpen,
     }
     r.scl = prev & 1;
     r.sda = prev >> 1;
-    if (dataOpen)
+    if (state == kData || state == kDataAck) {
         r.acc = bits << (8 - bitCount);
-    r.bitCount = bitCount;
+        r.bitCount = bitCount;
+    }
+    r.state = state;
+    r.ack = ack;
     r.lastSclRise = lastSclRise;
     r.lastSdaRise = lastSdaRise;
+    out.count = n;
     return b;
 }
 } // namespace
@@ -227,7 +273,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     multiCursorSeek(2, &pos, la);
     const bool any = multiCursorSeek(0, &pos, st);
     Batch batch;
-    Bus bus{bitOf(st, sclCh), bitOf(st, sdaCh), 0, 0, -1, -1};
+    QuietItems quiet;
+    Bus bus{bitOf(st, sclCh), bitOf(st, sdaCh), 0, 0, -1, -1, kIdle, 0};
     const int sclByte = sclCh >> 3, sdaByte = sdaCh >> 3;
     const uint8_t sclMask = uint8_t(1u << (sclCh & 7)), sdaMask = uint8_t(1u << (sdaCh & 7));
     // A state byte's SCL and SDA bits in a batch's levels form; both from
@@ -243,9 +290,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     int64_t durationFall = 0;
     bool startFlag = false, stopFlag = false, transactionOpen = false, inTransfer = false;
     bool secondPending = false, firstStartSeen = false, read = false;
-    State state = kIdle;
     int itemCount = 0;
-    uint32_t rw = 0, ack = 0;
+    uint32_t rw = 0;
     uint32_t pendingCode = 0;
     int64_t pendingPos = 0;
 
@@ -262,21 +308,29 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             break;
         vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
         const int got = batch.got;
+        // Bit 2 marks a change whose next one is within the filter window;
+        // the batch's last is marked, as its next is not known yet.
+        const int64_t* const at = batch.at;
+        uint8_t* const levels = batch.levels;
         if (oneByte) {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] = sclLevel[batch.states[b][sclByte]];
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] =
+                    uint8_t(sclLevel[batch.states[b][sclByte]] | int(at[b + 1] - at[b] < glitchWidth) << 2);
         } else {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] =
-                    uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]] |
+                                    int(at[b + 1] - at[b] < glitchWidth) << 2);
         }
-        if (glitchWidth) {
-            for (int b = 0; b < got; ++b)
-                batch.levels[b] |= uint8_t(b + 1 == got || batch.at[b + 1] - batch.at[b] < glitchWidth) << 2;
-        }
+        levels[got - 1] =
+            uint8_t(sclLevel[batch.states[got - 1][sclByte]] |
+                    (oneByte ? 0 : sdaLevel[batch.states[got - 1][sdaByte]]) | (glitchWidth ? 4 : 0));
         for (int b = 0; b < batch.got; ++b) {
             if (!duration && !startFlag && !stopFlag) {
-                b = quietRun(batch, b, state == kData, bus);
+                b = quietRun(batch, b, bus, read, secondPending, quiet);
+                if (quiet.count) {
+                    interCodes.append(quiet.codes, quiet.count);
+                    interPositions.append(quiet.at, quiet.count);
+                }
                 if (b == batch.got)
                     break;
             }
@@ -346,22 +400,22 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                     bus.bitCount = 0;
                     bus.acc = 0;
                     secondPending = false;
-                    state = kAddress;
+                    bus.state = kAddress;
                 }
             } else if (stopFlag) {
                 stopFlag = false;
                 if (inTransfer) {
                     if (emit)
                         append(itemCount ? item(kKindStop) : item(kKindIdle), stopRise);
-                    state = kIdle;
+                    bus.state = kIdle;
                     inTransfer = false;
                     transactionOpen = false;
                 }
             }
 
-            if (clocked && state != kIdle) {
+            if (clocked && bus.state != kIdle) {
                 const uint32_t bit = uint32_t(bus.sda);
-                switch (state) {
+                switch (bus.state) {
                 case kAddress:
                     if (secondPending) {
                         if (bus.bitCount < 8) {
@@ -370,9 +424,9 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                         } else {
                             if (emit)
                                 append(item(kKindAddr10Second, bus.acc), pos);
-                            ack = bit;
+                            bus.ack = bit;
                             secondPending = false;
-                            state = kAck;
+                            bus.state = kAck;
                         }
                     } else if (addressMode == k8Bit) {
                         if (bus.bitCount < 8) {
@@ -385,8 +439,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                             }
                             ++itemCount;
                             read = (bus.acc & 1) != 0;
-                            ack = bit;
-                            state = kAck;
+                            bus.ack = bit;
+                            bus.state = kAck;
                         }
                     } else if (bus.bitCount < 7) {
                         bus.acc = bus.acc << 1 | bit;
@@ -405,7 +459,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                         } else if (emit) {
                             append(item(kKindAddr7, bus.acc), pos);
                         }
-                        state = kRw;
+                        bus.state = kRw;
                     }
                     break;
                 case kRw:
@@ -413,16 +467,16 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                         append(item(kKindRw, rw), pos);
                     ++itemCount;
                     read = rw == 1;
-                    ack = bit;
-                    state = kAck;
+                    bus.ack = bit;
+                    bus.state = kAck;
                     break;
                 case kAck:
                 case kDataAck:
                     if (emit)
-                        append(item(state == kAck ? kKindAddrAck : kKindDataAck, ack), pos);
+                        append(item(bus.state == kAck ? kKindAddrAck : kKindDataAck, bus.ack), pos);
                     bus.acc = bit << 7;
                     bus.bitCount = 1;
-                    state = (state == kAck && secondPending) ? kAddress : kData;
+                    bus.state = (bus.state == kAck && secondPending) ? kAddress : kData;
                     break;
                 case kData:
                     if (bus.bitCount < 8) {
@@ -431,8 +485,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                     } else {
                         if (emit)
                             append(item(read ? kKindReadData : kKindWriteData, bus.acc), pos);
-                        ack = bit;
-                        state = kDataAck;
+                        bus.ack = bit;
+                        bus.state = kDataAck;
                     }
                     break;
                 case kIdle:
@@ -446,7 +500,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             interpretTransactions();
     }
 
-    if (!duration && (state == kIdle || state == kData) && bus.lastSdaRise > bus.lastSclRise) {
+    if (!duration && (bus.state == kIdle || bus.state == kData) && bus.lastSdaRise > bus.lastSclRise) {
         append(item(kKindIdle), bus.lastSdaRise);
         interpretTransactions();
     }

@@ -26,6 +26,23 @@ void appendHex(std::string& s, uint32_t v) {
     s.append(pair, 2);
 }
 
+// The texts most rows take, "%s(%s) ", "%s_%d(%s) " and "%s %d-%d", built
+// without a printf and kept, as formatText keeps them, to 511 characters.
+std::string clipped(std::string s) {
+    if (s.size() > 511)
+        s.resize(511);
+    return s;
+}
+std::string fieldText(const char* name, const std::string& hex) {
+    return clipped(std::string(name) + '(' + hex + ") ");
+}
+std::string indexedFieldText(const char* name, int index, const std::string& hex) {
+    return clipped(std::string(name) + '_' + std::to_string(index) + '(' + hex + ") ");
+}
+std::string rangeText(const char* name, int first, int last) {
+    return clipped(std::string(name) + ' ' + std::to_string(first) + '-' + std::to_string(last));
+}
+
 class ReportPass {
 public:
     ReportPass(const vqplugin::DecodeParams* params, const CustomFormats& names)
@@ -70,7 +87,9 @@ public:
             cell(kColStatus, value ? "Repeat Start" : "Start");
             break;
         case kKindAddr7:
-            m_address = formatText("%02X ", value);
+            m_address.clear();
+            appendHex(m_address, value);
+            m_address += ' ';
             break;
         case kKindRw:
             m_read = value != 0;
@@ -163,8 +182,8 @@ private:
         if (m_hexBytes == 0)
             return;
         const FieldNameEntry& name = m_names.name(m_hexField);
-        cell(kColField, name.variable ? formatText("%s_%d(%s) ", name.name, int(m_hexIndex), m_hex.c_str())
-                                      : formatText("%s(%s) ", name.name, m_hex.c_str()));
+        cell(kColField, name.variable ? indexedFieldText(name.name, int(m_hexIndex), m_hex)
+                                      : fieldText(name.name, m_hex));
         if (m_hexField == kFieldCommand)
             cell(kColInfo, describeCommand(m_hexValue));
         writeRow(m_hexTime);
@@ -187,7 +206,7 @@ private:
     void flushData() {
         if (m_dataBytes == 0)
             return;
-        cell(kColField, formatText("Data %d-%d", int(m_dataFirst), int(m_dataLast)));
+        cell(kColField, rangeText("Data", int(m_dataFirst), int(m_dataLast)));
         cell(kColInfo, m_data);
         writeRow(m_dataTime);
         m_data.clear();
@@ -211,8 +230,7 @@ private:
         m_pairs += ' ';
         if (++m_pairCount < 8)
             return;
-        cell(kColField,
-             formatText("%s %d-%d", m_names.name(kFieldReportField).name, int(m_pairFirst), int(index)));
+        cell(kColField, rangeText(m_names.name(kFieldReportField).name, int(m_pairFirst), int(index)));
         cell(kColInfo, m_pairs);
         writeRow(m_pairTime);
         m_pairs.clear();
@@ -228,7 +246,7 @@ private:
         if (m_pairCount == 0)
             return;
         const char* name = m_names.name(m_lastField >= 0 ? m_lastField : kFieldReportField).name;
-        cell(kColField, formatText("%s %d-%d", name, int(m_pairFirst), int(m_pairLast)));
+        cell(kColField, rangeText(name, int(m_pairFirst), int(m_pairLast)));
         cell(kColInfo, m_pairs);
         writeRow(m_pairTime);
         m_pairs.clear();
@@ -246,7 +264,7 @@ private:
         std::string hex;
         appendHex(hex, value);
         appendHex(hex, m_descLow);
-        cell(kColField, formatText("%s(%s)", row.name, hex.c_str()));
+        cell(kColField, clipped(std::string(row.name) + '(' + hex + ')'));
         cell(kColInfo, formatText(row.description, int(value << 8 | m_descLow)));
         writeRow(pos);
     }

@@ -36,10 +36,14 @@ void TransactionInterpreter::nextField() {
 }
 
 void TransactionInterpreter::group(uint32_t w1, uint32_t w2, uint32_t w3, int64_t pos) {
-    for (uint32_t w : {w1, w2, w3}) {
-        m_outCodes->append(w);
-        m_outPositions->append(pos);
-    }
+    uint32_t* c = m_outCodes->extend(3);
+    c[0] = w1;
+    c[1] = w2;
+    c[2] = w3;
+    int64_t* p = m_outPositions->extend(3);
+    p[0] = pos;
+    p[1] = pos;
+    p[2] = pos;
 }
 
 void TransactionInterpreter::matchFormat() {
@@ -65,14 +69,28 @@ void TransactionInterpreter::fieldByte(int i, uint32_t kind, int field, bool end
         index = bigEndian ? uint32_t(m_varBytes) : uint32_t(m_count - m_varBytes - m_anchor);
     }
     const uint32_t nack = m_nack[size_t(i)] ? kNackBit : 0;
-    group(kind << 28 | uint32_t(field & 0xFF) << 20 | nack | (end ? kFieldEndBit : 0), (index & 0xFFFF) << 8,
-          m_value[size_t(i)], m_start[size_t(i)]);
-    ackGroup(i);
+    byteGroups(kind << 28 | uint32_t(field & 0xFF) << 20 | nack | (end ? kFieldEndBit : 0),
+               (index & 0xFFFF) << 8, i);
 }
 
-void TransactionInterpreter::ackGroup(int i) {
+void TransactionInterpreter::byteGroups(uint32_t w1, uint32_t w2, int i) {
+    // The byte's group and its acknowledge's, six items in one step.
     const uint32_t ack = 0x10000000u | (m_nack[size_t(i)] ? 1u : 0u);
-    group(ack, ack, ack, m_ackPos[size_t(i)]);
+    uint32_t* c = m_outCodes->extend(6);
+    c[0] = w1;
+    c[1] = w2;
+    c[2] = m_value[size_t(i)];
+    c[3] = ack;
+    c[4] = ack;
+    c[5] = ack;
+    const int64_t start = m_start[size_t(i)], ackAt = m_ackPos[size_t(i)];
+    int64_t* p = m_outPositions->extend(6);
+    p[0] = start;
+    p[1] = start;
+    p[2] = start;
+    p[3] = ackAt;
+    p[4] = ackAt;
+    p[5] = ackAt;
 }
 
 // One byte of a matched format: false when the format has no field left.
@@ -154,8 +172,7 @@ void TransactionInterpreter::classify(bool atStop) {
             const uint32_t nack = m_nack[size_t(i)] ? kNackBit : 0;
             const uint32_t w1 =
                 descriptor ? (0x20000000u | nack | (i & 1 ? kFieldEndBit : 0)) : (0x30000000u | nack);
-            group(w1, uint32_t(i & 0xFFFF) << 8, m_value[size_t(i)], m_start[size_t(i)]);
-            ackGroup(i);
+            byteGroups(w1, uint32_t(i & 0xFFFF) << 8, i);
         }
     } else if (!r(h)) {
         writeBytes(h, atStop);

@@ -48,7 +48,8 @@ private:
     void writeBytes(int h, bool atStop);
     void readBytes(int h, bool atStop);
     void fieldByte(int i, uint32_t kind, int field, bool end, bool variableByte);
-    void ackGroup(int i);
+    // Byte i's group (words 1 and 2 given, its value third) and then its acknowledge's.
+    void byteGroups(uint32_t w1, uint32_t w2, int i);
     bool recordByte(int i, uint32_t kind, bool variableEvery16);
     void matchFormat();
     void forgetRecord();

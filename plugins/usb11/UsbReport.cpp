@@ -139,14 +139,14 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     bool afterPre = false;
     int64_t packetStart = 0;
     int32_t packetNumber = 0;
-    // Packets of one kind mostly last the same: a duration's text is made
-    // once and kept by its length in samples.
+    // Packets mostly last one of a few hundred lengths: a duration's text is
+    // made once and kept by its length in samples (a longer text is made
+    // each time).
     struct DurationText {
-        bool made = false;
-        int64_t distance = 0;
-        char text[paReportWriter::kCellSize];
+        int64_t distance = -1;
+        char text[40];
     };
-    constexpr size_t kDurationSlots = 64;
+    constexpr size_t kDurationSlots = 2048;
     std::vector<DurationText> durations(kDurationSlots);
 
     auto hexCell = [&](uint32_t value, int width) {
@@ -215,13 +215,17 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
                 const int64_t end = h + 1 < positions.count() ? positions.at(h + 1) : position;
                 const int64_t distance = end - packetStart;
                 DurationText& d = durations[size_t(distance) & (kDurationSlots - 1)];
-                if (!d.made || d.distance != distance) {
+                const char* text = d.text;
+                if (d.distance != distance || distance < 0) {
                     const double us = rate > 0 ? double(distance) * 1000000.0 / double(rate) : 0.0;
-                    snprintf(d.text, sizeof d.text, "%.3f us(%d Bits)", us, int(distance / w + 1));
-                    d.distance = distance;
-                    d.made = true;
+                    const int n = snprintf(cell, sizeof cell, "%.3f us(%d Bits)", us, int(distance / w + 1));
+                    text = cell;
+                    if (n >= 0 && size_t(n) < sizeof d.text) {
+                        memcpy(d.text, cell, size_t(n) + 1);
+                        d.distance = distance;
+                    }
                 }
-                writer->setCell(kColDuration, d.text);
+                writer->setCell(kColDuration, text);
                 if (!request.empty())
                     writer->setCell(kColInformation, request.c_str());
                 endRow();

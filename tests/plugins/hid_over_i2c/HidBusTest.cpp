@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 using namespace hidi2c;
@@ -458,6 +459,49 @@ TEST_F(HidBus, GlitchAcrossTheChangeBlocks) {
         EXPECT_EQ(codes(), std::vector<uint32_t>{kF});
         ASSERT_TRUE(run(0x00000001));
         EXPECT_EQ(codes(), (std::vector<uint32_t>{kF, kF}));
+    }
+}
+
+// Long transfers put the ends of the change blocks at every point of a byte:
+// its bits, its last clock and its acknowledge's. Each byte item ends at its
+// acknowledge's clock and each acknowledge at the clock after it, with the
+// filter and without it.
+TEST_F(HidBus, LongTransfersKeepTheirBytesAcrossChangeBlocks) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        Bus b;
+        std::vector<uint32_t> want = {kF, kE0, I(0xD, 0x50), I(0xC, 0), I(0xB, 0)};
+        std::vector<std::pair<size_t, size_t>> onRise; // item, index of its clock's rise
+        const auto data = [&](uint32_t kind, uint8_t v, int ack) {
+            const size_t first = b.rises.size();
+            b.byte(v, ack);
+            onRise.push_back({want.size(), first + 8});
+            want.push_back(I(kind, v));
+            onRise.push_back({want.size(), first + 9});
+            want.push_back(I(0x1, uint32_t(ack)));
+        };
+        b.start().byte(0xA0, 0);
+        for (int i = 0; i < 60; ++i)
+            data(0x9, uint8_t(rng()), 0);
+        b.start().byte(0xA1, 0);
+        want.insert(want.end(), {kE1, I(0xD, 0x50), I(0xC, 1), I(0xB, 0)});
+        for (int i = 0; i < 60; ++i)
+            data(0xA, uint8_t(rng()), i == 59 || rng() % 16 == 0);
+        b.stop().wait(20);
+        want.insert(want.end(), {kP, kF, kF});
+        b.install();
+        for (const uint32_t mode : {0x20000009u, 0x00000001u}) {
+            SCOPED_TRACE(mode);
+            ASSERT_TRUE(run(mode));
+            EXPECT_EQ(codes(), want);
+            const std::vector<int64_t> at = positions();
+            ASSERT_EQ(at.size(), want.size() + 1);
+            for (const auto& r : onRise) {
+                ASSERT_LT(r.second, b.rises.size());
+                EXPECT_EQ(at[r.first + 1], b.rises[r.second]) << "item " << r.first;
+            }
+        }
     }
 }
 

@@ -149,6 +149,26 @@ TEST(UsbReport, LongDataPacketAtBothRowSizes) {
     EXPECT_NE(rows16[1].find("\"51 52 53 54 \",\"QRST\""), std::string::npos);
 }
 
+// Each packet's duration is its own where the texts are kept by length:
+// packets 2048 samples apart share a place in that store.
+TEST(UsbReport, DurationsOfPacketsSharingTheirStoredTextStayTheirOwn) {
+    {
+        Line l;
+        l.j(40);
+        for (const size_t n : {size_t(1), size_t(65), size_t(1)})
+            l.packet(0xB, dataWithCrc(std::vector<uint8_t>(n, 0x55)), 4).j(40);
+    }
+    const UsbReport r = usbReport(usb11::kDefaultOptionWord | 1u << 24);
+    std::vector<std::string> durations;
+    for (const std::string& row : rowTexts(r)) {
+        const size_t us = row.find(" us(");
+        if (us != std::string::npos)
+            durations.push_back(row.substr(row.rfind('"', us) + 1, row.find(')', us) - row.rfind('"', us)));
+    }
+    EXPECT_EQ(durations,
+              (std::vector<std::string>{"3.500 us(43 Bits)", "46.167 us(555 Bits)", "3.500 us(43 Bits)"}));
+}
+
 // The ASCII cell holds the bytes once escaped: a quote and a backslash read
 // back as themselves, not as \" and \\.
 TEST(UsbReport, AsciiCellIsEscapedOnce) {
