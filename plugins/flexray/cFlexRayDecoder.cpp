@@ -339,6 +339,13 @@ void cFlexRayDecoder::walk() {
     m_haveErrorCid = m_haveUnknown = false;
     m_frameId = m_payloadLength = -1;
     m_byteCount = m_bitCount = 0;
+    // A malformed frame can name places it never saw (a FES after a
+    // byte-start bit): they are those of a fresh decoder, never the last decode's.
+    m_byte = 0;
+    m_byteStart = m_firstByteStart = m_hcrcStart = m_crcStart = m_bssStart = m_pending = m_longLowStart = 0;
+    m_errorCid = m_unknownAt = 0;
+    memset(m_bytes, 0, sizeof m_bytes);
+    memset(m_frame, 0, sizeof m_frame);
     if (m_mode == 1)
         walkRuns<true>(state);
     else
