@@ -135,8 +135,9 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     cur.addChannel(ch);
     uint8_t st[16] = {};
     cur.seek(start, st);
-    const int chByte = (ch >> 3) & 15, chShift = ch & 7;
-    int level = (st[chByte] >> chShift) & 1;
+    const int chByte = (ch >> 3) & 15;
+    const uint8_t chMask = uint8_t(1u << (ch & 7));
+    int level = (st[chByte] & chMask) != 0;
 
     enum { kIdleLine, kFrame, kLongLow, kWaitHigh };
     int phase = level ? kIdleLine : kWaitHigh;
@@ -188,9 +189,10 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     constexpr int kBatch = 256;
     int64_t pos[kBatch];
     uint8_t states[kBatch][16];
-    // The frames a batch ended: the byte's start, the separator's place and the bits.
+    // The frames a batch ended: the byte's start, the falling edge that
+    // ended it and the bits sampled.
     struct Ended {
-        int64_t at, idle;
+        int64_t at, next;
         uint32_t sampled;
     };
     Ended frames[kBatch];
@@ -213,10 +215,10 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                 // low stop bit leaves the change to the steps below.
                 int held = level, b = bit, r = rose;
                 uint32_t w = word;
-                int64_t s = startEdge, endPos = lastEndPos;
-                int ended = 0;
+                int64_t s = startEdge;
+                Ended* ended = frames;
                 for (; i < limit; ++i) {
-                    const int nl = (states[i][chByte] >> chShift) & 1;
+                    const int nl = (states[i][chByte] & chMask) != 0;
                     if (nl == held)
                         continue;
                     const int passed = clock.at(pos[i] - s);
@@ -225,8 +227,7 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                     if (passed == kFrameBits) {
                         if (!held)
                             break;
-                        endPos = int64_t(double(s) + frame + 0.5);
-                        frames[ended++] = Ended{s, std::min(endPos, pos[i]), w};
+                        *ended++ = Ended{s, pos[i], w};
                         s = pos[i];
                         b = 0;
                         w = 0;
@@ -239,18 +240,17 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                 }
                 // Their bytes through the payload state machine, their items in order.
                 Payload payload = m_payload;
-                for (int k = 0; k < ended; ++k) {
-                    const uint32_t sampled = frames[k].sampled;
-                    if (const uint32_t code = byteCode(payload, sampled & 0xFF, parityFlag(sampled))) {
-                        *outPos++ = frames[k].at;
+                for (const Ended* e = frames; e != ended; ++e) {
+                    if (const uint32_t code = byteCode(payload, e->sampled & 0xFF, parityFlag(e->sampled))) {
+                        *outPos++ = e->at;
                         *outCode++ = code;
                     }
-                    *outPos++ = frames[k].idle;
+                    lastEndPos = int64_t(double(e->at) + frame + 0.5);
+                    *outPos++ = std::min(lastEndPos, e->next);
                     *outCode++ = kIdle << 24;
                 }
                 m_payload = payload;
-                framed |= ended != 0;
-                lastEndPos = endPos;
+                framed |= ended != frames;
                 startEdge = s;
                 level = held;
                 rose = r;
@@ -260,7 +260,7 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                     break;
                 // The stop bit low: its change again, by the steps below.
             }
-            const int nl = (states[i][chByte] >> chShift) & 1;
+            const int nl = (states[i][chByte] & chMask) != 0;
             if (nl == level)
                 continue;
             const int64_t p = pos[i];
