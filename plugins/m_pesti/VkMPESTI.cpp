@@ -200,7 +200,9 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
         const int n = cur.nextChanges(pos, states, kBatch);
         if (n > 0 && !reportProgress(c, start, end, pos[0], 1, 1, 1))
             return false;
-        outPos = paBuildReport::positions.room(2 * kBatch);
+        // A host stream takes its items one by one.
+        const bool streamed = paBuildReport::positions.isStream() || paBuildReport::codes.isStream();
+        outPos = streamed ? nullptr : paBuildReport::positions.room(2 * kBatch);
         outCode = outPos ? paBuildReport::codes.room(2 * kBatch) : nullptr;
         if (!outCode)
             outPos = nullptr;
