@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace flexray {
 
@@ -226,6 +227,41 @@ constexpr SymbolRow kSymbols[] = {
     {3, 3, 0, 64},       // DTS low
 };
 
+// The bits a run of n samples stands for: n / spb, a remainder of half a bit
+// or more rounding up. Runs of a frame's length and less are looked up, made
+// once a decode from the division.
+class RunBits {
+public:
+    explicit RunBits(int64_t spb) : m_half(spb / 2) {
+        m_divider.set(spb);
+        const int64_t size = std::min<int64_t>(int64_t(kTable) * spb, int64_t(1) << 16);
+        m_table.resize(size_t(size));
+        for (int64_t n = 0; n < size; ++n)
+            m_table[size_t(n)] = uint8_t(divided(n));
+        m_size = uint64_t(size);
+        m_bits = m_table.data();
+    }
+    int64_t of(int64_t n) const {
+        if (__builtin_expect(uint64_t(n) < m_size, 1))
+            return m_bits[n];
+        return divided(n);
+    }
+
+private:
+    static constexpr int kTable = 255; // the widest run the table holds, in bits
+    int64_t divided(int64_t n) const {
+        int64_t rest = 0;
+        const int64_t w = m_divider.divide(n, &rest);
+        // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
+        return w + (rest != 0 && rest >= m_half);
+    }
+    paDivider m_divider;
+    int64_t m_half;
+    std::vector<uint8_t> m_table;
+    const uint8_t* m_bits = nullptr;
+    uint64_t m_size = 0;
+};
+
 } // namespace
 
 void cFlexRayDecoder::decode(DecodeDataSetting* context) {
@@ -303,6 +339,13 @@ void cFlexRayDecoder::walk() {
     m_haveErrorCid = m_haveUnknown = false;
     m_frameId = m_payloadLength = -1;
     m_byteCount = m_bitCount = 0;
+    // A malformed frame can name places it never saw (a FES after a
+    // byte-start bit): they are those of a fresh decoder, never the last decode's.
+    m_byte = 0;
+    m_byteStart = m_firstByteStart = m_hcrcStart = m_crcStart = m_bssStart = m_pending = m_longLowStart = 0;
+    m_errorCid = m_unknownAt = 0;
+    memset(m_bytes, 0, sizeof m_bytes);
+    memset(m_frame, 0, sizeof m_frame);
     if (m_mode == 1)
         walkRuns<true>(state);
     else
@@ -327,10 +370,25 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
     int64_t start = m_rangeStart, doneStart = m_rangeStart;
     int doneLevel = 0;
     int f = doneLevel;
+    // The bits of the byte being read, in locals; the steps out of line
+    // find them in the decoder.
+    uint32_t sub = m_sub, byte = m_byte;
+    int count = m_bitCount;
+    int64_t byteStart = m_byteStart;
+    const auto syncOut = [&] {
+        m_sub = sub;
+        m_byte = byte;
+        m_bitCount = count;
+        m_byteStart = byteStart;
+    };
+    const auto syncIn = [&] {
+        sub = m_sub;
+        byte = m_byte;
+        count = m_bitCount;
+        byteStart = m_byteStart;
+    };
 
-    paDivider divider;
-    divider.set(m_spb);
-    const int64_t half = m_spb / 2;
+    const RunBits runBits(m_spb);
     const int64_t span = 2 * ((m_rangeEnd - m_rangeStart) / 1000);
     constexpr int kBatch = 256;
     int64_t at[kBatch];
@@ -359,38 +417,72 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                 lastEnable = (states[i][eByte] >> eShift) & 1;
             }
             const int r = doneLevel;
-            int64_t rest = 0;
-            int64_t w = divider.divide(position - doneStart, &rest);
-            // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
-            w += rest != 0 && rest >= half;
+            const int64_t w = runBits.of(position - doneStart);
             if (w == 0 || (r == f && w < 60 && !gate))
                 continue;
             f = r;
             m_position = position;
             m_runStart = doneStart;
             if (gate && m_phase != kLongLow) {
+                syncOut();
                 m_phase = endOfFrame();
+                syncIn();
             } else if (m_phase & (kHeader | kPayload | kTrailer)) {
                 // Most runs fall inside a byte's eight bits: one branch for
                 // them, since which run ends a byte is the data's choice.
-                const int count = m_bitCount;
-                const uint32_t sub = m_sub;
                 const bool inside = (sub != 19) & !((sub == kDat) & (count == 8)) & (w <= 8 - count);
                 if (inside) {
-                    m_byteStart = count == 0 ? doneStart : m_byteStart;
-                    m_sub = kDat;
+                    byteStart = count == 0 ? doneStart : byteStart;
+                    sub = kDat;
                     const uint32_t ones = (0u - uint32_t(r)) & ((1u << w) - 1);
-                    m_byte = ((m_byte << w) | ones) & 0xFF;
-                    m_bitCount = count + int(w);
+                    byte = ((byte << w) | ones) & 0xFF;
+                    count += int(w);
+                } else if (sub == 19) {
+                    // The byte-start sequence's low bit and the next byte's
+                    // first bits, when they end inside that byte.
+                    if (r != 0 || w > 9) {
+                        syncOut();
+                        feedBits(r, doneStart, w);
+                        syncIn();
+                        continue;
+                    }
+                    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+                        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+                        append(m_bssStart, kBss);
+                    byteStart = doneStart + m_spb;
+                    sub = kDat;
+                    byte = (byte << (w - 1)) & 0xFF;
+                    count = int(w - 1);
                 } else {
-                    feedBits(r, doneStart, w);
+                    // A byte ends in this run: the common end is the one high
+                    // bit of the next byte-start sequence.
+                    const bool full = (sub == kDat) & (count == 8);
+                    if (r != 1 || w != (full ? 1 : 9 - count)) {
+                        syncOut();
+                        feedBits(r, doneStart, w);
+                        syncIn();
+                        continue;
+                    }
+                    const int take = full ? 0 : 8 - count;
+                    if (count == 0)
+                        byteStart = doneStart;
+                    m_byte = ((byte << take) | ((1u << take) - 1)) & 0xFF;
+                    m_byteStart = byteStart;
+                    handleByte();
+                    byte = m_byte;
+                    m_bssStart = doneStart + bits(take);
+                    sub = 19;
+                    count = 8;
                 }
             } else {
+                syncOut();
                 m_phase = symbol(r, w);
+                syncIn();
             }
         }
         m_position = at[got - 1];
     }
+    syncOut();
 }
 
 int cFlexRayDecoder::symbol(int level, int64_t w) {

@@ -7,25 +7,32 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace mpesti;
 
 namespace mpesti {
 
-uint8_t crc8Step(uint8_t crc, uint8_t byte) {
-    // The eight steps of each value once, in a table.
-    static const struct Table {
-        uint8_t t[256];
-        Table() {
-            for (int v = 0; v < 256; ++v) {
-                uint8_t c = uint8_t(v);
-                for (int i = 0; i < 8; ++i)
-                    c = uint8_t(c & 0x80 ? (c << 1) ^ 0x07 : c << 1);
-                t[v] = c;
-            }
+namespace {
+
+// The eight steps of each value once, in a table made when the plug-in is built.
+struct Crc8Table {
+    uint8_t t[256] = {};
+    constexpr Crc8Table() {
+        for (int v = 0; v < 256; ++v) {
+            uint8_t c = uint8_t(v);
+            for (int i = 0; i < 8; ++i)
+                c = uint8_t(c & 0x80 ? (c << 1) ^ 0x07 : c << 1);
+            t[v] = c;
         }
-    } kTable;
-    return kTable.t[uint8_t(crc ^ byte)];
+    }
+};
+constexpr Crc8Table kCrc8;
+
+} // namespace
+
+uint8_t crc8Step(uint8_t crc, uint8_t byte) {
+    return kCrc8.t[uint8_t(crc ^ byte)];
 }
 
 } // namespace mpesti
@@ -41,12 +48,9 @@ void VkMPESTI::decode(DecodeDataSetting* c) {
         VkUart::positions[d].reset();
     }
     const uint32_t range = uint32_t(c->settingWords[kRangeWord]);
-    m_state = kCommand;
-    m_byteIndex = -1;
-    m_payloadCount = m_payloadSize = m_deviceClass = m_endpoints = 0;
-    m_vwInput = int32_t((range >> 16) & 0xF);
-    m_vwOutput = int32_t((range >> 20) & 0xF);
-    m_crc = 0;
+    m_payload = Payload{};
+    m_payload.vwInput = int32_t((range >> 16) & 0xF);
+    m_payload.vwOutput = int32_t((range >> 20) & 0xF);
 
     int64_t start, end;
     rangeBounds(c, &start, &end);
@@ -64,6 +68,65 @@ void VkMPESTI::decode(DecodeDataSetting* c) {
     }
 }
 
+namespace {
+
+// How many of a frame's sampling points lie before a change d samples after
+// its start edge: the count the bit centres (k + 0.5) x T give by the double
+// expression the recovery always used, d * (1 / T) - 0.5 > k. It depends on
+// d alone (start and change are whole samples, their difference exact), so it
+// is worked out once a decode for every d up to the frame's end.
+class BitClock {
+public:
+    explicit BitClock(double perSample) : m_perSample(perSample) {
+        // Past 64 Ki samples (a sample rate above ~1.5 GHz) the rest is computed.
+        constexpr int64_t kMax = 1 << 16;
+        int64_t d = 0;
+        for (; d < kMax; ++d) {
+            const int n = exact(d);
+            if (n == kFrameBits)
+                break;
+            m_passed.push_back(uint8_t(n));
+        }
+        m_complete = d < kMax;
+        m_size = int64_t(m_passed.size());
+        m_table = m_passed.data();
+    }
+    int at(int64_t d) const {
+        if (__builtin_expect(uint64_t(d) < uint64_t(m_size), 1))
+            return m_table[d];
+        return m_complete && d >= 0 ? kFrameBits : exact(d);
+    }
+
+private:
+    int exact(int64_t d) const {
+        const double n = double(d) * m_perSample - 0.5;
+        if (!(n < kFrameBits))
+            return kFrameBits;
+        int passed = n > 0 ? int(n) : 0;
+        if (passed < n)
+            ++passed;
+        return passed;
+    }
+    double m_perSample;
+    std::vector<uint8_t> m_passed;
+    const uint8_t* m_table = nullptr;
+    int64_t m_size = 0;
+    bool m_complete = false;
+};
+
+// The UART flags of a sampled frame (data bits 0-7, parity bit 8): the
+// parity-error flag when data and parity bit hold an even count of ones. The
+// parity is folded, not counted: a count is a library call here.
+inline uint32_t parityFlag(uint32_t sampled) {
+    uint32_t odd = (sampled & 0xFF) ^ ((sampled >> 8) & 1);
+    odd ^= odd >> 4;
+    odd ^= odd >> 2;
+    odd ^= odd >> 1;
+    return uint32_t((odd & 1) == 0) << 1;
+}
+
+} // namespace
+
 bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, double T) {
     paSampleCursor cur;
     cur.setRange(c, start, end, 0, 0);
@@ -72,56 +135,53 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     cur.addChannel(ch);
     uint8_t st[16] = {};
     cur.seek(start, st);
-    auto levelOf = [ch](const uint8_t* s) { return (s[(ch >> 3) & 15] >> (ch & 7)) & 1; };
-    int level = levelOf(st);
+    const int chByte = (ch >> 3) & 15;
+    const uint8_t chMask = uint8_t(1u << (ch & 7));
+    int level = (st[chByte] & chMask) != 0;
 
-    enum { kIdleLine, kFrame, kLongLow, kWaitHigh } phase = level ? kIdleLine : kWaitHigh;
+    enum { kIdleLine, kFrame, kLongLow, kWaitHigh };
+    int phase = level ? kIdleLine : kWaitHigh;
     const double frame = kFrameBits * T;
-    const double shortGap = 30 * T;
-    double startEdge = 0;
-    int bit = 0; // the next bit to sample: 0 start, 1-8 data, 9 parity, 10 stop
-    uint32_t value = 0;
-    int parityBit = 0;
-    bool rose = false;   // the line went high inside the frame
+    const BitClock clock(1.0 / T);
+    int64_t startEdge = 0;
+    int bit = 0;       // the bits sampled: 0 start, 1-8 data, 9 parity, 10 stop
+    uint32_t word = 0; // data bits 0-7, parity bit 8, as sampled
+    int rose = 0;      // the line went high inside the frame
     bool framed = false; // a frame (or break) came before: a separator is due
-    double lastEnd = 0;  // where the last frame ended, or a break's end
-    int64_t lastEndPos = 0;
+    int64_t lastEndPos = 0; // where the last frame ended, or a break's end
 
-    const double perSample = 1.0 / T;
-    // Samples the bits whose centres lie before pos at the level held until
-    // pos: how many they are is counted once, and their data bits set by a mask.
-    auto sampleUntil = [&](double pos, int held) {
-        const double n = (pos - startEdge) * perSample - 0.5;
-        int passed = 11;
-        if (n < 11) {
-            passed = n > 0 ? int(n) : 0;
-            if (passed < n)
-                ++passed;
+    // Items go straight into the arrays' room, taken once a batch (at most
+    // two a change: a byte and the separator before the next frame); one by
+    // one where there is none (a host stream).
+    int64_t* outPos = nullptr;
+    uint32_t* outCode = nullptr;
+    auto add = [&](int64_t p, uint32_t code) {
+        if (outPos) {
+            *outPos++ = p;
+            *outCode++ = code;
+        } else {
+            addItem(p, code);
         }
-        if (passed <= bit)
-            return;
-        const int from = bit < 1 ? 1 : bit, to = passed < 9 ? passed : 9;
-        if (held && to > from)
-            value |= ((1u << (to - from)) - 1) << (from - 1);
-        if (bit <= 9 && passed > 9)
-            parityBit = held;
-        bit = passed;
-        if (passed < 11)
-            return;
-        if (held) {
-            // The parity of eight bits folded, not counted: a count is a library call here.
-            uint32_t odd = value ^ uint32_t(parityBit);
-            odd ^= odd >> 4;
-            odd ^= odd >> 2;
-            odd ^= odd >> 1;
-            const bool parityError = (odd & 1) == 0;
-            onUartItem(int64_t(startEdge), uart::dataCode(8, value, parityError));
+    };
+    auto commit = [&] {
+        if (outPos) {
+            paBuildReport::positions.commitTo(outPos);
+            paBuildReport::codes.commitTo(outCode);
+            outPos = nullptr;
+            outCode = nullptr;
+        }
+    };
+
+    // Every bit sampled: a byte when the stop bit is high, else a low that
+    // may be a break.
+    auto frameDone = [&](int stop) {
+        if (stop) {
+            if (const uint32_t code = byteCode(m_payload, word & 0xFF, parityFlag(word)))
+                add(startEdge, code);
             framed = true;
-            lastEnd = startEdge + frame;
-            lastEndPos = int64_t(lastEnd + 0.5);
+            lastEndPos = int64_t(double(startEdge) + frame + 0.5);
             phase = kIdleLine;
         } else {
-            // A low stop bit: a break candidate when the line stayed low throughout.
             phase = rose ? kWaitHigh : kLongLow;
         }
     };
@@ -129,49 +189,110 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     constexpr int kBatch = 256;
     int64_t pos[kBatch];
     uint8_t states[kBatch][16];
-    int64_t steps = 0;
-    volatile int32_t* const abortWord = c->abortFlag;
+    // The frames a batch ended: the byte's start, the falling edge that
+    // ended it and the bits sampled.
+    struct Ended {
+        int64_t at, next;
+        uint32_t sampled;
+    };
+    Ended frames[kBatch];
     for (;;) {
         const int n = cur.nextChanges(pos, states, kBatch);
-        int i = 0;
-        for (; i < n && pos[i] < end; ++i) {
-            const int64_t p = pos[i];
-            const int nl = levelOf(states[i]);
+        if (n > 0 && !reportProgress(c, start, end, pos[0], 1, 1, 1))
+            return false;
+        // A host stream takes its items one by one.
+        const bool streamed = paBuildReport::positions.isStream() || paBuildReport::codes.isStream();
+        outPos = streamed ? nullptr : paBuildReport::positions.room(2 * kBatch);
+        outCode = outPos ? paBuildReport::codes.room(2 * kBatch) : nullptr;
+        if (!outCode)
+            outPos = nullptr;
+        int limit = n;
+        while (limit > 0 && pos[limit - 1] >= end)
+            --limit;
+        for (int i = 0; i < limit; ++i) {
+            if (phase == kFrame && outPos) {
+                // The changes of frames that follow each other, in a loop of
+                // their own over locals: a frame whose stop bit is high ends
+                // at the next falling edge, which starts the next frame. A
+                // low stop bit leaves the change to the steps below.
+                int held = level, b = bit, r = rose;
+                uint32_t w = word;
+                int64_t s = startEdge;
+                Ended* ended = frames;
+                for (; i < limit; ++i) {
+                    const int nl = (states[i][chByte] & chMask) != 0;
+                    if (nl == held)
+                        continue;
+                    const int passed = clock.at(pos[i] - s);
+                    w |= (((1u << passed) - (1u << b)) >> 1) & (0u - uint32_t(held));
+                    b = passed;
+                    if (passed == kFrameBits) {
+                        if (!held)
+                            break;
+                        *ended++ = Ended{s, pos[i], w};
+                        s = pos[i];
+                        b = 0;
+                        w = 0;
+                        r = 0;
+                        held = nl;
+                        continue;
+                    }
+                    r |= nl;
+                    held = nl;
+                }
+                // Their bytes through the payload state machine, their items in order.
+                Payload payload = m_payload;
+                for (const Ended* e = frames; e != ended; ++e) {
+                    if (const uint32_t code = byteCode(payload, e->sampled & 0xFF, parityFlag(e->sampled))) {
+                        *outPos++ = e->at;
+                        *outCode++ = code;
+                    }
+                    lastEndPos = int64_t(double(e->at) + frame + 0.5);
+                    *outPos++ = std::min(lastEndPos, e->next);
+                    *outCode++ = kIdle << 24;
+                }
+                m_payload = payload;
+                framed |= ended != frames;
+                startEdge = s;
+                level = held;
+                rose = r;
+                bit = b;
+                word = w;
+                if (i == limit)
+                    break;
+                // The stop bit low: its change again, by the steps below.
+            }
+            const int nl = (states[i][chByte] & chMask) != 0;
             if (nl == level)
                 continue;
-            if ((++steps & 1023) == 0) {
-                if (!reportProgress(c, start, end, p, 1, 1, 1))
-                    return false;
-            } else if (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED) != 0) {
-                return false;
-            }
-            const double x = double(p);
+            const int64_t p = pos[i];
             if (phase == kFrame) {
-                sampleUntil(x, level);
-                rose |= nl == 1;
+                const int passed = clock.at(p - startEdge);
+                word |= (((1u << passed) - (1u << bit)) >> 1) & (0u - uint32_t(level));
+                bit = passed;
+                if (passed == kFrameBits)
+                    frameDone(level);
+                rose |= nl;
             }
             if (nl == 0) {
                 if (phase == kIdleLine) {
                     // A frame may start before the last one's nominal end (its
                     // stop bit is taken at the centre): the gap is then empty.
                     if (framed)
-                        onUartItem(std::min(lastEndPos, p),
-                                   x - lastEnd < shortGap ? uart::kShortIdle : uart::kIdle);
-                    startEdge = x;
+                        add(std::min(lastEndPos, p), kIdle << 24);
+                    startEdge = p;
                     bit = 0;
-                    value = 0;
-                    parityBit = 0;
-                    rose = false;
+                    word = 0;
+                    rose = 0;
                     phase = kFrame;
                 }
             } else if (phase == kLongLow) {
-                const double low = x - startEdge;
+                const double low = double(p) - double(startEdge);
                 const double us = low * 1e6 / double(c->sampleRate);
                 if (low > frame && us >= 40 && us <= 66) {
-                    onUartItem(int64_t(startEdge), uart::kBreakStart);
-                    onBreak();
+                    add(startEdge, kInitiatorBreak << 24);
+                    m_payload.state = kCommand;
                     framed = true;
-                    lastEnd = x;
                     lastEndPos = p;
                 }
                 phase = kIdleLine;
@@ -180,151 +301,141 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
             }
             level = nl;
         }
-        if (n < kBatch || i < n)
+        commit();
+        if (n < kBatch || limit < n)
             break;
     }
-    if (phase == kFrame)
-        sampleUntil(double(end), level);
+    if (phase == kFrame) {
+        const int passed = clock.at(end - startEdge);
+        if (passed > bit) {
+            word |= (((1u << passed) - (1u << bit)) >> 1) & (0u - uint32_t(level));
+            bit = passed;
+            if (passed == kFrameBits)
+                frameDone(level);
+        }
+    }
     if (framed)
-        onUartItem(std::min(lastEndPos, end), uart::kIdle);
+        addItem(std::min(lastEndPos, end), kIdle << 24);
     if (!reportProgress(c, start, end, end, 1, 1, 1) && abortRequested(c))
         return false;
     addItem(end, uart::kShortIdle);
     return true;
 }
 
-void VkMPESTI::onUartItem(int64_t p, uint32_t u) {
-    switch (u & uart::kKindMask) {
-    case uart::kData:
-        byteItem(p, (u >> 4) & ((1u << (((u >> 20) & 0xF) + 4)) - 1) & 0xFF, u & 0xF);
-        break;
-    case uart::kBreakStart:
-        addItem(p, kInitiatorBreak << 24);
-        m_state = kCommand;
-        break;
-    case uart::kIdle:
-    case uart::kShortIdle:
-        addItem(p, kIdle << 24);
-        break;
-    default:
-        break;
-    }
+inline uint32_t VkMPESTI::checksumCode(Payload& s, uint32_t e, uint32_t f) {
+    const uint32_t code = itemCode(s.crc == e ? kChecksumPass : kChecksumFail, e, f);
+    s.crc = 0;
+    s.state = kCommand;
+    s.byteIndex = 0;
+    s.count = 0;
+    return code;
 }
 
-void VkMPESTI::checksumItem(int64_t p, uint32_t e, uint32_t f) {
-    addItem(p, itemCode(m_crc == e ? kChecksumPass : kChecksumFail, e, f));
-    m_crc = 0;
-    m_state = kCommand;
-    m_byteIndex = 0;
-    m_payloadCount = 0;
-}
-
-void VkMPESTI::byteItem(int64_t p, uint32_t e, uint32_t f) {
+inline uint32_t VkMPESTI::byteCode(Payload& s, uint32_t e, uint32_t f) {
     const uint8_t b = uint8_t(e);
-    switch (m_state) {
+    uint32_t code = 0;
+    switch (s.state) {
     case kFreeData:
-        addItem(p, itemCode(kData, e, f));
+        code = itemCode(kData, e, f);
         break;
     case kCommand:
         if (e == 0x00) {
-            addItem(p, itemCode(kRequest, 0, f));
-            m_crc = crc8Step(0, 0x00);
-            m_byteIndex = -1;
-            m_payloadCount = 0;
-            m_state = kHeaderState;
+            code = itemCode(kRequest, 0, f);
+            s.crc = crc8Step(0, 0x00);
+            s.byteIndex = -1;
+            s.count = 0;
+            s.state = kHeaderState;
         } else if (e == 0x01) {
-            addItem(p, itemCode(kVwCommand, 1, f));
-            m_payloadCount = 0;
-            if (m_vwInput != 0)
-                m_state = kVwInputState;
+            code = itemCode(kVwCommand, 1, f);
+            s.count = 0;
+            if (s.vwInput != 0)
+                s.state = kVwInputState;
         } else if (e == 0xFF) {
-            addItem(p, itemCode(kBroadcast, 0xFF, f));
-            m_payloadCount = 0;
-            m_state = kBroadcastArg;
+            code = itemCode(kBroadcast, 0xFF, f);
+            s.count = 0;
+            s.state = kBroadcastArg;
         } else {
-            addItem(p, itemCode(kData, e, f));
-            m_state = kFreeData;
+            code = itemCode(kData, e, f);
+            s.state = kFreeData;
         }
         break;
     case kHeaderState:
-        addItem(p, itemCode(kHeader, e, f));
-        m_crc = crc8Step(m_crc, b);
-        ++m_byteIndex;
-        ++m_payloadCount;
-        switch (m_byteIndex) {
+        code = itemCode(kHeader, e, f);
+        s.crc = crc8Step(s.crc, b);
+        ++s.byteIndex;
+        ++s.count;
+        switch (s.byteIndex) {
         case 1:
-            m_deviceClass = int32_t(e);
+            s.deviceClass = int32_t(e);
             break;
         case 2:
-            m_payloadSize = int32_t(8 * e);
+            s.size = int32_t(8 * e);
             break;
         case 3:
-            m_vwInput = int32_t(e & 0xF);
-            m_vwOutput = int32_t(e >> 4);
+            s.vwInput = int32_t(e & 0xF);
+            s.vwOutput = int32_t(e >> 4);
             break;
         case 10:
-            m_endpoints = int32_t(e & 0x1F);
+            s.endpoints = int32_t(e & 0x1F);
             break;
         case 11:
-            m_state = m_endpoints ? kEndpointState : kDestWireState;
-            m_byteIndex = 0;
+            s.state = s.endpoints ? kEndpointState : kDestWireState;
+            s.byteIndex = 0;
             break;
         default:
             break;
         }
         break;
     case kEndpointState:
-        addItem(p, itemCode(kEndpoint, e, f));
-        m_crc = crc8Step(m_crc, b);
-        ++m_payloadCount;
-        if (++m_byteIndex == 5 * m_endpoints) {
-            m_state = kDestWireState;
-            m_byteIndex = 0;
+        code = itemCode(kEndpoint, e, f);
+        s.crc = crc8Step(s.crc, b);
+        ++s.count;
+        if (++s.byteIndex == 5 * s.endpoints) {
+            s.state = kDestWireState;
+            s.byteIndex = 0;
         }
         break;
     case kDestWireState:
-        addItem(p, itemCode(kDestWire, e, f));
-        m_crc = crc8Step(m_crc, b);
-        ++m_payloadCount;
-        if (++m_byteIndex == 2) {
-            m_state = kPaddingState;
-            m_byteIndex = 0;
+        code = itemCode(kDestWire, e, f);
+        s.crc = crc8Step(s.crc, b);
+        ++s.count;
+        if (++s.byteIndex == 2) {
+            s.state = kPaddingState;
+            s.byteIndex = 0;
         }
         break;
     case kPaddingState:
-        if (m_payloadCount == m_payloadSize - 1 && m_byteIndex == 0) {
-            checksumItem(p, e, f);
-            break;
-        }
-        addItem(p, itemCode(kPadding, e, f));
-        m_crc = crc8Step(m_crc, b);
-        ++m_byteIndex;
-        if (++m_payloadCount == m_payloadSize - 1) {
-            m_state = kChecksumState;
-            m_byteIndex = 0;
+        if (s.count == s.size - 1 && s.byteIndex == 0)
+            return checksumCode(s, e, f);
+        code = itemCode(kPadding, e, f);
+        s.crc = crc8Step(s.crc, b);
+        ++s.byteIndex;
+        if (++s.count == s.size - 1) {
+            s.state = kChecksumState;
+            s.byteIndex = 0;
         }
         break;
     case kChecksumState:
-        checksumItem(p, e, f);
-        break;
+        return checksumCode(s, e, f);
     case kVwInputState:
-        addItem(p, itemCode(kVwInput, e, f));
-        if (++m_payloadCount == m_vwInput) {
-            m_payloadCount = 0;
-            m_state = m_vwOutput ? kVwOutputState : kCommand;
+        code = itemCode(kVwInput, e, f);
+        if (++s.count == s.vwInput) {
+            s.count = 0;
+            s.state = s.vwOutput ? kVwOutputState : kCommand;
         }
         break;
     case kVwOutputState:
-        addItem(p, itemCode(kVwOutput, e, f));
-        if (++m_payloadCount == m_vwOutput)
-            m_state = kCommand;
+        code = itemCode(kVwOutput, e, f);
+        if (++s.count == s.vwOutput)
+            s.state = kCommand;
         break;
     case kBroadcastArg:
-        addItem(p, e == 0 ? (kPowerBreak << 24 | (f & 0xF)) : itemCode(kUnknown, e, f));
-        m_state = kCommand;
+        code = e == 0 ? (kPowerBreak << 24 | (f & 0xF)) : itemCode(kUnknown, e, f);
+        s.state = kCommand;
         break;
     default:
-        m_state = kCommand;
+        s.state = kCommand;
         break;
     }
+    return code;
 }

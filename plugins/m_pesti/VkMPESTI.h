@@ -66,12 +66,6 @@ public:
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
 
-    // The state machine: one UART item (data byte, break, idle separator) of
-    // the recovery at sample position p.
-    void onUartItem(int64_t p, uint32_t uartCode);
-    // A valid initiator break: back to the command state.
-    void onBreak() { m_state = kCommand; }
-
     int64_t count() const { return itemCount(); }
     uint32_t code(int64_t i) const { return paBuildReport::codes.at(i); }
     int64_t position(int64_t i) const { return paBuildReport::positions.at(i); }
@@ -92,19 +86,24 @@ public:
 private:
     // The recovery over the range; false when the host aborted.
     bool recoverFrames(DecodeDataSetting* context, int64_t start, int64_t end, double bitTime);
-    void byteItem(int64_t p, uint32_t e, uint32_t f);
-    void checksumItem(int64_t p, uint32_t e, uint32_t f);
+    // The payload state machine: what a byte means depends on those before it.
+    struct Payload {
+        int32_t state = kCommand;
+        int32_t byteIndex = -1;
+        int32_t count = 0;
+        int32_t size = 0;
+        int32_t vwOutput = 0;
+        int32_t vwInput = 0;
+        int32_t endpoints = 0;
+        int32_t deviceClass = 0;
+        // The CRC of the bytes the checksum covers so far: a running value
+        // instead of a list, so a long padding run costs no memory.
+        uint8_t crc = 0;
+    };
+    // The step for byte e with the UART flags f: the code of the byte's item (0 for none).
+    static inline uint32_t byteCode(Payload& s, uint32_t e, uint32_t f);
+    static inline uint32_t checksumCode(Payload& s, uint32_t e, uint32_t f);
 
     DecodeDataSetting* m_context = nullptr;
-    int32_t m_state = kCommand;
-    int32_t m_byteIndex = -1;
-    int32_t m_payloadCount = 0;
-    int32_t m_payloadSize = 0;
-    int32_t m_vwOutput = 0;
-    int32_t m_vwInput = 0;
-    int32_t m_endpoints = 0;
-    int32_t m_deviceClass = 0;
-    // The CRC of the bytes the checksum covers so far: a running value
-    // instead of a list, so a long padding run costs no memory.
-    uint8_t m_crc = 0;
+    Payload m_payload;
 };

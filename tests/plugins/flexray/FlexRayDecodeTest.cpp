@@ -541,6 +541,46 @@ TEST(FlexRayDecode, HighAfterByteStartHighIsByteStartError) {
     EXPECT_EQ(show(r.items), show(want));
 }
 
+// One decoder, two captures: a frame whose CRC is followed by a high bit, a
+// two-bit low and a one-bit high names a FES place it never saw, and that
+// place must not be the one the decode before left behind. A second decode
+// gives what a fresh decoder gives.
+TEST(FlexRayDecode, ADecodeKeepsNothingOfTheOneBefore) {
+    const auto decodeOn = [](cFlexRayDecoder& d, const Line& line) {
+        line.install(10);
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = 100000000;
+        ctx.settingsFlags = uint16_t(kRx | kFlagValid);
+        ctx.roleChannels[0] = 0;
+        ctx.roleChannels[1] = 1;
+        setConfiguredRate(&ctx, 1000);
+        d.resetArrays();
+        d.decodeRun(&ctx);
+        Items items;
+        for (int64_t i = 0; i < d.itemCount(); ++i)
+            items.push_back({d.positions.at(i), d.codes.at(i)});
+        return items;
+    };
+    Line first;
+    first.idle(80);
+    first.frame(withPayload({1, 2}));
+    first.idle(80);
+    Line second;
+    second.idle(80);
+    second.frame(withPayload({5, 6}));
+    second.data.resize(second.data.size() - 2); // no FES
+    second.enable.resize(second.data.size());
+    second.bit(1).run(0, 2).bit(1).bit(0).idle(80);
+    cFlexRayDecoder reused, fresh;
+    decodeOn(reused, first);
+    const Items again = decodeOn(reused, second);
+    const Items want = decodeOn(fresh, second);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(show(again), show(want));
+}
+
 // A payload length of 127 words with fewer bytes on the wire: the CRC
 // bytes read as payload, the FES ends the frame without a CRC item, and the
 // next frame decodes.

@@ -152,6 +152,36 @@ TEST_F(MPestiPlugin, StreamModeDecodesAndReportsTheStreams) {
     EXPECT_EQ(get<PFN_DecodeProc>("DecodeProc")(&m_ctx, &t2), 0);
 }
 
+// A host's streams take the items one by one, the arrays a batch at a time:
+// over several batches of traffic with breaks, lows too long or too short
+// for one, frames whose stop bit is low and parity errors, both hold the
+// same items.
+TEST_F(MPestiPlugin, StreamsHoldWhatTheArraysHold) {
+    Line line;
+    for (int k = 0; k < 12; ++k) {
+        line.low(50).bytes(discovery(k % 3, 0));
+        line.low(50).bytes({0x01, uint8_t(0x30 + k), 0x5A});
+        line.byte(0xC3, true).gap(3);
+        line.low(8).low(30); // high inside the frame, stop bit low: no break
+        line.low(45).bytes({0xFF, uint8_t(k & 1)});
+        line.low(70).bytes({0x12, 0x34}); // too long for a break
+    }
+    line.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    m_ctx.sampleRate = kRate;
+    m_ctx.settingWords[kRangeWord] = 1 << 16 | 1 << 20;
+    const int32_t n = get<PFN_Analysis>("Analysis")(&m_ctx);
+    ASSERT_GT(n, 600);
+    const std::vector<uint32_t> codes(m_ctx.resultCodes, m_ctx.resultCodes + n + 1);
+    const std::vector<int64_t> positions(m_ctx.resultPositions, m_ctx.resultPositions + n + 1);
+    Streams host;
+    const HostStreamTable t = host.table();
+    ASSERT_EQ(get<PFN_DecodeProc>("InitProc")(&m_ctx, &t), 1);
+    ASSERT_EQ(get<PFN_DecodeProc>("DecodeProc")(&m_ctx, &t), 1);
+    EXPECT_EQ(host.codes, codes);
+    EXPECT_EQ(host.positions, positions);
+}
+
 std::vector<int> pickers(const MPESTIDlg& d) {
     std::vector<int> v;
     for (int i = 0; i < 6; ++i)
