@@ -205,6 +205,12 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
                 state = 1431;
             fields = stateFields(state, &fieldCount);
         }
+        // Two items a byte, written straight into the arrays.
+        paItemWriter items(this->positions, this->codes, 2 * int64_t(r));
+        const auto putItem = [&](uint32_t code, int64_t itemEnd) {
+            items.add(itemStart, code);
+            itemStart = itemEnd > itemStart ? itemEnd : itemStart;
+        };
         for (int j = 0; j < r; ++j) {
             const SegmentByte& b = segment[j];
             uint32_t code;
@@ -234,8 +240,8 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
                 }
                 ++dataCounter;
             }
-            put(code, b.end);
-            put(b.ack ? kNack : kAck, b.ackEnd >= 0 ? b.ackEnd : b.ackFall >= 0 ? b.ackFall : b.end);
+            putItem(code, b.end);
+            putItem(b.ack ? kNack : kAck, b.ackEnd >= 0 ? b.ackEnd : b.ackFall >= 0 ? b.ackFall : b.end);
         }
         segmentCount = 0;
     };
