@@ -247,14 +247,19 @@ TEST_F(ApmlDecode, TransactionsDecodeAlikeWhereverTheBatchesSplitThem) {
     // transactions across the decoder's batches of 256 changes; a STOP in
     // mid-byte reads the data line's last fall.
     for (const uint32_t options : {0u, kGlitchBox | kPecBox}) {
-        // The last acknowledge's level sets whether the later changes lie
-        // an odd or an even number of changes on: both meet each boundary.
-        for (const int lastAck : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << "options " << options << " last acknowledge " << lastAck);
-            const auto build = [lastAck](I2cBus& b, int pulses) {
+        // A pulse is two changes; a capture that opens with SCL low has one
+        // change fewer before the transactions, so that both halves of the
+        // changes meet a batch's start.
+        for (const bool opensLow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "options " << options << " opens low " << opensLow);
+            const auto build = [opensLow](I2cBus& b, int pulses) {
+                if (opensLow) {
+                    b = I2cBus(10, 0);
+                    b.sclLow().sclHigh(); // the fall is the capture's first record
+                }
                 for (int i = 0; i < pulses; ++i)
                     b.sclLow().sclHigh();
-                b.start().byte(0x98, 0).byte(0x01, 0).byte(0x5A, lastAck).stop();
+                b.start().byte(0x98, 0).byte(0x01, 0).byte(0x5A, 1).stop();
                 b.start().byte(0x78, 0).byte(0x02, 0).start().byte(0x79, 0).byte(0x34, 0).byte(0x0F, 1).stop();
                 b.start().byte(0xA0, 0).bit(1).bit(0).bit(1).stop();
             };
