@@ -425,19 +425,14 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
         shift = value;
         if (limit)
             bits = limit - left;
-        // The data line's last edges, read back from the levels.
-        bool riseFound = false, fallFound = false;
+        // The data line's last fall, read back from the levels. Its last rise
+        // is read only at a STOP, whose own rise the slow steps take.
         unsigned after = row >> 9;
-        for (int i = stop - 1; i >= first && !(riseFound && fallFound); --i) {
+        for (int i = stop - 1; i >= first; --i) {
             const unsigned before = i > first ? unsigned((states[i - 1][sdaByte] & sdaMask) != 0) : firstRow >> 9;
-            if (before != after) {
-                if (after && !riseFound) {
-                    sdaLastRise = positions[i];
-                    riseFound = true;
-                } else if (!after && !fallFound) {
-                    sdaLastFall = positions[i];
-                    fallFound = true;
-                }
+            if (before && !after) {
+                sdaLastFall = positions[i];
+                break;
             }
             after = before;
         }
