@@ -6,6 +6,8 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/i2c/I2cLines.h"
 
+#include <type_traits>
+
 namespace apml {
 
 int addressType(uint32_t address7) {
@@ -203,6 +205,12 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
                 state = 1431;
             fields = stateFields(state, &fieldCount);
         }
+        // Two items a byte, written straight into the arrays.
+        paItemWriter items(this->positions, this->codes, 2 * int64_t(r));
+        const auto putItem = [&](uint32_t code, int64_t itemEnd) {
+            items.add(itemStart, code);
+            itemStart = itemEnd > itemStart ? itemEnd : itemStart;
+        };
         for (int j = 0; j < r; ++j) {
             const SegmentByte& b = segment[j];
             uint32_t code;
@@ -232,8 +240,8 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
                 }
                 ++dataCounter;
             }
-            put(code, b.end);
-            put(b.ack ? kNack : kAck, b.ackEnd >= 0 ? b.ackEnd : b.ackFall >= 0 ? b.ackFall : b.end);
+            putItem(code, b.end);
+            putItem(b.ack ? kNack : kAck, b.ackEnd >= 0 ? b.ackEnd : b.ackFall >= 0 ? b.ackFall : b.end);
         }
         segmentCount = 0;
     };
@@ -315,9 +323,121 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
     };
 
     constexpr int kBatch = 256;
-    int64_t positions[kBatch + 1];
-    uint8_t states[kBatch][16];
+    // After the last change, where the next record begins and, for the
+    // frame's run, that position again; a state behind the last for that run to read.
+    int64_t positions[kBatch + 2];
+    uint8_t states[kBatch + 1][16] = {};
     int batchCount = 0, k = 0;
+
+    const i2c::RiseRun riseRun(positions, states, {sclByte, sclMask, sdaByte, sdaMask}, filter, INT64_MAX);
+    // The end of the acknowledge bit: the clock's first fall after it.
+    const auto acknowledgeFall = [&](int64_t p) {
+        if (addressAckPending && addressAckFall < 0)
+            addressAckFall = p;
+        else if (segmentCount > 0 && segment[segmentCount - 1].ackFall < 0)
+            segment[segmentCount - 1].ackFall = p;
+    };
+
+    // From change k of the batch on, the changes up to the next START or
+    // STOP, possible glitch or the batch end (behind the last change a next
+    // position equal to the one before it, which reads as a glitch), the
+    // levels and the bits a rise only shifts in kept in registers; a data
+    // byte's end and the next byte's first bit are taken here, the other
+    // rises take onRise. Returns the index it stopped at. Out of line: the
+    // loop needs the registers the decode holds.
+    auto frameRun = [&](int first, auto oneByte) __attribute__((noinline)) {
+        using namespace i2c::detail;
+        const uint16_t* const table = riseRun.entries;
+        const uint16_t* const rows = riseRun.rows;
+        const ptrdiff_t dataOffset = sdaByte - sclByte;
+        auto levels = [&](const uint8_t* c) __attribute__((always_inline)) {
+            return oneByte ? unsigned(c[0])
+                           : unsigned((c[0] & sclMask) != 0) | unsigned((c[dataOffset] & sdaMask) != 0) << 1;
+        };
+        // Changes lie a sample apart at least: a filter of 1 drops none and still sees the batch end.
+        const int64_t near = filter > 0 ? filter : 1;
+        auto limitOf = [&] { return phase == Data ? 8 : phase == Address ? addressBits : 0; };
+        int limit = limitOf();
+        int left = limit ? limit - bits : 0; // rises before the next step
+        // Clock falls are looked at in the acknowledge phase only.
+        unsigned fallWatch = phase == Acknowledge ? unsigned(kFall) : 0u;
+        const unsigned firstRow = unsigned(scl | sda << 1) << 8;
+        unsigned row = firstRow;
+        uint32_t value = shift;
+        const int64_t* at = positions + first;
+        const uint8_t* clock = &states[first][sclByte];
+        int64_t glitchBefore = at[0] + near;
+        for (;; ++at, clock += 16) {
+            const unsigned now = levels(clock);
+            const uint32_t e = table[row | now];
+            if (e & kStops)
+                break;
+            const int64_t next = at[1];
+            if (next < glitchBefore)
+                break;
+            glitchBefore = next + near;
+            row = oneByte ? rows[now] : now << 8;
+            if (e & fallWatch)
+                acknowledgeFall(at[0]);
+            const unsigned rise = e & kRise;
+            if ((left -= int(rise)) >= 0) {
+                value = value << rise | e >> 15;
+                continue;
+            }
+            const int64_t p = at[0];
+            const uint32_t d = e >> 15;
+            if (phase == Data) { // the ninth rise: the byte is in, d is its acknowledge
+                storeByte(uint8_t(value), p, int(d));
+                crcAdd(uint8_t(value));
+                phase = Acknowledge;
+                fallWatch = kFall;
+                limit = left = 0;
+                continue;
+            }
+            if (phase == Acknowledge) { // the next byte's first bit
+                if (addressAckPending) {
+                    put(ackBit ? kNack : kAck, p);
+                    addressAckPending = false;
+                } else if (segmentCount > 0 && segment[segmentCount - 1].ackEnd < 0) {
+                    segment[segmentCount - 1].ackEnd = p;
+                }
+                value = d;
+                bits = 1;
+                phase = Data;
+                fallWatch = 0;
+                limit = 8;
+                left = 7;
+                continue;
+            }
+            shift = value;
+            if (limit)
+                bits = limit;
+            sda = int(d);
+            onRise(p);
+            value = shift;
+            limit = limitOf();
+            left = limit ? limit - bits : 0;
+            fallWatch = phase == Acknowledge ? unsigned(kFall) : 0u;
+        }
+        const int stop = int(at - positions);
+        scl = int(row >> 8 & 1);
+        sda = int(row >> 9);
+        shift = value;
+        if (limit)
+            bits = limit - left;
+        // The data line's last fall, read back from the levels. Its last rise
+        // is read only at a STOP, whose own rise the slow steps take.
+        unsigned after = row >> 9;
+        for (int i = stop - 1; i >= first; --i) {
+            const unsigned before = i > first ? unsigned((states[i - 1][sdaByte] & sdaMask) != 0) : firstRow >> 9;
+            if (before && !after) {
+                sdaLastFall = positions[i];
+                break;
+            }
+            after = before;
+        }
+        return stop;
+    };
 
     paProgress progress(context, start, end, 0);
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
@@ -326,14 +446,11 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
             return;
         }
         positions[batchCount] = both.current();
+        positions[batchCount + 1] = positions[batchCount];
         for (k = 0; k < batchCount; ++k) {
-            // The bits a rise only shifts in: a data byte's, and an address's before its last.
-            const int shiftLimit = phase == Data ? 8 : phase == Address ? addressBits : 0;
-            if (bits < shiftLimit && !startPending) {
-                int64_t lastRise = 0;
-                k = i2c::shiftBits<true>(positions, states, k, batchCount,
-                                         {sclByte, sclMask, sdaByte, sdaMask}, shiftLimit, filter, INT64_MAX,
-                                         {scl, sda, bits, shift, lastRise, sdaLastRise, sdaLastFall});
+            // Most changes lie between a START and a STOP: a run of their own.
+            if (phase != None && !startPending) {
+                k = riseRun.oneByte ? frameRun(k, std::true_type()) : frameRun(k, std::false_type());
                 if (k == batchCount)
                     break;
             }

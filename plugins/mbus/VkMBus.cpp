@@ -141,11 +141,12 @@ void VkMBus::decode(DecodeDataSetting* c) {
             if (!twoLines) {
                 // One line: every change the cursor reports is one of it.
                 LineScan line{b, last[0], level[0]};
-                for (int i = 0; i < got;) {
-                    i = scanLine(line, at, states, i, got, ch[0] >> 3, 1 << (ch[0] & 7), idle[0]);
-                    if (line.buffer.count >= charBits)
-                        settle(line.buffer, at[i - 1], 0);
-                }
+                const uint8_t* state = states[0] + (ch[0] >> 3);
+                const uint8_t mask = uint8_t(1u << (ch[0] & 7));
+                if (runBits.reciprocal)
+                    scanLine<true>(line, at, state, got, mask, idle[0]);
+                else
+                    scanLine<false>(line, at, state, got, mask, idle[0]);
                 b = line.buffer;
                 last[0] = line.last;
                 level[0] = line.level;
@@ -193,28 +194,55 @@ inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, const Ru
     b.count += take;
 }
 
-int VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
-                     int mask, int idle) {
-    BitBuffer b = s.buffer;
+template <bool kMultiply>
+__attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got,
+                                                 uint8_t mask, int idle) {
+    // Bits past the buffer are set too and cut off once a character is full:
+    // a run adds at most kMaxBits + 1 bits to fewer than 11, in 64 bits.
+    uint64_t bits = s.buffer.bits;
+    int count = s.buffer.count, runs = s.buffer.runs;
     int level = s.level;
     int64_t last = s.last;
     const int charBits = m_charBits;
-    const RunBits runBits = m_runBits;
-    while (i < got) {
-        const int n = (states[i][byte] & mask) != 0;
-        const int64_t to = at[i++];
+    const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
+    const uint64_t reciprocal = m_runBits.reciprocal;
+    for (int i = 0; i < got; ++i, state += 16) {
+        const int n = (*state & mask) != 0;
         if (n == level)
             continue;
-        const int64_t from = last;
-        const int value = level == idle;
+        const int64_t to = at[i], from = last;
+        const bool value = level == idle;
         last = to;
         level = n;
-        addRun(b, runBits, from, to, value);
-        if (b.count >= charBits)
-            break;
+        const int64_t length = to - from;
+        int64_t x = length < cap ? length + half : cap;
+        x = length > 0 ? x : 0;
+        int64_t take = kMultiply ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : x / period;
+        // Idle before a start bit adds no run.
+        take &= int64_t(0) - int64_t(count != 0 || !value);
+        bits |= ((uint64_t(1) << take) - 1u) << count & (uint64_t(0) - value);
+        m_runFrom[runs] = from;
+        m_runBit[runs] = count;
+        runs += take > 0;
+        count += int(take);
+        if (count < charBits)
+            continue;
+        if (count > kMaxBits) {
+            count = kMaxBits;
+            bits &= (uint64_t(1) << kMaxBits) - 1u;
+        }
+        BitBuffer b = {uint32_t(bits), count, runs};
+        if ((bits >> (charBits - 1)) & 1u) {
+            character(b, to, 0);
+            b = {0, 0, 0};
+        } else {
+            settle(b, to, 0);
+        }
+        bits = b.bits;
+        count = b.count;
+        runs = b.runs;
     }
-    s = {b, last, level};
-    return i;
+    s = {{uint32_t(bits), count, runs}, last, level};
 }
 
 int64_t VkMBus::bitPosition(int bit, int runs) const {

@@ -89,10 +89,11 @@ private:
         int64_t last;
         int level;
     };
-    // Takes the changes [i, got) of one line until a character's bits are
-    // complete; returns the index after the change that completed them.
-    int scanLine(LineScan& s, const int64_t* at, const uint8_t (*states)[16], int i, int got, int byte,
-                 int mask, int idle);
+    // Takes a batch of changes of one line (`state` its byte of the first
+    // change's state, 16 bytes a change); a character with its stop bit is
+    // named on the spot.
+    template <bool kMultiply>
+    void scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got, uint8_t mask, int idle);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);

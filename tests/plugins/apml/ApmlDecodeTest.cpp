@@ -242,6 +242,46 @@ TEST_F(ApmlDecode, ItemPositionsAndTheLastAcknowledge) {
     EXPECT_EQ(b.rises[17] + 10, items[7].pos);
 }
 
+TEST_F(ApmlDecode, TransactionsDecodeAlikeWhereverTheBatchesSplitThem) {
+    // Idle clock pulses before the first START move every change of the
+    // transactions across the decoder's batches of 256 changes; a STOP in
+    // mid-byte reads the data line's last fall.
+    for (const uint32_t options : {0u, kGlitchBox | kPecBox}) {
+        // A pulse is two changes; a capture that opens with SCL low has one
+        // change fewer before the transactions, so that both halves of the
+        // changes meet a batch's start.
+        for (const bool opensLow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "options " << options << " opens low " << opensLow);
+            const auto build = [opensLow](I2cBus& b, int pulses) {
+                if (opensLow) {
+                    b = I2cBus(10, 0);
+                    b.sclLow().sclHigh(); // the fall is the capture's first record
+                }
+                for (int i = 0; i < pulses; ++i)
+                    b.sclLow().sclHigh();
+                b.start().byte(0x98, 0).byte(0x01, 0).byte(0x5A, 1).stop();
+                b.start().byte(0x78, 0).byte(0x02, 0).start().byte(0x79, 0).byte(0x34, 0).byte(0x0F, 1).stop();
+                b.start().byte(0xA0, 0).bit(1).bit(0).bit(1).stop();
+            };
+            I2cBus b0;
+            run(options, [&](I2cBus& b) { build(b, 0); }, &b0);
+            const std::vector<Item> expected = decode();
+            ASSERT_GT(expected.size(), 20u);
+            for (int pulses = 1; pulses <= 150; ++pulses) {
+                I2cBus b;
+                run(options, [&](I2cBus& x) { build(x, pulses); }, &b);
+                const std::vector<Item> got = decode();
+                const int64_t shift = b.lastStart - b0.lastStart;
+                ASSERT_EQ(expected.size(), got.size()) << pulses;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(expected[i].code, got[i].code) << pulses << " item " << i;
+                    EXPECT_EQ(i ? expected[i].pos + shift : 0, got[i].pos) << pulses << " item " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ApmlDecode, OverlongSegmentsAndTransactionsEndTheirSegment) {
     for (const int n : {300, 600}) {
         SCOPED_TRACE(n);
