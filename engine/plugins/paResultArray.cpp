@@ -282,6 +282,8 @@ void paResultArrayBase::release() {
 void paResultArrayBase::bindStream(const HostStreamTable* table, int stream) {
     m_stream = table;
     m_streamNo = stream;
+    // The fast paths test only the room: with none, every element reaches the stream.
+    m_capacity = 0;
 }
 
 void paResultArrayBase::borrowFrom(const paResultArrayBase& other) {

@@ -331,6 +331,21 @@ TEST_F(ResultArray, StreamModeForwardsToTheHost) {
     }
     // Destroying a bound array leaves the stream alone.
     EXPECT_EQ(s.log, (std::vector<std::string>{"reset1", "call1", "reset1"}));
+    // Room left from elements held before the binding takes none of the
+    // stream's: every way in reaches the host.
+    {
+        s.data[1].clear();
+        paResultArray<uint32_t> a;
+        a.reset();
+        a.append(1);
+        a.bindStream(&t, 1);
+        EXPECT_EQ(a.room(1), nullptr);
+        a.append(0xAB);
+        a.appendCopies(0xCD, 2);
+        ASSERT_EQ(s.data[1].size(), 3u);
+        EXPECT_EQ(a.count(), 3);
+        EXPECT_EQ(a.last(), 0xCDu);
+    }
 }
 
 // A batch writes the same elements as appends one by one, whether it fits,
