@@ -408,6 +408,15 @@ public:
         m_ratio.setDecode(rate);
         return rate;
     }
+    // The plug-in's Analysis on ctx with its report written (a report named,
+    // as a decoded row names one); its rate goes to the table's report column.
+    double decodeWithReport(benchmark::State& state, DecodeDataSetting& ctx, const char* reportName,
+                            PFN_Analysis analysis = nullptr) {
+        snprintf(ctx.reportName, sizeof ctx.reportName, "%s", reportName);
+        const double rate = runAnalysis(state, analysis ? analysis : plugin().analysis, ctx, capture());
+        m_ratio.setReport(rate);
+        return rate;
+    }
     // The baseline: every change of `channels` walked with the sample cursor.
     void walk(benchmark::State& state, DecodeDataSetting& ctx, std::initializer_list<int> channels) {
         m_ratio.setWalk(runCursorWalk(state, ctx, capture(), channels));

@@ -1,10 +1,11 @@
 // The 8b/10b plug-in's Analysis over 10^7 level changes of aligned 8b/10b
 // traffic (a K28.5 before every 16 random data bytes, running disparity
 // kept) at 10 samples a bit, decoded with the defaults (measured bit time,
-// every sync symbol), in level changes per second, beside its floors: the
-// sample-cursor walk of the line and the bare callback scan. Goal: half of
-// the walk's rate, read from BM_8b10bDecodeBesideWalk, which runs the decode
-// and the walk in the same iterations; the ratio is printed.
+// every sync symbol), in level changes per second, alone and with its
+// report, beside its floors: the sample-cursor walk of the line and the bare
+// callback scan. Goal: half of the walk's rate, read from
+// BM_8b10bDecodeBesideWalk, which runs the decode and the walk in the same
+// iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "plugins/8b10b/Code8b10b.h"
 
@@ -59,6 +60,15 @@ void BM_8b10bDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_8b10bDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_8b10bDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_8b10b");
+}
+BENCHMARK(BM_8b10bDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_8b10bCursorWalk(benchmark::State& state) {
