@@ -110,15 +110,23 @@ void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     paProgress progress(context, start, end, 1);
     const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
     char cell[128];
+    // The finished arrays are read in place; a live host's streams through
+    // the arrays, which follow them.
+    const uint32_t* codeView = codes.view();
+    const int64_t* positionView = positions.view();
+    const bool live = context->streamWord != 0 || !codeView || !positionView;
+    volatile int32_t* const abort = context->abortFlag;
     for (int64_t b = 0;; ++b) {
-        if (!reportContinues(context, b, items)) {
+        const bool more = live ? reportContinues(context, b, items)
+                               : b < items && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+        if (!more) {
             w->writeRow(); // the row in hand is kept
             return;
         }
-        const int64_t p = positions.at(b);
+        const int64_t p = live ? positions.at(b) : positionView[b];
         if (!progress.update(p))
             return;
-        const uint32_t c = codes.at(b), value = c & kValueMask;
+        const uint32_t c = live ? codes.at(b) : codeView[b], value = c & kValueMask;
         switch (c >> 28) {
         case 0xA:
             w->setCell(1, "Response");

@@ -74,7 +74,8 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     const bool direct = text && size > 0;
     TextOut w(direct ? text : work,
               direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
-    int palette = colourOf(value, word);
+    // A byte's colour comes from its frame's class; the other kinds have their own.
+    int palette = kind <= 0x3 && code != kSettingsError ? colourOf(value, word) : 0;
     const char *first, *second;
     switch (kind) {
     case 0xF:
