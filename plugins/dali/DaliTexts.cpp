@@ -5,6 +5,7 @@
 #include "plugins/dali/VkDALI.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace dali {
@@ -13,6 +14,30 @@ namespace {
 
 int nibble(uint32_t word, int index) {
     return int((word >> (4 * index)) & 0xFu);
+}
+
+// The palette's colours, read once: an item's text sets them for every item.
+struct Palette {
+    uint32_t back[16], text[16];
+};
+const Palette& colourTable() {
+    static const Palette p = [] {
+        Palette q;
+        for (int i = 0; i < 16; ++i) {
+            q.back[i] = vqplugin::backgroundColour(i);
+            q.text[i] = vqplugin::textColour(i);
+        }
+        return q;
+    }();
+    return p;
+}
+// vqplugin::setItemColours from the table.
+void setColours(DecodeDataSetting* c, int index) {
+    const bool known = index >= 0 && index < 16;
+    const Palette& p = colourTable();
+    c->backColour = known ? p.back[index] : 0;
+    c->textColour = known ? p.text[index] : 0;
+    c->colourValid = 24;
 }
 
 } // namespace
@@ -65,6 +90,17 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     }
     c->colourValid = 24;
     const uint32_t word = uint32_t(c->settingWords[kWordColours]);
+    // The two most frequent texts copied whole where the caller's buffer holds them.
+    if ((kind == 0x6 || kind == 0x5) && text && size >= 5) {
+        memcpy(text, "Stop", 5);
+        setColours(c, nibble(word, 6));
+        return 1;
+    }
+    if (kind == 0xF && text && size >= 6) {
+        memcpy(text, "Start", 6);
+        setColours(c, nibble(word, 0));
+        return 1;
+    }
     const uint32_t value = code & kValueMask;
     const uint32_t b16_1 = (value >> 8) & 0xFFu, b16_2 = value & 0xFFu;
     const uint32_t b24_1 = (value >> 16) & 0xFFu, b24_2 = (value >> 8) & 0xFFu, b24_3 = value & 0xFFu;
@@ -167,7 +203,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         palette = 14;
         break;
     }
-    vqplugin::setItemColours(c, palette);
+    setColours(c, palette);
     return 1;
 }
 
