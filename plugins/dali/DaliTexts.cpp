@@ -20,34 +20,26 @@ int nibble(uint32_t word, int index) {
 struct Palette {
     uint32_t back[16], text[16];
 };
-const Palette& colourTable() {
-    static const Palette p = [] {
-        Palette q;
-        for (int i = 0; i < 16; ++i) {
-            q.back[i] = vqplugin::backgroundColour(i);
-            q.text[i] = vqplugin::textColour(i);
-        }
-        return q;
-    }();
-    return p;
-}
+const Palette kPalette = [] {
+    Palette q;
+    for (int i = 0; i < 16; ++i) {
+        q.back[i] = vqplugin::backgroundColour(i);
+        q.text[i] = vqplugin::textColour(i);
+    }
+    return q;
+}();
 // vqplugin::setItemColours from the table.
-void setColours(DecodeDataSetting* c, int index) {
+inline void setColours(DecodeDataSetting* c, int index) {
     const bool known = index >= 0 && index < 16;
-    const Palette& p = colourTable();
-    c->backColour = known ? p.back[index] : 0;
-    c->textColour = known ? p.text[index] : 0;
+    c->backColour = known ? kPalette.back[index] : 0;
+    c->textColour = known ? kPalette.text[index] : 0;
     c->colourValid = 24;
 }
 
-} // namespace
-
-int colourOf(uint32_t value, uint32_t word) {
-    value &= kValueMask;
-    const FrameClass fc = frameClass(value);
+// colourOf for a frame of class fc whose first byte has class a.
+inline int colourOfClass(FrameClass fc, AddressClass a, uint32_t word) {
     if (fc == k8Bit)
         return nibble(word, 5);
-    const AddressClass a = fc == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
     switch (a) {
     case kShortAddress:
         return nibble(word, 1);
@@ -60,6 +52,17 @@ int colourOf(uint32_t value, uint32_t word) {
     default:
         return 0;
     }
+}
+
+} // namespace
+
+int colourOf(uint32_t value, uint32_t word) {
+    value &= kValueMask;
+    const FrameClass fc = frameClass(value);
+    const AddressClass a = fc == k8Bit    ? kNoClass
+                           : fc == k16Bit ? classOf16((value >> 8) & 0xFFu)
+                                          : classOf24((value >> 16) & 0xFFu);
+    return colourOfClass(fc, a, word);
 }
 
 int reportColourOf(uint32_t value, uint32_t word) {
@@ -111,7 +114,9 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     TextOut w(direct ? text : work,
               direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
     // A byte's colour comes from its frame's class; the other kinds have their own.
-    int palette = kind <= 0x3 && code != kSettingsError ? colourOf(value, word) : 0;
+    const bool byte = kind <= 0x3 && code != kSettingsError;
+    const AddressClass cls = !byte || fc == k8Bit ? kNoClass : fc == k16Bit ? classOf16(b16_1) : classOf24(b24_1);
+    int palette = byte ? colourOfClass(fc, cls, word) : 0;
     const char *first, *second;
     switch (kind) {
     case 0xF:
@@ -129,7 +134,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         break;
     case 0x3:
         if (fc == k16Bit) {
-            switch (classOf16(b16_1)) {
+            switch (cls) {
             case kShortAddress:
                 w.add("(").hex2(b16_1).add("h) Shrot Address:").dec(uint32_t(shortNumber(b16_1)));
                 break;
@@ -146,7 +151,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
                 break;
             }
         } else if (fc == k24Bit) {
-            switch (classOf24(b24_1)) {
+            switch (cls) {
             case kSpecialCommand:
                 w.add("(").hex2(b24_1).add("h) Special command:");
                 break;
