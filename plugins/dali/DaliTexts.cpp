@@ -36,6 +36,29 @@ inline void setColours(DecodeDataSetting* c, int index) {
     c->colourValid = 24;
 }
 
+// TextOut whose texts are copied whole where they fit, as add copies them.
+struct FastOut : TextOut {
+    using TextOut::TextOut;
+    FastOut& add(const char* s) {
+        const size_t length = strlen(s);
+        if (n + length < size) {
+            memcpy(p + n, s, length + 1);
+            n += length;
+        } else {
+            TextOut::add(s);
+        }
+        return *this;
+    }
+    FastOut& hex2(uint32_t b) {
+        TextOut::hex2(b);
+        return *this;
+    }
+    FastOut& dec(uint32_t v) {
+        TextOut::dec(v);
+        return *this;
+    }
+};
+
 // colourOf for a frame of class fc whose first byte has class a.
 inline int colourOfClass(FrameClass fc, AddressClass a, uint32_t word) {
     if (fc == k8Bit)
@@ -111,7 +134,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     // The texts fit the 64-byte work buffer of the item; the caller's may be smaller.
     char work[64];
     const bool direct = text && size > 0;
-    TextOut w(direct ? text : work,
+    FastOut w(direct ? text : work,
               direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
     // A byte's colour comes from its frame's class; the other kinds have their own.
     const bool byte = kind <= 0x3 && code != kSettingsError;
