@@ -243,6 +243,78 @@ void VkDALI::takeChange(Walk& w, int64_t p, int next) {
     w.prev = p;
 }
 
+// Its own function, aligned, so that the loop's place in the code (and its
+// speed) does not move with the code around it.
+__attribute__((noinline, aligned(64))) void VkDALI::plainBatch(Walk& w, const int64_t* pos,
+                                                               const uint8_t (*states)[16], int got, int byte,
+                                                               int shift, int64_t dueStep) {
+    const int64_t high11 = w.high11, high22 = w.high22;
+    const double T = w.T;
+    int i = 0;
+    // The plain batch: three edges behind every change, e + dueStep the
+    // due position, no change at the last sample. A change is a bit's
+    // when it is dueStep past the boundary e; the bit is its own
+    // direction, and a fall after more than 1.1 bit times high ends the
+    // frame. e is the chain from change to change: a subtraction, two
+    // compares and two conditional moves.
+    constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+    const int64_t step = w.synced ? dueStep : kNever;
+    int64_t e = w.e, prev = w.prev;
+    int lv = w.level, taken = w.taken;
+    uint32_t g = w.g;
+    uint32_t* const byteAt = w.byteAt;
+    int64_t* const edgeAt = w.edgeAt;
+    int64_t lim = step;
+    for (; i < got; ++i) {
+        const int64_t p = pos[i];
+        const int next = (states[i][byte] >> shift) & 1;
+        if (next == lv)
+            continue;
+        lv = next;
+        const int64_t d = p - e;
+        const bool sample = d >= lim;
+        int k;
+        if (__builtin_expect(taken < 25, 1)) {
+            if (__builtin_expect(d > high22, 0) && sample) {
+                // No edge for more than 2.2 bit times: the boundary a bit on.
+                e = int64_t(double(e) + T);
+            } else {
+                const int64_t at = pickAtMost(d, high11, p, (prev + p) >> 1);
+                e = pickAtLeast(d, lim, at, e);
+            }
+            taken += sample;
+            k = taken;
+        } else {
+            // Past a 24-bit frame the boundary stays.
+            taken += sample;
+            k = taken < Walk::kCounts - 1 ? taken : Walk::kCounts - 1;
+        }
+        // The byte is the low 8 bits; a bit shifts in only where one is taken.
+        const uint32_t take = uint32_t(sample);
+        g = (g + (g & -take)) | (take & uint32_t(next ^ 1));
+        byteAt[k] = g;
+        edgeAt[k] = e;
+        if (__builtin_expect((p - prev > high11) & (next == 0), 0)) {
+            w.e = e;
+            w.taken = taken;
+            closeFrame(w, p);
+            e = p;
+            taken = 0;
+            lim = dueStep;
+        }
+        prev = p;
+    }
+    if (prev != w.prev)
+        w.changes = Walk::kPlain + 1;
+    w.e = e;
+    w.prev = prev;
+    w.level = lv;
+    w.taken = taken;
+    w.g = g;
+    if (w.synced)
+        w.due = e + dueStep;
+}
+
 bool VkDALI::walkFrom(int level) {
     DecodeDataSetting* c = m_context;
     const double rate = double(c->sampleRate);
@@ -264,7 +336,6 @@ bool VkDALI::walkFrom(int level) {
     // Below it e + dueStep is the due position; the walk's last sample
     // takes the general step.
     const int64_t plainBelow = std::min(wholeDueLimit(w.T09, dueStep), w.last);
-    const int64_t high11 = w.high11, high22 = w.high22;
     const double T = w.T;
 
     paProgress progress(c, m_start, m_end, 0);
@@ -295,68 +366,7 @@ bool VkDALI::walkFrom(int level) {
             }
             continue;
         }
-        // The plain batch: three edges behind every change, e + dueStep the
-        // due position, no change at the last sample. A change is a bit's
-        // when it is dueStep past the boundary e; the bit is its own
-        // direction, and a fall after more than 1.1 bit times high ends the
-        // frame. e is the chain from change to change: a subtraction, two
-        // compares and two conditional moves.
-        constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-        const int64_t step = w.synced ? dueStep : kNever;
-        int64_t e = w.e, prev = w.prev;
-        int lv = w.level, taken = w.taken;
-        uint32_t g = w.g;
-        uint32_t* const byteAt = w.byteAt;
-        int64_t* const edgeAt = w.edgeAt;
-        int64_t lim = step;
-        for (; i < got; ++i) {
-            const int64_t p = pos[i];
-            const int next = (states[i][byte] >> shift) & 1;
-            if (next == lv)
-                continue;
-            lv = next;
-            const int64_t d = p - e;
-            const bool sample = d >= lim;
-            int k;
-            if (__builtin_expect(taken < 25, 1)) {
-                if (__builtin_expect(d > high22, 0) && sample) {
-                    // No edge for more than 2.2 bit times: the boundary a bit on.
-                    e = int64_t(double(e) + T);
-                } else {
-                    const int64_t at = pickAtMost(d, high11, p, (prev + p) >> 1);
-                    e = pickAtLeast(d, lim, at, e);
-                }
-                taken += sample;
-                k = taken;
-            } else {
-                // Past a 24-bit frame the boundary stays.
-                taken += sample;
-                k = taken < Walk::kCounts - 1 ? taken : Walk::kCounts - 1;
-            }
-            // The byte is the low 8 bits; a bit shifts in only where one is taken.
-            const uint32_t take = uint32_t(sample);
-            g = (g + (g & -take)) | (take & uint32_t(next ^ 1));
-            byteAt[k] = g;
-            edgeAt[k] = e;
-            if (__builtin_expect((p - prev > high11) & (next == 0), 0)) {
-                w.e = e;
-                w.taken = taken;
-                closeFrame(w, p);
-                e = p;
-                taken = 0;
-                lim = dueStep;
-            }
-            prev = p;
-        }
-        if (prev != w.prev)
-            w.changes = Walk::kPlain + 1;
-        w.e = e;
-        w.prev = prev;
-        w.level = lv;
-        w.taken = taken;
-        w.g = g;
-        if (w.synced)
-            w.due = e + dueStep;
+        plainBatch(w, pos + i, states + i, got - i, byte, shift, dueStep);
     }
     m_previous = w.prev;
     m_current = w.prev;

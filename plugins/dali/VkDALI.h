@@ -87,6 +87,10 @@ private:
     void closeFrame(Walk& w, int64_t p);
     // One change of the line to level `next` at p, in the general way.
     void takeChange(Walk& w, int64_t p, int next);
+    // The changes of a batch where the general way reduces to the plain one
+    // (see walkFrom).
+    void plainBatch(Walk& w, const int64_t* pos, const uint8_t (*states)[16], int got, int byte, int shift,
+                    int64_t dueStep);
     // An item whose segment ends at `end`, held between the last end and `limit`.
     void append(uint32_t code, int64_t end, int64_t limit);
 
