@@ -99,7 +99,7 @@ inline int64_t dueAfter(int64_t e, double T09) {
     return whole + int64_t(double(whole) < t);
 }
 
-// The lowest e at which e + dueStep can differ from dueAfter(e): the sum's
+// The e below which e + dueStep is dueAfter(e): the sum's
 // rounding keeps a fraction of T09 only while half a unit in the last
 // place is smaller than it.
 int64_t wholeDueLimit(double T09, int64_t dueStep) {
@@ -243,29 +243,26 @@ void VkDALI::takeChange(Walk& w, int64_t p, int next) {
     w.prev = p;
 }
 
-// Its own function, aligned, so that the loop's place in the code (and its
-// speed) does not move with the code around it.
+// A batch where the general step reduces to the plain one: three edges
+// behind every change, e + dueStep the due position, no change at the last
+// sample. A change is a bit's when it is dueStep past the boundary e; the
+// bit is its own direction, and a fall after more than 1.1 bit times high
+// ends the frame. e is the chain from change to change: a subtraction, two
+// compares and two conditional moves. A function of its own, aligned, so
+// that the loop's place in the code (and its speed) does not move with the
+// code around it.
 __attribute__((noinline, aligned(64))) void VkDALI::plainBatch(Walk& w, const int64_t* pos,
                                                                const uint8_t (*states)[16], int got, int byte,
                                                                int shift, int64_t dueStep) {
     const int64_t high11 = w.high11, high22 = w.high22;
     const double T = w.T;
-    int i = 0;
-    // The plain batch: three edges behind every change, e + dueStep the
-    // due position, no change at the last sample. A change is a bit's
-    // when it is dueStep past the boundary e; the bit is its own
-    // direction, and a fall after more than 1.1 bit times high ends the
-    // frame. e is the chain from change to change: a subtraction, two
-    // compares and two conditional moves.
-    constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-    const int64_t step = w.synced ? dueStep : kNever;
     int64_t e = w.e, prev = w.prev;
     int lv = w.level, taken = w.taken;
     uint32_t g = w.g;
     uint32_t* const byteAt = w.byteAt;
     int64_t* const edgeAt = w.edgeAt;
-    int64_t lim = step;
-    for (; i < got; ++i) {
+    int64_t lim = w.synced ? dueStep : std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < got; ++i) {
         const int64_t p = pos[i];
         const int next = (states[i][byte] >> shift) & 1;
         if (next == lv)
