@@ -79,23 +79,29 @@ inline int colourOfClass(FrameClass fc, AddressClass a, uint32_t word) {
 
 } // namespace
 
+namespace {
+
+// The address class of a frame's first byte, none for an 8-bit frame.
+AddressClass classOfFrame(FrameClass fc, uint32_t value) {
+    return fc == k8Bit ? kNoClass : fc == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
+}
+
+} // namespace
+
 int colourOf(uint32_t value, uint32_t word) {
     value &= kValueMask;
     const FrameClass fc = frameClass(value);
-    const AddressClass a = fc == k8Bit    ? kNoClass
-                           : fc == k16Bit ? classOf16((value >> 8) & 0xFFu)
-                                          : classOf24((value >> 16) & 0xFFu);
-    return colourOfClass(fc, a, word);
+    return colourOfClass(fc, classOfFrame(fc, value), word);
 }
 
 int reportColourOf(uint32_t value, uint32_t word) {
     value &= kValueMask;
-    // Any other first byte takes the special-command colour here.
-    const int c = colourOf(value, word);
-    if (frameClass(value) == k8Bit)
+    const FrameClass fc = frameClass(value);
+    const AddressClass a = classOfFrame(fc, value);
+    const int c = colourOfClass(fc, a, word);
+    if (fc == k8Bit)
         return c;
-    const AddressClass a =
-        frameClass(value) == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
+    // Any other first byte takes the special-command colour here.
     return a == kNoClass ? nibble(word, 4) : c;
 }
 
@@ -138,7 +144,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
               direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
     // A byte's colour comes from its frame's class; the other kinds have their own.
     const bool byte = kind <= 0x3 && code != kSettingsError;
-    const AddressClass cls = !byte || fc == k8Bit ? kNoClass : fc == k16Bit ? classOf16(b16_1) : classOf24(b24_1);
+    const AddressClass cls = byte ? classOfFrame(fc, value) : kNoClass;
     int palette = byte ? colourOfClass(fc, cls, word) : 0;
     const char *first, *second;
     switch (kind) {
