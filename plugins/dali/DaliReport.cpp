@@ -17,16 +17,29 @@ namespace {
 // pair the report refuses, shows it too.
 constexpr int kPlainPair = 7;
 
+// A cell of a literal, its length known.
+template <size_t N> void fixedCell(paReportWriter* w, int column, const char (&text)[N]) {
+    w->setCell(column, text, int(N - 1));
+}
+// A cell as a TextOut wrote it.
+void cellOf(paReportWriter* w, int column, const TextOut& t) {
+    w->setCell(column, t.p, int(t.n));
+}
+
 // Type and Address of a short, group or broadcast address.
 void addressCells(paReportWriter* w, AddressClass a, uint32_t b1) {
     char number[16];
     if (a == kShortAddress || a == kGroupAddress) {
-        w->setCell(1, a == kShortAddress ? "Short address" : "Group address");
-        TextOut(number, sizeof number).dec(uint32_t(a == kShortAddress ? shortNumber(b1) : groupNumber(b1)));
-        w->setCell(2, number);
+        if (a == kShortAddress)
+            fixedCell(w, 1, "Short address");
+        else
+            fixedCell(w, 1, "Group address");
+        TextOut t(number, sizeof number);
+        t.dec(uint32_t(a == kShortAddress ? shortNumber(b1) : groupNumber(b1)));
+        cellOf(w, 2, t);
     } else if (a == kBroadcast) {
-        w->setCell(1, "Broadcast");
-        w->setCell(2, "All");
+        fixedCell(w, 1, "Broadcast");
+        fixedCell(w, 2, "All");
     }
 }
 
@@ -34,21 +47,21 @@ void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
     const uint32_t b1 = (value >> 16) & 0xFFu, b2 = (value >> 8) & 0xFFu, b3 = value & 0xFFu;
     const AddressClass a = classOf24(b1);
     if (a == kSpecialCommand) {
-        w->setCell(1, "Special command");
+        fixedCell(w, 1, "Special command");
         const char *first, *second;
+        TextOut t(cell, size);
         if (b1 == 0xC1) {
             const char* name = enableDeviceName(b2);
-            TextOut t(cell, size);
             if (name && !enableDeviceCarriesData(b2))
                 t.add(name);
             else
                 t.add(name ? name : "Reserved").add(" = ").dec(b3);
         } else if (specialPair(b1, &first, &second)) {
-            TextOut(cell, size).add(first).add(" = ").dec(b2).add(", ").add(second).add(" = ").dec(b3);
+            t.add(first).add(" = ").dec(b2).add(", ").add(second).add(" = ").dec(b3);
         } else {
             return;
         }
-        w->setCell(3, cell);
+        cellOf(w, 3, t);
         return;
     }
     addressCells(w, a, b1);
@@ -62,7 +75,7 @@ void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
         // No instruction entry: what the item shows for that byte.
         t.hex2(b3).add("h");
     }
-    w->setCell(3, cell);
+    cellOf(w, 3, t);
 }
 
 void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
@@ -73,7 +86,7 @@ void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
     TextOut t(cell, size);
     if (a == kSpecialCommand) {
         const CommandEntry& e = specialCommand(b1);
-        w->setCell(1, "Special command");
+        fixedCell(w, 1, "Special command");
         t.add("(").dec(uint32_t(e.value)).add(")").add(e.name).add(" = ").dec(b2);
     } else {
         addressCells(w, a, b1);
@@ -82,7 +95,7 @@ void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
         else
             t.add("Arc power level = ").dec(b2);
     }
-    w->setCell(3, cell);
+    cellOf(w, 3, t);
 }
 
 } // namespace
@@ -110,21 +123,31 @@ void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     paProgress progress(context, start, end, 1);
     const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
     char cell[128];
+    // The finished arrays are read in place; a live host's streams through
+    // the arrays, which follow them.
+    const uint32_t* codeView = codes.view();
+    const int64_t* positionView = positions.view();
+    const bool live = context->streamWord != 0 || !codeView || !positionView;
+    volatile int32_t* const abort = context->abortFlag;
     for (int64_t b = 0;; ++b) {
-        if (!reportContinues(context, b, items)) {
+        const bool more = live ? reportContinues(context, b, items)
+                               : b < items && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+        if (!more) {
             w->writeRow(); // the row in hand is kept
             return;
         }
-        const int64_t p = positions.at(b);
+        const int64_t p = live ? positions.at(b) : positionView[b];
         if (!progress.update(p))
             return;
-        const uint32_t c = codes.at(b), value = c & kValueMask;
+        const uint32_t c = live ? codes.at(b) : codeView[b], value = c & kValueMask;
         switch (c >> 28) {
-        case 0xA:
-            w->setCell(1, "Response");
-            describeResponse((c >> 8) & 0xFFFu, c & 0xFFu, cell);
-            w->setCell(3, cell);
+        case 0xA: {
+            fixedCell(w, 1, "Response");
+            TextOut t(cell, 120); // the answer's room, as describeResponse gives it
+            describeAnswer((c >> 8) & 0xFFFu, int32_t(c & 0xFFu), kPluginAnswers, t);
+            cellOf(w, 3, t);
             break;
+        }
         case 0xF: {
             w->setTime(p);
             int pair = reportColourOf(value, colours);
@@ -138,7 +161,7 @@ void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             if (value >= 256)
                 t.hex2(value >> 8);
             t.hex2(value);
-            w->setCell(0, cell);
+            cellOf(w, 0, t);
             break;
         }
         case 0x3:

@@ -5,6 +5,7 @@
 #include "plugins/dali/VkDALI.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace dali {
@@ -15,14 +16,53 @@ int nibble(uint32_t word, int index) {
     return int((word >> (4 * index)) & 0xFu);
 }
 
-} // namespace
+// The palette's colours, read once: an item's text sets them for every item.
+struct Palette {
+    uint32_t back[16], text[16];
+};
+const Palette kPalette = [] {
+    Palette q;
+    for (int i = 0; i < 16; ++i) {
+        q.back[i] = vqplugin::backgroundColour(i);
+        q.text[i] = vqplugin::textColour(i);
+    }
+    return q;
+}();
+// vqplugin::setItemColours from the table.
+inline void setColours(DecodeDataSetting* c, int index) {
+    const bool known = index >= 0 && index < 16;
+    c->backColour = known ? kPalette.back[index] : 0;
+    c->textColour = known ? kPalette.text[index] : 0;
+    c->colourValid = 24;
+}
 
-int colourOf(uint32_t value, uint32_t word) {
-    value &= kValueMask;
-    const FrameClass fc = frameClass(value);
+// TextOut whose texts are copied whole where they fit, as add copies them.
+struct FastOut : TextOut {
+    using TextOut::TextOut;
+    FastOut& add(const char* s) {
+        const size_t length = strlen(s);
+        if (n + length < size) {
+            memcpy(p + n, s, length + 1);
+            n += length;
+        } else {
+            TextOut::add(s);
+        }
+        return *this;
+    }
+    FastOut& hex2(uint32_t b) {
+        TextOut::hex2(b);
+        return *this;
+    }
+    FastOut& dec(uint32_t v) {
+        TextOut::dec(v);
+        return *this;
+    }
+};
+
+// colourOf for a frame of class fc whose first byte has class a.
+inline int colourOfClass(FrameClass fc, AddressClass a, uint32_t word) {
     if (fc == k8Bit)
         return nibble(word, 5);
-    const AddressClass a = fc == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
     switch (a) {
     case kShortAddress:
         return nibble(word, 1);
@@ -37,14 +77,31 @@ int colourOf(uint32_t value, uint32_t word) {
     }
 }
 
+} // namespace
+
+namespace {
+
+// The address class of a frame's first byte, none for an 8-bit frame.
+AddressClass classOfFrame(FrameClass fc, uint32_t value) {
+    return fc == k8Bit ? kNoClass : fc == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
+}
+
+} // namespace
+
+int colourOf(uint32_t value, uint32_t word) {
+    value &= kValueMask;
+    const FrameClass fc = frameClass(value);
+    return colourOfClass(fc, classOfFrame(fc, value), word);
+}
+
 int reportColourOf(uint32_t value, uint32_t word) {
     value &= kValueMask;
-    // Any other first byte takes the special-command colour here.
-    const int c = colourOf(value, word);
-    if (frameClass(value) == k8Bit)
+    const FrameClass fc = frameClass(value);
+    const AddressClass a = classOfFrame(fc, value);
+    const int c = colourOfClass(fc, a, word);
+    if (fc == k8Bit)
         return c;
-    const AddressClass a =
-        frameClass(value) == k16Bit ? classOf16((value >> 8) & 0xFFu) : classOf24((value >> 16) & 0xFFu);
+    // Any other first byte takes the special-command colour here.
     return a == kNoClass ? nibble(word, 4) : c;
 }
 
@@ -65,6 +122,17 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     }
     c->colourValid = 24;
     const uint32_t word = uint32_t(c->settingWords[kWordColours]);
+    // The two most frequent texts copied whole where the caller's buffer holds them.
+    if ((kind == 0x6 || kind == 0x5) && text && size >= 5) {
+        memcpy(text, "Stop", 5);
+        setColours(c, nibble(word, 6));
+        return 1;
+    }
+    if (kind == 0xF && text && size >= 6) {
+        memcpy(text, "Start", 6);
+        setColours(c, nibble(word, 0));
+        return 1;
+    }
     const uint32_t value = code & kValueMask;
     const uint32_t b16_1 = (value >> 8) & 0xFFu, b16_2 = value & 0xFFu;
     const uint32_t b24_1 = (value >> 16) & 0xFFu, b24_2 = (value >> 8) & 0xFFu, b24_3 = value & 0xFFu;
@@ -72,9 +140,12 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
     // The texts fit the 64-byte work buffer of the item; the caller's may be smaller.
     char work[64];
     const bool direct = text && size > 0;
-    TextOut w(direct ? text : work,
+    FastOut w(direct ? text : work,
               direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
-    int palette = colourOf(value, word);
+    // A byte's colour comes from its frame's class; the other kinds have their own.
+    const bool byte = kind <= 0x3 && code != kSettingsError;
+    const AddressClass cls = byte ? classOfFrame(fc, value) : kNoClass;
+    int palette = byte ? colourOfClass(fc, cls, word) : 0;
     const char *first, *second;
     switch (kind) {
     case 0xF:
@@ -92,7 +163,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         break;
     case 0x3:
         if (fc == k16Bit) {
-            switch (classOf16(b16_1)) {
+            switch (cls) {
             case kShortAddress:
                 w.add("(").hex2(b16_1).add("h) Shrot Address:").dec(uint32_t(shortNumber(b16_1)));
                 break;
@@ -109,7 +180,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
                 break;
             }
         } else if (fc == k24Bit) {
-            switch (classOf24(b24_1)) {
+            switch (cls) {
             case kSpecialCommand:
                 w.add("(").hex2(b24_1).add("h) Special command:");
                 break;
@@ -166,7 +237,7 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         palette = 14;
         break;
     }
-    vqplugin::setItemColours(c, palette);
+    setColours(c, palette);
     return 1;
 }
 

@@ -76,7 +76,21 @@ protected:
 private:
     struct Walk;
     bool walkFrom(int level);
-    void emitFrame(Walk& w, int samples, int64_t lastPosition, int64_t limit);
+    // The open frame's items, `n` bits long with these bytes, its last
+    // segment ending at `lastPosition`, each through put(code, end).
+    template <class Put>
+    void frameItems(const Walk& w, int n, uint32_t b1, uint32_t b2, uint32_t b3, int64_t lastPosition, Put&& put);
+    // The open frame's items, its stop bits and the idle line from the
+    // change at p, through put.
+    template <class Put> void frameEnd(Walk& w, int64_t p, Put&& put);
+    // frameEnd into the arrays, and the walk's state for the next frame.
+    void closeFrame(Walk& w, int64_t p);
+    // One change of the line to level `next` at p, in the general way.
+    void takeChange(Walk& w, int64_t p, int next);
+    // The changes of a batch where the general way reduces to the plain one
+    // (see walkFrom).
+    void plainBatch(Walk& w, const int64_t* pos, const uint8_t (*states)[16], int got, int byte, int shift,
+                    int64_t dueStep);
     // An item whose segment ends at `end`, held between the last end and `limit`.
     void append(uint32_t code, int64_t end, int64_t limit);
 
