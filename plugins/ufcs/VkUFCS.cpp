@@ -256,18 +256,6 @@ void VkUFCS::appendCode(int slot, int64_t position, uint32_t code) {
     slotCodes(slot).append(code);
 }
 
-void VkUFCS::closeMessage(int slot) {
-    Assembly& a = m_slots[slot];
-    if (a.written + a.count > 2)
-        a.buffer[a.count - 1].code = kCrc | (a.buffer[a.count - 1].code & 0xFFu);
-    for (int i = 0; i < a.count; ++i)
-        appendCode(slot, a.buffer[i].position, a.buffer[i].code);
-    a.count = 0;
-    a.written = 0;
-    a.control = a.data = a.user = 0;
-    a.inMessage = false;
-}
-
 bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
     if (abortRequested(c))
         return false;
@@ -277,86 +265,110 @@ bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
 }
 
 void VkUFCS::assembleSlot(int slot, bool lastPass) {
-    {
-        Assembly& a = m_slots[slot];
-        const size_t n = a.items.size();
-        while (a.next < n && (lastPass || a.next + 2 < n)) {
-            const Intermediate& it = a.items[a.next];
-            if (it.kind == kByteItem) {
-                const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
-                uint32_t entry = 0;
-                if (a.count >= kMaxMessageBytes) {
-                    // A message longer than the buffer goes on: its entries
-                    // but the last, which may yet be its CRC, are final.
-                    for (int k = 0; k + 1 < a.count; ++k)
-                        appendCode(slot, a.buffer[k].position, a.buffer[k].code);
-                    a.written += a.count - 1;
-                    a.buffer[0] = a.buffer[a.count - 1];
-                    a.count = 1;
-                }
-                if (a.count == 0) {
-                    if (b == 0xAAu) {
-                        a.inMessage = true;
-                        a.buffer[0] = {it.position, kSync};
-                        a.count = 1;
-                    }
-                } else {
-                    const int index = a.written + a.count; // the byte's place in the message
-                    if (index <= 2) {
-                        entry = kHeader | uint32_t(index) << 8 | b;
-                        if (index == 2) {
-                            switch (b & 7u) {
-                            case 0:
-                                a.control = 1;
-                                break;
-                            case 1:
-                                a.data = kMaxMessageBytes;
-                                break;
-                            case 2:
-                                a.user = kMaxMessageBytes;
-                                break;
-                            default:
-                                break;
-                            }
-                        }
-                    } else {
-                        const uint32_t i = uint32_t(index - 3);
-                        uint32_t kind = kOther;
-                        if (a.control) {
-                            kind = kControl;
-                            --a.control;
-                        } else if (a.data) {
-                            kind = kData;
-                            --a.data;
-                        } else if (a.user) {
-                            kind = kUser;
-                            --a.user;
-                        }
-                        entry = kind | i << 8 | b; // the host reads i modulo 256
-                    }
-                    a.buffer[a.count] = {it.position, entry};
-                    if (a.inMessage)
-                        ++a.count;
-                }
-            } else if (a.count > 0) {
-                const bool closes =
-                    (it.kind == kEndMarker && lastPass) ||
-                    (a.next + 1 < n &&
-                     a.items[a.next + 1].position - a.buffer[a.count - 1].position >= m_gapSamples);
-                if (closes) {
-                    closeMessage(slot);
-                    appendCode(slot, it.position, kIdle);
+    // The assembly's state in locals: the arrays' stores cannot then be
+    // taken for stores to it.
+    Assembly& a = m_slots[slot];
+    paPositionArray& positions = slotPositions(slot);
+    paCodeArray& codes = slotCodes(slot);
+    Entry* const buffer = a.buffer;
+    const Intermediate* const items = a.items.data();
+    const size_t n = a.items.size();
+    // All items on the last pass, else those with two more behind them.
+    const size_t stop = lastPass ? n : n > 2 ? n - 2 : 0;
+    const int64_t gap = m_gapSamples;
+    size_t next = a.next;
+    int count = a.count, written = a.written, control = a.control, data = a.data, user = a.user;
+    bool inMessage = a.inMessage;
+    const auto flush = [&](int k) {
+        appendItems(
+            positions, codes, k, [buffer](int64_t i) { return buffer[i].position; },
+            [buffer](int64_t i) { return buffer[i].code; });
+    };
+    for (; next < stop; ++next) {
+        const Intermediate& it = items[next];
+        if (it.kind == kByteItem) {
+            const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
+            uint32_t entry = 0;
+            if (count >= kMaxMessageBytes) {
+                // A message longer than the buffer goes on: its entries but
+                // the last, which may yet be its CRC, are final.
+                flush(count - 1);
+                written += count - 1;
+                buffer[0] = buffer[count - 1];
+                count = 1;
+            }
+            if (count == 0) {
+                if (b == 0xAAu) {
+                    inMessage = true;
+                    buffer[0] = {it.position, kSync};
+                    count = 1;
                 }
             } else {
+                const int index = written + count; // the byte's place in the message
+                if (index <= 2) {
+                    entry = kHeader | uint32_t(index) << 8 | b;
+                    if (index == 2) {
+                        switch (b & 7u) {
+                        case 0:
+                            control = 1;
+                            break;
+                        case 1:
+                            data = kMaxMessageBytes;
+                            break;
+                        case 2:
+                            user = kMaxMessageBytes;
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                } else {
+                    const uint32_t i = uint32_t(index - 3);
+                    uint32_t kind = kOther;
+                    if (control) {
+                        kind = kControl;
+                        --control;
+                    } else if (data) {
+                        kind = kData;
+                        --data;
+                    } else if (user) {
+                        kind = kUser;
+                        --user;
+                    }
+                    entry = kind | i << 8 | b; // the host reads i modulo 256
+                }
+                buffer[count] = {it.position, entry};
+                if (inMessage)
+                    ++count;
+            }
+        } else if (count > 0) {
+            const bool closes = (it.kind == kEndMarker && lastPass) ||
+                                (next + 1 < n && items[next + 1].position - buffer[count - 1].position >= gap);
+            if (closes) {
+                if (written + count > 2)
+                    buffer[count - 1].code = kCrc | (buffer[count - 1].code & 0xFFu);
+                flush(count);
+                count = 0;
+                written = 0;
+                control = data = user = 0;
+                inMessage = false;
                 appendCode(slot, it.position, kIdle);
             }
-            ++a.next;
+        } else {
+            appendCode(slot, it.position, kIdle);
         }
-        // Items already assembled go, so the list stays short.
-        if (a.next >= 4096) {
-            a.items.erase(a.items.begin(), a.items.begin() + ptrdiff_t(a.next));
-            a.next = 0;
-        }
+    }
+    a.next = next;
+    a.count = count;
+    a.written = written;
+    a.control = control;
+    a.data = data;
+    a.user = user;
+    a.inMessage = inMessage;
+    // Items already assembled go, so the list stays short.
+    if (a.next >= 4096) {
+        a.items.erase(a.items.begin(), a.items.begin() + ptrdiff_t(a.next));
+        a.next = 0;
     }
 }
 
@@ -482,8 +494,9 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     bool lastFlips = false;
     // The changes below the limit in hand and too few to spend the budget:
     // none is the range's end, and only the flips need a look.
-    const size_t below =
-        size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
+    size_t below = from;
+    while (below < n && b.pos[below] < limit)
+        ++below;
     if (below < n && int64_t(below - from) < budget) {
         for (; j < below; ++j) {
             const int now = (b.lv[j] >> s) & 1;

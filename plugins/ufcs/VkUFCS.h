@@ -143,7 +143,6 @@ private:
                           unsigned* levelsOut);
     bool assembleMessages(DecodeDataSetting* context, bool lastPass);
     void assembleSlot(int slot, bool lastPass);
-    void closeMessage(int slot);
     void appendCode(int slot, int64_t position, uint32_t code);
     bool fetchRange(DecodeDataSetting* context);
     void trial(DecodeDataSetting* context, int channel, double v, int dataBits, int parity, int idle,
