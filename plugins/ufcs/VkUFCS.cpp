@@ -498,6 +498,31 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     while (below < n && b.pos[below] < limit)
         ++below;
     if (below < n && int64_t(below - from) < budget) {
+        // With the other line still, every change flips this one, and most
+        // distances join a cluster the table already knows.
+        unsigned misses = 0, expect = unsigned(level ^ 1);
+        for (size_t x = from; x < below; ++x) {
+            misses |= ((b.lv[x] >> s) & 1u) ^ expect;
+            expect ^= 1u;
+        }
+        if (misses == 0 && below > from) {
+            const int64_t* const at = b.pos.data();
+            for (; j < below; ++j) {
+                const int64_t d = at[j] - last;
+                const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
+                if (i >= 0) {
+                    sums[i] += d;
+                    ++counts[i];
+                    ++counted;
+                    --budget;
+                    last = at[j];
+                } else if (!take(at[j])) {
+                    return kNotInHand;
+                }
+            }
+            level ^= int((below - from) & 1);
+            lastFlips = true;
+        }
         for (; j < below; ++j) {
             const int now = (b.lv[j] >> s) & 1;
             lastFlips = now != level;
