@@ -492,37 +492,38 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     size_t j = from;
     int64_t lastBelow = pos;
     bool lastFlips = false;
+    // The line's flips below the limit while no other change comes between,
+    // as both walks below take them; most distances join a cluster the table
+    // already knows.
+    {
+        const int64_t* const at = b.pos.data();
+        const uint8_t* const lv = b.lv.data();
+        for (; j < n && budget > 0; ++j) {
+            const int64_t p = at[j];
+            if (p >= limit || int((lv[j] >> s) & 1) == level)
+                break;
+            level ^= 1;
+            lastFlips = true;
+            lastBelow = p;
+            const int64_t d = p - last;
+            const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
+            if (i >= 0) {
+                sums[i] += d;
+                ++counts[i];
+                ++counted;
+                --budget;
+                last = p;
+            } else if (!take(p)) {
+                return kNotInHand;
+            }
+        }
+    }
     // The changes below the limit in hand and too few to spend the budget:
     // none is the range's end, and only the flips need a look.
-    size_t below = from;
+    size_t below = j;
     while (below < n && b.pos[below] < limit)
         ++below;
-    if (below < n && int64_t(below - from) < budget) {
-        // With the other line still, every change flips this one, and most
-        // distances join a cluster the table already knows.
-        unsigned misses = 0, expect = unsigned(level ^ 1);
-        for (size_t x = from; x < below; ++x) {
-            misses |= ((b.lv[x] >> s) & 1u) ^ expect;
-            expect ^= 1u;
-        }
-        if (misses == 0 && below > from) {
-            const int64_t* const at = b.pos.data();
-            for (; j < below; ++j) {
-                const int64_t d = at[j] - last;
-                const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
-                if (i >= 0) {
-                    sums[i] += d;
-                    ++counts[i];
-                    ++counted;
-                    --budget;
-                    last = at[j];
-                } else if (!take(at[j])) {
-                    return kNotInHand;
-                }
-            }
-            level ^= int((below - from) & 1);
-            lastFlips = true;
-        }
+    if (below < n && int64_t(below - j) < budget) {
         for (; j < below; ++j) {
             const int now = (b.lv[j] >> s) & 1;
             lastFlips = now != level;
