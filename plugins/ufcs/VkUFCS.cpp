@@ -23,6 +23,23 @@ inline int levelOf(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
 }
 
+// The byte's sample points before p as a mask (bit k for point k); the
+// points rise, so it is the low bits.
+inline uint32_t pointsPassed(const double at[8], double p) {
+#if defined(__SSE2__)
+    const __m128d q = _mm_set1_pd(p);
+    const auto below = [&](int k) { return _mm_castpd_ps(_mm_cmplt_pd(_mm_loadu_pd(at + k), q)); };
+    const int low = _mm_movemask_ps(_mm_shuffle_ps(below(0), below(2), _MM_SHUFFLE(2, 0, 2, 0)));
+    const int high = _mm_movemask_ps(_mm_shuffle_ps(below(4), below(6), _MM_SHUFFLE(2, 0, 2, 0)));
+    return uint32_t(low | high << 4);
+#else
+    uint32_t n = 0;
+    for (int k = 0; k < 8; ++k)
+        n |= uint32_t(at[k] < p) << k;
+    return n;
+#endif
+}
+
 // How many of a byte's eight sample points lie before p.
 inline int pointsBefore(const double at[8], double p) {
 #if defined(__SSE2__)
@@ -239,18 +256,6 @@ void VkUFCS::appendCode(int slot, int64_t position, uint32_t code) {
     slotCodes(slot).append(code);
 }
 
-void VkUFCS::closeMessage(int slot) {
-    Assembly& a = m_slots[slot];
-    if (a.written + a.count > 2)
-        a.buffer[a.count - 1].code = kCrc | (a.buffer[a.count - 1].code & 0xFFu);
-    for (int i = 0; i < a.count; ++i)
-        appendCode(slot, a.buffer[i].position, a.buffer[i].code);
-    a.count = 0;
-    a.written = 0;
-    a.control = a.data = a.user = 0;
-    a.inMessage = false;
-}
-
 bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
     if (abortRequested(c))
         return false;
@@ -260,86 +265,110 @@ bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
 }
 
 void VkUFCS::assembleSlot(int slot, bool lastPass) {
-    {
-        Assembly& a = m_slots[slot];
-        const size_t n = a.items.size();
-        while (a.next < n && (lastPass || a.next + 2 < n)) {
-            const Intermediate& it = a.items[a.next];
-            if (it.kind == kByteItem) {
-                const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
-                uint32_t entry = 0;
-                if (a.count >= kMaxMessageBytes) {
-                    // A message longer than the buffer goes on: its entries
-                    // but the last, which may yet be its CRC, are final.
-                    for (int k = 0; k + 1 < a.count; ++k)
-                        appendCode(slot, a.buffer[k].position, a.buffer[k].code);
-                    a.written += a.count - 1;
-                    a.buffer[0] = a.buffer[a.count - 1];
-                    a.count = 1;
-                }
-                if (a.count == 0) {
-                    if (b == 0xAAu) {
-                        a.inMessage = true;
-                        a.buffer[0] = {it.position, kSync};
-                        a.count = 1;
-                    }
-                } else {
-                    const int index = a.written + a.count; // the byte's place in the message
-                    if (index <= 2) {
-                        entry = kHeader | uint32_t(index) << 8 | b;
-                        if (index == 2) {
-                            switch (b & 7u) {
-                            case 0:
-                                a.control = 1;
-                                break;
-                            case 1:
-                                a.data = kMaxMessageBytes;
-                                break;
-                            case 2:
-                                a.user = kMaxMessageBytes;
-                                break;
-                            default:
-                                break;
-                            }
-                        }
-                    } else {
-                        const uint32_t i = uint32_t(index - 3);
-                        uint32_t kind = kOther;
-                        if (a.control) {
-                            kind = kControl;
-                            --a.control;
-                        } else if (a.data) {
-                            kind = kData;
-                            --a.data;
-                        } else if (a.user) {
-                            kind = kUser;
-                            --a.user;
-                        }
-                        entry = kind | i << 8 | b; // the host reads i modulo 256
-                    }
-                    a.buffer[a.count] = {it.position, entry};
-                    if (a.inMessage)
-                        ++a.count;
-                }
-            } else if (a.count > 0) {
-                const bool closes =
-                    (it.kind == kEndMarker && lastPass) ||
-                    (a.next + 1 < n &&
-                     a.items[a.next + 1].position - a.buffer[a.count - 1].position >= m_gapSamples);
-                if (closes) {
-                    closeMessage(slot);
-                    appendCode(slot, it.position, kIdle);
+    // The assembly's state in locals: the arrays' stores cannot then be
+    // taken for stores to it.
+    Assembly& a = m_slots[slot];
+    paPositionArray& positions = slotPositions(slot);
+    paCodeArray& codes = slotCodes(slot);
+    Entry* const buffer = a.buffer;
+    const Intermediate* const items = a.items.data();
+    const size_t n = a.items.size();
+    // All items on the last pass, else those with two more behind them.
+    const size_t stop = lastPass ? n : n > 2 ? n - 2 : 0;
+    const int64_t gap = m_gapSamples;
+    size_t next = a.next;
+    int count = a.count, written = a.written, control = a.control, data = a.data, user = a.user;
+    bool inMessage = a.inMessage;
+    const auto flush = [&](int k) {
+        appendItems(
+            positions, codes, k, [buffer](int64_t i) { return buffer[i].position; },
+            [buffer](int64_t i) { return buffer[i].code; });
+    };
+    for (; next < stop; ++next) {
+        const Intermediate& it = items[next];
+        if (it.kind == kByteItem) {
+            const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
+            uint32_t entry = 0;
+            if (count >= kMaxMessageBytes) {
+                // A message longer than the buffer goes on: its entries but
+                // the last, which may yet be its CRC, are final.
+                flush(count - 1);
+                written += count - 1;
+                buffer[0] = buffer[count - 1];
+                count = 1;
+            }
+            if (count == 0) {
+                if (b == 0xAAu) {
+                    inMessage = true;
+                    buffer[0] = {it.position, kSync};
+                    count = 1;
                 }
             } else {
+                const int index = written + count; // the byte's place in the message
+                if (index <= 2) {
+                    entry = kHeader | uint32_t(index) << 8 | b;
+                    if (index == 2) {
+                        switch (b & 7u) {
+                        case 0:
+                            control = 1;
+                            break;
+                        case 1:
+                            data = kMaxMessageBytes;
+                            break;
+                        case 2:
+                            user = kMaxMessageBytes;
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                } else {
+                    const uint32_t i = uint32_t(index - 3);
+                    uint32_t kind = kOther;
+                    if (control) {
+                        kind = kControl;
+                        --control;
+                    } else if (data) {
+                        kind = kData;
+                        --data;
+                    } else if (user) {
+                        kind = kUser;
+                        --user;
+                    }
+                    entry = kind | i << 8 | b; // the host reads i modulo 256
+                }
+                buffer[count] = {it.position, entry};
+                if (inMessage)
+                    ++count;
+            }
+        } else if (count > 0) {
+            const bool closes = (it.kind == kEndMarker && lastPass) ||
+                                (next + 1 < n && items[next + 1].position - buffer[count - 1].position >= gap);
+            if (closes) {
+                if (written + count > 2)
+                    buffer[count - 1].code = kCrc | (buffer[count - 1].code & 0xFFu);
+                flush(count);
+                count = 0;
+                written = 0;
+                control = data = user = 0;
+                inMessage = false;
                 appendCode(slot, it.position, kIdle);
             }
-            ++a.next;
+        } else {
+            appendCode(slot, it.position, kIdle);
         }
-        // Items already assembled go, so the list stays short.
-        if (a.next >= 4096) {
-            a.items.erase(a.items.begin(), a.items.begin() + ptrdiff_t(a.next));
-            a.next = 0;
-        }
+    }
+    a.next = next;
+    a.count = count;
+    a.written = written;
+    a.control = control;
+    a.data = data;
+    a.user = user;
+    a.inMessage = inMessage;
+    // Items already assembled go, so the list stays short.
+    if (a.next >= 4096) {
+        a.items.erase(a.items.begin(), a.items.begin() + ptrdiff_t(a.next));
+        a.next = 0;
     }
 }
 
@@ -463,11 +492,38 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     size_t j = from;
     int64_t lastBelow = pos;
     bool lastFlips = false;
+    // The line's flips below the limit while no other change comes between,
+    // as both walks below take them; most distances join a cluster the table
+    // already knows.
+    {
+        const int64_t* const at = b.pos.data();
+        const uint8_t* const lv = b.lv.data();
+        for (; j < n && budget > 0; ++j) {
+            const int64_t p = at[j];
+            if (p >= limit || int((lv[j] >> s) & 1) == level)
+                break;
+            level ^= 1;
+            lastFlips = true;
+            lastBelow = p;
+            const int64_t d = p - last;
+            const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
+            if (i >= 0) {
+                sums[i] += d;
+                ++counts[i];
+                ++counted;
+                --budget;
+                last = p;
+            } else if (!take(p)) {
+                return kNotInHand;
+            }
+        }
+    }
     // The changes below the limit in hand and too few to spend the budget:
     // none is the range's end, and only the flips need a look.
-    const size_t below =
-        size_t(std::lower_bound(b.pos.begin() + ptrdiff_t(from), b.pos.end(), limit) - b.pos.begin());
-    if (below < n && int64_t(below - from) < budget) {
+    size_t below = j;
+    while (below < n && b.pos[below] < limit)
+        ++below;
+    if (below < n && int64_t(below - j) < budget) {
         for (; j < below; ++j) {
             const int now = (b.lv[j] >> s) & 1;
             lastFlips = now != level;
@@ -579,6 +635,91 @@ double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int
 
 } // namespace
 
+struct VkUFCS::ByteSlot {
+    int level;
+    int state = kStateIdle;
+    int64_t lastEdge;
+    double first = 0, stopPoint = 0;
+    // The data bits' sample points, first + k v for k = 1 .. 8.
+    double at[8] = {};
+    uint32_t value = 0;
+    int bit = 0;
+    void place(double v) {
+        for (int k = 0; k < 8; ++k)
+            at[k] = first + (k + 1) * v;
+    }
+};
+
+// Out of line, so that the run's state stays in registers.
+__attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Intermediate>& items,
+                                                 const int64_t* positions, const uint8_t* lv, size_t h,
+                                                 size_t size, const RunLimits& run, int s, unsigned* levelsOut) {
+    const int64_t end = run.end, calm = run.calm;
+    const double v = run.v;
+    const int I = run.idle;
+    const unsigned levels = *levelsOut;
+    const unsigned m = 1u << s;
+    // Start and stop fold into data here: a start edge clears the byte, and
+    // the stop is due once all eight points are sampled and the stop point
+    // is passed; anything else is one test.
+    int state = sl.state;
+    // The bits sampled so far as a mask, and all ones while the level
+    // before the next change reads as a 1 (it flips at each).
+    uint32_t value = sl.value, sampled = (1u << sl.bit) - 1u;
+    if (state == kStateStart) {
+        state = kStateData;
+        value = 0;
+        sampled = 0;
+    } else if (state == kStateStop) {
+        state = kStateData;
+    }
+    int before = int(levels >> s) & 1;
+    uint32_t ones = 0u - uint32_t(before ^ I ^ 1);
+    int64_t lastEdge = sl.lastEdge;
+    // The levels the next change must bring: this line's flipped and the
+    // other's as it is (the range end's entry never does).
+    uint8_t want = uint8_t((levels ^ m) & 3u);
+    for (; h < size; ++h) {
+        const int64_t pos = positions[h];
+        if (lv[h] != want || pos >= end || pos - lastEdge >= calm)
+            break;
+        const double p = double(pos);
+        const uint32_t passed = pointsPassed(sl.at, p);
+        value |= passed & ~sampled & ones;
+        sampled |= passed;
+        const bool closes = (sampled == 0xFFu) & (p >= sl.stopPoint);
+        if ((state != kStateData) | closes) {
+            if (state == kStateData) {
+                const uint32_t error = before != I ? 1u : 0u;
+                const int64_t at = p > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
+                pushItem(items, at, value << 4 | error, kByteItem);
+                state = kStateIdle;
+            }
+            if (state == kStateIdle && before == I) { // a start edge
+                pushItem(items, pos, 0, kStartMarker);
+                sl.first = p + v / 2;
+                sl.place(v);
+                sl.stopPoint = p + 9.8 * v;
+                state = kStateData;
+                value = 0;
+                sampled = 0;
+            }
+        }
+        before ^= 1;
+        ones = ~ones;
+        lastEdge = pos;
+        want ^= uint8_t(m);
+    }
+    if (state == kStateData && sampled == 0xFFu)
+        state = kStateStop;
+    sl.state = state;
+    sl.bit = __builtin_ctz(~sampled);
+    sl.value = value;
+    sl.lastEdge = lastEdge;
+    *levelsOut = unsigned(want) ^ m;
+    return h;
+}
+
 bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel) {
     for (Assembly& a : m_slots) {
         a.items.clear();
@@ -609,20 +750,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     const int I = idleLevel != 0 ? 1 : 0;
     double quiet = 14.5 * v;
 
-    struct Slot {
-        int level;
-        int state = kStateIdle;
-        int64_t lastEdge;
-        double first = 0, stopPoint = 0;
-        // The data bits' sample points, first + k v for k = 1 .. 8.
-        double at[8] = {};
-        uint32_t value = 0;
-        int bit = 0;
-        void place(double v) {
-            for (int k = 0; k < 8; ++k)
-                at[k] = first + (k + 1) * v;
-        }
-    } slots[2];
+    ByteSlot slots[2];
     for (int s = 0; s < 2; ++s) {
         slots[s].level = levelOf(st0, channels[s]);
         slots[s].lastEdge = start;
@@ -645,6 +773,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         return samples < gap ? samples : gap;
     };
     int64_t calm = calmBelow(quiet);
+    RunLimits run{end, calm, v, I};
     bool done = false, ok = true;
     while (!done) {
         if (b.head == b.pos.size()) {
@@ -665,64 +794,11 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             const size_t size = b.pos.size();
             const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
             if (m == 1u || m == 2u) {
-                static const uint32_t kBelow[9] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF};
                 const int s = int(m >> 1);
-                Slot& sl = slots[s];
-                std::vector<Intermediate>& items = m_slots[s].items;
-                int state = sl.state;
-                // The bits sampled so far as a mask, and all ones while the
-                // level before the next change reads as a 1 (it flips at each).
-                uint32_t value = sl.value, sampled = (1u << sl.bit) - 1u;
-                int before = int(levels >> s) & 1;
-                uint32_t ones = 0u - uint32_t(before ^ I ^ 1);
-                int64_t lastEdge = sl.lastEdge;
-                // The levels the next change must bring: this line's flipped
-                // and the other's as it is (the range end's entry never does).
-                uint8_t want = uint8_t((levels ^ m) & 3u);
-                for (; h < size; ++h) {
-                    const int64_t pos = b.pos[h];
-                    if (b.lv[h] != want || pos >= end || pos - lastEdge >= calm)
-                        break;
-                    bool appended = false;
-                    if (state == kStateStart && !(double(pos) < sl.first)) {
-                        state = kStateData;
-                        value = 0;
-                        sampled = 0;
-                    }
-                    if (state == kStateData) {
-                        const int n = pointsBefore(sl.at, double(pos));
-                        value |= kBelow[n] & ~sampled & ones;
-                        sampled |= kBelow[n];
-                        if (sampled == 0xFFu)
-                            state = kStateStop;
-                    }
-                    if (state == kStateStop && double(pos) >= sl.stopPoint) {
-                        const uint32_t error = before != I ? 1u : 0u;
-                        const int64_t at = double(pos) > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
-                        pushItem(items, at, value << 4 | error, kByteItem);
-                        state = kStateIdle;
-                        appended = true;
-                    }
-                    if (state == kStateIdle && before == I) { // a start edge
-                        pushItem(items, pos, 0, kStartMarker);
-                        sl.first = double(pos) + v / 2;
-                        sl.place(v);
-                        sl.stopPoint = double(pos) + 9.8 * v;
-                        state = kStateStart;
-                        appended = true;
-                    }
-                    before ^= 1;
-                    ones = ~ones;
-                    lastEdge = pos;
-                    want ^= uint8_t(m);
-                    if (appended)
-                        assembleSlot(s, false);
-                }
-                sl.state = state;
-                sl.bit = __builtin_ctz(~sampled);
-                sl.value = value;
-                sl.lastEdge = lastEdge;
-                levels = unsigned(want) ^ m;
+                const size_t pushed = m_slots[s].items.size();
+                h = byteRun(slots[s], m_slots[s].items, b.pos.data(), b.lv.data(), h, size, run, s, &levels);
+                if (m_slots[s].items.size() != pushed)
+                    assembleSlot(s, false);
                 b.head = h;
                 if (h == size)
                     continue;
@@ -740,7 +816,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         levels ^= moved;
         for (; moved; moved &= moved - 1) {
             const int s = __builtin_ctz(moved);
-            Slot& sl = slots[s];
+            ByteSlot& sl = slots[s];
             const int before = int(was >> s) & 1;
             const int after = before ^ 1;
             bool appended = false;
@@ -801,6 +877,8 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                     v = 0.9984 * period;
                     quiet = 14.5 * v;
                     calm = calmBelow(quiet);
+                    run.calm = calm;
+                    run.v = v;
                     // A byte under way on either line samples its bits at the new time.
                     slots[0].place(v);
                     slots[1].place(v);

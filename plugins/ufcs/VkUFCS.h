@@ -130,9 +130,19 @@ private:
         int control = 0, data = 0, user = 0;
     };
 
+    struct ByteSlot; // a line's byte under way
+    struct RunLimits {
+        int64_t end, calm;
+        double v;
+        int idle;
+    };
+    // A run of line s's changes from h on, none a pause, a quiet spell's
+    // end or the range's, its items pushed; returns where it stopped.
+    static size_t byteRun(ByteSlot& slot, std::vector<Intermediate>& items, const int64_t* positions,
+                          const uint8_t* levels, size_t h, size_t size, const RunLimits& run, int s,
+                          unsigned* levelsOut);
     bool assembleMessages(DecodeDataSetting* context, bool lastPass);
     void assembleSlot(int slot, bool lastPass);
-    void closeMessage(int slot);
     void appendCode(int slot, int64_t position, uint32_t code);
     bool fetchRange(DecodeDataSetting* context);
     void trial(DecodeDataSetting* context, int channel, double v, int dataBits, int parity, int idle,

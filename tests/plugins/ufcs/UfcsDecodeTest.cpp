@@ -143,29 +143,23 @@ TEST(UfcsDecodePositions, StopSamplePointsAndStartEdges) {
     EXPECT_EQ(d.slot[0][6].pos, fakehost::capture().tail);
 }
 
-// One bit time serves both lines: a pause on Tx that measures a slower
-// rate just after an Rx byte's start edge (Rx itself short of a pause)
-// samples that byte's bits at the new time too.
-TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
-    std::vector<std::pair<int64_t, int>> edges[2]; // per line: position, level
-    const auto bytes = [&](int line, double t, double bit, std::initializer_list<uint32_t> values) {
-        for (uint32_t value : values) {
-            for (int k = 0; k < 10; ++k) {
-                const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
-                if (edges[line].empty() ? level == 0 : edges[line].back().second != level)
-                    edges[line].push_back({int64_t(t + k * bit), level});
-            }
-            t += 10 * bit;
+// Each line's edges (position, level), both idle high.
+using LineEdges = std::vector<std::pair<int64_t, int>>[2];
+
+// The 8N1 frames of `values` on `line` from t on, `bit` samples a bit.
+void addBytes(LineEdges& edges, int line, double t, double bit, std::initializer_list<uint32_t> values) {
+    for (uint32_t value : values) {
+        for (int k = 0; k < 10; ++k) {
+            const int level = k == 0 ? 0 : k == 9 ? 1 : int(value >> (k - 1)) & 1;
+            if (edges[line].empty() ? level == 0 : edges[line].back().second != level)
+                edges[line].push_back({int64_t(t + k * bit), level});
         }
-    };
-    const double fast = double(kRate) / 115200, slow = double(kRate) / 57600;
-    bytes(0, 1000, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
-    const double rxStart = 1000 + 50 * fast + 10000;
-    bytes(1, rxStart, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
-    // 300 us on: short of a pause on Rx, the slower bytes keep the bit time.
-    const double rxSlow = rxStart + 50 * fast + 3000;
-    bytes(1, rxSlow, slow, {0x5A});
-    bytes(0, rxSlow + 0.3 * slow, slow, {0xAA, 0x20, 0x08, 0x01, 0xC3});
+        t += 10 * bit;
+    }
+}
+
+// Both lines' edges as the capture (channels 0 and 1), 2 ms of idle after.
+void installLines(const LineEdges& edges) {
     fakehost::Capture& c = fakehost::capture();
     c.changes.assign(1, {0, 3});
     size_t i[2] = {0, 0};
@@ -183,10 +177,46 @@ TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
             c.changes.push_back({e.first, levels});
     }
     c.tail = c.changes.back().position + 20000;
+}
+
+// One bit time serves both lines: a pause on Tx that measures a slower
+// rate just after an Rx byte's start edge (Rx itself short of a pause)
+// samples that byte's bits at the new time too.
+TEST(UfcsDecodeRates, PauseOnOneLineRetimesTheOtherLinesByte) {
+    LineEdges edges;
+    const auto bytes = [&](int line, double t, double bit, std::initializer_list<uint32_t> values) {
+        addBytes(edges, line, t, bit, values);
+    };
+    const double fast = double(kRate) / 115200, slow = double(kRate) / 57600;
+    bytes(0, 1000, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    const double rxStart = 1000 + 50 * fast + 10000;
+    bytes(1, rxStart, fast, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    // 300 us on: short of a pause on Rx, the slower bytes keep the bit time.
+    const double rxSlow = rxStart + 50 * fast + 3000;
+    bytes(1, rxSlow, slow, {0x5A});
+    bytes(0, rxSlow + 0.3 * slow, slow, {0xAA, 0x20, 0x08, 0x01, 0xC3});
+    installLines(edges);
     const Decoded d = decode();
     EXPECT_EQ(describe(d.slot[0]), "I S H1=00 H2=08 C=00 K=5C I S H1=20 H2=08 C=01 K=C3 I I");
     // The 5A stays in Rx's message (no pause between) and reads right only at the slower time.
     EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=00 R1=5C K=5A I I");
+}
+
+// A pause window whose first change is the other line's (Rx's last stop
+// bit rising just after Tx's start edge), Tx's flips after it: that change
+// is no distance of Tx's, and the bit time stays that of the bytes.
+TEST(UfcsDecodeRates, OtherLinesChangeOpensThePauseWindow) {
+    const double bit = double(kRate) / 115200;
+    LineEdges edges;
+    addBytes(edges, 0, 1000, bit, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    const double rxStart = 1000 + 50 * bit + 10000;
+    addBytes(edges, 1, rxStart, bit, {0xAA, 0x00, 0x08, 0x00, 0x5C});
+    addBytes(edges, 0, rxStart + 48.7 * bit, bit, {0xAA, 0x20, 0x08, 0x01, 0xC3, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55});
+    installLines(edges);
+    const Decoded d = decode();
+    EXPECT_EQ(describe(d.slot[0]),
+              "I S H1=00 H2=08 C=00 K=5C I S H1=20 H2=08 C=01 R1=C3 R2=55 R3=55 R4=55 R5=55 R6=55 K=55 I I");
+    EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=00 K=5C I I");
 }
 
 // The bit time a pause measures over its window takes the line's first flip
