@@ -295,11 +295,10 @@ struct OnePointBus {
 // period without delay (decoderState 3, the first word in, a clock edge
 // seen) and LE stays where it is, its three lines in byte `byte` of the
 // record: what the general step makes of each, sorted by the table and
-// taken by masks, since whether a change is a data or a clock edge and
-// which edge samples follow the data (the compiler would turn a select on
-// them back into a branch). Only a word's item is a branch. Stops before
-// the first change that moves LE or whose data edge the window could no
-// longer count (32 kept); returns its index (`count` when the batch is
+// taken by selects, since whether a change is a data or a clock edge and
+// which edge samples follow the data. Only a word's item is a branch. Stops
+// before the first change that moves LE or whose data edge the window could
+// no longer count (32 kept); returns its index (`count` when the batch is
 // through). Out of line, so that the decoder's loop keeps its own registers.
 __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePointBus& bus,
                                           const OnePointTable& table, const int64_t* changes,
@@ -308,68 +307,73 @@ __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePoint
     const uint16_t* const entries = table.entries;
     const uint16_t* const rows = table.rows;
     unsigned row = unsigned(bus.clock | bus.data << 1 | bus.latch << 2) << 8;
-    const int top = smp.w - 1;
-    // The window's kept edges, and their parity since the last clock edge
-    // (the level then is the level now with that parity).
+    const int w = smp.w;
+    const uint32_t full = 1u << w;
     int listed = bus.listed;
-    uint32_t parity = uint32_t(listed - bus.listedAtClock) & 1;
+    // The data level the last clock edge left: the level now with the parity
+    // of the window's edges since.
+    uint32_t atClock = uint32_t(bus.data ^ ((listed - bus.listedAtClock) & 1));
     // The clock edge before a sampling one opens its half period; the
     // general step sets it anew at every clock edge, so the run keeps only
     // the last edge.
     int64_t lastClock = bus.lastClock, lastSampleEnd = smp.lastSampleEnd;
-    uint32_t word = smp.word;
-    int shift = top - smp.bitCount; // where the next bit goes
-    uint32_t pending = smp.pending ? ~0u : 0u;
-    // A word's first bit clears it, after its item where one is pending.
-    if (shift == top && !pending)
-        word = 0;
-    const int64_t* at = changes + k;
-    const int64_t* const through = changes + count;
-    const uint8_t* st = &states[k][byte];
-    auto opaque = [](uint64_t m) __attribute__((always_inline)) {
+    // The word's bits so far, first in highest, under a marker bit: the
+    // word is in when the marker reaches bit w.
+    uint32_t acc = smp.pending ? full | smp.word : (1u << smp.bitCount) | (smp.word >> (w - smp.bitCount));
+    auto opaque = [](uint32_t m) __attribute__((always_inline)) {
         asm("" : "+r"(m));
         return m;
     };
-    for (; at < through; ++at, st += 16) {
-        const uint32_t e = entries[row | st[0]];
-        if ((e & T::kLatchMoved) | unsigned(listed >= 32))
-            break;
-        row = rows[st[0]];
-        const uint32_t dataEdge = e >> 1 & 1;
-        listed += int(dataEdge);
-        parity ^= dataEdge;
-        const uint64_t edge = opaque(0 - uint64_t(e & T::kClockEdge));
-        const uint32_t sample = 0u - (e >> 2 & 1);
-        if (__builtin_expect((sample & pending) != 0, 0)) {
-            out.store(kData | word, lastClock);
-            pending = 0;
-            word = 0;
-            smp.stored = true;
+    auto opaque64 = [](uint64_t m) __attribute__((always_inline)) {
+        asm("" : "+r"(m));
+        return m;
+    };
+    int i = k;
+    while (i < count && listed < 32) {
+        // No change before `stop` can bring the window to 32 edges: one edge a change at most.
+        const int stop = count - i < 32 - listed ? count : i + (32 - listed);
+        for (; i < stop; ++i) {
+            const unsigned b = states[i][byte];
+            const uint32_t e = entries[row | b];
+            if (e & T::kLatchMoved)
+                goto done;
+            row = rows[b];
+            const uint32_t dataEdge = e >> 1 & 1;
+            const uint32_t sample = e >> 2 & 1;
+            if (__builtin_expect(sample & uint32_t(acc >= full), 0)) {
+                out.store(kData | (acc & (full - 1)), lastClock);
+                acc = 1;
+                smp.stored = true;
+            }
+            if (sample)
+                lastSampleEnd = lastClock;
+            const uint32_t sampleMask = opaque(0u - sample);
+            acc += (acc & sampleMask) + (atClock & sampleMask);
+            const uint64_t edge = opaque64(0 - uint64_t(e & T::kClockEdge));
+            lastClock = int64_t((uint64_t(changes[i]) & edge) | (uint64_t(lastClock) & ~edge));
+            atClock = ((e >> 5) & uint32_t(edge)) | (atClock & ~uint32_t(edge) & 1);
+            // The windows close; an edge of this change opens the next ones too.
+            listed = (e & T::kReopen) ? int(dataEdge) : listed + int(dataEdge);
         }
-        const uint64_t sample64 = opaque(0 - uint64_t(e >> 2 & 1));
-        lastSampleEnd = int64_t((uint64_t(lastClock) & sample64) | (uint64_t(lastSampleEnd) & ~sample64));
-        lastClock = int64_t((uint64_t(*at) & edge) | (uint64_t(lastClock) & ~edge));
-        const uint32_t bit = ((e >> 5) ^ parity) & 1;
-        word |= (bit << (shift & 31)) & sample;
-        shift -= int(sample & 1);
-        const int wrapped = shift >> 31; // the word is in
-        pending |= uint32_t(wrapped);
-        shift = (shift & ~wrapped) | (top & wrapped);
-        // The windows close; an edge of this change opens the next ones too.
-        const uint32_t reopen = 0u - (e >> 3 & 1);
-        listed = int((dataEdge & reopen) | (uint32_t(listed) & ~reopen));
-        parity &= ~uint32_t(edge);
     }
+done:
     bus.clock = int(row >> 8 & 1);
     bus.data = int(row >> 9 & 1);
     bus.listed = listed;
-    bus.listedAtClock = listed - int(parity);
+    bus.listedAtClock = listed - int((atClock ^ uint32_t(bus.data)) & 1);
     bus.lastClock = lastClock;
     smp.lastSampleEnd = lastSampleEnd;
-    smp.word = word;
-    smp.bitCount = top - shift;
-    smp.pending = pending != 0;
-    return int(at - changes);
+    if (acc >= full) {
+        smp.pending = true;
+        smp.word = acc & (full - 1);
+        smp.bitCount = 0;
+    } else {
+        const int bits = 31 - __builtin_clz(acc);
+        smp.pending = false;
+        smp.word = (acc ^ (1u << bits)) << (w - bits);
+        smp.bitCount = bits;
+    }
+    return i;
 }
 
 } // namespace
