@@ -262,12 +262,16 @@ struct Sampler {
 
 // What a change of the three lines in one byte of the record makes of the
 // one-point sampling, by the levels before it (clock | data << 1 | LE << 2)
-// and the byte: its edges, whether it samples or opens the windows, whether
-// it moves LE, and the data level after it. `rows` gives the levels a byte
+// and the byte: whether it moves LE or opens the windows, whether it
+// samples, its edges and the data level after it, each in a byte of its own
+// so that the run loads them as they are. `rows` gives the levels a byte
 // leaves, so that the next look-up waits on its own loads only.
 struct OnePointTable {
-    enum : uint16_t { kClockEdge = 1, kDataEdge = 2, kSample = 4, kReopen = 8, kLatchMoved = 16, kData = 32 };
-    uint16_t entries[8 * 256];
+    enum : uint8_t { kLatchMoved = 1, kReopen = 2 };
+    struct Step {
+        uint8_t flags, sample, clockEdge, data, dataEdge, unused[3];
+    };
+    Step steps[8 * 256];
     uint16_t rows[256];
     OnePointTable(uint8_t clockBit, uint8_t dataBit, uint8_t latchBit, int e) {
         for (unsigned b = 0; b < 256; ++b) {
@@ -275,10 +279,13 @@ struct OnePointTable {
             rows[b] = uint16_t((c | v << 1 | l << 2) << 8);
             for (unsigned before = 0; before < 8; ++before) {
                 const unsigned clockEdge = c ^ (before & 1), dataEdge = v ^ (before >> 1 & 1);
-                entries[before << 8 | b] = uint16_t(clockEdge * kClockEdge | dataEdge * kDataEdge |
-                                                    (clockEdge & unsigned(int(c) == e)) * kSample |
-                                                    (clockEdge & unsigned(e != 0 || !c)) * kReopen |
-                                                    (l ^ (before >> 2)) * kLatchMoved | v * kData);
+                Step& step = steps[before << 8 | b];
+                step = Step{};
+                step.flags = uint8_t((l ^ (before >> 2)) * kLatchMoved | (clockEdge & unsigned(e != 0 || !c)) * kReopen);
+                step.sample = uint8_t(clockEdge & unsigned(int(c) == e));
+                step.clockEdge = uint8_t(clockEdge);
+                step.data = uint8_t(v);
+                step.dataEdge = uint8_t(dataEdge);
             }
         }
     }
@@ -304,7 +311,7 @@ __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePoint
                                           const OnePointTable& table, const int64_t* changes,
                                           const uint8_t (*states)[16], int byte, int k, int count) {
     using T = OnePointTable;
-    const uint16_t* const entries = table.entries;
+    const T::Step* const steps = table.steps;
     const uint16_t* const rows = table.rows;
     unsigned row = unsigned(bus.clock | bus.data << 1 | bus.latch << 2) << 8;
     const int w = smp.w;
@@ -318,13 +325,10 @@ __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePoint
     // the last edge.
     int64_t lastClock = bus.lastClock, lastSampleEnd = smp.lastSampleEnd;
     // The word's bits so far, first in highest, under a marker bit: the
-    // word is in when the marker reaches bit w.
+    // word is in when the marker reaches bit w (it never passes it, as the
+    // next sample stores the word first).
     uint32_t acc = smp.pending ? full | smp.word : (1u << smp.bitCount) | (smp.word >> (w - smp.bitCount));
-    auto opaque = [](uint32_t m) __attribute__((always_inline)) {
-        asm("" : "+r"(m));
-        return m;
-    };
-    auto opaque64 = [](uint64_t m) __attribute__((always_inline)) {
+    auto opaque = [](uint64_t m) __attribute__((always_inline)) {
         asm("" : "+r"(m));
         return m;
     };
@@ -334,26 +338,25 @@ __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePoint
         const int stop = count - i < 32 - listed ? count : i + (32 - listed);
         for (; i < stop; ++i) {
             const unsigned b = states[i][byte];
-            const uint32_t e = entries[row | b];
-            if (e & T::kLatchMoved)
+            const T::Step& step = steps[row | b];
+            if (step.flags & T::kLatchMoved)
                 goto done;
             row = rows[b];
-            const uint32_t dataEdge = e >> 1 & 1;
-            const uint32_t sample = e >> 2 & 1;
-            if (__builtin_expect(sample & uint32_t(acc >= full), 0)) {
+            const uint64_t sample = opaque(0 - uint64_t(step.sample));
+            uint32_t doubled = acc & uint32_t(sample);
+            if (__builtin_expect((doubled & full) != 0, 0)) {
                 out.store(kData | (acc & (full - 1)), lastClock);
                 acc = 1;
+                doubled = 1;
                 smp.stored = true;
             }
-            if (sample)
-                lastSampleEnd = lastClock;
-            const uint32_t sampleMask = opaque(0u - sample);
-            acc += (acc & sampleMask) + (atClock & sampleMask);
-            const uint64_t edge = opaque64(0 - uint64_t(e & T::kClockEdge));
-            lastClock = int64_t((uint64_t(changes[i]) & edge) | (uint64_t(lastClock) & ~edge));
-            atClock = ((e >> 5) & uint32_t(edge)) | (atClock & ~uint32_t(edge) & 1);
+            acc += doubled + (atClock & uint32_t(sample));
+            lastSampleEnd ^= (lastSampleEnd ^ lastClock) & int64_t(sample);
+            const uint64_t edge = opaque(0 - uint64_t(step.clockEdge));
+            lastClock ^= (lastClock ^ changes[i]) & int64_t(edge);
+            atClock ^= (atClock ^ step.data) & uint32_t(edge);
             // The windows close; an edge of this change opens the next ones too.
-            listed = (e & T::kReopen) ? int(dataEdge) : listed + int(dataEdge);
+            listed = (step.flags & T::kReopen) ? int(step.dataEdge) : listed + int(step.dataEdge);
         }
     }
 done:
