@@ -281,7 +281,8 @@ struct OnePointTable {
                 const unsigned clockEdge = c ^ (before & 1), dataEdge = v ^ (before >> 1 & 1);
                 Step& step = steps[before << 8 | b];
                 step = Step{};
-                step.flags = uint8_t((l ^ (before >> 2)) * kLatchMoved | (clockEdge & unsigned(e != 0 || !c)) * kReopen);
+                step.flags = uint8_t((l ^ (before >> 2)) * kLatchMoved |
+                                     (clockEdge & unsigned(e != 0 || !c)) * kReopen);
                 step.sample = uint8_t(clockEdge & unsigned(int(c) == e));
                 step.clockEdge = uint8_t(clockEdge);
                 step.data = uint8_t(v);
