@@ -262,12 +262,16 @@ struct Sampler {
 
 // What a change of the three lines in one byte of the record makes of the
 // one-point sampling, by the levels before it (clock | data << 1 | LE << 2)
-// and the byte: its edges, whether it samples or opens the windows, whether
-// it moves LE, and the data level after it. `rows` gives the levels a byte
+// and the byte: whether it moves LE or opens the windows, whether it
+// samples, its edges and the data level after it, each in a byte of its own
+// so that the run loads them as they are. `rows` gives the levels a byte
 // leaves, so that the next look-up waits on its own loads only.
 struct OnePointTable {
-    enum : uint16_t { kClockEdge = 1, kDataEdge = 2, kSample = 4, kReopen = 8, kLatchMoved = 16, kData = 32 };
-    uint16_t entries[8 * 256];
+    enum : uint8_t { kLatchMoved = 1, kReopen = 2 };
+    struct Step {
+        uint8_t flags, sample, clockEdge, data, dataEdge, unused[3];
+    };
+    Step steps[8 * 256];
     uint16_t rows[256];
     OnePointTable(uint8_t clockBit, uint8_t dataBit, uint8_t latchBit, int e) {
         for (unsigned b = 0; b < 256; ++b) {
@@ -275,10 +279,14 @@ struct OnePointTable {
             rows[b] = uint16_t((c | v << 1 | l << 2) << 8);
             for (unsigned before = 0; before < 8; ++before) {
                 const unsigned clockEdge = c ^ (before & 1), dataEdge = v ^ (before >> 1 & 1);
-                entries[before << 8 | b] = uint16_t(clockEdge * kClockEdge | dataEdge * kDataEdge |
-                                                    (clockEdge & unsigned(int(c) == e)) * kSample |
-                                                    (clockEdge & unsigned(e != 0 || !c)) * kReopen |
-                                                    (l ^ (before >> 2)) * kLatchMoved | v * kData);
+                Step& step = steps[before << 8 | b];
+                step = Step{};
+                step.flags = uint8_t((l ^ (before >> 2)) * kLatchMoved |
+                                     (clockEdge & unsigned(e != 0 || !c)) * kReopen);
+                step.sample = uint8_t(clockEdge & unsigned(int(c) == e));
+                step.clockEdge = uint8_t(clockEdge);
+                step.data = uint8_t(v);
+                step.dataEdge = uint8_t(dataEdge);
             }
         }
     }
@@ -295,81 +303,81 @@ struct OnePointBus {
 // period without delay (decoderState 3, the first word in, a clock edge
 // seen) and LE stays where it is, its three lines in byte `byte` of the
 // record: what the general step makes of each, sorted by the table and
-// taken by masks, since whether a change is a data or a clock edge and
-// which edge samples follow the data (the compiler would turn a select on
-// them back into a branch). Only a word's item is a branch. Stops before
-// the first change that moves LE or whose data edge the window could no
-// longer count (32 kept); returns its index (`count` when the batch is
+// taken by selects, since whether a change is a data or a clock edge and
+// which edge samples follow the data. Only a word's item is a branch. Stops
+// before the first change that moves LE or whose data edge the window could
+// no longer count (32 kept); returns its index (`count` when the batch is
 // through). Out of line, so that the decoder's loop keeps its own registers.
 __attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePointBus& bus,
                                           const OnePointTable& table, const int64_t* changes,
                                           const uint8_t (*states)[16], int byte, int k, int count) {
     using T = OnePointTable;
-    const uint16_t* const entries = table.entries;
+    const T::Step* const steps = table.steps;
     const uint16_t* const rows = table.rows;
     unsigned row = unsigned(bus.clock | bus.data << 1 | bus.latch << 2) << 8;
-    const int top = smp.w - 1;
-    // The window's kept edges, and their parity since the last clock edge
-    // (the level then is the level now with that parity).
+    const int w = smp.w;
+    const uint32_t full = 1u << w;
     int listed = bus.listed;
-    uint32_t parity = uint32_t(listed - bus.listedAtClock) & 1;
+    // The data level the last clock edge left: the level now with the parity
+    // of the window's edges since.
+    uint32_t atClock = uint32_t(bus.data ^ ((listed - bus.listedAtClock) & 1));
     // The clock edge before a sampling one opens its half period; the
     // general step sets it anew at every clock edge, so the run keeps only
     // the last edge.
     int64_t lastClock = bus.lastClock, lastSampleEnd = smp.lastSampleEnd;
-    uint32_t word = smp.word;
-    int shift = top - smp.bitCount; // where the next bit goes
-    uint32_t pending = smp.pending ? ~0u : 0u;
-    // A word's first bit clears it, after its item where one is pending.
-    if (shift == top && !pending)
-        word = 0;
-    const int64_t* at = changes + k;
-    const int64_t* const through = changes + count;
-    const uint8_t* st = &states[k][byte];
+    // The word's bits so far, first in highest, under a marker bit: the
+    // word is in when the marker reaches bit w (it never passes it, as the
+    // next sample stores the word first).
+    uint32_t acc = smp.pending ? full | smp.word : (1u << smp.bitCount) | (smp.word >> (w - smp.bitCount));
     auto opaque = [](uint64_t m) __attribute__((always_inline)) {
         asm("" : "+r"(m));
         return m;
     };
-    for (; at < through; ++at, st += 16) {
-        const uint32_t e = entries[row | st[0]];
-        if ((e & T::kLatchMoved) | unsigned(listed >= 32))
-            break;
-        row = rows[st[0]];
-        const uint32_t dataEdge = e >> 1 & 1;
-        listed += int(dataEdge);
-        parity ^= dataEdge;
-        const uint64_t edge = opaque(0 - uint64_t(e & T::kClockEdge));
-        const uint32_t sample = 0u - (e >> 2 & 1);
-        if (__builtin_expect((sample & pending) != 0, 0)) {
-            out.store(kData | word, lastClock);
-            pending = 0;
-            word = 0;
-            smp.stored = true;
+    int i = k;
+    while (i < count && listed < 32) {
+        // No change before `stop` can bring the window to 32 edges: one edge a change at most.
+        const int stop = count - i < 32 - listed ? count : i + (32 - listed);
+        for (; i < stop; ++i) {
+            const unsigned b = states[i][byte];
+            const T::Step& step = steps[row | b];
+            if (step.flags & T::kLatchMoved)
+                goto done;
+            row = rows[b];
+            const uint64_t sample = opaque(0 - uint64_t(step.sample));
+            uint32_t doubled = acc & uint32_t(sample);
+            if (__builtin_expect((doubled & full) != 0, 0)) {
+                out.store(kData | (acc & (full - 1)), lastClock);
+                acc = 1;
+                doubled = 1;
+                smp.stored = true;
+            }
+            acc += doubled + (atClock & uint32_t(sample));
+            lastSampleEnd ^= (lastSampleEnd ^ lastClock) & int64_t(sample);
+            const uint64_t edge = opaque(0 - uint64_t(step.clockEdge));
+            lastClock ^= (lastClock ^ changes[i]) & int64_t(edge);
+            atClock ^= (atClock ^ step.data) & uint32_t(edge);
+            // The windows close; an edge of this change opens the next ones too.
+            listed = (step.flags & T::kReopen) ? int(step.dataEdge) : listed + int(step.dataEdge);
         }
-        const uint64_t sample64 = opaque(0 - uint64_t(e >> 2 & 1));
-        lastSampleEnd = int64_t((uint64_t(lastClock) & sample64) | (uint64_t(lastSampleEnd) & ~sample64));
-        lastClock = int64_t((uint64_t(*at) & edge) | (uint64_t(lastClock) & ~edge));
-        const uint32_t bit = ((e >> 5) ^ parity) & 1;
-        word |= (bit << (shift & 31)) & sample;
-        shift -= int(sample & 1);
-        const int wrapped = shift >> 31; // the word is in
-        pending |= uint32_t(wrapped);
-        shift = (shift & ~wrapped) | (top & wrapped);
-        // The windows close; an edge of this change opens the next ones too.
-        const uint32_t reopen = 0u - (e >> 3 & 1);
-        listed = int((dataEdge & reopen) | (uint32_t(listed) & ~reopen));
-        parity &= ~uint32_t(edge);
     }
+done:
     bus.clock = int(row >> 8 & 1);
     bus.data = int(row >> 9 & 1);
     bus.listed = listed;
-    bus.listedAtClock = listed - int(parity);
+    bus.listedAtClock = listed - int((atClock ^ uint32_t(bus.data)) & 1);
     bus.lastClock = lastClock;
     smp.lastSampleEnd = lastSampleEnd;
-    smp.word = word;
-    smp.bitCount = top - shift;
-    smp.pending = pending != 0;
-    return int(at - changes);
+    if (acc >= full) {
+        smp.pending = true;
+        smp.word = acc & (full - 1);
+        smp.bitCount = 0;
+    } else {
+        const int bits = 31 - __builtin_clz(acc);
+        smp.pending = false;
+        smp.word = (acc ^ (1u << bits)) << (w - bits);
+        smp.bitCount = bits;
+    }
+    return i;
 }
 
 } // namespace

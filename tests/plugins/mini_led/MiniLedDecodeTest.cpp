@@ -237,6 +237,33 @@ TEST_F(MiniLedDecode, KeepsThirtyTwoDataEdgesAWindow) {
     EXPECT_EQ(secondWordFirstBit(30), 1u);
     EXPECT_EQ(secondWordFirstBit(31), 1u);
     EXPECT_EQ(secondWordFirstBit(32), 0u) << "the 32nd toggle is not recorded";
+    // A burst of 32 to 49 toggles before each word's first sample, over
+    // enough words that the bursts fall across the change batches: each
+    // first bit is read from the 32 edges kept since the window opened.
+    constexpr int kWords = 60;
+    Wave w(200 + 1600 * (kWords + 1));
+    w.clock(100, 8 * (kWords + 1), 100);
+    std::vector<uint32_t> expected;
+    int level = 0;
+    for (int q = 1; q < kWords; ++q) {
+        const int64_t sample = 200 + 1600 * q, rise = sample - 100;
+        const int toggles = 32 + (q * 7) % 18;
+        const int opening = level; // the low set is an edge only where the last burst left the line high
+        w.set(kDat, sample - 170, 0).set(kDat, rise - 10, 1);
+        for (int t = 0; t < toggles; ++t)
+            w.set(kDat, rise + 1 + 2 * t, t % 2 ? 1 : 0);
+        level = (toggles - 1) % 2;
+        const int keptAfterRise = 32 - opening - 1;
+        expected.push_back(uint32_t(level ^ (keptAfterRise & 1)));
+    }
+    prepareContext(&m_ctx, &m_abort, w, writeDefaults);
+    const int32_t n = m_dec.analysis(&m_ctx);
+    std::vector<uint32_t> firstBits;
+    for (int32_t i = 0; i < n; ++i)
+        if ((m_ctx.resultCodes[i] >> 28) == 0xD)
+            firstBits.push_back((m_ctx.resultCodes[i] >> 7) & 1);
+    ASSERT_GE(firstBits.size(), size_t(kWords));
+    EXPECT_EQ(std::vector<uint32_t>(firstBits.begin() + 1, firstBits.begin() + kWords), expected);
 }
 
 TEST_F(MiniLedDecode, AbortsAndRefusesBadSettings) {
