@@ -442,12 +442,12 @@ private:
 };
 
 // A second-generation decoder over the whole capture once an iteration, on
-// params as loadDefaults leaves them; returns the samples decoded per second
-// (the capture spans `samples`) and puts the items of the last run in the
-// state's "items" counter.
+// params as loadDefaults leaves them, with its report when `withReport`;
+// returns the samples decoded per second (the capture spans `samples`) and
+// puts the items of the last run in the state's "items" counter.
 template <class Decoder, class Params>
 double runGen2Decode(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c, int64_t samples,
-                     void (*loadDefaults)(Params*)) {
+                     void (*loadDefaults)(Params*), bool withReport = false) {
     Params params;
     vqplugin::fromContext(&ctx, &params);
     loadDefaults(&params);
@@ -463,6 +463,8 @@ double runGen2Decode(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapt
         dec.decode(&params);
         dec.codes.finish();
         dec.positions.finish();
+        if (withReport)
+            dec.buildReport(&params);
         items = dec.codes.count();
         benchmark::DoNotOptimize(items);
         ++runs;
@@ -486,6 +488,12 @@ public:
     void decode(benchmark::State& state) {
         initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
         m_ratio.setDecode(runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults));
+    }
+    // The decode with its report written under `reportName`, for the table.
+    void decodeWithReport(benchmark::State& state, const char* reportName) {
+        initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
+        snprintf(m_ctx.reportName, sizeof m_ctx.reportName, "%s", reportName);
+        m_ratio.setReport(runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults, true));
     }
     // Baseline: every change of the line walked with the sample cursor.
     void walk(benchmark::State& state) {

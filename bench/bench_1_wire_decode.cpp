@@ -1,9 +1,9 @@
-// The 1-Wire plug-in's decode through its Analysis export, over 10^7 level
-// changes of 1-Wire traffic sampled at 10 MHz (reset and presence, then Read
-// ROM with the eight ROM bytes or Skip ROM with a few data bytes, the low
-// times jittered by a sample), against a plain walk of the same changes with
-// the plug-ins' sample cursor. Items are level changes; goal: half of the
-// walk's rate. Argument 1 decodes with the DS2401 chip set.
+// The 1-Wire plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of 1-Wire traffic sampled at 10 MHz (reset
+// and presence, then Read ROM with the eight ROM bytes or Skip ROM with a few
+// data bytes, the low times jittered by a sample), against a plain walk of the
+// same changes with the plug-ins' sample cursor. Items are level changes;
+// goal: half of the walk's rate. Argument 1 decodes with the DS2401 chip set.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -73,6 +73,16 @@ void BM_OneWireDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_OneWireDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_OneWireDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.settingWords[14] = int32_t(state.range(0)); // the chip set
+    g_bench.decodeWithReport(state, ctx, "bench_1_wire");
+}
+BENCHMARK(BM_OneWireDecodeWithReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_OneWireCursorWalk(benchmark::State& state) {

@@ -1,8 +1,9 @@
-// The 7-segment plug-in's decode through its Analysis export, over 10^7 level
-// changes of eight lines (A to G and DP) of a display showing digits with DP
-// and now and then a state that is no digit, sampled at 10 MHz, against a
-// plain walk of the same changes with the plug-ins' sample cursor. Items are
-// level changes; the ratio is printed. Goal: half the walk's rate.
+// The 7-segment plug-in's decode through its Analysis export, alone and with
+// its report, over 10^7 level changes of eight lines (A to G and DP) of a
+// display showing digits with DP and now and then a state that is no digit,
+// sampled at 10 MHz, against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are level changes; the ratio is printed.
+// Goal: half the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -57,6 +58,19 @@ void BM_SevenSegDecode(benchmark::State& state) {
     g_segBench.decode(state, ctx);
 }
 BENCHMARK(BM_SevenSegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SevenSegDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_segBench.initPlugin(state, ctx))
+        return;
+    ctx.settingsFlags = 3;
+    ctx.roleCount = 8;
+    for (int r = 0; r < 8; ++r)
+        ctx.roleChannels[r] = r;
+    g_segBench.decodeWithReport(state, ctx, "bench_7segment");
+}
+BENCHMARK(BM_SevenSegDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the eight lines walked with the sample cursor.
 void BM_SevenSegCursorWalk(benchmark::State& state) {

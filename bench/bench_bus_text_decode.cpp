@@ -1,10 +1,10 @@
 // The bus-value-to-text plug-in's Analysis over 10^7 level changes of a
-// 16-channel bus (a new random value every 5 to 12 samples at 100 MHz,
-// group 1 on channels 0 to 15 with a gap of 30 ns, so every value is
-// written), in level changes per second, beside a plain walk of the same
-// changes with the plug-ins' sample cursor and the bare callback scan.
-// Goal: half of the walk's rate; the ratio is printed. Beside it, the time
-// of one load of a table file of 16 groups with 1000 value texts each.
+// 16-channel bus (a new random value every 5 to 12 samples at 100 MHz, group 1
+// on channels 0 to 15 with a gap of 30 ns, so every value is written), in
+// level changes per second, alone and with its report, beside a plain walk of
+// the same changes with the plug-ins' sample cursor and the bare callback
+// scan. Goal: half of the walk's rate; the ratio is printed. Beside it, the
+// time of one load of a table file of 16 groups with 1000 value texts each.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/bus_text/BusTable.h"
@@ -86,6 +86,21 @@ void BM_BusTextDecode(benchmark::State& state) {
     g_busTextBench.decode(state, ctx);
 }
 BENCHMARK(BM_BusTextDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_BusTextDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_busTextBench.initPlugin(state, ctx))
+        return;
+    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(dlsym(g_busTextBench.plugin().handle, "SetMsgInfo"));
+    if (!setMsgInfo) {
+        state.SkipWithError("SetMsgInfo not found");
+        return;
+    }
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, busTextFolder().c_str());
+    g_busTextBench.decodeWithReport(state, ctx, "bench_bus_text");
+}
+BENCHMARK(BM_BusTextDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the 16 lines walked with the sample cursor.
 void BM_BusTextCursorWalk(benchmark::State& state) {

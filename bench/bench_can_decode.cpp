@@ -1,7 +1,8 @@
-// The CAN plug-in's decode through its Analysis export, over 10^8 samples of
-// a busy 500 kbit/s bus (classic frames back to back, sampled at 10 MHz),
-// against a plain walk of the same channel's edges with the sample cursor.
-// Items are level changes; the ratio is printed both ways.
+// The CAN plug-in's decode through its Analysis export, alone and with its
+// report, over 10^8 samples of a busy 500 kbit/s bus (classic frames back to
+// back, sampled at 10 MHz), against a plain walk of the same channel's edges
+// with the sample cursor. Items are level changes; the ratio is printed both
+// ways.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -110,6 +111,19 @@ void BM_CanDecode(benchmark::State& state) {
     fprintf(stderr, "CAN items %lld, checksum %016llx\n", (long long)items, (unsigned long long)h);
 }
 BENCHMARK(BM_CanDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_CanDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    // The defaults read the line as CAN_L with the bit rate estimated; the
+    // capture is CAN_H at 500 kbit/s, so the bench says so itself.
+    ctx.settingsFlags = 0x21 | (1 << 1);
+    ctx.settingWords[0] = int32_t(uint32_t(ctx.settingWords[0]) & 0xF000FFFFu) | (500 << 16);
+    g_bench.decodeWithReport(state, ctx, "bench_can");
+}
+BENCHMARK(BM_CanDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every edge of the channel walked with the sample cursor.
 void BM_CanCursorWalk(benchmark::State& state) {

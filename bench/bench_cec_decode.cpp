@@ -1,10 +1,10 @@
-// The CEC plug-in's Analysis with its report over 10^7 level changes of
-// random frames on channel 0 (a start bit, header and data blocks each with
-// EOM and ACK, a few milliseconds of idle line between frames) at 1 MHz, in
-// level changes per second, beside its floors: the sample-cursor walk of the
-// line and the bare callback scan. Goal: a quarter of the walk's rate, read
-// from BM_CecDecodeBesideWalk, which runs the decode and the walk in the same
-// iterations; the ratio is printed.
+// The CEC plug-in's Analysis, alone and with its report, over 10^7 level
+// changes of random frames on channel 0 (a start bit, header and data blocks
+// each with EOM and ACK, a few milliseconds of idle line between frames) at
+// 1 MHz, in level changes per second, beside its floors: the sample-cursor
+// walk of the line and the bare callback scan. Goal: a quarter of the walk's
+// rate, read from BM_CecDecodeBesideWalk, which runs the decode and the walk
+// in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -65,10 +65,18 @@ void BM_CecDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
-    cecNameReport(ctx);
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_CecDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_CecDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_cec");
+}
+BENCHMARK(BM_CecDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_CecCursorWalk(benchmark::State& state) {

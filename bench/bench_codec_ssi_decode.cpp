@@ -1,8 +1,8 @@
-// The codec SSI plug-in's Analysis over 10^7 level changes of random reads
-// and writes (a 1 MHz clock on channel 0, the data line on channel 1, a few
-// idle clocks between transactions) at 10 MHz, in level changes per second,
-// beside its floors: the sample-cursor walk of both lines and the bare
-// callback scan. Goal: half of the walk's rate, read from
+// The codec SSI plug-in's Analysis over 10^7 level changes of random reads and
+// writes (a 1 MHz clock on channel 0, the data line on channel 1, a few idle
+// clocks between transactions) at 10 MHz, in level changes per second, alone
+// and with its report, beside its floors: the sample-cursor walk of both lines
+// and the bare callback scan. Goal: half of the walk's rate, read from
 // BM_CodecSsiDecodeBesideWalk, which runs the decode and the walk in the same
 // iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
@@ -68,6 +68,15 @@ void BM_CodecSsiDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_CodecSsiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_CodecSsiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_codec_ssi");
+}
+BENCHMARK(BM_CodecSsiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_CodecSsiCursorWalk(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The CXPI decoder over a capture of 100 M samples at 10 MHz (pulse-width
-// coded frames at 20 kbps, random identifiers and data, CRC-8 choice 0),
-// against a plain walk of the same changes with the plug-ins' sample cursor.
-// Items are samples of the capture; the ratio of the two rates is printed.
+// coded frames at 20 kbps, random identifiers and data, CRC-8 choice 0), alone
+// and with its report, against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are samples of the capture; the ratio of the
+// two rates is printed.
 #include "DecodeBenchHost.h"
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiSettings.h"
@@ -68,6 +69,12 @@ void BM_CxpiDecode(benchmark::State& state) {
     g_bench.decode(state);
 }
 BENCHMARK(BM_CxpiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_CxpiDecodeWithReport(benchmark::State& state) {
+    g_bench.decodeWithReport(state, "bench_cxpi");
+}
+BENCHMARK(BM_CxpiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CxpiCursorWalk(benchmark::State& state) {
     g_bench.walk(state);

@@ -1,8 +1,8 @@
-// The digital LED plug-in's decode through its Analysis export, over 10^7
-// level changes of downstream frames with CRC (86 cells of 500 ns, random
-// fields, 40-cell gaps) sampled at 100 MHz, against a plain walk of the same
-// changes with the plug-ins' sample cursor. Items are level changes; the
-// ratio is printed. Goal: half the walk's rate.
+// The digital LED plug-in's decode through its Analysis export, alone and with
+// its report, over 10^7 level changes of downstream frames with CRC (86 cells
+// of 500 ns, random fields, 40-cell gaps) sampled at 100 MHz, against a plain
+// walk of the same changes with the plug-ins' sample cursor. Items are level
+// changes; the ratio is printed. Goal: half the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -63,6 +63,15 @@ void BM_DigitalLedDecode(benchmark::State& state) {
     g_ledBench.decode(state, ctx);
 }
 BENCHMARK(BM_DigitalLedDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_DigitalLedDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_ledBench.initPlugin(state, ctx))
+        return;
+    g_ledBench.decodeWithReport(state, ctx, "bench_digital_led");
+}
+BENCHMARK(BM_DigitalLedDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the Data line walked with the sample cursor.
 void BM_DigitalLedCursorWalk(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The DMX512 plug-in's Analysis over 10^7 level changes at 250 kbit/s and
 // 10 MHz (packets of a BREAK, a MAB and 512 random slots), in level changes
-// per second, beside a plain walk of the same changes with the plug-ins'
-// sample cursor. Goal: a quarter of the walk's rate; the ratio is printed.
+// per second, alone and with its report, beside a plain walk of the same
+// changes with the plug-ins' sample cursor. Goal: a quarter of the walk's
+// rate; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,16 @@ void BM_Dmx512Decode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_Dmx512Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_Dmx512DecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decodeWithReport(state, ctx, "bench_dmx512");
+}
+BENCHMARK(BM_Dmx512DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_Dmx512CursorWalk(benchmark::State& state) {

@@ -1,8 +1,8 @@
-// The HDLC plug-in's Analysis over 10^7 level changes of NRZI-0 frames
-// (flag, address, control, one to 32 random information bytes with bit
-// stuffing, two FCS bytes, flag, then a low idle) at 9600 bit/s and 1 MHz,
-// in level changes per second, beside the sample-cursor walk of the line.
-// Goal: half of the walk's rate, read from BM_HdlcDecodeBesideWalk.
+// The HDLC plug-in's Analysis over 10^7 level changes of NRZI-0 frames (flag,
+// address, control, one to 32 random information bytes with bit stuffing, two
+// FCS bytes, flag, then a low idle) at 9600 bit/s and 1 MHz, in level changes
+// per second, alone and with its report, beside the sample-cursor walk of the
+// line. Goal: half of the walk's rate, read from BM_HdlcDecodeBesideWalk.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -87,6 +87,16 @@ void BM_HdlcDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_HdlcDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_HdlcDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decodeWithReport(state, ctx, "bench_hdlc");
+}
+BENCHMARK(BM_HdlcDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_HdlcCursorWalk(benchmark::State& state) {

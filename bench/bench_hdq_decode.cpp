@@ -1,11 +1,11 @@
-// The HDQ plug-in's Analysis over 10^7 level changes of HDQ traffic at
-// 10 MHz (writes and reads of random registers and bytes, a break before
-// about half of them, host bits on the command and device bits on the data),
-// in level changes per second, beside its floors: the sample-cursor walk of
-// the line and the bare callback scan. Goal: half of the walk's rate, read
-// from BM_HdqDecodeBesideWalk, which runs the decode and the walk in the same
-// iterations (a shared machine's load moves separate runs apart); the ratio
-// is printed.
+// The HDQ plug-in's Analysis over 10^7 level changes of HDQ traffic at 10 MHz
+// (writes and reads of random registers and bytes, a break before about half
+// of them, host bits on the command and device bits on the data), in level
+// changes per second, alone and with its report, beside its floors: the
+// sample-cursor walk of the line and the bare callback scan. Goal: half of the
+// walk's rate, read from BM_HdqDecodeBesideWalk, which runs the decode and the
+// walk in the same iterations (a shared machine's load moves separate runs
+// apart); the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +71,16 @@ void BM_HdqDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_HdqDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_HdqDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decodeWithReport(state, ctx, "bench_hdq");
+}
+BENCHMARK(BM_HdqDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_HdqCursorWalk(benchmark::State& state) {

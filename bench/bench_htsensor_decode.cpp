@@ -1,9 +1,10 @@
 // The humidity/temperature sensor plug-in's Analysis over 10^7 level changes
 // of AM2120 readings (start, echo, 40 random bits, end, 1 ms of idle line
-// between them) at 1 MHz, in level changes per second, beside its floors: the
-// sample-cursor walk of the line and the bare callback scan.
-// Goal: half of the walk's rate, read from BM_HtDecodeBesideWalk, which runs
-// the decode and the walk in the same iterations; the ratio is printed.
+// between them) at 1 MHz, in level changes per second, alone and with its
+// report, beside its floors: the sample-cursor walk of the line and the bare
+// callback scan. Goal: half of the walk's rate, read from
+// BM_HtDecodeBesideWalk, which runs the decode and the walk in the same
+// iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +57,15 @@ void BM_HtDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_HtDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_HtDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_htsensor");
+}
+BENCHMARK(BM_HtDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_HtCursorWalk(benchmark::State& state) {

@@ -1,16 +1,16 @@
-// The I2C plug-in's decode through its Analysis export, over 10^7 level
-// changes of 400 kHz I2C traffic sampled at 50 MHz, against two baselines on
-// the same capture, each naming its floor: the memcpy floor (copying its
-// bytes), the bare callback floor (every change read through the context's
-// callback pointer, as a plug-in must: the floor the ratios are read
-// against), the framework floor (both lines walked with the plug-ins' sample
-// cursor) and, for scale, the store scanned with no call per change. Items
-// are level changes; the decode's rate over the scan's and the walk's is
-// printed once they have run (goals: 150 M changes/s, half the bare scan;
-// the cursor walk at least 0.8 of it, here and on 2, 4 and 16 watched lines).
-// The first 10^6 changes also go to sigrok-cli's i2c decoder as a VCD file
-// of the same samples, beside the plug-in over the same changes (goal: 100
-// times its speed); skipped when sigrok-cli is not on the PATH.
+// The I2C plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of 400 kHz I2C traffic sampled at 50 MHz,
+// against two baselines on the same capture, each naming its floor: the memcpy
+// floor (copying its bytes), the bare callback floor (every change read
+// through the context's callback pointer, as a plug-in must: the floor the
+// ratios are read against), the framework floor (both lines walked with the
+// plug-ins' sample cursor) and, for scale, the store scanned with no call per
+// change. Items are level changes; the decode's rate over the scan's and the
+// walk's is printed once they have run (goals: 150 M changes/s, half the bare
+// scan; the cursor walk at least 0.8 of it, here and on 2, 4 and 16 watched
+// lines). The first 10^6 changes also go to sigrok-cli's i2c decoder as a VCD
+// file of the same samples, beside the plug-in over the same changes (goal:
+// 100 times its speed); skipped when sigrok-cli is not on the PATH.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -112,9 +112,11 @@ benchhost::DecodePlugin& plugin() {
     return p;
 }
 
-// The plug-in's decode of capture c, answered by `answer`; the changes
-// decoded per second, 0 when the plug-in is missing.
-double decodeRate(benchmark::State& state, Capture& c, SampleStateCallback answer) {
+// The plug-in's decode of capture c, answered by `answer`, with its report
+// when `report` names one; the changes decoded per second, 0 when the
+// plug-in is missing.
+double decodeRate(benchmark::State& state, Capture& c, SampleStateCallback answer,
+                  const char* report = nullptr) {
     benchhost::DecodePlugin& p = plugin();
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqI2C64.so not found beside the benchmark");
@@ -124,6 +126,8 @@ double decodeRate(benchmark::State& state, Capture& c, SampleStateCallback answe
     static int32_t abortWord = 0;
     benchhost::initDecodeContext(ctx, c, answer, kRate, &abortWord);
     p.defaults(&ctx); // glitch filter on, as by default
+    if (report)
+        snprintf(ctx.reportName, sizeof ctx.reportName, "%s", report);
     return benchhost::runAnalysis(state, p.analysis, ctx, c);
 }
 
@@ -131,6 +135,12 @@ void BM_I2cDecode(benchmark::State& state) {
     g_ratio.setDecode(decodeRate(state, capture(), sampleState));
 }
 BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_I2cDecodeWithReport(benchmark::State& state) {
+    g_ratio.setReport(decodeRate(state, capture(), sampleState, "bench_i2c"));
+}
+BENCHMARK(BM_I2cDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: copying the capture's bytes (positions and levels).
 void BM_I2cBaselineMemcpy(benchmark::State& state) {

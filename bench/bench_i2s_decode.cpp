@@ -1,9 +1,9 @@
 // The I2S plug-in's Analysis over 10^7 level changes of 24-bit stereo in
 // 32-bit slots (I2S framing, random words, a clock edge every 4 samples), in
-// level changes per second, beside its floors: the sample-cursor walk of the
-// three lines and the bare callback scan. Goal: half of the walk's rate, read
-// from BM_I2sDecodeBesideWalk, which runs the decode and the walk in the same
-// iterations; the ratio is printed.
+// level changes per second, alone and with its report, beside its floors: the
+// sample-cursor walk of the three lines and the bare callback scan. Goal: half
+// of the walk's rate, read from BM_I2sDecodeBesideWalk, which runs the decode
+// and the walk in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "plugins/i2s/VkI2S.h"
 
@@ -58,6 +58,14 @@ void BM_I2sDecode(benchmark::State& state) {
         g_i2sBench.decode(state, ctx);
 }
 BENCHMARK(BM_I2sDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_I2sDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (i2sContext(state, ctx))
+        g_i2sBench.decodeWithReport(state, ctx, "bench_i2s");
+}
+BENCHMARK(BM_I2sDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three lines walked with the sample cursor.
 void BM_I2sCursorWalk(benchmark::State& state) {

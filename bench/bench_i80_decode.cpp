@@ -1,8 +1,9 @@
-// The 8080 bus plug-in's decode through its Analysis export, over 10^7 level
-// changes of a 16-bit bus (WR, RD, CS, D0 to D15 on channels 0 to 18): write
-// cycles with now and then a read and a deselect, sampled at 100 MHz, against
-// a plain walk of the same changes with the plug-ins' sample cursor. Items
-// are level changes; the ratio is printed. Goal: half the walk's rate.
+// The 8080 bus plug-in's decode through its Analysis export, alone and with
+// its report, over 10^7 level changes of a 16-bit bus (WR, RD, CS, D0 to D15
+// on channels 0 to 18): write cycles with now and then a read and a deselect,
+// sampled at 100 MHz, against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are level changes; the ratio is printed.
+// Goal: half the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -63,6 +64,17 @@ void BM_I80Decode(benchmark::State& state) {
     g_busBench.decode(state, ctx);
 }
 BENCHMARK(BM_I80Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_I80DecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_busBench.initPlugin(state, ctx))
+        return;
+    ctx.settingWords[2] = 4; // 16 bits, "LSB First"
+    ctx.roleCount = 19;
+    g_busBench.decodeWithReport(state, ctx, "bench_i80");
+}
+BENCHMARK(BM_I80DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the 19 lines walked with the sample cursor.
 void BM_I80CursorWalk(benchmark::State& state) {

@@ -140,6 +140,7 @@ BENCHMARK(BM_IOLinkCharacterPassAlone)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_IOLinkAnalysis(benchmark::State& state) {
     setUp();
     g_ctx.reportTextCallback = countReport;
+    snprintf(g_ctx.reportName, sizeof g_ctx.reportName, "bench_iolink"); // no name, no report
     g_ctx.settingWords[iolink::kModeWord] = iolink::kOverview;
     VkIOLink dec;
     const auto t0 = std::chrono::steady_clock::now();
@@ -155,7 +156,9 @@ void BM_IOLinkAnalysis(benchmark::State& state) {
     state.counters["items"] = double(items);
     state.counters["report MB"] = double(g_reportBytes) / double(runs) / 1e6;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
-    g_analysisRatio.setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
+    const double rate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    g_analysisRatio.setDecode(rate);
+    g_ratio.setReport(rate);
 }
 BENCHMARK(BM_IOLinkAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,9 @@
-// The IrDA plug-in's Analysis over 10^7 level changes of SIR traffic
-// (random bytes at 115200 bit/s, 10 MHz) and of 4PPM traffic (frames of 64
-// random bytes with their CRC-32, chips of 4 samples at 64 MHz), each beside
-// the sample-cursor walk of the same changes in the same iterations (a
-// shared machine's load moves separate runs apart). Goal: half of the
-// walk's rate; the ratio is printed.
+// The IrDA plug-in's Analysis over 10^7 level changes of SIR traffic (random
+// bytes at 115200 bit/s, 10 MHz) and of 4PPM traffic (frames of 64 random
+// bytes with their CRC-32, chips of 4 samples at 64 MHz), each alone and with
+// its report, and beside the sample-cursor walk of the same changes in the
+// same iterations (a shared machine's load moves separate runs apart). Goal:
+// half of the walk's rate; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -124,6 +124,42 @@ void irdaBesideWalk(benchmark::State& state, Bench& bench, IrdaCapture& c, int32
     ctx.PositionTable[0] = uint64_t(c.tail + 1);
     benchhost::runDecodeBesideWalk(state, bench.plugin().analysis, ctx, walkCtx, c, {0}, name);
 }
+
+// The decode alone, or with its report when `report` names one, for the table.
+template <class Bench>
+void irdaDecode(benchmark::State& state, Bench& bench, IrdaCapture& c, int32_t mode, int32_t rate,
+                const char* report) {
+    static DecodeDataSetting ctx;
+    if (!bench.initPlugin(state, ctx))
+        return;
+    ctx.settingWords[2] = mode;
+    ctx.settingWords[3] = rate;
+    ctx.PositionTable[0] = uint64_t(c.tail + 1);
+    if (report)
+        bench.decodeWithReport(state, ctx, report);
+    else
+        bench.decode(state, ctx);
+}
+
+void BM_IrdaSirDecode(benchmark::State& state) {
+    irdaDecode(state, g_sirBench, sirCapture(), 1, 115200, nullptr);
+}
+BENCHMARK(BM_IrdaSirDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IrdaSirDecodeWithReport(benchmark::State& state) {
+    irdaDecode(state, g_sirBench, sirCapture(), 1, 115200, "bench_irda");
+}
+BENCHMARK(BM_IrdaSirDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IrdaFirDecode(benchmark::State& state) {
+    irdaDecode(state, g_firBench, firCapture(), 4, 4000000, nullptr);
+}
+BENCHMARK(BM_IrdaFirDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IrdaFirDecodeWithReport(benchmark::State& state) {
+    irdaDecode(state, g_firBench, firCapture(), 4, 4000000, "bench_irda");
+}
+BENCHMARK(BM_IrdaFirDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IrdaSirDecodeBesideWalk(benchmark::State& state) {
     irdaBesideWalk(state, g_sirBench, sirCapture(), 1, 115200, "IrDA SIR");

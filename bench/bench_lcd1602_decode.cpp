@@ -1,9 +1,9 @@
-// The LCD1602 plug-in's decode through its Analysis export, over 10^7 level
-// changes of 4-bit display traffic (RS, RW, E, DB0 to DB3 on channels 0 to
-// 6): instructions and data writes of two nibbles each, now and then a busy
-// read, sampled at 100 MHz, against a plain walk of the same changes with the
-// plug-ins' sample cursor. Items are level changes; the ratio is printed.
-// Goal: half the walk's rate.
+// The LCD1602 plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of 4-bit display traffic (RS, RW, E, DB0 to
+// DB3 on channels 0 to 6): instructions and data writes of two nibbles each,
+// now and then a busy read, sampled at 100 MHz, against a plain walk of the
+// same changes with the plug-ins' sample cursor. Items are level changes; the
+// ratio is printed. Goal: half the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -62,6 +62,17 @@ void BM_Lcd1602Decode(benchmark::State& state) {
     g_lcdBench.decode(state, ctx);
 }
 BENCHMARK(BM_Lcd1602Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_Lcd1602DecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_lcdBench.initPlugin(state, ctx))
+        return;
+    ctx.settingsFlags = 1 | 4;
+    ctx.roleCount = 7;
+    g_lcdBench.decodeWithReport(state, ctx, "bench_lcd1602");
+}
+BENCHMARK(BM_Lcd1602DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the 7 lines walked with the sample cursor.
 void BM_Lcd1602CursorWalk(benchmark::State& state) {

@@ -1,8 +1,9 @@
-// The LED controller plug-in's decode through its Analysis export, over 10^7
-// level changes of WS2812 traffic (frames of 64 LEDs, 800 kbit/s, 80-us
-// resets) sampled at 100 MHz under the WS2812 preset, against a plain walk of
-// the same changes with the plug-ins' sample cursor. Items are level changes;
-// the ratio is printed. Goal: at least 50 M changes/s.
+// The LED controller plug-in's decode through its Analysis export, alone and
+// with its report, over 10^7 level changes of WS2812 traffic (frames of
+// 64 LEDs, 800 kbit/s, 80-us resets) sampled at 100 MHz under the WS2812
+// preset, against a plain walk of the same changes with the plug-ins' sample
+// cursor. Items are level changes; the ratio is printed. Goal: at least 50 M
+// changes/s.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -75,6 +76,18 @@ void BM_LedCtrlDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_LedCtrlDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_LedCtrlDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.settingsFlags = 3;
+    ctx.settingWords[1] = int32_t(0x035A9003u);
+    ctx.settingWords[2] = int32_t(kWs2812);
+    g_bench.decodeWithReport(state, ctx, "bench_led_ctrl");
+}
+BENCHMARK(BM_LedCtrlDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the Data line walked with the sample cursor.
 void BM_LedCtrlCursorWalk(benchmark::State& state) {

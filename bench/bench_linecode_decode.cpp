@@ -1,12 +1,12 @@
-// The line-code plug-in's decode through its Analysis export, over 10^7 level
-// changes of Manchester (IEEE 802.3) traffic in byte mode (bursts of 64 random
-// bytes, 10 samples a half bit, idle gaps between bursts), against a plain
-// walk of the same changes with the plug-ins' sample cursor. Items are level
-// changes; the ratio is printed. Goal: at least 50 M changes/s.
-// Then 10^7 changes each of Biphase Mark (10 samples a half bit) and
-// NRZ-Space traffic (10 samples a bit, a 0 stuffed after five 1s), bursts of
-// 64 random bytes between idle gaps, decoded beside the cursor walk of the
-// same changes in the same iterations. Goal: half of the walk's rate.
+// The line-code plug-in's decode through its Analysis export, alone and with
+// its report, over 10^7 level changes of Manchester (IEEE 802.3) traffic in
+// byte mode (bursts of 64 random bytes, 10 samples a half bit, idle gaps
+// between bursts), against a plain walk of the same changes with the plug-ins'
+// sample cursor. Items are level changes; the ratio is printed. Goal: at least
+// 50 M changes/s. Then 10^7 changes each of Biphase Mark (10 samples a half
+// bit) and NRZ-Space traffic (10 samples a bit, a 0 stuffed after five 1s),
+// bursts of 64 random bytes between idle gaps, decoded beside the cursor walk
+// of the same changes in the same iterations. Goal: half of the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -66,6 +66,16 @@ void BM_LineCodeDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_LineCodeDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_LineCodeDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.settingWords[1] = 3 | 0x40;
+    g_bench.decodeWithReport(state, ctx, "bench_linecode");
+}
+BENCHMARK(BM_LineCodeDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the data line walked with the sample cursor.
 void BM_LineCodeCursorWalk(benchmark::State& state) {

@@ -1,9 +1,10 @@
 // The printer port (EPP) plug-in's Analysis over 10^7 level changes of EPP
 // traffic (address and data cycles both ways with random bytes, Data0..7 on
 // channels 0-7, /nWrite 8, /nWait 9, /nDStrb 10, /nAStrb 11, a few samples
-// between edges at 100 MHz), in level changes per second, beside a plain
-// walk of the same changes with the plug-ins' sample cursor and the bare
-// callback scan. Goal: half of the walk's rate; the ratio is printed.
+// between edges at 100 MHz), in level changes per second, alone and with its
+// report, beside a plain walk of the same changes with the plug-ins' sample
+// cursor and the bare callback scan. Goal: half of the walk's rate; the ratio
+// is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -57,6 +58,15 @@ void BM_LptDecode(benchmark::State& state) {
     g_lptBench.decode(state, ctx);
 }
 BENCHMARK(BM_LptDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_LptDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_lptBench.initPlugin(state, ctx))
+        return;
+    g_lptBench.decodeWithReport(state, ctx, "bench_lpt");
+}
+BENCHMARK(BM_LptDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the 12 lines walked with the sample cursor.
 void BM_LptCursorWalk(benchmark::State& state) {

@@ -1,9 +1,9 @@
-// The math channel's evaluation of ((P + Q) x R) - S over four 8-channel
-// buses along 10^7 level changes (each a new value of one bus, so each adds
-// a result), in level changes per second, beside the sample-cursor walk of
-// the same 32 channels. Goal: half of the walk's rate, read from
-// BM_MathDecodeBesideWalk, which runs the evaluation and the walk in the
-// same iterations; the ratio is printed.
+// The math channel's evaluation of ((P + Q) x R) - S over four 8-channel buses
+// along 10^7 level changes (each a new value of one bus, so each adds a
+// result), in level changes per second, alone and with its report, beside the
+// sample-cursor walk of the same 32 channels. Goal: half of the walk's rate,
+// read from BM_MathDecodeBesideWalk, which runs the evaluation and the walk in
+// the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/math/CVkMath.h"
@@ -88,14 +88,38 @@ int32_t mathAnalysis(DecodeDataSetting* ctx) {
 }
 
 void mathContext(DecodeDataSetting& ctx) {
+    static MathSetUp setUp; // one folder and formula for every run
     benchhost::initDecodeContext(ctx, capture(), answer, kMathRate, &g_mathAbort);
     ctx.settingsFlags = vqmath::kFlagConfigurationList;
     ctx.settingWords[vqmath::kWordColours] = 100;
     ctx.settingWords[vqmath::kWordMode] = vqmath::kLogicShift;
 }
 
+benchhost::DecodeWalkRatio g_ratio("Math", "changes");
+
+// The evaluation alone, or with its report when `report` names one, for the table.
+void mathDecode(benchmark::State& state, const char* report) {
+    static DecodeDataSetting ctx;
+    mathContext(ctx);
+    if (!report) {
+        g_ratio.setDecode(benchhost::runAnalysis(state, mathAnalysis, ctx, capture()));
+        return;
+    }
+    snprintf(ctx.reportName, sizeof ctx.reportName, "%s", report);
+    g_ratio.setReport(benchhost::runAnalysis(state, mathAnalysis, ctx, capture()));
+}
+
+void BM_MathDecode(benchmark::State& state) {
+    mathDecode(state, nullptr);
+}
+BENCHMARK(BM_MathDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MathDecodeWithReport(benchmark::State& state) {
+    mathDecode(state, "bench_math");
+}
+BENCHMARK(BM_MathDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_MathDecodeBesideWalk(benchmark::State& state) {
-    static MathSetUp setUp;
     static DecodeDataSetting ctx, walkCtx;
     mathContext(ctx);
     benchhost::initDecodeContext(walkCtx, capture(), answer, kMathRate, &g_mathAbort);

@@ -1,10 +1,10 @@
-// The MC single-wire plug-in's decode through its Analysis export, over 10^7
-// level changes of SWI traffic sampled at 10 MHz (the quick set-up's rate):
-// command packets of 40 bytes in the host's timing set, each followed by a
-// transmit flag and a 40-byte response in the device's set, a wake now and
-// then; against a plain walk of the same changes with the plug-ins' sample
-// cursor and the bare callback scan. Items are level changes; the ratios are
-// printed. Goal: at least half of the walk's rate.
+// The MC single-wire plug-in's decode through its Analysis export, alone and
+// with its report, over 10^7 level changes of SWI traffic sampled at 10 MHz
+// (the quick set-up's rate): command packets of 40 bytes in the host's timing
+// set, each followed by a transmit flag and a 40-byte response in the device's
+// set, a wake now and then; against a plain walk of the same changes with the
+// plug-ins' sample cursor and the bare callback scan. Items are level changes;
+// the ratios are printed. Goal: at least half of the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -96,6 +96,15 @@ void BM_McSwiDecode(benchmark::State& state) {
     g_swiBench.decode(state, ctx);
 }
 BENCHMARK(BM_McSwiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_McSwiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_swiBench.initPlugin(state, ctx))
+        return;
+    g_swiBench.decodeWithReport(state, ctx, "bench_mc_swi");
+}
+BENCHMARK(BM_McSwiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the SWI line walked with the sample cursor.
 void BM_McSwiCursorWalk(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // The PDM plug-in's Analysis over 10^7 level changes of a stereo microphone
 // pair at ratio 64 (left bits on rising, right bits on falling clock edges,
 // random data, a clock edge every 8 samples), in level changes per second,
-// beside its floors: the sample-cursor walk of the two lines and the bare
-// callback scan. Goal: half of the walk's rate, read from
-// BM_PdmDecodeBesideWalk, which runs the decode and the walk in the same
+// alone and with its report, beside its floors: the sample-cursor walk of the
+// two lines and the bare callback scan. Goal: half of the walk's rate, read
+// from BM_PdmDecodeBesideWalk, which runs the decode and the walk in the same
 // iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "plugins/pdm/VkPDM.h"
@@ -57,6 +57,14 @@ void BM_PdmDecode(benchmark::State& state) {
         g_pdmBench.decode(state, ctx);
 }
 BENCHMARK(BM_PdmDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_PdmDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (pdmStereoContext(state, ctx))
+        g_pdmBench.decodeWithReport(state, ctx, "bench_pdm");
+}
+BENCHMARK(BM_PdmDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the two lines walked with the sample cursor.
 void BM_PdmCursorWalk(benchmark::State& state) {

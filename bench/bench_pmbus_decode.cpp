@@ -1,7 +1,8 @@
-// The PMBus plug-in's decode through its Analysis export, over 10^7 level
-// changes of 400 kHz PMBus traffic (read-word and write-word transactions with
-// PEC) sampled at 50 MHz, against a plain walk of the same changes with the
-// plug-ins' sample cursor. Items are level changes; the ratio is printed.
+// The PMBus plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of 400 kHz PMBus traffic (read-word and
+// write-word transactions with PEC) sampled at 50 MHz, against a plain walk of
+// the same changes with the plug-ins' sample cursor. Items are level changes;
+// the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -85,6 +86,17 @@ void BM_PmbusDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_PmbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_PmbusDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.settingsFlags = 1 | 0x02;
+    ctx.settingWords[2] = int32_t(0x100BAC65u);
+    g_bench.decodeWithReport(state, ctx, "bench_pmbus");
+}
+BENCHMARK(BM_PmbusDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_PmbusCursorWalk(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The PSI5 decoder over a capture of 100 M samples at 10 MHz (Manchester
-// frames at 125 kbps: 2 start bits, 10 data bits, even parity, a sensor
-// frame every 228 us), against a plain walk of the same changes with the
-// plug-ins' sample cursor. Items are samples; the ratio is printed.
+// frames at 125 kbps: 2 start bits, 10 data bits, even parity, a sensor frame
+// every 228 us), alone and with its report, against a plain walk of the same
+// changes with the plug-ins' sample cursor. Items are samples; the ratio is
+// printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
@@ -64,6 +65,12 @@ void BM_Psi5Decode(benchmark::State& state) {
     g_bench.decode(state);
 }
 BENCHMARK(BM_Psi5Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_Psi5DecodeWithReport(benchmark::State& state) {
+    g_bench.decodeWithReport(state, "bench_psi5");
+}
+BENCHMARK(BM_Psi5DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Psi5CursorWalk(benchmark::State& state) {
     g_bench.walk(state);

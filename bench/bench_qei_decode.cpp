@@ -1,8 +1,8 @@
 // The quadrature-encoder plug-in's Analysis in index mode over 10^7 level
-// changes (400 pulses a turn, an index pulse every turn, the speed sweeping
-// up and down), in level changes per second, beside a plain walk of the same
-// changes with the plug-ins' sample cursor. Goal: a quarter of the walk's
-// rate; the ratio is printed.
+// changes (400 pulses a turn, an index pulse every turn, the speed sweeping up
+// and down), in level changes per second, alone and with its report, beside a
+// plain walk of the same changes with the plug-ins' sample cursor. Goal: a
+// quarter of the walk's rate; the ratio is printed.
 //
 // Then DrawItQ over the full view of the decoded items (a 1920-pixel row), in
 // level changes per second, beside a plain walk over the same items (their
@@ -65,6 +65,16 @@ void BM_QeiDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_QeiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_QeiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decodeWithReport(state, ctx, "bench_qei");
+}
+BENCHMARK(BM_QeiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three channels walked with the sample cursor.
 void BM_QeiCursorWalk(benchmark::State& state) {

@@ -1,11 +1,11 @@
-// The Qi plug-in's Analysis with its report over 10^7 level changes of
-// random Qi packets on channel 0 (11 to 25 preamble bits, a header of every
-// length class, its message bytes and checksum, each byte 11 bi-phase bits
-// at 2 kbit/s, a few milliseconds of quiet line between packets) at 1 MHz,
-// in level changes per second, beside its floors: the sample-cursor walk of
-// the line and the bare callback scan. Goal: a quarter of the walk's rate,
-// read from BM_QiDecodeBesideWalk, which runs the decode and the walk in the
-// same iterations; the ratio is printed.
+// The Qi plug-in's Analysis, alone and with its report, over 10^7 level
+// changes of random Qi packets on channel 0 (11 to 25 preamble bits, a header
+// of every length class, its message bytes and checksum, each byte 11 bi-phase
+// bits at 2 kbit/s, a few milliseconds of quiet line between packets) at
+// 1 MHz, in level changes per second, beside its floors: the sample-cursor
+// walk of the line and the bare callback scan. Goal: a quarter of the walk's
+// rate, read from BM_QiDecodeBesideWalk, which runs the decode and the walk in
+// the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -94,10 +94,18 @@ void BM_QiDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
-    qiNameReport(ctx);
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_QiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_QiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_qi");
+}
+BENCHMARK(BM_QiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_QiCursorWalk(benchmark::State& state) {

@@ -1,11 +1,11 @@
 // The QSPI plug-in's Analysis over 10^7 level changes of four-line traffic
 // (0xEB reads: the command one bit a clock, three address bytes and one to
-// sixteen data bytes of random values on D0..D3, a clock edge every 4
-// samples), in level changes per second, beside its floors: the
-// sample-cursor walk of the six lines and the bare callback scan. Goal: half
-// of the walk's rate, read from BM_QspiDecodeBesideWalk, which runs the
-// decode and the walk in the same iterations (a shared machine's load moves
-// separate runs apart); the ratio is printed.
+// sixteen data bytes of random values on D0..D3, a clock edge every
+// 4 samples), in level changes per second, alone and with its report, beside
+// its floors: the sample-cursor walk of the six lines and the bare callback
+// scan. Goal: half of the walk's rate, read from BM_QspiDecodeBesideWalk,
+// which runs the decode and the walk in the same iterations (a shared
+// machine's load moves separate runs apart); the ratio is printed.
 //
 // Beside the plain command-address-data decode, in the same iterations and
 // over the same changes: the user-defined format (the 0xEB command matched by
@@ -239,6 +239,16 @@ void BM_QspiDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_QspiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_QspiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decodeWithReport(state, ctx, "bench_qspi");
+}
+BENCHMARK(BM_QspiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the six lines walked with the sample cursor.
 void BM_QspiCursorWalk(benchmark::State& state) {

@@ -1,9 +1,10 @@
 // The RT_SWI plug-in's Analysis over 10^7 level changes of frames in both
 // timing sets (break, recovery, two to twenty random bytes, 1.5 ms of idle
-// line between frames) at 10 MHz, in level changes per second, beside its
-// floors: the sample-cursor walk of the line and the bare callback scan.
-// Goal: half of the walk's rate, read from BM_RtSwiDecodeBesideWalk, which
-// runs the decode and the walk in the same iterations; the ratio is printed.
+// line between frames) at 10 MHz, in level changes per second, alone and with
+// its report, beside its floors: the sample-cursor walk of the line and the
+// bare callback scan. Goal: half of the walk's rate, read from
+// BM_RtSwiDecodeBesideWalk, which runs the decode and the walk in the same
+// iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,15 @@ void BM_RtSwiDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_RtSwiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_RtSwiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_rt_swi");
+}
+BENCHMARK(BM_RtSwiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_RtSwiCursorWalk(benchmark::State& state) {

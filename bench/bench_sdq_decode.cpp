@@ -1,9 +1,10 @@
 // The SDQ plug-in's Analysis over 10^7 level changes of BQ2024 transactions
 // (reset, presence, two to twelve random bytes in 65 us slots, 1 ms of idle
-// line between them) at 100 MHz, in level changes per second, beside its
-// floors: the sample-cursor walk of the line and the bare callback scan.
-// Goal: half of the walk's rate, read from BM_SdqDecodeBesideWalk, which
-// runs the decode and the walk in the same iterations; the ratio is printed.
+// line between them) at 100 MHz, in level changes per second, alone and with
+// its report, beside its floors: the sample-cursor walk of the line and the
+// bare callback scan. Goal: half of the walk's rate, read from
+// BM_SdqDecodeBesideWalk, which runs the decode and the walk in the same
+// iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,15 @@ void BM_SdqDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_SdqDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SdqDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_sdq");
+}
+BENCHMARK(BM_SdqDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_SdqCursorWalk(benchmark::State& state) {

@@ -1,8 +1,9 @@
 // The SoundWire frame decoder over 10^7 level changes of a two-column bus
 // (48 rows, 8 samples a slot at 100 MHz, random bits but the static sync
 // byte), beside a plain sample-cursor walk of the same changes; the ratio of
-// the two rates is printed. Then the same decode with payload extraction on
-// two active ports of a four-column bus beside the decode without it.
+// the two rates is printed; its Analysis alone and with its report. Then the
+// same decode with payload extraction on two active ports of a four-column bus
+// beside the decode without it.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
@@ -103,6 +104,37 @@ void BM_SoundWireDecodeBesideWalk(benchmark::State& state) {
             decodeRate / walkRate, decodeRate / 1e6, walkRate / 1e6);
 }
 BENCHMARK(BM_SoundWireDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+benchhost::DecodeWalkRatio g_ratio("SoundWire", "changes");
+
+// The decoder's Analysis alone, or with its report when `report` names one, for the table.
+void soundWireAnalysis(benchmark::State& state, const char* report) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    ctx.roleCount = 2;
+    ctx.roleChannels[1] = 1;
+    for (int i = 0; i < 7; ++i)
+        ctx.settingWords[i] = int32_t(soundwire::kDefaultWords[i]);
+    static VkSoundWire decoder;
+    const auto analysis = [](DecodeDataSetting* c) { return decoder.analysis(c); };
+    if (!report) {
+        g_ratio.setDecode(benchhost::runAnalysis(state, analysis, ctx, capture()));
+        return;
+    }
+    snprintf(ctx.reportName, sizeof ctx.reportName, "%s", report);
+    g_ratio.setReport(benchhost::runAnalysis(state, analysis, ctx, capture()));
+}
+
+void BM_SoundWireDecode(benchmark::State& state) {
+    soundWireAnalysis(state, nullptr);
+}
+BENCHMARK(BM_SoundWireDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SoundWireDecodeWithReport(benchmark::State& state) {
+    soundWireAnalysis(state, "bench_soundwire");
+}
+BENCHMARK(BM_SoundWireDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 48 rows x 4 columns. The first frames write two bank 1 ports of device 1
 // (port 1: column 1, two 16-bit channels; port 2: columns 2-3, two 24-bit

@@ -1,8 +1,9 @@
-// The SSI plug-in's decode through its Analysis export, over 10^7 level
-// changes of SCK, FS and DATA (Normal Transmit frames of four random words,
-// 10-sample clock periods, 40-sample gaps), against a plain walk of the same
-// changes of the three channels with the plug-ins' sample cursor. Items are
-// level changes; the ratio is printed. Goal: a quarter of the walk's rate.
+// The SSI plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of SCK, FS and DATA (Normal Transmit frames
+// of four random words, 10-sample clock periods, 40-sample gaps), against a
+// plain walk of the same changes of the three channels with the plug-ins'
+// sample cursor. Items are level changes; the ratio is printed. Goal: a
+// quarter of the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -59,6 +60,15 @@ void BM_SsiDecode(benchmark::State& state) {
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_SsiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SsiDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_ssi");
+}
+BENCHMARK(BM_SsiDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three lines walked with the sample cursor.
 void BM_SsiCursorWalk(benchmark::State& state) {

@@ -1,9 +1,10 @@
-// The ST7669 plug-in's decode through its Analysis export, over 10^7 level
-// changes of 8-bit serial traffic with read-back (/CS, SCL, MPU SI, LCD SI
-// and A0 on channels 0 to 4): frames of a command and its parameters, one
-// command in four a read whose answer follows its dummy clocks, against a
-// plain walk of the same changes with the plug-ins' sample cursor. Items are
-// level changes; the ratio is printed. Goal: half the walk's rate.
+// The ST7669 plug-in's decode through its Analysis export, alone and with its
+// report, over 10^7 level changes of 8-bit serial traffic with read-back (/CS,
+// SCL, MPU SI, LCD SI and A0 on channels 0 to 4): frames of a command and its
+// parameters, one command in four a read whose answer follows its dummy
+// clocks, against a plain walk of the same changes with the plug-ins' sample
+// cursor. Items are level changes; the ratio is printed. Goal: half the walk's
+// rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -98,6 +99,20 @@ void BM_St7669Decode(benchmark::State& state) {
     g_stBench.decode(state, ctx);
 }
 BENCHMARK(BM_St7669Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_St7669DecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_stBench.initPlugin(state, ctx))
+        return;
+    ctx.settingsFlags = 0x1000;
+    ctx.roleCount = 5;
+    for (int r = 0; r < 5; ++r)
+        ctx.roleChannels[r] = r;
+    ctx.settingWords[0] = 1 << 8;
+    g_stBench.decodeWithReport(state, ctx, "bench_st7669");
+}
+BENCHMARK(BM_St7669DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the five lines walked with the sample cursor.
 void BM_St7669CursorWalk(benchmark::State& state) {

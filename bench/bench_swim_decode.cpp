@@ -1,11 +1,11 @@
 // The SWIM plug-in's Analysis over 10^7 level changes of SWIM traffic at
-// 50 MHz (the quick set-up's rate): register writes and reads in low-speed
-// bit format, every frame acknowledged at once, random addresses and one to
-// eight random data bytes, an entry pulse train now and then; in level
-// changes per second, beside its floors: the sample-cursor walk of the SWIM
-// and reset lines and the bare callback scan. Goal: half of the walk's rate,
-// read from BM_SwimDecodeBesideWalk, which runs the decode and the walk in
-// the same iterations; the ratio is printed.
+// 50 MHz (the quick set-up's rate): register writes and reads in low-speed bit
+// format, every frame acknowledged at once, random addresses and one to eight
+// random data bytes, an entry pulse train now and then; in level changes per
+// second, alone and with its report, beside its floors: the sample-cursor walk
+// of the SWIM and reset lines and the bare callback scan. Goal: half of the
+// walk's rate, read from BM_SwimDecodeBesideWalk, which runs the decode and
+// the walk in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -97,6 +97,16 @@ void BM_SwimDecode(benchmark::State& state) {
     g_swimBench.decode(state, ctx);
 }
 BENCHMARK(BM_SwimDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SwimDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_swimBench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(swimCapture().tail + 1);
+    g_swimBench.decodeWithReport(state, ctx, "bench_swim");
+}
+BENCHMARK(BM_SwimDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the two lines walked with the sample cursor.
 void BM_SwimCursorWalk(benchmark::State& state) {

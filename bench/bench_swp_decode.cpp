@@ -1,10 +1,10 @@
-// The SWP plug-in's Analysis over 10^7 level changes of SWP traffic at
-// 50 MHz (1 us bits): S1 frames and S2 answers of one to twenty random bytes
-// with their CRC-16 and stuffing, S2 pulses inside the high phase of S1 bits;
-// in level changes per second, beside its floors: the sample-cursor walk of
-// S1 and S2 and the bare callback scan. Goal: half of the walk's rate, read
-// from BM_SwpDecodeBesideWalk, which runs the decode and the walk in the same
-// iterations; the ratio is printed.
+// The SWP plug-in's Analysis over 10^7 level changes of SWP traffic at 50 MHz
+// (1 us bits): S1 frames and S2 answers of one to twenty random bytes with
+// their CRC-16 and stuffing, S2 pulses inside the high phase of S1 bits; in
+// level changes per second, alone and with its report, beside its floors: the
+// sample-cursor walk of S1 and S2 and the bare callback scan. Goal: half of
+// the walk's rate, read from BM_SwpDecodeBesideWalk, which runs the decode and
+// the walk in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -118,6 +118,16 @@ void BM_SwpDecode(benchmark::State& state) {
     g_swpBench.decode(state, ctx);
 }
 BENCHMARK(BM_SwpDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SwpDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_swpBench.initPlugin(state, ctx))
+        return;
+    swpSettings(ctx);
+    g_swpBench.decodeWithReport(state, ctx, "bench_swp");
+}
+BENCHMARK(BM_SwpDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the two lines walked with the sample cursor.
 void BM_SwpCursorWalk(benchmark::State& state) {

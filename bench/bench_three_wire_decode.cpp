@@ -1,9 +1,9 @@
 // The 3-wire plug-in's Analysis over 10^7 level changes of HT93LC46 x8 EEPROM
-// traffic (reads and writes of one to four bytes, CS on channel 0, SK on 1,
-// DI on 2, DO on 3) at 10 MHz, in level changes per second, beside the
-// sample-cursor walk of the four lines. Goal: half of the walk's rate, read
-// from BM_ThreeWireDecodeBesideWalk, which runs the decode and the walk in
-// the same iterations; the ratio is printed.
+// traffic (reads and writes of one to four bytes, CS on channel 0, SK on 1, DI
+// on 2, DO on 3) at 10 MHz, in level changes per second, alone and with its
+// report, beside the sample-cursor walk of the four lines. Goal: half of the
+// walk's rate, read from BM_ThreeWireDecodeBesideWalk, which runs the decode
+// and the walk in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +79,14 @@ void BM_ThreeWireDecode(benchmark::State& state) {
         g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_ThreeWireDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_ThreeWireDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (threeWireInit(state, ctx))
+        g_bench.decodeWithReport(state, ctx, "bench_three_wire");
+}
+BENCHMARK(BM_ThreeWireDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the four lines walked with the sample cursor.
 void BM_ThreeWireCursorWalk(benchmark::State& state) {

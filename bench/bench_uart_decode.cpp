@@ -1,7 +1,8 @@
-// The UART frame decoder over 10^7 level changes of 8N1 traffic (random
-// bytes at 1 Mbaud with gaps of 0 to 3 bits) sampled at 100 MHz, against a
-// plain walk of the same changes with the plug-ins' sample cursor. Items are
-// level changes; the ratio is printed. Goal: at least 50 M changes/s.
+// The UART frame decoder over 10^7 level changes of 8N1 traffic (random bytes
+// at 1 Mbaud with gaps of 0 to 3 bits) sampled at 100 MHz, alone and with its
+// report, against a plain walk of the same changes with the plug-ins' sample
+// cursor. Items are level changes; the ratio is printed. Goal: at least 50 M
+// changes/s.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -67,10 +68,13 @@ Capture& capture() {
 
 benchhost::AnalysisBench<capture> g_bench("UART", nullptr, kRate);
 
-// 8N1 without start/stop items, one direction, as the plug-in decodes by default.
-void BM_UartDecode(benchmark::State& state) {
+// 8N1 without start/stop items, one direction, as the plug-in decodes by
+// default; with `report`, the report of each decode written under that name.
+void uartDecode(benchmark::State& state, const char* report) {
     static DecodeDataSetting ctx;
     g_bench.init(ctx);
+    if (report)
+        snprintf(ctx.reportName, sizeof ctx.reportName, "%s", report);
     VkUart dec;
     const UartFrameParams params{kBaud, 1, 8, 0, 1, 0, 0};
     int64_t items = 0;
@@ -89,16 +93,31 @@ void BM_UartDecode(benchmark::State& state) {
         dec.cursor = nullptr;
         dec.codes[0].finish();
         dec.positions[0].finish();
+        if (report)
+            dec.buildReport(&ctx, &params);
         items = dec.codes[0].count();
         benchmark::DoNotOptimize(items);
         ++runs;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_bench.ratio().setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
+    const double rate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    if (report)
+        g_bench.ratio().setReport(rate);
+    else
+        g_bench.ratio().setDecode(rate);
     state.counters["items"] = double(items);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
+
+void BM_UartDecode(benchmark::State& state) {
+    uartDecode(state, nullptr);
+}
 BENCHMARK(BM_UartDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UartDecodeWithReport(benchmark::State& state) {
+    uartDecode(state, "bench_uart");
+}
+BENCHMARK(BM_UartDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the UART line walked with the sample cursor.
 void BM_UartCursorWalk(benchmark::State& state) {
