@@ -147,7 +147,8 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
     if (count == 0 && context->streamWord == 0)
         return;
     const uint32_t flags = context->displayFlags;
-    const uint32_t dataRadix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+    const uint32_t dataRadix =
+        context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
     Note note;
     int n = -1;
     int expected = -1;

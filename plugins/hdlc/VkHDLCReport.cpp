@@ -51,6 +51,7 @@ std::string hdlcBits(uint32_t c, std::initializer_list<int> bits) {
 }
 
 struct HdlcReportPass {
+    explicit HdlcReportPass(paReportWriter* writer) : w(writer) {}
     paReportWriter* w;
     int flags = 0;
     bool flagPending = false;
@@ -187,7 +188,7 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     for (int col = 0; col < kHdlcColumns; ++col)
         w->setColumnColour(col, 8);
     const int64_t count = codes.count();
-    HdlcReportPass p{w};
+    HdlcReportPass p(w);
     char t[32];
     for (int64_t h = 0; reportContinues(c, h, count - 1); ++h) {
         const int64_t position = positions.at(h);

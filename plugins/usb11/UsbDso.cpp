@@ -81,7 +81,7 @@ bool dsoSettings(DecodeDataSetting* c, uint8_t* request, const uint32_t* widths)
     // Hexadecimal, decimal, binary, ASCII; any other choice reads hexadecimal.
     static const uint32_t radixes[4] = {VQ_RADIX_HEX, VQ_RADIX_DEC, VQ_RADIX_BIN, VQ_RADIX_ASCII};
     const int32_t choice = readI32(request, kDsoRadix);
-    c->displayRadix = choice >= 0 && choice < 4 ? radixes[choice] : VQ_RADIX_HEX;
+    c->displayRadix = choice >= 0 && choice < 4 ? radixes[choice] : uint32_t(VQ_RADIX_HEX);
     c->displayFlags = 0;
     writePointer(request, kColumnWidths, widths);
     writeText(request, kName, 32, "USB1.1");
@@ -106,7 +106,7 @@ int32_t dsoDataConv(DecodeDataSetting* context, uint32_t code, char* text, int32
     text[0] = 0;
     if (context && context->displayRadix == VQ_RADIX_ASCII)
         context->displayRadix = VQ_RADIX_HEX;
-    const uint32_t radix = context ? context->displayRadix : VQ_RADIX_HEX;
+    const uint32_t radix = context ? context->displayRadix : uint32_t(VQ_RADIX_HEX);
     const char* fixed = code == kStuffingError ? "STUFFING"
                         : code == kEop         ? "EOP"
                         : code == kIdle        ? "I"
