@@ -1,9 +1,9 @@
 // The mini-LED plug-in's Data-mode decode through its Analysis export, over
 // 10^7 level changes of DCLK (bit 0), LE (bit 1) and Data (bit 2) at 100 MHz:
 // a 20-sample clock period, one random bit each, an LE pulse after every 16
-// words. Against a plain walk of the same changes with the plug-ins' sample
-// cursor. Items are level changes; the ratio is printed. Goal: half the
-// walk's rate.
+// words; alone and with its report. Against a plain walk of the same changes
+// with the plug-ins' sample cursor. Items are level changes; the ratio is
+// printed. Goal: half the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -61,6 +61,16 @@ void BM_MiniLedDecode(benchmark::State& state) {
     g_miniBench.decode(state, ctx);
 }
 BENCHMARK(BM_MiniLedDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_MiniLedDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_miniBench.initPlugin(state, ctx))
+        return;
+    ctx.sampleRate = 100000000;
+    g_miniBench.decodeWithReport(state, ctx, "bench_mini_led");
+}
+BENCHMARK(BM_MiniLedDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three lines walked with the sample cursor.
 void BM_MiniLedCursorWalk(benchmark::State& state) {

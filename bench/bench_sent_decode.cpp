@@ -1,7 +1,7 @@
 // The SENT decoder over 10^7 level changes of fast-channel frames (3 us tick
 // at 10 MHz, six data nibbles, recommended CRC, no pause), against a plain
-// walk of the same changes with the plug-ins' sample cursor. Items are level
-// changes; the ratio is printed.
+// walk of the same changes with the plug-ins' sample cursor, alone and with
+// its report. Items are level changes; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
@@ -66,6 +66,17 @@ void BM_SentDecode(benchmark::State& state) {
         state, g_ctx, capture(), changes, sent::loadDefaults));
 }
 BENCHMARK(BM_SentDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_SentDecodeWithReport(benchmark::State& state) {
+    benchhost::initDecodeContext(g_ctx, capture(), sampleState, kRate, &g_abort);
+    snprintf(g_ctx.reportName, sizeof g_ctx.reportName, "bench_sent");
+    const int64_t changes = int64_t(capture().pos.size());
+    g_ratio.setReport(benchhost::runGen2Decode<sent::SentDecoder, vqplugin::DecodeParams>(
+        state, g_ctx, capture(), changes, sent::loadDefaults, true));
+    g_ctx.reportName[0] = 0;
+}
+BENCHMARK(BM_SentDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SentCursorWalk(benchmark::State& state) {
     benchhost::initDecodeContext(g_ctx, capture(), sampleState, kRate, &g_abort);
