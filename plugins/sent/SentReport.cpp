@@ -8,7 +8,9 @@
 #include "plugins/sent/SentSettings.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace sent {
 
@@ -131,8 +133,28 @@ void SentDecoder::buildReport(DecodeParams* params) {
         formatValueForContext(x, radix, width, v, sizeof v);
         return v;
     };
+    // A nibble's text depends on its value alone here: made once, not per nibble.
+    char nibbleText[16][sizeof v];
+    for (uint32_t x = 0; x < 16; ++x)
+        memcpy(nibbleText[x], format(x, 4), sizeof v);
+    // Sync widths repeat: each distinct width is formatted once.
+    struct SyncText {
+        uint32_t ticks = ~0u;
+        char text[48];
+    };
+    std::vector<SyncText> syncTexts(256);
     bool open = false;
+    // The data cell grows a nibble at a time; it is handed over once, before
+    // the row goes out or its text is cleared.
+    bool dataPending = false;
+    std::string dataText;
+    auto flushData = [&] {
+        if (dataPending)
+            reportSetCell(cData, dataText.c_str());
+        dataPending = false;
+    };
     auto write = [&] {
+        flushData();
         reportWriteRow();
         reportSetColumnColour(cCrc, kColourCrc);
         reportSetColumnColour(cInfo, kPairPlain);
@@ -142,13 +164,15 @@ void SentDecoder::buildReport(DecodeParams* params) {
         reportSetCell(cInfo, text);
         reportSetColumnColour(cInfo, kPairRed);
     };
-    std::string dataText;
     int statusTicks = 12, dataCount = 0;
     setProgressRange(750, 1000, count);
     for (int64_t i = 0; i < count; ++i) {
-        if (checkAbort() & 2)
-            break;
-        setProgress(i);
+        // The host's stop check and the progress word cost a call each: once in 256 items is soon enough.
+        if ((i & 255) == 0) {
+            if (checkAbort() & 2)
+                break;
+            setProgress(i);
+        }
         const uint32_t code = codes.at(i);
         const Kind kind = kindOf(code);
         const bool wrong = (code & kMessageCrcWrong) != 0;
@@ -196,9 +220,13 @@ void SentDecoder::buildReport(DecodeParams* params) {
                 error("SYNC ERR");
                 write();
             } else {
-                snprintf(info, sizeof info, "%0.2f us",
-                         rate > 0 ? double(code & 0x3FFFFFFu) * 1e6 / rate : 0.0);
-                reportSetCell(cSync, info);
+                const uint32_t ticks = code & 0x3FFFFFFu;
+                SyncText& t = syncTexts[ticks & 0xFF];
+                if (t.ticks != ticks) {
+                    snprintf(t.text, sizeof t.text, "%0.2f us", rate > 0 ? double(ticks) * 1e6 / rate : 0.0);
+                    t.ticks = ticks;
+                }
+                reportSetCell(cSync, t.text);
                 open = true;
             }
             break;
@@ -209,10 +237,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
                 break;
             }
             statusTicks = int(code & 0xFFFFFFu);
-            reportSetCell(cStatus, format(uint32_t(statusTicks < 12   ? 0
-                                                   : statusTicks > 27 ? 15
-                                                                      : statusTicks - 12),
-                                          4));
+            reportSetCell(cStatus, nibbleText[statusTicks < 12 ? 0 : statusTicks > 27 ? 15 : statusTicks - 12]);
             open = true;
             break;
         case kKindData: {
@@ -224,11 +249,12 @@ void SentDecoder::buildReport(DecodeParams* params) {
             const int offset = statusTicks > 11 ? 12 : statusTicks;
             int value = int(code & 0xFFFFFFu) - offset;
             value = value < 0 ? 0 : value > 15 ? 15 : value;
-            dataText += format(uint32_t(value), 4);
+            dataText += nibbleText[value];
             dataText += ' ';
-            reportSetCell(cData, dataText.c_str());
+            dataPending = true;
             open = true;
             if (++dataCount >= nibbles) {
+                flushData();
                 dataText.clear();
                 dataCount = 0;
                 if (!version2010)
@@ -241,7 +267,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
             if (low == kNibbleError) {
                 error("NIBBLES ERR");
             } else {
-                reportSetCell(cCrc, format((low >> 4) & 0xF, 4));
+                reportSetCell(cCrc, nibbleText[(low >> 4) & 0xF]);
                 if ((low & 0xF) == kCrcWrong) {
                     reportSetColumnColour(cCrc, kPairRed);
                     error("CRC ERR");
