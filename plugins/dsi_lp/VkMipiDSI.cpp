@@ -578,6 +578,10 @@ void VkMipiDSI::estimatePeriod() {
     int64_t high = m_pos;
     while (!dsi::bit(st, m_lanes[0]) && m_cursor->nextChange(&high, st)) {
     }
+    // No change left: the failed step names -1, and a move there would
+    // start the decode over from the range start, again and again.
+    if (high < from)
+        high = m_cursor->rangeEnd();
     moveTo(high > from ? high - 1 : high);
 }
 

@@ -163,6 +163,34 @@ TEST_F(DsiDecode, TransmissionsDecodeToTheirItems) {
     }
 }
 
+// A one-channel HS request that meets the capture's end, no HS bit after
+// it, ends the decode. The search for the first high bit once took the
+// failed step's -1 for its end and sent the decode back to the range start,
+// over and over; the host here aborts it past a budget of reads far above
+// what the decode needs.
+TEST_F(DsiDecode, OneChannelRequestAtTheCaptureEndEndsTheDecode) {
+    line("one | raw 5AC3\n");
+    fakehost::Capture& c = fakehost::capture();
+    const int64_t t = c.tail;
+    c.changes.push_back({t, 2});      // LP-01
+    c.changes.push_back({t + 20, 0}); // LP-00, then nothing more
+    c.tail = t + 40;
+    static int32_t* abortWord;
+    static int reads;
+    abortWord = &m_abort;
+    reads = 0;
+    m_sampleState = [](int64_t position, uint8_t state[16]) {
+        if (++reads > 1000000)
+            *abortWord = 1;
+        return fakehost::sampleState(position, state);
+    };
+    const std::vector<Item> got = decode(0xF0);
+    EXPECT_EQ(0, m_abort) << "the host had to abort the decode";
+    m_abort = 0;
+    const std::vector<Item> want = {{9 | HS, 0x1D}, {17 | HS, 0x5A}, {17 | HS, 0xC3}, {6 | HS, ANY}, {7, 0}};
+    EXPECT_EQ(want, got);
+}
+
 TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
     line("lpdt | short 05 29 00\n");
     const std::vector<Item> got = decode(1);
