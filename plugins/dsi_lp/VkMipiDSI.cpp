@@ -516,14 +516,16 @@ int VkMipiDSI::oneChannelSample(int64_t* at) {
         return kStop;
     }
     if (m_nextSample == 0)
-        m_nextSample = double(m_pos);
+        m_nextSample = m_gridStart = double(m_pos);
     const int64_t centre = int64_t(m_nextSample + bitPeriod / 2);
     int high = 0;
     for (int64_t p = centre - 2; p <= centre + 2; ++p) {
         uint8_t st[16];
         if (p > m_cursor->rangeEnd() || !m_cursor->readState(p, st))
             return kEnd;
-        if (dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
+        // LP-11 before the grid's start is the Stop the burst began after:
+        // a stop there would lead back into the same burst.
+        if (double(p) >= m_gridStart && dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
             moveTo(p);
             m_hs = m_eot = false;
             return kStop;
@@ -803,8 +805,10 @@ int VkMipiDSI::onStop() {
     }
     if (cur == 3 && nxt == 1)
         return 8;
-    if (alwaysHs && nxt != cur)
+    if (alwaysHs && nxt != cur) {
+        m_nextSample = 0; // a burst's samples on its own grid, not the last burst's
         return nxt == 0 ? 9 : 8;
+    }
     if (m_pos < begin)
         moveTo(begin + 1);
     return 7;

@@ -197,7 +197,9 @@ private:
     uint8_t m_batchState[kBatch][16];
     uint16_t m_edges[kBatch];
     int m_edgeCount = 0, m_edgeNext = 0;
-    double m_nextSample = 0;
+    // One-channel mode: the next sample's place, 0 before a burst's first,
+    // and where the burst's grid began.
+    double m_nextSample = 0, m_gridStart = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
     int m_count = 0, m_di = 0, m_h1 = 0, m_h2 = 0;

@@ -191,6 +191,66 @@ TEST_F(DsiDecode, OneChannelRequestAtTheCaptureEndEndsTheDecode) {
     EXPECT_EQ(want, got);
 }
 
+// Always-HS bursts in one-channel mode, the second entered from LP-11
+// straight to LP-00: each is sampled on a grid of its own. The second took
+// the grid of the first, behind it, found the Stop before it and went back
+// into it for ever; at a period under four samples the window of its first
+// sample also reaches the Stop it began after. As above, the host aborts a
+// decode past a budget of reads.
+TEST_F(DsiDecode, AlwaysHsOneChannelBurstsSampleOnTheirOwnGrid) {
+    static int32_t* abortWord;
+    static int reads;
+    abortWord = &m_abort;
+    m_sampleState = [](int64_t position, uint8_t state[16]) {
+        if (++reads > 1000000)
+            *abortWord = 1;
+        return fakehost::sampleState(position, state);
+    };
+    fakehost::Capture& c = fakehost::capture();
+    const auto set = [&c](int64_t t, uint64_t levels) {
+        if (c.changes.empty() || c.changes.back().levels != levels)
+            c.changes.push_back({t, levels});
+    };
+    // The sync byte, 5A C3 and three trailer bits on channel 2 from LP-00.
+    const auto burst = [&](int64_t& t, int period, bool request) {
+        set(t, 3);
+        t += 100;
+        if (request) {
+            set(t, 2); // LP-01
+            t += 20;
+            set(t, 0);
+            t += 1100;
+        }
+        std::vector<int> bits = {0, 0, 0, 1, 1, 1, 0, 1};
+        for (int b : {0x5A, 0xC3})
+            for (int i = 0; i < 8; ++i)
+                bits.push_back(b >> i & 1);
+        bits.insert(bits.end(), 3, 0);
+        for (int b : bits) {
+            set(t, uint64_t(b) << 2);
+            t += period;
+        }
+        set(t, 3);
+        t += 200;
+    };
+    // At 3 samples a bit the five-sample vote cannot read the bits: the decode need only end.
+    const std::vector<Item> one = {{9 | HS, 0x1D}, {17 | HS, 0x5A}, {17 | HS, 0xC3}, {6 | HS, ANY}, {7, 0}};
+    for (int period : {10, 3}) {
+        SCOPED_TRACE(period);
+        c.changes.clear();
+        int64_t t = 0;
+        burst(t, period, true);
+        burst(t, period, false);
+        c.tail = t;
+        reads = 0;
+        const std::vector<Item> got = decode(0x1F0, kHsFlags);
+        EXPECT_EQ(0, m_abort) << "the host had to abort the decode";
+        m_abort = 0;
+        if (period == 10)
+            EXPECT_EQ(one + one, got);
+    }
+}
+
 TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
     line("lpdt | short 05 29 00\n");
     const std::vector<Item> got = decode(1);
