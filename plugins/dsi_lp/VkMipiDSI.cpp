@@ -250,9 +250,7 @@ void VkMipiDSI::putIdle(int64_t position) {
 
 // ---- line readers
 
-void VkMipiDSI::select(Mask m) {
-    if (m_mask == m)
-        return;
+void VkMipiDSI::reselect(Mask m) {
     m_mask = m;
     m_clockKnown = false;
     m_cursor->clearChannels();
@@ -270,7 +268,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_edgeCount = m_edgeNext = 0;
+    m_batchCount = m_edgeCount = m_edgeNext = m_lpNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -280,34 +278,93 @@ int VkMipiDSI::lineState(const uint8_t st[16]) const {
     return invert ? s ^ 3 : s;
 }
 
-int VkMipiDSI::readState(bool advance) {
-    select(kLp);
-    uint8_t st[16];
-    if (!advance)
-        return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
-    int64_t p = 0;
-    if (!m_cursor->nextChange(&p, st))
-        return kEnd;
-    if (m_glitch && m_state != 7) {
-        for (int retry = 0;; ++retry) {
-            // The host names the next change of any channel: none at p + 1, no spike.
-            if (m_cursor->current() > p + 1)
-                break;
-            uint8_t after[16];
-            if (!m_cursor->readState(p + 1, after) || lineState(after) == lineState(st))
-                break;
-            if (retry == 10) {
-                m_pos = p;
-                return 3;
-            }
-            // One sample only: the state after it stands, take the next change.
-            moveTo(p + 1);
-            if (!m_cursor->nextChange(&p, st))
-                return kEnd;
-        }
+// The next changes of Dp and Dn, their line states beside them, with
+// kAskSpike where the glitch filter must look at the sample after the change:
+// the next change one sample later moves the lines, or it is the batch's last.
+// Without HS the walk never leaves LP and takes whole batches; with HS a
+// change read ahead past a Stop may lie past a burst that the HS walk then
+// reads again, so only as many as the byte begun takes.
+bool VkMipiDSI::fetchLpBatch() {
+    int want = kBatch;
+    if (!hsMissing)
+        want = m_lpAhead < 2 ? 2 : (m_lpAhead < kBatch ? m_lpAhead : kBatch);
+    const int n = m_cursor->nextChanges(m_batchPos, m_batchState, want);
+    m_lpNext = 0;
+    m_batchCount = n > 0 ? n : 0;
+    if (n <= 0)
+        return false;
+    const int dpByte = m_dp >> 3, dpShift = m_dp & 7, dnByte = m_dn >> 3, dnShift = m_dn & 7;
+    const int flip = invert ? 3 : 0;
+    uint8_t* const line = m_lpLine;
+    const auto lineAt = [&](int k) {
+        const uint8_t* st = m_batchState[k];
+        return ((st[dpByte] >> dpShift & 1) << 1 | (st[dnByte] >> dnShift & 1)) ^ flip;
+    };
+    if (!m_glitch) {
+        for (int k = 0; k < n; ++k)
+            line[k] = uint8_t(lineAt(k));
+        return true;
     }
-    m_pos = p;
-    return lineState(st);
+    const int64_t end = m_cursor->rangeEnd();
+    int last = lineAt(0);
+    for (int k = 1; k < n; ++k) {
+        const int now = lineAt(k);
+        const int64_t p = m_batchPos[k - 1];
+        const bool spike = m_batchPos[k] == p + 1 && p + 1 <= end && now != last;
+        line[k - 1] = uint8_t(last | (spike ? kAskSpike : 0));
+        last = now;
+    }
+    line[n - 1] = uint8_t(last | kAskSpike);
+    return true;
+}
+
+// Whether the lines move again one sample after LP change k: read from the
+// batch, or for its last change from the host, as the walk stands there.
+bool VkMipiDSI::spikeAfter(int k) {
+    if (k + 1 < m_batchCount)
+        return (m_lpLine[k] & kAskSpike) != 0;
+    // The host names the next change of any channel: none at p + 1, no spike.
+    const int64_t p = m_batchPos[k];
+    if (m_cursor->current() > p + 1)
+        return false;
+    uint8_t after[16];
+    return m_cursor->readState(p + 1, after) && lineState(after) != (m_lpLine[k] & 3);
+}
+
+// Change k may be followed by a spike: one sample only, the state after it
+// stands and the next change is taken, up to ten times; then LP-11.
+int VkMipiDSI::passSpikes(int k) {
+    for (int retry = 0; spikeAfter(k); ++retry) {
+        const int64_t p = m_batchPos[k];
+        if (retry == 10) {
+            m_pos = p;
+            return 3;
+        }
+        moveTo(p + 1);
+        if (!fetchLpBatch())
+            return kEnd;
+        k = m_lpNext++;
+        --m_lpAhead;
+    }
+    m_pos = m_batchPos[k];
+    return m_lpLine[k] & 3;
+}
+
+inline int VkMipiDSI::readState(bool advance) {
+    select(kLp);
+    if (!advance) {
+        uint8_t st[16];
+        return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
+    }
+    if (m_lpNext == m_batchCount && !fetchLpBatch())
+        return kEnd;
+    const int k = m_lpNext++;
+    --m_lpAhead;
+    const int line = m_lpLine[k];
+    if ((line & kAskSpike) && m_state != 7)
+        return passSpikes(k);
+    m_pos = m_batchPos[k];
+    return line & 3;
 }
 
 // A spaced-one-hot symbol: 1 (LP-01 pulse), 2 (LP-10 pulse), 3 (LP-11) or kEnd.
@@ -683,6 +740,30 @@ int VkMipiDSI::readByte(int64_t* start) {
         return int(m_group & 0xFF);
     }
     int v = 0;
+    if (m_lpAhead < 16)
+        m_lpAhead = 16; // two changes a bit
+    select(kLp);
+    if (m_lpNext + 16 <= m_batchCount) {
+        // The common byte: eight pulses, each followed by LP-00 and none
+        // with a spike to look at, all in the batch (the flag makes a line
+        // state no pulse and no LP-00).
+        const uint8_t* line = m_lpLine + m_lpNext;
+        uint32_t bad = 0;
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t pulse = line[2 * i];
+            bad |= line[2 * i + 1] | ((pulse - 1) & ~1u);
+            v = v << 1 | int(pulse >> 1);
+        }
+        if (bad == 0) {
+            m_lastLoose = 0;
+            *start = m_batchPos[m_lpNext];
+            m_pos = m_batchPos[m_lpNext + 15];
+            m_lpNext += 16;
+            m_lpAhead -= 16;
+            return v;
+        }
+        v = 0;
+    }
     for (int i = 0; i < 8; ++i) {
         int64_t at = m_pos, began = m_pos;
         const int s = symbol(&at, &began);

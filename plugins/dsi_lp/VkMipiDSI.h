@@ -135,7 +135,14 @@ private:
     // Line readers.
     int lineState(const uint8_t st[16]) const;
     int readState(bool advance);
-    void select(Mask m);
+    bool fetchLpBatch();
+    bool spikeAfter(int k);
+    int passSpikes(int k);
+    void select(Mask m) {
+        if (m_mask != m)
+            reselect(m);
+    }
+    void reselect(Mask m);
     void moveTo(int64_t position);
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
@@ -197,6 +204,11 @@ private:
     uint8_t m_batchState[kBatch][16];
     uint16_t m_edges[kBatch];
     int m_edgeCount = 0, m_edgeNext = 0;
+    // LP changes fetched ahead in the same batch: the next one, each one's
+    // line state, and the changes the decode will take for sure.
+    enum { kAskSpike = 4 };
+    int m_lpNext = 0, m_lpAhead = 0;
+    uint8_t m_lpLine[kBatch];
     // One-channel mode: the next sample's place, 0 before a burst's first,
     // and where the burst's grid began.
     double m_nextSample = 0, m_gridStart = 0;

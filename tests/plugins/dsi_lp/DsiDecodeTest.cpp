@@ -261,6 +261,40 @@ TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
         EXPECT_LT(m_positions[i - 1], m_positions[i]);
 }
 
+// A one-sample spike in any LP-00 of a long LPDT transmission past its
+// escape entry (read in Stop, where the filter is off) is passed over as the
+// glitch filter asks, wherever the decoder's batches of changes begin and
+// end (whole batches with the HS group off, a byte's worth with it on): the
+// items and their positions are those of the plain line.
+TEST_F(DsiDecode, SpikesAnywhereInALongPacketArePassedOver) {
+    std::string payload;
+    for (int i = 0; i < 40; ++i)
+        payload += "0123456789ABCDEF"[(i * 7) % 16], payload += "FEDCBA9876543210"[(i * 3) % 16];
+    line("lpdt | long 29 " + payload + "\n");
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (uint16_t flags : {uint16_t(1), uint16_t(kHsFlags)}) {
+        SCOPED_TRACE(flags);
+        fakehost::capture().changes = plain;
+        const std::vector<Item> want = decode(1, flags);
+        const std::vector<int64_t> wantAt = m_positions;
+        ASSERT_GT(want.size(), 40u);
+        for (size_t i = 1; i + 1 < plain.size(); ++i) {
+            if ((plain[i].levels & 3) != 0 || plain[i + 1].position - plain[i].position < 4 ||
+                plain[i].position < wantAt[1])
+                continue;
+            // One sample or two after the LP-00 change: either change of the spike may end a batch.
+            for (int64_t after : {1, 2}) {
+                std::vector<fakehost::Change>& c = fakehost::capture().changes;
+                c = plain;
+                const int64_t t = plain[i].position + after;
+                c.insert(c.begin() + long(i) + 1, {{t, plain[i].levels | 1}, {t + 1, plain[i].levels}});
+                EXPECT_EQ(want, decode(1, flags)) << "a spike at " << t;
+                EXPECT_EQ(wantAt, m_positions) << "a spike at " << t;
+            }
+        }
+    }
+}
+
 TEST_F(DsiDecode, DataConvTextsAndColours) {
     DecodeDataSetting ctx;
     fakehost::initContext(&ctx, &m_abort);
