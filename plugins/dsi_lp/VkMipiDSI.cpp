@@ -182,6 +182,7 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
         if (!ok)
             hsMissing = true, oneChannel = false; // no usable HS channels: LP only
     }
+    m_lpLines = LpLines{m_dp >> 3, m_dp & 7, m_dn >> 3, m_dn & 7, invert ? 3 : 0};
     planHsLines();
     m_glitch = context->sampleRate >= 100000000;
     m_dir = m_pending = (mode & kModeDirection) ? 1 : 0;
@@ -278,110 +279,115 @@ int VkMipiDSI::lineState(const uint8_t st[16]) const {
     return invert ? s ^ 3 : s;
 }
 
-// The next changes of Dp and Dn, their line states beside them, with
-// kAskSpike where the glitch filter must look at the sample after the change:
-// the next change one sample later moves the lines, or it is the batch's last.
-// Without HS the walk never leaves LP and takes whole batches; with HS a
-// change read ahead past a Stop may lie past a burst that the HS walk then
-// reads again, so only as many as the byte begun takes.
-bool VkMipiDSI::fetchLpBatch() {
-    int want = kBatch;
-    if (!hsMissing)
-        want = m_lpAhead < 2 ? 2 : (m_lpAhead < kBatch ? m_lpAhead : kBatch);
-    const int n = m_cursor->nextChanges(m_batchPos, m_batchState, want);
-    m_lpNext = 0;
-    m_batchCount = n > 0 ? n : 0;
+// The LP line state of batch entry k.
+inline int VkMipiDSI::lpLineAt(int k) const {
+    const uint8_t* st = m_batchState[k];
+    return ((st[m_lpLines.dpByte] >> m_lpLines.dpShift & 1) << 1 | (st[m_lpLines.dnByte] >> m_lpLines.dnShift & 1)) ^
+           m_lpLines.flip;
+}
+
+// More changes of Dp and Dn behind those not yet taken (and the last one
+// taken, whose state stands at the position), up to `want` in all. Without
+// HS the walk never leaves LP and takes whole batches; with HS a change read
+// ahead past a Stop may lie past a burst that the HS walk then reads again,
+// so only as many as the byte begun takes and one more (after a byte, a
+// Mark or LP-11 comes before any burst can begin). False when none came.
+bool VkMipiDSI::fetchLpBatch(int want) {
+    const int from = m_lpNext > 0 ? m_lpNext - 1 : 0;
+    const int keep = m_batchCount - from;
+    if (from > 0 && keep > 0) {
+        memmove(m_batchPos, m_batchPos + from, sizeof(int64_t) * size_t(keep));
+        memmove(m_batchState, m_batchState + from, sizeof m_batchState[0] * size_t(keep));
+    }
+    m_lpNext -= from;
+    m_batchCount = keep;
+    if (hsMissing || want > kBatch - keep)
+        want = kBatch - keep;
+    const int n = want > 0 ? m_cursor->nextChanges(m_batchPos + keep, m_batchState + keep, want) : 0;
     if (n <= 0)
         return false;
-    const int dpByte = m_dp >> 3, dpShift = m_dp & 7, dnByte = m_dn >> 3, dnShift = m_dn & 7;
-    const int flip = invert ? 3 : 0;
-    uint8_t* const line = m_lpLine;
-    const auto lineAt = [&](int k) {
-        const uint8_t* st = m_batchState[k];
-        return ((st[dpByte] >> dpShift & 1) << 1 | (st[dnByte] >> dnShift & 1)) ^ flip;
-    };
-    if (!m_glitch) {
-        for (int k = 0; k < n; ++k)
-            line[k] = uint8_t(lineAt(k));
-        return true;
-    }
-    const int64_t end = m_cursor->rangeEnd();
-    int last = lineAt(0);
-    for (int k = 1; k < n; ++k) {
-        const int now = lineAt(k);
-        const int64_t p = m_batchPos[k - 1];
-        const bool spike = m_batchPos[k] == p + 1 && p + 1 <= end && now != last;
-        line[k - 1] = uint8_t(last | (spike ? kAskSpike : 0));
-        last = now;
-    }
-    line[n - 1] = uint8_t(last | kAskSpike);
+    m_batchCount += n;
     return true;
 }
 
 // Whether the lines move again one sample after LP change k: read from the
 // batch, or for its last change from the host, as the walk stands there.
-bool VkMipiDSI::spikeAfter(int k) {
+inline bool VkMipiDSI::spikeAfter(int k) {
+    const int64_t p = m_batchPos[k];
     if (k + 1 < m_batchCount)
-        return (m_lpLine[k] & kAskSpike) != 0;
+        return m_batchPos[k + 1] == p + 1 && p + 1 <= m_cursor->rangeEnd() && lpLineAt(k + 1) != lpLineAt(k);
+    return spikeAfterBatch(k);
+}
+
+bool VkMipiDSI::spikeAfterBatch(int k) {
     // The host names the next change of any channel: none at p + 1, no spike.
     const int64_t p = m_batchPos[k];
     if (m_cursor->current() > p + 1)
         return false;
     uint8_t after[16];
-    return m_cursor->readState(p + 1, after) && lineState(after) != (m_lpLine[k] & 3);
+    return m_cursor->readState(p + 1, after) && lineState(after) != lpLineAt(k);
 }
 
-// Change k may be followed by a spike: one sample only, the state after it
-// stands and the next change is taken, up to ten times; then LP-11.
+// A spike follows LP change k: one sample only, the state after it stands
+// and the next change is taken, up to ten times; then LP-11.
 int VkMipiDSI::passSpikes(int k) {
-    for (int retry = 0; spikeAfter(k); ++retry) {
+    for (int retry = 0;; ++retry) {
         const int64_t p = m_batchPos[k];
         if (retry == 10) {
             m_pos = p;
             return 3;
         }
         moveTo(p + 1);
-        if (!fetchLpBatch())
+        if (!fetchLpBatch(m_lpAhead < 1 ? 2 : m_lpAhead + 1))
             return kEnd;
         k = m_lpNext++;
         --m_lpAhead;
+        if (!spikeAfter(k))
+            break;
     }
     m_pos = m_batchPos[k];
-    return m_lpLine[k] & 3;
+    return lpLineAt(k);
 }
 
-inline int VkMipiDSI::readState(bool advance) {
+// The LP line state at the current position.
+int VkMipiDSI::lpStateHere() {
     select(kLp);
-    if (!advance) {
-        uint8_t st[16];
-        return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
-    }
-    if (m_lpNext == m_batchCount && !fetchLpBatch())
+    // At the last change taken its state stands: no read back from the host.
+    const int k = m_lpNext - 1;
+    if (k >= 0 && m_batchPos[k] == m_pos && m_pos <= m_cursor->rangeEnd())
+        return lpLineAt(k);
+    uint8_t st[16];
+    return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
+}
+
+// The LP line state at the next change of Dp or Dn, kEnd past the last.
+inline int VkMipiDSI::nextLp() {
+    select(kLp);
+    if (m_lpNext == m_batchCount && !fetchLpBatch(m_lpAhead < 1 ? 2 : m_lpAhead + 1))
         return kEnd;
     const int k = m_lpNext++;
     --m_lpAhead;
-    const int line = m_lpLine[k];
-    if ((line & kAskSpike) && m_state != 7)
+    if (m_glitch && m_state != 7 && spikeAfter(k))
         return passSpikes(k);
     m_pos = m_batchPos[k];
-    return line & 3;
+    return lpLineAt(k);
 }
 
 // A spaced-one-hot symbol: 1 (LP-01 pulse), 2 (LP-10 pulse), 3 (LP-11) or kEnd.
 int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     m_lastLoose = 0;
-    int s = readState(true);
+    int s = nextLp();
     *began = m_pos;
     for (;;) {
         if (s < 0 || s == 3)
             return s;
         if (s == 0) {
-            s = readState(true);
+            s = nextLp();
             continue;
         }
         const int pulse = s;
         const int64_t at = m_pos;
-        s = readState(true);
+        s = nextLp();
         if (s < 0)
             return s;
         if (s == 0) {
@@ -739,31 +745,44 @@ int VkMipiDSI::readByte(int64_t* start) {
         m_laneIndex = 0;
         return int(m_group & 0xFF);
     }
-    int v = 0;
-    if (m_lpAhead < 16)
-        m_lpAhead = 16; // two changes a bit
+    return readLpByte(start);
+}
+
+// An escape-mode byte, most significant bit first: kStop at LP-11, kEnd at
+// the end of the samples.
+int VkMipiDSI::readLpByte(int64_t* start) {
     select(kLp);
-    if (m_lpNext + 16 <= m_batchCount) {
-        // The common byte: eight pulses, each followed by LP-00 and none
-        // with a spike to look at, all in the batch (the flag makes a line
-        // state no pulse and no LP-00).
-        const uint8_t* line = m_lpLine + m_lpNext;
+    m_lpAhead = m_lpAhead < 16 ? 16 : m_lpAhead; // two changes a bit
+    // The common byte: eight pulses, each followed by LP-00, from the batch,
+    // the change after them at hand too where the glitch filter must know
+    // that none follows one sample after another.
+    const int need = 16 + (m_glitch ? 1 : 0);
+    if (m_batchCount - m_lpNext < need)
+        fetchLpBatch(need - (m_batchCount - m_lpNext));
+    const int k0 = m_lpNext;
+    if (m_batchCount - k0 >= need) {
         uint32_t bad = 0;
+        int v = 0;
         for (int i = 0; i < 8; ++i) {
-            const uint32_t pulse = line[2 * i];
-            bad |= line[2 * i + 1] | ((pulse - 1) & ~1u);
+            const uint32_t pulse = uint32_t(lpLineAt(k0 + 2 * i)), after = uint32_t(lpLineAt(k0 + 2 * i + 1));
+            bad |= after | ((pulse - 1) & ~1u);
             v = v << 1 | int(pulse >> 1);
+        }
+        if (m_glitch) {
+            const int64_t* at = m_batchPos + k0;
+            for (int i = 0; i < 16; ++i)
+                bad |= uint32_t(at[i + 1] == at[i] + 1);
         }
         if (bad == 0) {
             m_lastLoose = 0;
-            *start = m_batchPos[m_lpNext];
-            m_pos = m_batchPos[m_lpNext + 15];
-            m_lpNext += 16;
+            *start = m_batchPos[k0];
+            m_pos = m_batchPos[k0 + 15];
+            m_lpNext = k0 + 16;
             m_lpAhead -= 16;
             return v;
         }
-        v = 0;
     }
+    int v = 0;
     for (int i = 0; i < 8; ++i) {
         int64_t at = m_pos, began = m_pos;
         const int s = symbol(&at, &began);
@@ -860,10 +879,10 @@ int VkMipiDSI::onStop() {
     }
     m_hs = false;
     const int64_t begin = m_pos;
-    const int cur = readState(false);
+    const int cur = lpStateHere();
     if (cur < 0)
         return kEnd;
-    const int nxt = readState(true);
+    const int nxt = nextLp();
     if (nxt < 0)
         return kEnd;
     if (cur == 3 && nxt == 2) {
@@ -897,7 +916,7 @@ int VkMipiDSI::onStop() {
 
 int VkMipiDSI::onHsRequest() {
     m_hs = true;
-    const int s = readState(true);
+    const int s = nextLp();
     if (s < 0)
         return kEnd;
     if (s != 3 && hsMissing) {
@@ -917,7 +936,7 @@ int VkMipiDSI::onHsRequest() {
 }
 
 int VkMipiDSI::onWaitLp11() {
-    const int s = readState(true);
+    const int s = nextLp();
     if (s < 0)
         return kEnd;
     if (s != 3)

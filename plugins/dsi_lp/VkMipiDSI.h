@@ -134,9 +134,12 @@ private:
     int runState(int state);
     // Line readers.
     int lineState(const uint8_t st[16]) const;
-    int readState(bool advance);
-    bool fetchLpBatch();
+    int lpStateHere();
+    int nextLp();
+    int lpLineAt(int k) const;
+    bool fetchLpBatch(int want);
     bool spikeAfter(int k);
+    bool spikeAfterBatch(int k);
     int passSpikes(int k);
     void select(Mask m) {
         if (m_mask != m)
@@ -156,6 +159,7 @@ private:
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
     int readByte(int64_t* start);
+    int readLpByte(int64_t* start);
     int readHsGroup(int64_t* start, int64_t* began);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
@@ -204,11 +208,12 @@ private:
     uint8_t m_batchState[kBatch][16];
     uint16_t m_edges[kBatch];
     int m_edgeCount = 0, m_edgeNext = 0;
-    // LP changes fetched ahead in the same batch: the next one, each one's
-    // line state, and the changes the decode will take for sure.
-    enum { kAskSpike = 4 };
+    // LP changes fetched ahead in the same batch: the next one and the
+    // changes the decode will take for sure; where Dp and Dn are in a state.
     int m_lpNext = 0, m_lpAhead = 0;
-    uint8_t m_lpLine[kBatch];
+    struct LpLines {
+        int dpByte = 0, dpShift = 0, dnByte = 0, dnShift = 1, flip = 0;
+    } m_lpLines;
     // One-channel mode: the next sample's place, 0 before a burst's first,
     // and where the burst's grid began.
     double m_nextSample = 0, m_gridStart = 0;
