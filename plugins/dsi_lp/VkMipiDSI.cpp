@@ -228,6 +228,9 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
         const uint32_t k = m_laneIndex < 4 ? m_laneIndex : 0;
         if (!merging) {
             m_accumulator = code;
+        } else if (rewriteLast(position, m_accumulator | code << (5 * k) | kHsBit | (m_dir ? kDirectionBit : 0))) {
+            m_accumulator |= code << (5 * k);
+            return;
         } else {
             positions.dropLast();
             positions.dropLast();
@@ -243,6 +246,24 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     positions.append(position);
     codes.append(word);
     codes.append(value);
+}
+
+// The group's item, the newest, rewritten in place at `position` with code
+// word `word` (value m_group): its two entries sit just before the arrays'
+// next free slot. False where the arrays are not plain storage (a host
+// stream, a finished or failed array) or hold no item.
+bool VkMipiDSI::rewriteLast(int64_t position, uint32_t word) {
+    if (positions.isStream() || codes.isStream() || positions.count() < 2 || codes.count() < 2)
+        return false;
+    int64_t* const p = positions.room(0);
+    uint32_t* const c = codes.room(0);
+    if (!p || !c)
+        return false;
+    p[-2] = p[-1] = position;
+    c[-2] = word;
+    c[-1] = m_group;
+    m_mergeOpen = true;
+    return true;
 }
 
 void VkMipiDSI::putIdle(int64_t position) {

@@ -166,6 +166,7 @@ private:
     // Item writing.
     void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
     void putIdle(int64_t position);
+    bool rewriteLast(int64_t position, uint32_t word);
     bool lastIdle() const;
     // Handlers.
     int onStop();
