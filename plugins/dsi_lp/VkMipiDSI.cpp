@@ -182,7 +182,11 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
         if (!ok)
             hsMissing = true, oneChannel = false; // no usable HS channels: LP only
     }
-    m_lpLines = LpLines{m_dp >> 3, m_dp & 7, m_dn >> 3, m_dn & 7, invert ? 3 : 0};
+    m_lpLines = LpLines{m_dp >> 3, m_dp & 7, m_dn >> 3, m_dn & 7, invert ? 3 : 0, 0, 0};
+    if (m_dp < 64 && m_dn < 64 && m_dp != m_dn) {
+        m_lpLines.dpMask = uint64_t(1) << m_dp;
+        m_lpLines.bothMask = m_lpLines.dpMask | uint64_t(1) << m_dn;
+    }
     planHsLines();
     m_glitch = context->sampleRate >= 100000000;
     m_dir = m_pending = (mode & kModeDirection) ? 1 : 0;
@@ -781,20 +785,27 @@ int VkMipiDSI::readLpByte(int64_t* start) {
     if (m_batchCount - m_lpNext < need)
         fetchLpBatch(need - (m_batchCount - m_lpNext));
     const int k0 = m_lpNext;
-    if (m_batchCount - k0 >= need) {
-        uint32_t bad = 0;
+    if (m_batchCount - k0 >= need && m_lpLines.bothMask) {
+        // Dp and Dn in the state's low word: a pulse has exactly one of them
+        // up (as read, inverted or not), LP-00 the lines at their rest.
+        const uint64_t both = m_lpLines.bothMask, dp = m_lpLines.dpMask, rest = m_lpLines.flip ? both : 0;
+        const int flip = m_lpLines.flip & 1;
+        bool bad = false;
         int v = 0;
         for (int i = 0; i < 8; ++i) {
-            const uint32_t pulse = uint32_t(lpLineAt(k0 + 2 * i)), after = uint32_t(lpLineAt(k0 + 2 * i + 1));
-            bad |= after | ((pulse - 1) & ~1u);
-            v = v << 1 | int(pulse >> 1);
+            uint64_t pulse, after;
+            memcpy(&pulse, m_batchState[k0 + 2 * i], 8);
+            memcpy(&after, m_batchState[k0 + 2 * i + 1], 8);
+            pulse &= both;
+            bad |= pulse == 0 || pulse == both || (after & both) != rest;
+            v = v << 1 | (int((pulse & dp) != 0) ^ flip);
         }
         if (m_glitch) {
             const int64_t* at = m_batchPos + k0;
             for (int i = 0; i < 16; ++i)
-                bad |= uint32_t(at[i + 1] == at[i] + 1);
+                bad |= at[i + 1] == at[i] + 1;
         }
-        if (bad == 0) {
+        if (!bad) {
             m_lastLoose = 0;
             *start = m_batchPos[k0];
             m_pos = m_batchPos[k0 + 15];

@@ -212,8 +212,11 @@ private:
     // LP changes fetched ahead in the same batch: the next one and the
     // changes the decode will take for sure; where Dp and Dn are in a state.
     int m_lpNext = 0, m_lpAhead = 0;
+    // Dp's and both lines' masks of the state's low word where both lie there
+    // (and differ), else 0.
     struct LpLines {
         int dpByte = 0, dpShift = 0, dnByte = 0, dnShift = 1, flip = 0;
+        uint64_t dpMask = 0, bothMask = 0;
     } m_lpLines;
     // One-channel mode: the next sample's place, 0 before a burst's first,
     // and where the burst's grid began.
