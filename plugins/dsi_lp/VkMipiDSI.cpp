@@ -216,6 +216,24 @@ bool VkMipiDSI::lastIdle() const {
     return n >= 2 && (codes.at(n - 2) & kCodeMask) == kIdle;
 }
 
+// The group's item, the newest, rewritten in place at `position` with code
+// word `word` (value m_group): its two entries sit just before the arrays'
+// next free slot. False where the arrays are not plain storage (a host
+// stream, a finished or failed array) or hold no item.
+inline bool VkMipiDSI::rewriteLast(int64_t position, uint32_t word) {
+    if (positions.isStream() || codes.isStream() || positions.count() < 2 || codes.count() < 2)
+        return false;
+    int64_t* const p = positions.room(0);
+    uint32_t* const c = codes.room(0);
+    if (!p || !c)
+        return false;
+    p[-2] = p[-1] = position;
+    c[-2] = word;
+    c[-1] = m_group;
+    m_mergeOpen = true;
+    return true;
+}
+
 void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowBack) {
     if (code == kIdle && lastIdle())
         return;
@@ -250,24 +268,6 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     positions.append(position);
     codes.append(word);
     codes.append(value);
-}
-
-// The group's item, the newest, rewritten in place at `position` with code
-// word `word` (value m_group): its two entries sit just before the arrays'
-// next free slot. False where the arrays are not plain storage (a host
-// stream, a finished or failed array) or hold no item.
-bool VkMipiDSI::rewriteLast(int64_t position, uint32_t word) {
-    if (positions.isStream() || codes.isStream() || positions.count() < 2 || codes.count() < 2)
-        return false;
-    int64_t* const p = positions.room(0);
-    uint32_t* const c = codes.room(0);
-    if (!p || !c)
-        return false;
-    p[-2] = p[-1] = position;
-    c[-2] = word;
-    c[-1] = m_group;
-    m_mergeOpen = true;
-    return true;
 }
 
 void VkMipiDSI::putIdle(int64_t position) {
