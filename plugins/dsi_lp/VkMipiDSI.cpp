@@ -790,20 +790,20 @@ int VkMipiDSI::readLpByte(int64_t* start) {
         // up (as read, inverted or not), LP-00 the lines at their rest.
         const uint64_t both = m_lpLines.bothMask, dp = m_lpLines.dpMask, rest = m_lpLines.flip ? both : 0;
         const int flip = m_lpLines.flip & 1;
-        bool bad = false;
-        int v = 0;
+        // No branch on the data inside: the tests are or-ed together.
+        int bad = 0, v = 0;
         for (int i = 0; i < 8; ++i) {
             uint64_t pulse, after;
             memcpy(&pulse, m_batchState[k0 + 2 * i], 8);
             memcpy(&after, m_batchState[k0 + 2 * i + 1], 8);
             pulse &= both;
-            bad |= pulse == 0 || pulse == both || (after & both) != rest;
+            bad |= int(pulse == 0) | int(pulse == both) | int((after & both) != rest);
             v = v << 1 | (int((pulse & dp) != 0) ^ flip);
         }
         if (m_glitch) {
             const int64_t* at = m_batchPos + k0;
             for (int i = 0; i < 16; ++i)
-                bad |= at[i + 1] == at[i] + 1;
+                bad |= int(at[i + 1] == at[i] + 1);
         }
         if (!bad) {
             m_lastLoose = 0;
