@@ -182,6 +182,11 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
         if (!ok)
             hsMissing = true, oneChannel = false; // no usable HS channels: LP only
     }
+    m_lpLines = LpLines{m_dp >> 3, m_dp & 7, m_dn >> 3, m_dn & 7, invert ? 3 : 0, 0, 0};
+    if (m_dp < 64 && m_dn < 64 && m_dp != m_dn) {
+        m_lpLines.dpMask = uint64_t(1) << m_dp;
+        m_lpLines.bothMask = m_lpLines.dpMask | uint64_t(1) << m_dn;
+    }
     planHsLines();
     m_glitch = context->sampleRate >= 100000000;
     m_dir = m_pending = (mode & kModeDirection) ? 1 : 0;
@@ -211,6 +216,24 @@ bool VkMipiDSI::lastIdle() const {
     return n >= 2 && (codes.at(n - 2) & kCodeMask) == kIdle;
 }
 
+// The group's item, the newest, rewritten in place at `position` with code
+// word `word` (value m_group): its two entries sit just before the arrays'
+// next free slot. False where the arrays are not plain storage (a host
+// stream, a finished or failed array) or hold no item.
+inline bool VkMipiDSI::rewriteLast(int64_t position, uint32_t word) {
+    if (positions.isStream() || codes.isStream() || positions.count() < 2 || codes.count() < 2)
+        return false;
+    int64_t* const p = positions.room(0);
+    uint32_t* const c = codes.room(0);
+    if (!p || !c)
+        return false;
+    p[-2] = p[-1] = position;
+    c[-2] = word;
+    c[-1] = m_group;
+    m_mergeOpen = true;
+    return true;
+}
+
 void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowBack) {
     if (code == kIdle && lastIdle())
         return;
@@ -227,6 +250,9 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
         const uint32_t k = m_laneIndex < 4 ? m_laneIndex : 0;
         if (!merging) {
             m_accumulator = code;
+        } else if (rewriteLast(position, m_accumulator | code << (5 * k) | kHsBit | (m_dir ? kDirectionBit : 0))) {
+            m_accumulator |= code << (5 * k);
+            return;
         } else {
             positions.dropLast();
             positions.dropLast();
@@ -250,9 +276,7 @@ void VkMipiDSI::putIdle(int64_t position) {
 
 // ---- line readers
 
-void VkMipiDSI::select(Mask m) {
-    if (m_mask == m)
-        return;
+void VkMipiDSI::reselect(Mask m) {
     m_mask = m;
     m_clockKnown = false;
     m_cursor->clearChannels();
@@ -270,7 +294,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_edgeCount = m_edgeNext = 0;
+    m_batchCount = m_edgeCount = m_edgeNext = m_lpNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -280,51 +304,115 @@ int VkMipiDSI::lineState(const uint8_t st[16]) const {
     return invert ? s ^ 3 : s;
 }
 
-int VkMipiDSI::readState(bool advance) {
-    select(kLp);
-    uint8_t st[16];
-    if (!advance)
-        return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
-    int64_t p = 0;
-    if (!m_cursor->nextChange(&p, st))
-        return kEnd;
-    if (m_glitch && m_state != 7) {
-        for (int retry = 0;; ++retry) {
-            // The host names the next change of any channel: none at p + 1, no spike.
-            if (m_cursor->current() > p + 1)
-                break;
-            uint8_t after[16];
-            if (!m_cursor->readState(p + 1, after) || lineState(after) == lineState(st))
-                break;
-            if (retry == 10) {
-                m_pos = p;
-                return 3;
-            }
-            // One sample only: the state after it stands, take the next change.
-            moveTo(p + 1);
-            if (!m_cursor->nextChange(&p, st))
-                return kEnd;
-        }
+// The LP line state of batch entry k.
+inline int VkMipiDSI::lpLineAt(int k) const {
+    const uint8_t* st = m_batchState[k];
+    return ((st[m_lpLines.dpByte] >> m_lpLines.dpShift & 1) << 1 | (st[m_lpLines.dnByte] >> m_lpLines.dnShift & 1)) ^
+           m_lpLines.flip;
+}
+
+// More changes of Dp and Dn behind those not yet taken (and the last one
+// taken, whose state stands at the position), up to `want` in all. Without
+// HS the walk never leaves LP and takes whole batches; with HS a change read
+// ahead past a Stop may lie past a burst that the HS walk then reads again,
+// so only as many as the byte begun takes and one more (after a byte, a
+// Mark or LP-11 comes before any burst can begin). False when none came.
+bool VkMipiDSI::fetchLpBatch(int want) {
+    const int from = m_lpNext > 0 ? m_lpNext - 1 : 0;
+    const int keep = m_batchCount - from;
+    if (from > 0 && keep > 0) {
+        memmove(m_batchPos, m_batchPos + from, sizeof(int64_t) * size_t(keep));
+        memmove(m_batchState, m_batchState + from, sizeof m_batchState[0] * size_t(keep));
     }
-    m_pos = p;
-    return lineState(st);
+    m_lpNext -= from;
+    m_batchCount = keep;
+    if (hsMissing || want > kBatch - keep)
+        want = kBatch - keep;
+    const int n = want > 0 ? m_cursor->nextChanges(m_batchPos + keep, m_batchState + keep, want) : 0;
+    if (n <= 0)
+        return false;
+    m_batchCount += n;
+    return true;
+}
+
+// Whether the lines move again one sample after LP change k: read from the
+// batch, or for its last change from the host, as the walk stands there.
+inline bool VkMipiDSI::spikeAfter(int k) {
+    const int64_t p = m_batchPos[k];
+    if (k + 1 < m_batchCount)
+        return m_batchPos[k + 1] == p + 1 && p + 1 <= m_cursor->rangeEnd() && lpLineAt(k + 1) != lpLineAt(k);
+    return spikeAfterBatch(k);
+}
+
+bool VkMipiDSI::spikeAfterBatch(int k) {
+    // The host names the next change of any channel: none at p + 1, no spike.
+    const int64_t p = m_batchPos[k];
+    if (m_cursor->current() > p + 1)
+        return false;
+    uint8_t after[16];
+    return m_cursor->readState(p + 1, after) && lineState(after) != lpLineAt(k);
+}
+
+// A spike follows LP change k: one sample only, the state after it stands
+// and the next change is taken, up to ten times; then LP-11.
+int VkMipiDSI::passSpikes(int k) {
+    for (int retry = 0;; ++retry) {
+        const int64_t p = m_batchPos[k];
+        if (retry == 10) {
+            m_pos = p;
+            return 3;
+        }
+        moveTo(p + 1);
+        if (!fetchLpBatch(m_lpAhead < 1 ? 2 : m_lpAhead + 1))
+            return kEnd;
+        k = m_lpNext++;
+        --m_lpAhead;
+        if (!spikeAfter(k))
+            break;
+    }
+    m_pos = m_batchPos[k];
+    return lpLineAt(k);
+}
+
+// The LP line state at the current position.
+int VkMipiDSI::lpStateHere() {
+    select(kLp);
+    // At the last change taken its state stands: no read back from the host.
+    const int k = m_lpNext - 1;
+    if (k >= 0 && m_batchPos[k] == m_pos && m_pos <= m_cursor->rangeEnd())
+        return lpLineAt(k);
+    uint8_t st[16];
+    return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
+}
+
+// The LP line state at the next change of Dp or Dn, kEnd past the last.
+inline int VkMipiDSI::nextLp() {
+    select(kLp);
+    if (m_lpNext == m_batchCount && !fetchLpBatch(m_lpAhead < 1 ? 2 : m_lpAhead + 1))
+        return kEnd;
+    const int k = m_lpNext++;
+    --m_lpAhead;
+    if (m_glitch && m_state != 7 && spikeAfter(k))
+        return passSpikes(k);
+    m_pos = m_batchPos[k];
+    return lpLineAt(k);
 }
 
 // A spaced-one-hot symbol: 1 (LP-01 pulse), 2 (LP-10 pulse), 3 (LP-11) or kEnd.
 int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     m_lastLoose = 0;
-    int s = readState(true);
+    int s = nextLp();
     *began = m_pos;
     for (;;) {
         if (s < 0 || s == 3)
             return s;
         if (s == 0) {
-            s = readState(true);
+            s = nextLp();
             continue;
         }
         const int pulse = s;
         const int64_t at = m_pos;
-        s = readState(true);
+        s = nextLp();
         if (s < 0)
             return s;
         if (s == 0) {
@@ -516,14 +604,16 @@ int VkMipiDSI::oneChannelSample(int64_t* at) {
         return kStop;
     }
     if (m_nextSample == 0)
-        m_nextSample = double(m_pos);
+        m_nextSample = m_gridStart = double(m_pos);
     const int64_t centre = int64_t(m_nextSample + bitPeriod / 2);
     int high = 0;
     for (int64_t p = centre - 2; p <= centre + 2; ++p) {
         uint8_t st[16];
         if (p > m_cursor->rangeEnd() || !m_cursor->readState(p, st))
             return kEnd;
-        if (dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
+        // LP-11 before the grid's start is the Stop the burst began after:
+        // a stop there would lead back into the same burst.
+        if (double(p) >= m_gridStart && dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
             moveTo(p);
             m_hs = m_eot = false;
             return kStop;
@@ -578,6 +668,10 @@ void VkMipiDSI::estimatePeriod() {
     int64_t high = m_pos;
     while (!dsi::bit(st, m_lanes[0]) && m_cursor->nextChange(&high, st)) {
     }
+    // No change left: the failed step names -1, and a move there would
+    // start the decode over from the range start, again and again.
+    if (high < from)
+        high = m_cursor->rangeEnd();
     moveTo(high > from ? high - 1 : high);
 }
 
@@ -676,6 +770,50 @@ int VkMipiDSI::readByte(int64_t* start) {
         m_laneIndex = 0;
         return int(m_group & 0xFF);
     }
+    return readLpByte(start);
+}
+
+// An escape-mode byte, most significant bit first: kStop at LP-11, kEnd at
+// the end of the samples.
+int VkMipiDSI::readLpByte(int64_t* start) {
+    select(kLp);
+    m_lpAhead = m_lpAhead < 16 ? 16 : m_lpAhead; // two changes a bit
+    // The common byte: eight pulses, each followed by LP-00, from the batch,
+    // the change after them at hand too where the glitch filter must know
+    // that none follows one sample after another.
+    const int need = 16 + (m_glitch ? 1 : 0);
+    if (m_batchCount - m_lpNext < need)
+        fetchLpBatch(need - (m_batchCount - m_lpNext));
+    const int k0 = m_lpNext;
+    if (m_batchCount - k0 >= need && m_lpLines.bothMask) {
+        // Dp and Dn in the state's low word: a pulse has exactly one of them
+        // up (as read, inverted or not), LP-00 the lines at their rest.
+        const uint64_t both = m_lpLines.bothMask, dp = m_lpLines.dpMask, rest = m_lpLines.flip ? both : 0;
+        const int flip = m_lpLines.flip & 1;
+        // No branch on the data inside: the tests are or-ed together.
+        int bad = 0, v = 0;
+        for (int i = 0; i < 8; ++i) {
+            uint64_t pulse, after;
+            memcpy(&pulse, m_batchState[k0 + 2 * i], 8);
+            memcpy(&after, m_batchState[k0 + 2 * i + 1], 8);
+            pulse &= both;
+            bad |= int(pulse == 0) | int(pulse == both) | int((after & both) != rest);
+            v = v << 1 | (int((pulse & dp) != 0) ^ flip);
+        }
+        if (m_glitch) {
+            const int64_t* at = m_batchPos + k0;
+            for (int i = 0; i < 16; ++i)
+                bad |= int(at[i + 1] == at[i] + 1);
+        }
+        if (!bad) {
+            m_lastLoose = 0;
+            *start = m_batchPos[k0];
+            m_pos = m_batchPos[k0 + 15];
+            m_lpNext = k0 + 16;
+            m_lpAhead -= 16;
+            return v;
+        }
+    }
     int v = 0;
     for (int i = 0; i < 8; ++i) {
         int64_t at = m_pos, began = m_pos;
@@ -773,10 +911,10 @@ int VkMipiDSI::onStop() {
     }
     m_hs = false;
     const int64_t begin = m_pos;
-    const int cur = readState(false);
+    const int cur = lpStateHere();
     if (cur < 0)
         return kEnd;
-    const int nxt = readState(true);
+    const int nxt = nextLp();
     if (nxt < 0)
         return kEnd;
     if (cur == 3 && nxt == 2) {
@@ -799,8 +937,10 @@ int VkMipiDSI::onStop() {
     }
     if (cur == 3 && nxt == 1)
         return 8;
-    if (alwaysHs && nxt != cur)
+    if (alwaysHs && nxt != cur) {
+        m_nextSample = 0; // a burst's samples on its own grid, not the last burst's
         return nxt == 0 ? 9 : 8;
+    }
     if (m_pos < begin)
         moveTo(begin + 1);
     return 7;
@@ -808,7 +948,7 @@ int VkMipiDSI::onStop() {
 
 int VkMipiDSI::onHsRequest() {
     m_hs = true;
-    const int s = readState(true);
+    const int s = nextLp();
     if (s < 0)
         return kEnd;
     if (s != 3 && hsMissing) {
@@ -828,7 +968,7 @@ int VkMipiDSI::onHsRequest() {
 }
 
 int VkMipiDSI::onWaitLp11() {
-    const int s = readState(true);
+    const int s = nextLp();
     if (s < 0)
         return kEnd;
     if (s != 3)

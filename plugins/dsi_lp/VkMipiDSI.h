@@ -134,8 +134,18 @@ private:
     int runState(int state);
     // Line readers.
     int lineState(const uint8_t st[16]) const;
-    int readState(bool advance);
-    void select(Mask m);
+    int lpStateHere();
+    int nextLp();
+    int lpLineAt(int k) const;
+    bool fetchLpBatch(int want);
+    bool spikeAfter(int k);
+    bool spikeAfterBatch(int k);
+    int passSpikes(int k);
+    void select(Mask m) {
+        if (m_mask != m)
+            reselect(m);
+    }
+    void reselect(Mask m);
     void moveTo(int64_t position);
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
@@ -149,12 +159,14 @@ private:
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
     int readByte(int64_t* start);
+    int readLpByte(int64_t* start);
     int readHsGroup(int64_t* start, int64_t* began);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
     // Item writing.
     void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
     void putIdle(int64_t position);
+    bool rewriteLast(int64_t position, uint32_t word);
     bool lastIdle() const;
     // Handlers.
     int onStop();
@@ -197,7 +209,18 @@ private:
     uint8_t m_batchState[kBatch][16];
     uint16_t m_edges[kBatch];
     int m_edgeCount = 0, m_edgeNext = 0;
-    double m_nextSample = 0;
+    // LP changes fetched ahead in the same batch: the next one and the
+    // changes the decode will take for sure; where Dp and Dn are in a state.
+    int m_lpNext = 0, m_lpAhead = 0;
+    // Dp's and both lines' masks of the state's low word where both lie there
+    // (and differ), else 0.
+    struct LpLines {
+        int dpByte = 0, dpShift = 0, dnByte = 0, dnShift = 1, flip = 0;
+        uint64_t dpMask = 0, bothMask = 0;
+    } m_lpLines;
+    // One-channel mode: the next sample's place, 0 before a burst's first,
+    // and where the burst's grid began.
+    double m_nextSample = 0, m_gridStart = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
     int m_count = 0, m_di = 0, m_h1 = 0, m_h2 = 0;

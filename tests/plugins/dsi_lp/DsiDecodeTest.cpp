@@ -163,6 +163,94 @@ TEST_F(DsiDecode, TransmissionsDecodeToTheirItems) {
     }
 }
 
+// A one-channel HS request that meets the capture's end, no HS bit after
+// it, ends the decode. The search for the first high bit once took the
+// failed step's -1 for its end and sent the decode back to the range start,
+// over and over; the host here aborts it past a budget of reads far above
+// what the decode needs.
+TEST_F(DsiDecode, OneChannelRequestAtTheCaptureEndEndsTheDecode) {
+    line("one | raw 5AC3\n");
+    fakehost::Capture& c = fakehost::capture();
+    const int64_t t = c.tail;
+    c.changes.push_back({t, 2});      // LP-01
+    c.changes.push_back({t + 20, 0}); // LP-00, then nothing more
+    c.tail = t + 40;
+    static int32_t* abortWord;
+    static int reads;
+    abortWord = &m_abort;
+    reads = 0;
+    m_sampleState = [](int64_t position, uint8_t state[16]) {
+        if (++reads > 1000000)
+            *abortWord = 1;
+        return fakehost::sampleState(position, state);
+    };
+    const std::vector<Item> got = decode(0xF0);
+    EXPECT_EQ(0, m_abort) << "the host had to abort the decode";
+    m_abort = 0;
+    const std::vector<Item> want = {{9 | HS, 0x1D}, {17 | HS, 0x5A}, {17 | HS, 0xC3}, {6 | HS, ANY}, {7, 0}};
+    EXPECT_EQ(want, got);
+}
+
+// Always-HS bursts in one-channel mode, the second entered from LP-11
+// straight to LP-00: each is sampled on a grid of its own. The second took
+// the grid of the first, behind it, found the Stop before it and went back
+// into it for ever; at a period under four samples the window of its first
+// sample also reaches the Stop it began after. As above, the host aborts a
+// decode past a budget of reads.
+TEST_F(DsiDecode, AlwaysHsOneChannelBurstsSampleOnTheirOwnGrid) {
+    static int32_t* abortWord;
+    static int reads;
+    abortWord = &m_abort;
+    m_sampleState = [](int64_t position, uint8_t state[16]) {
+        if (++reads > 1000000)
+            *abortWord = 1;
+        return fakehost::sampleState(position, state);
+    };
+    fakehost::Capture& c = fakehost::capture();
+    const auto set = [&c](int64_t t, uint64_t levels) {
+        if (c.changes.empty() || c.changes.back().levels != levels)
+            c.changes.push_back({t, levels});
+    };
+    // The sync byte, 5A C3 and three trailer bits on channel 2 from LP-00.
+    const auto burst = [&](int64_t& t, int period, bool request) {
+        set(t, 3);
+        t += 100;
+        if (request) {
+            set(t, 2); // LP-01
+            t += 20;
+            set(t, 0);
+            t += 1100;
+        }
+        std::vector<int> bits = {0, 0, 0, 1, 1, 1, 0, 1};
+        for (int b : {0x5A, 0xC3})
+            for (int i = 0; i < 8; ++i)
+                bits.push_back(b >> i & 1);
+        bits.insert(bits.end(), 3, 0);
+        for (int b : bits) {
+            set(t, uint64_t(b) << 2);
+            t += period;
+        }
+        set(t, 3);
+        t += 200;
+    };
+    // At 3 samples a bit the five-sample vote cannot read the bits: the decode need only end.
+    const std::vector<Item> one = {{9 | HS, 0x1D}, {17 | HS, 0x5A}, {17 | HS, 0xC3}, {6 | HS, ANY}, {7, 0}};
+    for (int period : {10, 3}) {
+        SCOPED_TRACE(period);
+        c.changes.clear();
+        int64_t t = 0;
+        burst(t, period, true);
+        burst(t, period, false);
+        c.tail = t;
+        reads = 0;
+        const std::vector<Item> got = decode(0x1F0, kHsFlags);
+        EXPECT_EQ(0, m_abort) << "the host had to abort the decode";
+        m_abort = 0;
+        if (period == 10)
+            EXPECT_EQ(one + one, got);
+    }
+}
+
 TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
     line("lpdt | short 05 29 00\n");
     const std::vector<Item> got = decode(1);
@@ -171,6 +259,40 @@ TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
     EXPECT_EQ(200, m_positions[1]) << "the command at its first pulse";
     for (size_t i = 1; i < m_positions.size(); ++i)
         EXPECT_LT(m_positions[i - 1], m_positions[i]);
+}
+
+// A one-sample spike in any LP-00 of a long LPDT transmission past its
+// escape entry (read in Stop, where the filter is off) is passed over as the
+// glitch filter asks, wherever the decoder's batches of changes begin and
+// end (whole batches with the HS group off, a byte's worth with it on): the
+// items and their positions are those of the plain line.
+TEST_F(DsiDecode, SpikesAnywhereInALongPacketArePassedOver) {
+    std::string payload;
+    for (int i = 0; i < 40; ++i)
+        payload += "0123456789ABCDEF"[(i * 7) % 16], payload += "FEDCBA9876543210"[(i * 3) % 16];
+    line("lpdt | long 29 " + payload + "\n");
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (uint16_t flags : {uint16_t(1), uint16_t(kHsFlags)}) {
+        SCOPED_TRACE(flags);
+        fakehost::capture().changes = plain;
+        const std::vector<Item> want = decode(1, flags);
+        const std::vector<int64_t> wantAt = m_positions;
+        ASSERT_GT(want.size(), 40u);
+        for (size_t i = 1; i + 1 < plain.size(); ++i) {
+            if ((plain[i].levels & 3) != 0 || plain[i + 1].position - plain[i].position < 4 ||
+                plain[i].position < wantAt[1])
+                continue;
+            // One sample or two after the LP-00 change: either change of the spike may end a batch.
+            for (int64_t after : {1, 2}) {
+                std::vector<fakehost::Change>& c = fakehost::capture().changes;
+                c = plain;
+                const int64_t t = plain[i].position + after;
+                c.insert(c.begin() + long(i) + 1, {{t, plain[i].levels | 1}, {t + 1, plain[i].levels}});
+                EXPECT_EQ(want, decode(1, flags)) << "a spike at " << t;
+                EXPECT_EQ(wantAt, m_positions) << "a spike at " << t;
+            }
+        }
+    }
 }
 
 TEST_F(DsiDecode, DataConvTextsAndColours) {
