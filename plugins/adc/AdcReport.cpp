@@ -3,6 +3,9 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/adc/CVqADCAnalysis.h"
 
+#include <cstring>
+#include <vector>
+
 using namespace adc;
 
 void CVqADCAnalysis::buildReport(DecodeDataSetting* context, int64_t items) {
@@ -32,6 +35,23 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t step = count / 1000 * 2;
     const uint32_t* codeView = live ? nullptr : pc.view();
     const int64_t* positionView = live ? nullptr : pp.view();
+    // A bus of up to 12 lines has few values: each one's text is made once
+    // and kept (by its low bits; a signed value is sign-extended from them).
+    // A live pass makes them afresh, as its settings may change meanwhile.
+    constexpr int kTabledWidth = 12;
+    constexpr int kSlot = 32;
+    const bool tabled = !live && s.width >= 1 && s.width <= kTabledWidth;
+    const uint32_t mask = tabled ? (1u << s.width) - 1 : 0;
+    std::vector<char> texts(tabled ? size_t(mask + 1) * kSlot : 0);
+    std::vector<int8_t> lengths(tabled ? size_t(mask) + 1 : 0, int8_t(-1));
+    const auto inTable = [&](uint32_t code) {
+        if (!tabled)
+            return false;
+        if (!s.isSigned())
+            return code <= mask;
+        const int32_t v = int32_t(code), half = int32_t(1) << (s.width - 1);
+        return v >= -half && v < half;
+    };
     char text[128];
     for (int64_t i = 0;; ++i) {
         if (abortRequested(c) ||
@@ -43,8 +63,26 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         if (code == idle)
             continue;
         w->setTime(positionView ? positionView[i] : pp.at(i));
-        valueText(c, s, code, text, sizeof text);
-        w->setCell(0, text);
+        if (inTable(code)) {
+            const uint32_t key = code & mask;
+            char* slot = texts.data() + size_t(key) * kSlot;
+            if (lengths[key] < 0) {
+                valueText(c, s, code, text, sizeof text);
+                const size_t n = strlen(text);
+                if (n < size_t(kSlot)) {
+                    memcpy(slot, text, n + 1);
+                    lengths[key] = int8_t(n);
+                } else {
+                    w->setCell(0, text);
+                    w->writeRow();
+                    continue;
+                }
+            }
+            w->setCell(0, slot, lengths[key]);
+        } else {
+            valueText(c, s, code, text, sizeof text);
+            w->setCell(0, text);
+        }
         w->writeRow();
     }
 }
