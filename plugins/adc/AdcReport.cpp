@@ -38,12 +38,13 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     // A bus of up to 12 lines has few values: each one's text is made once
     // and kept (by its low bits; a signed value is sign-extended from them).
     // A live pass makes them afresh, as its settings may change meanwhile.
+    // A slot is the text, its NUL and, in its last byte, its length (0xFF
+    // until it is made): four to a cache line.
     constexpr int kTabledWidth = 12;
-    constexpr int kSlot = 32;
+    constexpr int kSlot = 16;
     const bool tabled = !live && s.width >= 1 && s.width <= kTabledWidth;
     const uint32_t mask = tabled ? (1u << s.width) - 1 : 0;
-    std::vector<char> texts(tabled ? size_t(mask + 1) * kSlot : 0);
-    std::vector<int8_t> lengths(tabled ? size_t(mask) + 1 : 0, int8_t(-1));
+    std::vector<char> texts(tabled ? size_t(mask + 1) * kSlot : 0, char(0xFF));
     const auto inTable = [&](uint32_t code) {
         if (!tabled)
             return false;
@@ -64,21 +65,20 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             continue;
         w->setTime(positionView ? positionView[i] : pp.at(i));
         if (inTable(code)) {
-            const uint32_t key = code & mask;
-            char* slot = texts.data() + size_t(key) * kSlot;
-            if (lengths[key] < 0) {
+            char* slot = texts.data() + size_t(code & mask) * kSlot;
+            if (uint8_t(slot[kSlot - 1]) == 0xFF) {
                 valueText(c, s, code, text, sizeof text);
                 const size_t n = strlen(text);
-                if (n < size_t(kSlot)) {
+                if (n + 1 < size_t(kSlot)) {
                     memcpy(slot, text, n + 1);
-                    lengths[key] = int8_t(n);
+                    slot[kSlot - 1] = char(n);
                 } else {
                     w->setCell(0, text);
                     w->writeRow();
                     continue;
                 }
             }
-            w->setCell(0, slot, lengths[key]);
+            w->setCell(0, slot, uint8_t(slot[kSlot - 1]));
         } else {
             valueText(c, s, code, text, sizeof text);
             w->setCell(0, text);
