@@ -36,10 +36,9 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const uint32_t* codeView = live ? nullptr : pc.view();
     const int64_t* positionView = live ? nullptr : pp.view();
     // A bus of up to 12 lines has few values: each one's text is made once
-    // and kept (by its low bits; a signed value is sign-extended from them).
-    // A live pass makes them afresh, as its settings may change meanwhile.
-    // A slot is the text, its NUL and, in its last byte, its length (0xFF
-    // until it is made): four to a cache line.
+    // and kept by its low bits (a signed value is sign-extended from them),
+    // in a slot of the text, its NUL and, last, its length (0xFF until made).
+    // A live pass formats each row, as its settings may change meanwhile.
     constexpr int kTabledWidth = 12;
     constexpr int kSlot = 16;
     const bool tabled = !live && s.width >= 1 && s.width <= kTabledWidth;
