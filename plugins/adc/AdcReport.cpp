@@ -3,6 +3,9 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/adc/CVqADCAnalysis.h"
 
+#include <cstring>
+#include <vector>
+
 using namespace adc;
 
 void CVqADCAnalysis::buildReport(DecodeDataSetting* context, int64_t items) {
@@ -32,6 +35,23 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t step = count / 1000 * 2;
     const uint32_t* codeView = live ? nullptr : pc.view();
     const int64_t* positionView = live ? nullptr : pp.view();
+    // A bus of up to 12 lines has few values: each one's text is made once
+    // and kept by its low bits (a signed value is sign-extended from them),
+    // in a slot of the text, its NUL and, last, its length (0xFF until made).
+    // A live pass formats each row, as its settings may change meanwhile.
+    constexpr int kTabledWidth = 12;
+    constexpr int kSlot = 16;
+    const bool tabled = !live && s.width >= 1 && s.width <= kTabledWidth;
+    const uint32_t mask = tabled ? (1u << s.width) - 1 : 0;
+    std::vector<char> texts(tabled ? size_t(mask + 1) * kSlot : 0, char(0xFF));
+    const auto inTable = [&](uint32_t code) {
+        if (!tabled)
+            return false;
+        if (!s.isSigned())
+            return code <= mask;
+        const int32_t v = int32_t(code), half = int32_t(1) << (s.width - 1);
+        return v >= -half && v < half;
+    };
     char text[128];
     for (int64_t i = 0;; ++i) {
         if (abortRequested(c) ||
@@ -43,8 +63,25 @@ void CVqADCAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         if (code == idle)
             continue;
         w->setTime(positionView ? positionView[i] : pp.at(i));
-        valueText(c, s, code, text, sizeof text);
-        w->setCell(0, text);
+        if (inTable(code)) {
+            char* slot = texts.data() + size_t(code & mask) * kSlot;
+            if (uint8_t(slot[kSlot - 1]) == 0xFF) {
+                valueText(c, s, code, text, sizeof text);
+                const size_t n = strlen(text);
+                if (n + 1 < size_t(kSlot)) {
+                    memcpy(slot, text, n + 1);
+                    slot[kSlot - 1] = char(n);
+                } else {
+                    w->setCell(0, text);
+                    w->writeRow();
+                    continue;
+                }
+            }
+            w->setCell(0, slot, uint8_t(slot[kSlot - 1]));
+        } else {
+            valueText(c, s, code, text, sizeof text);
+            w->setCell(0, text);
+        }
         w->writeRow();
     }
 }

@@ -145,6 +145,12 @@ public:
         m_w->setCell(2, text);
         write();
     }
+    // The same for a text of known length.
+    void line(int64_t at, const char* text, int length) {
+        m_w->setTime(at);
+        m_w->setCell(2, text, length);
+        write();
+    }
 
     void unknownByte(int64_t at, uint32_t v) {
         byteRow(kPairError, at, "", v);
@@ -404,7 +410,31 @@ public:
         hex(v, text + 8);
         text[10] = 'h';
         text[11] = 0;
-        line(at, text);
+        line(at, text, 11);
+    }
+
+    // "<head><value> mm" as "%-6s %d mm" writes it for a head of six or more
+    // characters, without a format pass: two such lines a packet.
+    void movementLine(int64_t at, const char* head, int headLength, int value) {
+        char text[64];
+        memcpy(text, head, size_t(headLength));
+        int n = headLength;
+        text[n++] = ' ';
+        uint32_t u = uint32_t(value);
+        if (value < 0) {
+            text[n++] = '-';
+            u = 0u - u;
+        }
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        while (count > 0)
+            text[n++] = digits[--count];
+        memcpy(text + n, " mm", 4);
+        line(at, text, n + 3);
     }
 
     // The packet's fields, a line each.
@@ -439,16 +469,17 @@ public:
                 }
             }
         } kBitLines;
-        for (int i = 0; i < 8; ++i)
-            put(kBitLines.text[i][(b1 >> (7 - i)) & 1u].c_str());
+        for (int i = 0; i < 8; ++i) {
+            const std::string& t = kBitLines.text[i][(b1 >> (7 - i)) & 1u];
+            line(at, t.c_str(), int(t.size()));
+        }
         const int x = (b1 & 0x10u) ? int(b2) - 256 : int(b2);
         const int y = (b1 & 0x20u) ? int(b3) - 256 : int(b3);
+        static constexpr char kX[] = "[7:0] X Movement:", kY[] = "[7:0] Y Movement:";
         byteLine(at, 2, b2);
-        snprintf(text, sizeof text, "%-6s %d mm", "[7:0] X Movement:", x / m_resolution);
-        put(text);
+        movementLine(at, kX, int(sizeof kX) - 1, x / m_resolution);
         byteLine(at, 3, b3);
-        snprintf(text, sizeof text, "%-6s %d mm", "[7:0] Y Movement:", y / m_resolution);
-        put(text);
+        movementLine(at, kY, int(sizeof kY) - 1, y / m_resolution);
         if (m_packetType == 0)
             return;
         const int z = (b4 & 0x8u) ? int(b4 & 0xFu) - 16 : int(b4 & 0xFu);

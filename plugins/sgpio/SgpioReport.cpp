@@ -101,16 +101,27 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         w->setColumnColour(c, pairOf[c]);
     }
     const int clearPair = colourOut == 0 ? 4 : 3;
-    auto fill = [&](int first, uint32_t bits) {
+    // A drive's three cells and their pairs for each value of its bits.
+    struct DriveCells {
+        DriveText text[3];
+        int pair[3];
+    } drives[8];
+    for (uint32_t bits = 0; bits < 8; ++bits)
         for (int j = 0; j < 3; ++j) {
             const uint32_t b = (bits >> j) & 1;
-            const DriveText& t = kSgpioDriveTexts[2 * j + b];
-            w->setCell(first + j, t.text, t.length);
-            colour(first + j, b ? 1 : clearPair);
+            drives[bits].text[j] = kSgpioDriveTexts[2 * j + b];
+            drives[bits].pair[j] = b ? 1 : clearPair;
+        }
+    auto fill = [&](int first, uint32_t bits) {
+        const DriveCells& d = drives[bits];
+        for (int j = 0; j < 3; ++j) {
+            w->setCell(first + j, d.text[j].text, d.text[j].length);
+            colour(first + j, d.pair[j]);
         }
     };
-    // The sixteen SLoad texts and the device texts' head, made once a pass:
-    // no printf per row.
+    // The sixteen SLoad texts and the device texts, made once a pass: no
+    // printf per row. A device text is read from where it was written long
+    // before, never straight after a byte-wise build.
     char loadTexts[16][32];
     int loadLengths[16];
     for (uint32_t v = 0; v < 16; ++v) {
@@ -118,22 +129,11 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
                                    sizeof loadTexts[v]);
         loadLengths[v] = int(strlen(loadTexts[v]));
     }
-    char device[32] = "Device ";
-    const int32_t step = int32_t((n / 1000) * 4);
-    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
-        if (step != 0)
-            setProgressWord(context, int32_t(750 + i / step));
-        const uint32_t code = codes.at(i);
-        if ((code & kFrameStart) && outColumns)
-            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
-        if (!(code & kDrive))
-            continue;
-        w->setTime(positions.at(i));
-        if (outColumns)
-            fill(outColumn, code & 7);
-        if (inColumns)
-            fill(inColumn, (lines == 2 ? code : code >> 4) & 7);
-        const uint32_t drive = (code & kFrameStart) ? 0 : (code >> 12) & 0xFFFF;
+    constexpr uint32_t kTabledDevices = 256;
+    char deviceTexts[kTabledDevices][16];
+    int deviceLengths[kTabledDevices];
+    const auto deviceText = [](uint32_t drive, char* device) {
+        memcpy(device, "Device ", 7);
         char digits[8];
         int count = 0;
         for (uint32_t v = drive; count == 0 || v != 0; v /= 10)
@@ -141,7 +141,40 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         for (int k = 0; k < count; ++k)
             device[7 + k] = digits[count - 1 - k];
         device[7 + count] = 0;
-        w->setCell(deviceColumn, device, 7 + count);
+        return 7 + count;
+    };
+    for (uint32_t v = 0; v < kTabledDevices; ++v)
+        deviceLengths[v] = deviceText(v, deviceTexts[v]);
+    char device[32];
+    const int32_t step = int32_t((n / 1000) * 4);
+    int64_t nextProgress = 0;
+    // Finished arrays are read through their views; a live pass's streams by index.
+    const bool live = context->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+        if (step != 0 && i >= nextProgress) {
+            // The word only rises, so it is set where its value moves on.
+            setProgressWord(context, int32_t(750 + i / step));
+            nextProgress = (i / step + 1) * step;
+        }
+        const uint32_t code = codeView ? codeView[i] : codes.at(i);
+        if ((code & kFrameStart) && outColumns)
+            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
+        if (!(code & kDrive))
+            continue;
+        w->setTime(positionView ? positionView[i] : positions.at(i));
+        if (outColumns)
+            fill(outColumn, code & 7);
+        if (inColumns)
+            fill(inColumn, (lines == 2 ? code : code >> 4) & 7);
+        const uint32_t drive = (code & kFrameStart) ? 0 : (code >> 12) & 0xFFFF;
+        if (drive < kTabledDevices) {
+            w->setCell(deviceColumn, deviceTexts[drive], deviceLengths[drive]);
+        } else {
+            const int length = deviceText(drive, device);
+            w->setCell(deviceColumn, device, length);
+        }
         w->writeRow();
     }
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace adc;
 using namespace adctest;
@@ -67,6 +69,60 @@ TEST(AdcPlugin, ExportsAndDrawing) {
     ASSERT_EQ(drawItQ(nullptr, &rec, &rect, 0, 0, 0), 1);
     EXPECT_EQ(rec.count, 0);
     VqG_RecorderRelease(&rec);
+    lib.unload();
+}
+
+// Values met again keep their own texts in the report, signed and
+// unsigned, the widest tabled bus and one past it.
+TEST(AdcPlugin, ReportTextOfEveryValue) {
+    struct Case {
+        const char* name;
+        int width;
+        bool isSigned;
+        std::vector<uint64_t> values;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"signed 4-bit", 4, true, {0x8, 0xF, 0x0, 0x7, 0x8, 0xF, 0x7}, {"-8", "-1", "0", "7", "-8", "-1", "7"}},
+        {"unsigned 4-bit", 4, false, {0xA, 0x3, 0xA, 0x0, 0x3}, {"A", "3", "A", "0", "3"}},
+        {"signed 12-bit", 12, true, {0x800, 0x7FF, 0xFFF, 0x800, 0x001}, {"-2048", "2047", "-1", "-2048", "1"}},
+        {"unsigned 13-bit", 13, false, {0x1FFF, 0x1000, 0x1FFF}, {"1FFF", "1000", "1FFF"}},
+    };
+    PluginLibrary lib("VqADC64.so");
+    ASSERT_TRUE(lib.load()) << lib.error();
+    auto defaults = lib.fn<PFN_DefaultSettings>("DefaultSettings");
+    auto analysis = lib.fn<PFN_Analysis>("Analysis");
+    ASSERT_TRUE(defaults && analysis);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdcLines l(2, c.width, 1u << kClk);
+        for (uint64_t v : c.values)
+            l.clocked(v);
+        l.clocked(0);
+        l.install();
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        initAdcContext(&ctx, &abortWord);
+        ASSERT_EQ(defaults(&ctx), 1);
+        ctx.settingWords[kWordWidth] = c.width;
+        for (int i = 0; i < 2 + c.width; ++i)
+            ctx.roleChannels[i] = i;
+        ctx.roleCount = 2 + c.width;
+        if (c.isSigned)
+            ctx.settingWords[kWordRange] |= int32_t(kSigned);
+        ctx.displayRadix = VQ_RADIX_HEX;
+        ctx.reportTextCallback = fakehost::reportText;
+        strcpy(ctx.reportName, "ADCTEXTS");
+        fakehost::reportPieces().clear();
+        ASSERT_GT(analysis(&ctx), 0);
+        const std::vector<std::string> rows = fakehost::reportLines();
+        ASSERT_GE(rows.size(), 1 + c.cells.size());
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            const std::string& row = rows[1 + i];
+            const std::string cell = ",\"" + c.cells[i] + "\"";
+            EXPECT_EQ(row.compare(row.size() - cell.size(), cell.size(), cell), 0) << row;
+        }
+    }
     lib.unload();
 }
 

@@ -144,6 +144,41 @@ TEST_F(Ps2ReportTest, MouseRowsWithSignedMovements) {
     EXPECT_EQ(rows[16].time, packet[0].start);
 }
 
+// Movements at the ends of their range and ones the resolution divides
+// toward zero, a packet each after Set Resolution.
+TEST_F(Ps2ReportTest, MouseMovementTexts) {
+    struct Case {
+        uint8_t resolution, b1, b2, b3;
+        const char* x;
+        const char* y;
+    };
+    const Case cases[] = {
+        {0, 0x08, 0xFF, 0x00, "[7:0] X Movement: 255 mm", "[7:0] Y Movement: 0 mm"},
+        {0, 0x38, 0x00, 0xFF, "[7:0] X Movement: -256 mm", "[7:0] Y Movement: -1 mm"},
+        {3, 0x38, 0xFF, 0x01, "[7:0] X Movement: 0 mm", "[7:0] Y Movement: -31 mm"},
+        {2, 0x08, 0x64, 0x03, "[7:0] X Movement: 25 mm", "[7:0] Y Movement: 0 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Ps2Line l;
+        l.idle(500);
+        l.host(0xE8);
+        l.idle(500);
+        l.device(0xFA);
+        l.idle(500);
+        l.host(c.resolution);
+        l.idle(500);
+        l.device(0xFA);
+        l.idle(10000);
+        l.burst({c.b1, c.b2, c.b3});
+        l.install();
+        const std::vector<std::string> rows = rowTexts(report(0x020046u));
+        ASSERT_EQ(rows.size(), 17u);
+        EXPECT_EQ(rows[14], std::string("444 ||") + c.x);
+        EXPECT_EQ(rows[16], std::string("444 ||") + c.y);
+    }
+}
+
 TEST_F(Ps2ReportTest, OtherRowsWithParityAckAndAscii) {
     Ps2Line l;
     l.idle(500);

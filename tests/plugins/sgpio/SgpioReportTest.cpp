@@ -103,6 +103,23 @@ TEST_F(SgpioReport, DriverRowsPerDrive) {
     }
 }
 
+// Device numbers of every width, on both sides of the texts made ahead of
+// the rows and the ones written as they come.
+TEST_F(SgpioReport, DeviceNumberOfEachRow) {
+    const uint32_t drives[] = {0, 9, 10, 99, 100, 255, 256, 1000, 9999, 10000, 65535, 7};
+    items({{0, sgpio::kGap}, {100, 0xC0000000u}});
+    int64_t at = 130;
+    for (uint32_t d : drives)
+        if (d != 0)
+            items({{at += 30, 0x40000000u | d << 12 | 5u}});
+    const std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 1 + std::size(drives));
+    for (size_t i = 0; i < std::size(drives); ++i) {
+        const std::string cell = ",\"Device " + std::to_string(drives[i]) + "\",";
+        EXPECT_NE(got[1 + i].find(cell), std::string::npos) << got[1 + i];
+    }
+}
+
 TEST_F(SgpioReport, UserRowsByPacket) {
     const uint32_t mode = 8 | sgpio::kUserData | sgpio::kStartLow | sgpio::kOutFalling;
     auto word = [](int64_t p, uint32_t kind, uint32_t value) {
