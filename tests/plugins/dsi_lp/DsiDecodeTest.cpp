@@ -246,8 +246,9 @@ TEST_F(DsiDecode, AlwaysHsOneChannelBurstsSampleOnTheirOwnGrid) {
         const std::vector<Item> got = decode(0x1F0, kHsFlags);
         EXPECT_EQ(0, m_abort) << "the host had to abort the decode";
         m_abort = 0;
-        if (period == 10)
+        if (period == 10) {
             EXPECT_EQ(one + one, got);
+        }
     }
 }
 
