@@ -295,10 +295,12 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
                     const uint64_t u3 = uint64_t(e - from3 - ref), u2 = uint64_t(e - from2 - ref);
                     const uint32_t in3 = u3 < span3, in2 = u2 < span2;
                     const uint32_t ends = in2 | in3;
-                    w.starts[bits + 1] = e - (t & -int64_t(in3));
                     wordValue = wordValue << ends | (((wordValue & 1) ^ in3) & ends);
-                    bits += int(ends);
                     ref = below(u3, span3, e - t, below(u2, span2, e, ref));
+                    // The next bit's start where a bit ends; else a value that
+                    // the edge ending this bit writes over before it is read.
+                    w.starts[bits + 1] = ref;
+                    bits += int(ends);
                     limit = bits == 14 ? INT64_MIN : limit; // no step past the last bit
                 } else {
                     int64_t seen = i;

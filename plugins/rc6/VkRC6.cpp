@@ -37,7 +37,22 @@ Rc6Timing::Rc6Timing(int64_t sampleRate, bool carrierBands) {
 
 using namespace rc6;
 
-namespace {} // namespace
+namespace {
+
+// u < span ? a : b by a compare and a conditional move, never a branch.
+inline int64_t below(uint64_t u, uint64_t span, int64_t a, int64_t b) {
+#if defined(__x86_64__)
+    asm("cmp %[span], %[u]\n\tcmovb %[a], %[b]"
+        : [b] "+r"(b)
+        : [u] "r"(u), [span] "rm"(span), [a] "rm"(a)
+        : "cc");
+    return b;
+#else
+    return u < span ? a : b;
+#endif
+}
+
+} // namespace
 
 void VkRC6::decode(DecodeDataSetting* context) {
     channel = context->roleChannels[0];
@@ -109,10 +124,44 @@ bool VkRC6::runEnvelope(paSampleCursor& cursor, int methodValue) {
             broken(e);
         }
     };
+    // The common step: a bit of the start, control or information fields
+    // but the last, after an interval of one or two half-bits (no other
+    // length ends or breaks such a bit, unless the long gap falls below them
+    // at some odd rate). No error is counted in these bits.
+    const uint64_t fastBits =
+        double(tm.high[2]) <= longGap ? (uint64_t(1) << (2 * w + 4)) - (uint64_t(1) << 5) + 7 : 0;
+    const uint64_t fieldEnds = uint64_t(1) << 1 | uint64_t(1) << (w + 5); // start, control
+    const int64_t from1 = tm.low[1], from2 = tm.low[2];
+    const uint64_t span1 = uint64_t(tm.high[1] - from1), span2 = uint64_t(tm.high[2] - from2);
+    const int64_t in2From = tm.low[2] + 1, in3From = tm.low[3] + 1;
+    const uint64_t in2Span = uint64_t(std::max<int64_t>(tm.high[2] - in2From, 0));
+    const uint64_t in3Span = uint64_t(std::max<int64_t>(tm.high[3] - in3From, 0));
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
     const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
         const int64_t raw = e - prev, d = e - ref;
         prev = e;
+        const bool shortRaw = (uint64_t(raw - from1) <= span1) | (uint64_t(raw - from2) <= span2);
+        if (__builtin_expect(state == Bits && ((fastBits >> i) & 1) && shortRaw, 1)) {
+            // Two half-bits: the next bit starts here; three: it started a
+            // half-bit ago with the other value; else the bit's middle.
+            const uint64_t u2 = uint64_t(d - in2From), u3 = uint64_t(d - in3From);
+            const uint32_t in2 = u2 < in2Span;
+            const uint32_t in3 = (u3 < in3Span) & (in2 ^ 1);
+            const uint32_t ends = in2 | in3;
+            value += (weight & -uint32_t(polarity)) & -ends;
+            weight >>= ends;
+            i += int(ends);
+            ref = below(u2, in2Span, e, below(u3, in3Span, e - t1, ref));
+            polarity ^= int(in3);
+            uint64_t closes = (fieldEnds >> i) & ends;
+            asm("" : "+r"(closes)); // a branch on `ends` would go wrong every other bit
+            if (__builtin_expect(closes != 0, 0)) {
+                put(ref, (i == 1 ? kStartBit : kControl) | value);
+                value = 0;
+                weight = i == 1 ? 4 : 1u << (w - 1);
+            }
+            return;
+        }
         if (state == Broken) {
             broken(e);
             return;

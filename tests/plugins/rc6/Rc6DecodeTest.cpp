@@ -233,3 +233,88 @@ TEST_F(Rc6Decode, FramesAgreeWithSigrok) {
     }
     EXPECT_EQ(mine, theirs) << p.readAllStandardError().toStdString();
 }
+
+// A pulse of a few samples inside the control or the information field is
+// no half-bit: the frame breaks there (an error item, no item of that field
+// or after it), and the next frame decodes whole. Built without the encoder,
+// so that the pulse falls inside a bit.
+TEST(Rc6DecodeSpike, ShortPulseInAFieldBreaksTheFrame) {
+    constexpr int64_t kHalf = 4444; // 10 MHz
+    struct Case {
+        const char* name;
+        int width;
+        int spikeBit; // bits after the toggle bit: control first, then information
+    };
+    const Case cases[] = {
+        {"control, 8-bit", 8, 3}, {"information, 8-bit", 8, 12}, {"information, 16-bit", 16, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakehost::Capture& cap = fakehost::capture();
+        cap.changes.clear();
+        int64_t t = 50000;
+        int level = 0;
+        const auto hold = [&](int l, int64_t n) {
+            if (l != level)
+                cap.changes.push_back({t, uint64_t(l)});
+            level = l;
+            t += n;
+        };
+        const auto bit = [&](int b, int64_t h, bool spike) {
+            hold(b, h / 2);
+            if (spike) {
+                hold(b ^ 1, 3);
+                hold(b, h / 2 - 3);
+            } else {
+                hold(b, h / 2);
+            }
+            hold(b ^ 1, h);
+        };
+        cap.changes.push_back({0, 0});
+        const uint32_t control[2] = {c.width == 16 ? 0xA55Au : 0xA5u, c.width == 16 ? 0x1234u : 0x12u};
+        const uint32_t info[2] = {c.width == 16 ? 0x3CC3u : 0x3Cu, c.width == 16 ? 0x5678u : 0x34u};
+        for (int f = 0; f < 2; ++f) {
+            hold(1, 6 * kHalf);
+            hold(0, 2 * kHalf);
+            bit(1, kHalf, false);
+            for (int k = 0; k < 3; ++k)
+                bit(0, kHalf, false);
+            bit(0, 2 * kHalf, false);
+            for (int k = 0; k < 2 * c.width; ++k) {
+                const uint32_t v =
+                    k < c.width ? control[f] >> (c.width - 1 - k) : info[f] >> (2 * c.width - 1 - k);
+                bit(int(v & 1), kHalf, f == 0 && k == c.spikeBit);
+            }
+            hold(0, 40 * kHalf);
+        }
+        cap.tail = t;
+
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        writeDefaults(&ctx);
+        ctx.settingsFlags = kFlagValid | kFlagNewNumbering;
+        ctx.settingWords[kWordWidth] = c.width == 16 ? 1 : 0;
+        ctx.sampleRate = 10000000;
+        VkRC6 dec;
+        const int32_t n = dec.analysis(&ctx);
+        std::vector<uint32_t> codes;
+        for (int32_t k = 0; k < n; ++k)
+            codes.push_back(ctx.resultCodes[k]);
+        std::vector<uint32_t> expected = {kIdle, kLeader, kStartBit | 1, kMode, kToggle};
+        if (c.spikeBit >= c.width)
+            expected.push_back(kControl | control[0]);
+        const std::vector<uint32_t> second = {kError,
+                                              kIdle,
+                                              kLeader,
+                                              kStartBit | 1,
+                                              kMode,
+                                              kToggle,
+                                              kControl | control[1],
+                                              kInformation | info[1]};
+        expected.insert(expected.end(), second.begin(), second.end());
+        // The idle line after the last frame: its idle item, if any, is not looked at.
+        if (codes.size() > expected.size())
+            codes.resize(expected.size());
+        EXPECT_EQ(codes, expected);
+    }
+}
