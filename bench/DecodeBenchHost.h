@@ -132,7 +132,7 @@ template <class Capture> inline int64_t answerSampleState(Capture& c, int64_t po
 inline void tableRow(const char* name, const char* unit, double decode, double walk, double scan,
                      double report) {
     const char* path = getenv("SXA_BENCH_TABLE");
-    if (!path || !*path || !name || decode <= 0)
+    if (!path || !*path || !name || (decode <= 0 && report <= 0))
         return;
     if (FILE* f = fopen(path, "a")) {
         fprintf(f, "%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\n", name, unit, decode / 1e6, walk / 1e6, scan / 1e6,

@@ -1,7 +1,7 @@
 // The RC-5 plug-in's Analysis over 10^7 level changes of envelope traffic
 // (frames of random addresses and seven-bit commands at 10 MHz), beside the
-// sample-cursor walk of the same changes in the same iterations. Goal: half
-// of the walk's rate; the ratio is printed.
+// sample-cursor walk of the same changes in the same iterations, and with
+// its report. Goal: half of the walk's rate; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +62,16 @@ void BM_Rc5EnvelopeDecodeBesideWalk(benchmark::State& state) {
                                    "RC-5 envelope");
 }
 BENCHMARK(BM_Rc5EnvelopeDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_Rc5EnvelopeDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_rc5EnvelopeBench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(rc5EnvelopeCapture().tail + 1);
+    g_rc5EnvelopeBench.decodeWithReport(state, ctx, "bench_rc5");
+}
+BENCHMARK(BM_Rc5EnvelopeDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // The RC-6 plug-in's Analysis over 10^7 level changes of envelope traffic
 // (mode-0 frames of random 8-bit fields at 10 MHz) and of carrier traffic
 // (the same frames as 36 kHz bursts at 1 MHz), each beside the sample-cursor
-// walk of the same changes in the same iterations. Goal: half of the walk's
-// rate for the envelope; the ratios are printed for both.
+// walk of the same changes in the same iterations; the envelope also with its
+// report. Goal: half of the walk's rate for the envelope; the ratios are
+// printed for both.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,17 @@ void BM_Rc6CarrierDecodeBesideWalk(benchmark::State& state) {
     rc6BesideWalk(state, g_carrierBench, carrierCapture(), 1 << 8, "RC-6 carrier");
 }
 BENCHMARK(BM_Rc6CarrierDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// The envelope decode with its report, for the table's column beside the decode alone.
+void BM_Rc6EnvelopeDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_envelopeBench.initPlugin(state, ctx))
+        return;
+    ctx.settingWords[2] = 0;
+    ctx.PositionTable[0] = uint64_t(envelopeCapture().tail + 1);
+    g_envelopeBench.decodeWithReport(state, ctx, "bench_rc6");
+}
+BENCHMARK(BM_Rc6EnvelopeDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
