@@ -46,6 +46,25 @@ struct CrcTable {
 };
 constexpr CrcTable kCrcTable;
 
+// Bits 0, 2, 4, .. of x as bits 0, 1, 2, ..
+inline uint32_t evenBits(uint64_t x) {
+    x &= 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+    return uint32_t(x | x >> 16);
+}
+
+// The low `count` bits of x (count <= 8), bit 0 the value's top bit.
+inline uint32_t bitsFirstOnTop(uint32_t x, int count) {
+    x &= 0xFF;
+    x = (x & 0xF0) >> 4 | (x & 0x0F) << 4;
+    x = (x & 0xCC) >> 2 | (x & 0x33) << 2;
+    x = (x & 0xAA) >> 1 | (x & 0x55) << 1;
+    return x >> (8 - count);
+}
+
 // crc3 over the 16 bits of `word`, its top bit first.
 inline uint32_t crcOfWord(uint32_t word) {
     const uint32_t r = kCrcTable.of[(word >> 8) & 0xFF];
@@ -300,7 +319,19 @@ void VkIST::decode(DecodeDataSetting* context) {
     // segments before `done`, which are closed.
     int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
     int64_t shortest = std::numeric_limits<int64_t>::max(), done = 0;
+    // The whole line's quick estimate is counted as the segments close, from
+    // the shortest of the first ones: it holds where no later one is shorter.
+    int64_t first = 0, near = 0;
+    uint64_t nearSum = 0;
+    bool counting = false;
     const auto fold = [&](const int64_t* st, int64_t to) {
+        if (!counting && to > done) {
+            first = std::numeric_limits<int64_t>::max();
+            for (int64_t k = done; k < to; ++k)
+                first = std::min(first, st[k + 1] - st[k]);
+            counting = true;
+        }
+        const int64_t limit = first + first / 2;
         for (int64_t k = done; k < to; ++k) {
             const int64_t d = st[k + 1] - st[k];
             if (d > most) {
@@ -308,6 +339,9 @@ void VkIST::decode(DecodeDataSetting* context) {
                 longest = k;
             }
             shortest = std::min(shortest, d);
+            const bool in = d <= limit;
+            near += in;
+            nearSum += in ? uint64_t(d) : 0;
         }
         done = to;
     };
@@ -338,7 +372,12 @@ void VkIST::decode(DecodeDataSetting* context) {
     if (n > 3) {
         const int64_t* st = segs.starts.get();
         const int idleLevel = segs.level(longest);
-        const double t = halfBitOf(segs, 0, n - 1, shortest);
+        double t;
+        if (!counting || shortest != first || shortest <= 0 || shortest > (int64_t(1) << 61) / (n + 1) ||
+            near < std::max<int64_t>(2, n / 6))
+            t = halfBitOf(segs, 0, n - 1, shortest);
+        else
+            t = double(static_cast<long double>(int64_t(nearSum)) / near);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
         int64_t i = 0;
         while (i < n) {
@@ -392,70 +431,69 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     const int64_t ti = int64_t(t);
 
     // A frame needs at most 23 bits: the half-bits past them are not kept.
+    // Bit j of `levels` is half-bit j's level.
     constexpr int kHalves = 46;
-    uint8_t halfLevel[kHalves + 1];
     int64_t halfAt[kHalves + 1];
+    uint64_t levels = 0;
     int h = 0;
-    auto half = [&](int lv, int64_t p) {
-        if (h < kHalves) {
-            halfLevel[h] = uint8_t(lv);
-            halfAt[h++] = p;
-        }
-    };
     const int64_t* st = segs.starts.get();
-    const auto start = [st](int64_t k) { return st[k]; };
-    if (segs.level(s) == 0)
-        half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
+    if (segs.level(s) == 0) {
+        // The first SYNC's high half hid in a high idle.
+        levels = 1;
+        halfAt[0] = std::max(st[s] - ti, m_start);
+        h = 1;
+    }
     // Both halves of a long segment are written, the second kept by its
     // length: the arrays have room for one past the last.
     // Below 2^52 a length is long where it reaches the threshold's ceiling.
     const double longHalf = 1.5 * t;
     const bool whole = longHalf < 0x1p52;
     const int64_t longest = whole ? int64_t(std::ceil(longHalf)) : 0;
+    const uint64_t firstLevel = uint64_t(segs.firstLevel);
     for (int64_t k = s; k < l && h < kHalves; ++k) {
-        const uint8_t lv = uint8_t(segs.level(k));
+        const uint64_t lv = firstLevel ^ uint64_t(k & 1);
         const int64_t at = st[k], d = st[k + 1] - at;
-        halfLevel[h] = lv;
         halfAt[h] = at;
-        halfLevel[h + 1] = lv;
         halfAt[h + 1] = at + ti;
-        h += 1 + int(whole ? d >= longest : double(d) >= longHalf);
+        const int two = int(whole ? d >= longest : double(d) >= longHalf);
+        levels |= lv * uint64_t(1 + 2 * two) << h;
+        h += 1 + two;
     }
     h = std::min(h, kHalves);
+    levels &= (uint64_t(1) << h) - 1;
+    const auto half = [&](int lv, int64_t p) {
+        if (h < kHalves) {
+            levels |= uint64_t(lv) << h;
+            halfAt[h++] = p;
+        }
+    };
     int64_t base = m_end;
     if (e < n) {
-        half(segs.level(e), start(e));
-        base = start(e);
+        half(segs.level(e), st[e]);
+        base = st[e];
     }
     half(idleLevel, base + ti); // the last bit's second half merged into the idle level
 
     // Bit b as a pair of halves: `high` has the first half's level at b,
-    // `broken` where both halves are equal (no Manchester bit), `wire` the
-    // first halves with bit 0 on top, so that a field is one shift.
+    // `broken` where both halves are equal (no Manchester bit).
     const int bits = h / 2;
-    uint32_t high = 0, broken = 0, wire = 0;
-    for (int b = 0; b < bits; ++b) {
-        const uint32_t a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
-        high |= a << b;
-        broken |= uint32_t(a == c) << b;
-        wire |= a << (kHalves / 2 - 1 - b);
-    }
+    const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
+    const uint32_t high = evenBits(levels) & kept;
+    const uint32_t broken = evenBits(~(levels ^ (levels >> 1))) & kept;
     const bool third = bits >= 3 && !(broken & 4);
     const bool read = third && (high & 4);
     const int required = third && !(high & 4) ? 21 : 23;
     const bool valid =
         bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
     if (!valid) {
-        addItem(start(s), kFramingErrorCode);
+        addItem(st[s], kFramingErrorCode);
         // Closed where its frame ends, so its row stands alone.
         if (e < n)
-            addItem(start(e), kIdleCode);
+            addItem(st[e], kIdleCode);
         return;
     }
 
-    const auto field = [wire](int from, int count) {
-        return (wire >> (kHalves / 2 - from - count)) & ((1u << count) - 1);
-    };
+    const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
     const uint32_t address = field(3, 7);
     const int dataAt = read ? 12 : 10;
     const int crcAt = dataAt + 8;
