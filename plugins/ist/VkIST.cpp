@@ -400,23 +400,148 @@ void VkIST::decode(DecodeDataSetting* context) {
                     smallest = d;
             }
             const int64_t limit = smallest ? smallest * 4 : gap;
+            FrameRun r;
+            const int64_t e = frameRun(segs, s, limit, smallest, &r);
             // The shortest of the frame's segments but its last, which the
             // estimate leaves out where there are two or more.
-            int64_t e = s, upTo = std::numeric_limits<int64_t>::max(), before = upTo;
-            for (; e < n; ++e) {
-                const int64_t d = st[e + 1] - st[e];
-                if (d >= limit)
-                    break;
-                before = upTo;
-                upTo = std::min(upTo, d);
-            }
-            decodeFrame(segs, s, e, idleLevel, e - s >= 2 ? before : upTo);
+            const int64_t shortest = e - s >= 2 ? r.before : r.upTo;
+            if (e <= s || shortest != smallest || !plainFrame(segs, s, e, idleLevel, r))
+                decodeFrame(segs, s, e, idleLevel, shortest);
             if (e + 1 >= n)
                 break;
             i = e + 1;
         }
     }
     addItem(m_end, kIdleCode);
+}
+
+int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r) {
+    const int64_t* st = segs.starts.get();
+    const int64_t nearLimit = smallest + smallest / 2;
+    const int64_t longFrom = smallest + (smallest + 1) / 2;
+    constexpr int64_t none = std::numeric_limits<int64_t>::max();
+    int64_t upTo = none, before = none, in = 0, longMin = none;
+    uint64_t sum = 0, levels = 0, lv = uint64_t(segs.level(s));
+    int64_t* halfAt = r->halfAt;
+    int h = int(lv ^ 1); // the first SYNC's high half hid in a high idle
+    const int64_t* p = st + s;
+    const int64_t* const end = st + segs.count();
+    int64_t at = *p;
+    // Selects written as masks: a long or near length is as likely as not.
+    for (; p < end; ++p) {
+        const int64_t next = p[1], d = next - at;
+        if (d >= limit)
+            break;
+        before = upTo;
+        upTo = std::min(upTo, d);
+        const int64_t isNear = d <= nearLimit;
+        in += isNear;
+        sum += uint64_t(d & -isNear);
+        const int64_t two = d >= longFrom;
+        longMin = std::min(longMin, d | ((two - 1) & none));
+        halfAt[h] = at;
+        halfAt[h + 1] = at;
+        levels |= lv * uint64_t(1 + 2 * two) << h;
+        h += h < kRunHalves ? 1 + int(two) : 0;
+        lv ^= 1;
+        at = next;
+    }
+    const int64_t e = p - st;
+    if (e - s >= 2) {
+        const int64_t d = st[e] - st[e - 1]; // the last, which the estimate leaves out
+        const int64_t isNear = d <= nearLimit;
+        in -= isNear;
+        sum -= uint64_t(d & -isNear);
+    }
+    r->upTo = upTo;
+    r->before = before;
+    r->in = in;
+    r->sum = sum;
+    r->longMin = longMin;
+    r->levels = levels;
+    r->halves = h;
+    return e;
+}
+
+bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, FrameRun& r) {
+    const int64_t n = segs.count();
+    const int64_t last = e - 1 <= s ? e - 1 : e - 2;
+    const int64_t count = last - s + 1;
+    const int64_t m = e - s >= 2 ? r.before : r.upTo;
+    if (m <= 0 || m > (int64_t(1) << 61) / (count + 1) || r.in < std::max<int64_t>(2, count / 6))
+        return false;
+    const double t = double(static_cast<long double>(int64_t(r.sum)) / r.in);
+    const double longHalf = 1.5 * t;
+    if (!(longHalf < 0x1p52))
+        return false;
+    // The halves were split at the run's guess; it holds where no length lies
+    // between the guess and the estimate's threshold. The estimate is no
+    // shorter than the shortest length, so the threshold not below the guess.
+    const int64_t longest = int64_t(std::ceil(longHalf));
+    if (r.longMin < longest)
+        return false;
+    const int64_t ti = int64_t(t);
+    const int64_t* st = segs.starts.get();
+    int64_t* halfAt = r.halfAt;
+    int h = std::min(r.halves, kRunHalves);
+    uint64_t levels = r.levels & ((uint64_t(1) << h) - 1);
+    if (segs.level(s) == 0) {
+        levels |= 1;
+        halfAt[0] = std::max(st[s] - ti, m_start);
+    }
+    // A segment's level differs from the one before it, so a half-bit of
+    // the level of the one before is a long segment's second.
+    const uint64_t seconds = ~(levels ^ levels << 1) & ((uint64_t(1) << h) - 2);
+    const auto half = [&](int lv, int64_t p) {
+        if (h < kRunHalves) {
+            levels |= uint64_t(lv) << h;
+            halfAt[h++] = p;
+        }
+    };
+    int64_t base = m_end;
+    if (e < n) {
+        half(segs.level(e), st[e]);
+        base = st[e];
+    }
+    half(idleLevel, base + ti);
+    const auto position = [&](int j) { return halfAt[j] + (int64_t(seconds >> j) & 1) * ti; };
+
+    const int bits = h / 2;
+    const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
+    const uint32_t high = evenBits(levels) & kept;
+    const uint32_t broken = evenBits(~(levels ^ (levels >> 1))) & kept;
+    const bool third = bits >= 3 && !(broken & 4);
+    const bool read = third && (high & 4);
+    const int required = third && !(high & 4) ? 21 : 23;
+    const bool valid = bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
+    if (!valid) {
+        addItem(st[s], kFramingErrorCode);
+        if (e < n)
+            addItem(st[e], kIdleCode);
+        return true;
+    }
+    const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
+    const uint32_t address = field(3, 7);
+    const int dataAt = read ? 12 : 10;
+    const int crcAt = dataAt + 8;
+    const uint32_t data = field(dataAt, 8);
+    const uint32_t received = field(crcAt, 3);
+    const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
+    const uint32_t low = frameFields(read, address, data, received);
+    const auto item = [&](uint32_t type, int b) { addItem(position(2 * b), type << 28 | low); };
+    item(kSync, 0);
+    item(kSync, 1);
+    item(kReadWrite, 2);
+    item(kAddress, 3);
+    if (read) {
+        item(kDummy, 10);
+        item(kDummy, 11);
+    }
+    item(kData, dataAt);
+    item(ok ? kCrcOk : kCrcError, crcAt);
+    const int64_t idleAt = int64_t(double(position(2 * (crcAt + 2))) + 2 * t);
+    addItem(std::min(idleAt, m_end), kIdleCode);
+    return true;
 }
 
 void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest) {
