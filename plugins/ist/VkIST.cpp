@@ -468,7 +468,8 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     const int64_t last = e - 1 <= s ? e - 1 : e - 2;
     const int64_t count = last - s + 1;
     const int64_t m = e - s >= 2 ? r.before : r.upTo;
-    if (m <= 0 || m > (int64_t(1) << 61) / (count + 1) || r.in < std::max<int64_t>(2, count / 6))
+    // m > 2^61 / (count + 1) as a product: no division on every frame.
+    if (m <= 0 || __int128(m) * (count + 1) > (__int128(1) << 61) || r.in < std::max<int64_t>(2, count / 6))
         return false;
     const double t = double(static_cast<long double>(int64_t(r.sum)) / r.in);
     const double longHalf = 1.5 * t;
@@ -477,7 +478,8 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     // The halves were split at the run's guess; it holds where no length lies
     // between the guess and the estimate's threshold. The estimate is no
     // shorter than the shortest length, so the threshold not below the guess.
-    const int64_t longest = int64_t(std::ceil(longHalf));
+    int64_t longest = int64_t(longHalf);
+    longest += double(longest) < longHalf; // the ceiling, for a positive value below 2^52
     if (r.longMin < longest)
         return false;
     const int64_t ti = int64_t(t);
@@ -528,7 +530,30 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     const uint32_t received = field(crcAt, 3);
     const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
     const uint32_t low = frameFields(read, address, data, received);
-    const auto item = [&](uint32_t type, int b) { addItem(position(2 * b), type << 28 | low); };
+    const int64_t idleAt = std::min(int64_t(double(position(2 * (crcAt + 2))) + 2 * t), m_end);
+    constexpr int kMost = 9;
+    int64_t* pos = positions.room(kMost);
+    uint32_t* code = pos ? codes.room(kMost) : nullptr;
+    if (!code) { // a host stream: one by one
+        const auto item = [&](uint32_t type, int b) { addItem(position(2 * b), type << 28 | low); };
+        item(kSync, 0);
+        item(kSync, 1);
+        item(kReadWrite, 2);
+        item(kAddress, 3);
+        if (read) {
+            item(kDummy, 10);
+            item(kDummy, 11);
+        }
+        item(kData, dataAt);
+        item(ok ? kCrcOk : kCrcError, crcAt);
+        addItem(idleAt, kIdleCode);
+        return true;
+    }
+    int k = 0;
+    const auto item = [&](uint32_t type, int b) {
+        pos[k] = position(2 * b);
+        code[k++] = type << 28 | low;
+    };
     item(kSync, 0);
     item(kSync, 1);
     item(kReadWrite, 2);
@@ -539,8 +564,10 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     }
     item(kData, dataAt);
     item(ok ? kCrcOk : kCrcError, crcAt);
-    const int64_t idleAt = int64_t(double(position(2 * (crcAt + 2))) + 2 * t);
-    addItem(std::min(idleAt, m_end), kIdleCode);
+    pos[k] = idleAt;
+    code[k++] = kIdleCode;
+    positions.commitTo(pos + k);
+    codes.commitTo(code + k);
     return true;
 }
 
