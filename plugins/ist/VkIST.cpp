@@ -428,10 +428,11 @@ int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t 
     const int64_t* const end = st + segs.count();
     int64_t at = *p;
     // Selects written as masks: a long or near length is as likely as not.
-    for (; p < end; ++p) {
+    // The half-bits a frame needs first, then the rest of its segments.
+    for (; p < end && h < kRunHalves; ++p) {
         const int64_t next = p[1], d = next - at;
         if (d >= limit)
-            break;
+            goto ended;
         before = upTo;
         upTo = std::min(upTo, d);
         const int64_t isNear = d <= nearLimit;
@@ -442,10 +443,23 @@ int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t 
         halfAt[h] = at;
         halfAt[h + 1] = at;
         levels |= lv * uint64_t(1 + 2 * two) << h;
-        h += h < kRunHalves ? 1 + int(two) : 0;
+        h += 1 + int(two);
         lv ^= 1;
         at = next;
     }
+    for (; p < end; ++p) {
+        const int64_t next = p[1], d = next - at;
+        if (d >= limit)
+            break;
+        before = upTo;
+        upTo = std::min(upTo, d);
+        const int64_t isNear = d <= nearLimit;
+        in += isNear;
+        sum += uint64_t(d & -isNear);
+        longMin = std::min(longMin, d | ((int64_t(d >= longFrom) - 1) & none));
+        at = next;
+    }
+ended:
     const int64_t e = p - st;
     if (e - s >= 2) {
         const int64_t d = st[e] - st[e - 1]; // the last, which the estimate leaves out
