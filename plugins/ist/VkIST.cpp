@@ -350,14 +350,37 @@ void VkIST::decode(DecodeDataSetting* context) {
         segs.n = n;
         segs.reserve(kBatch + 2);
         int64_t* out = segs.starts.get();
-        for (int k = 0; k < got; ++k) {
-            // Written always, kept only where the level moved.
-            const int now = (states[k][byte] & mask) != 0;
-            out[n] = at[k];
-            n += now != level;
-            level = now;
+        if (counting) {
+            // The fold taken as each segment closes, in the same loop.
+            const int64_t limit = first + first / 2;
+            int64_t open = out[n - 1];
+            for (int k = 0; k < got; ++k) {
+                const int now = (states[k][byte] & mask) != 0;
+                const int64_t p = at[k], d = p - open;
+                const bool moved = now != level;
+                out[n] = p;
+                const bool more = moved && d > most;
+                most = more ? d : most;
+                longest = more ? n - 1 : longest;
+                shortest = std::min(shortest, moved ? d : std::numeric_limits<int64_t>::max());
+                const int64_t in = moved && d <= limit;
+                near += in;
+                nearSum += uint64_t(d & -in);
+                open = moved ? p : open;
+                n += moved;
+                level = now;
+            }
+            done = n - 1;
+        } else {
+            for (int k = 0; k < got; ++k) {
+                // Written always, kept only where the level moved.
+                const int now = (states[k][byte] & mask) != 0;
+                out[n] = at[k];
+                n += now != level;
+                level = now;
+            }
+            fold(out, n - 1);
         }
-        fold(out, n - 1);
         if (!progress.update(at[got - 1])) {
             segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
