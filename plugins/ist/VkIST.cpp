@@ -46,6 +46,25 @@ struct CrcTable {
 };
 constexpr CrcTable kCrcTable;
 
+// Bits 0, 2, 4, .. of x as bits 0, 1, 2, ..
+inline uint32_t evenBits(uint64_t x) {
+    x &= 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+    return uint32_t(x | x >> 16);
+}
+
+// The low `count` bits of x (count <= 8), bit 0 the value's top bit.
+inline uint32_t bitsFirstOnTop(uint32_t x, int count) {
+    x &= 0xFF;
+    x = (x & 0xF0) >> 4 | (x & 0x0F) << 4;
+    x = (x & 0xCC) >> 2 | (x & 0x33) << 2;
+    x = (x & 0xAA) >> 1 | (x & 0x55) << 1;
+    return x >> (8 - count);
+}
+
 // crc3 over the 16 bits of `word`, its top bit first.
 inline uint32_t crcOfWord(uint32_t word) {
     const uint32_t r = kCrcTable.of[(word >> 8) & 0xFF];
@@ -300,7 +319,19 @@ void VkIST::decode(DecodeDataSetting* context) {
     // segments before `done`, which are closed.
     int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
     int64_t shortest = std::numeric_limits<int64_t>::max(), done = 0;
+    // The whole line's quick estimate is counted as the segments close, from
+    // the shortest of the first ones: it holds where no later one is shorter.
+    int64_t first = 0, near = 0;
+    uint64_t nearSum = 0;
+    bool counting = false;
     const auto fold = [&](const int64_t* st, int64_t to) {
+        if (!counting && to > done) {
+            first = std::numeric_limits<int64_t>::max();
+            for (int64_t k = done; k < to; ++k)
+                first = std::min(first, st[k + 1] - st[k]);
+            counting = true;
+        }
+        const int64_t limit = first + first / 2;
         for (int64_t k = done; k < to; ++k) {
             const int64_t d = st[k + 1] - st[k];
             if (d > most) {
@@ -308,6 +339,9 @@ void VkIST::decode(DecodeDataSetting* context) {
                 longest = k;
             }
             shortest = std::min(shortest, d);
+            const bool in = d <= limit;
+            near += in;
+            nearSum += in ? uint64_t(d) : 0;
         }
         done = to;
     };
@@ -316,14 +350,37 @@ void VkIST::decode(DecodeDataSetting* context) {
         segs.n = n;
         segs.reserve(kBatch + 2);
         int64_t* out = segs.starts.get();
-        for (int k = 0; k < got; ++k) {
-            // Written always, kept only where the level moved.
-            const int now = (states[k][byte] & mask) != 0;
-            out[n] = at[k];
-            n += now != level;
-            level = now;
+        if (counting) {
+            // The fold taken as each segment closes, in the same loop.
+            const int64_t limit = first + first / 2;
+            int64_t open = out[n - 1];
+            for (int k = 0; k < got; ++k) {
+                const int now = (states[k][byte] & mask) != 0;
+                const int64_t p = at[k], d = p - open;
+                const bool moved = now != level;
+                out[n] = p;
+                const bool more = moved && d > most;
+                most = more ? d : most;
+                longest = more ? n - 1 : longest;
+                shortest = std::min(shortest, moved ? d : std::numeric_limits<int64_t>::max());
+                const int64_t in = moved && d <= limit;
+                near += in;
+                nearSum += uint64_t(d & -in);
+                open = moved ? p : open;
+                n += moved;
+                level = now;
+            }
+            done = n - 1;
+        } else {
+            for (int k = 0; k < got; ++k) {
+                // Written always, kept only where the level moved.
+                const int now = (states[k][byte] & mask) != 0;
+                out[n] = at[k];
+                n += now != level;
+                level = now;
+            }
+            fold(out, n - 1);
         }
-        fold(out, n - 1);
         if (!progress.update(at[got - 1])) {
             segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
@@ -338,7 +395,12 @@ void VkIST::decode(DecodeDataSetting* context) {
     if (n > 3) {
         const int64_t* st = segs.starts.get();
         const int idleLevel = segs.level(longest);
-        const double t = halfBitOf(segs, 0, n - 1, shortest);
+        double t;
+        if (!counting || shortest != first || shortest <= 0 || shortest > (int64_t(1) << 61) / (n + 1) ||
+            near < std::max<int64_t>(2, n / 6))
+            t = halfBitOf(segs, 0, n - 1, shortest);
+        else
+            t = double(static_cast<long double>(int64_t(nearSum)) / near);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
         int64_t i = 0;
         while (i < n) {
@@ -361,23 +423,189 @@ void VkIST::decode(DecodeDataSetting* context) {
                     smallest = d;
             }
             const int64_t limit = smallest ? smallest * 4 : gap;
+            FrameRun r;
+            const int64_t e = frameRun(segs, s, limit, smallest, &r);
             // The shortest of the frame's segments but its last, which the
             // estimate leaves out where there are two or more.
-            int64_t e = s, upTo = std::numeric_limits<int64_t>::max(), before = upTo;
-            for (; e < n; ++e) {
-                const int64_t d = st[e + 1] - st[e];
-                if (d >= limit)
-                    break;
-                before = upTo;
-                upTo = std::min(upTo, d);
-            }
-            decodeFrame(segs, s, e, idleLevel, e - s >= 2 ? before : upTo);
+            const int64_t shortest = e - s >= 2 ? r.before : r.upTo;
+            if (e <= s || shortest != smallest || !plainFrame(segs, s, e, idleLevel, r))
+                decodeFrame(segs, s, e, idleLevel, shortest);
             if (e + 1 >= n)
                 break;
             i = e + 1;
         }
     }
     addItem(m_end, kIdleCode);
+}
+
+int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r) {
+    const int64_t* st = segs.starts.get();
+    const int64_t nearLimit = smallest + smallest / 2;
+    const int64_t longFrom = smallest + (smallest + 1) / 2;
+    constexpr int64_t none = std::numeric_limits<int64_t>::max();
+    int64_t upTo = none, before = none, in = 0, longMin = none;
+    uint64_t sum = 0, levels = 0, lv = uint64_t(segs.level(s));
+    int64_t* halfAt = r->halfAt;
+    int h = int(lv ^ 1); // the first SYNC's high half hid in a high idle
+    const int64_t* p = st + s;
+    const int64_t* const end = st + segs.count();
+    int64_t at = *p;
+    // Selects written as masks: a long or near length is as likely as not.
+    // The half-bits a frame needs first, then the rest of its segments.
+    for (; p < end && h < kRunHalves; ++p) {
+        const int64_t next = p[1], d = next - at;
+        if (d >= limit)
+            goto ended;
+        before = upTo;
+        upTo = std::min(upTo, d);
+        const int64_t isNear = d <= nearLimit;
+        in += isNear;
+        sum += uint64_t(d & -isNear);
+        const int64_t two = d >= longFrom;
+        longMin = std::min(longMin, d | ((two - 1) & none));
+        halfAt[h] = at;
+        halfAt[h + 1] = at;
+        levels |= lv * uint64_t(1 + 2 * two) << h;
+        h += 1 + int(two);
+        lv ^= 1;
+        at = next;
+    }
+    for (; p < end; ++p) {
+        const int64_t next = p[1], d = next - at;
+        if (d >= limit)
+            break;
+        before = upTo;
+        upTo = std::min(upTo, d);
+        const int64_t isNear = d <= nearLimit;
+        in += isNear;
+        sum += uint64_t(d & -isNear);
+        longMin = std::min(longMin, d | ((int64_t(d >= longFrom) - 1) & none));
+        at = next;
+    }
+ended:
+    const int64_t e = p - st;
+    if (e - s >= 2) {
+        const int64_t d = st[e] - st[e - 1]; // the last, which the estimate leaves out
+        const int64_t isNear = d <= nearLimit;
+        in -= isNear;
+        sum -= uint64_t(d & -isNear);
+    }
+    r->upTo = upTo;
+    r->before = before;
+    r->in = in;
+    r->sum = sum;
+    r->longMin = longMin;
+    r->levels = levels;
+    r->halves = h;
+    return e;
+}
+
+bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, FrameRun& r) {
+    const int64_t n = segs.count();
+    const int64_t last = e - 1 <= s ? e - 1 : e - 2;
+    const int64_t count = last - s + 1;
+    const int64_t m = e - s >= 2 ? r.before : r.upTo;
+    // m > 2^61 / (count + 1) as a product: no division on every frame.
+    if (m <= 0 || __int128(m) * (count + 1) > (__int128(1) << 61) || r.in < std::max<int64_t>(2, count / 6))
+        return false;
+    const double t = double(static_cast<long double>(int64_t(r.sum)) / r.in);
+    const double longHalf = 1.5 * t;
+    if (!(longHalf < 0x1p52))
+        return false;
+    // The halves were split at the run's guess; it holds where no length lies
+    // between the guess and the estimate's threshold. The estimate is no
+    // shorter than the shortest length, so the threshold not below the guess.
+    int64_t longest = int64_t(longHalf);
+    longest += double(longest) < longHalf; // the ceiling, for a positive value below 2^52
+    if (r.longMin < longest)
+        return false;
+    const int64_t ti = int64_t(t);
+    const int64_t* st = segs.starts.get();
+    int64_t* halfAt = r.halfAt;
+    int h = std::min(r.halves, kRunHalves);
+    uint64_t levels = r.levels & ((uint64_t(1) << h) - 1);
+    if (segs.level(s) == 0) {
+        levels |= 1;
+        halfAt[0] = std::max(st[s] - ti, m_start);
+    }
+    // A segment's level differs from the one before it, so a half-bit of
+    // the level of the one before is a long segment's second.
+    const uint64_t seconds = ~(levels ^ levels << 1) & ((uint64_t(1) << h) - 2);
+    const auto half = [&](int lv, int64_t p) {
+        if (h < kRunHalves) {
+            levels |= uint64_t(lv) << h;
+            halfAt[h++] = p;
+        }
+    };
+    int64_t base = m_end;
+    if (e < n) {
+        half(segs.level(e), st[e]);
+        base = st[e];
+    }
+    half(idleLevel, base + ti);
+    const auto position = [&](int j) { return halfAt[j] + (int64_t(seconds >> j) & 1) * ti; };
+
+    const int bits = h / 2;
+    const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
+    const uint32_t high = evenBits(levels) & kept;
+    const uint32_t broken = evenBits(~(levels ^ (levels >> 1))) & kept;
+    const bool third = bits >= 3 && !(broken & 4);
+    const bool read = third && (high & 4);
+    const int required = third && !(high & 4) ? 21 : 23;
+    const bool valid = bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
+    if (!valid) {
+        addItem(st[s], kFramingErrorCode);
+        if (e < n)
+            addItem(st[e], kIdleCode);
+        return true;
+    }
+    const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
+    const uint32_t address = field(3, 7);
+    const int dataAt = read ? 12 : 10;
+    const int crcAt = dataAt + 8;
+    const uint32_t data = field(dataAt, 8);
+    const uint32_t received = field(crcAt, 3);
+    const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
+    const uint32_t low = frameFields(read, address, data, received);
+    const int64_t idleAt = std::min(int64_t(double(position(2 * (crcAt + 2))) + 2 * t), m_end);
+    constexpr int kMost = 9;
+    int64_t* pos = positions.room(kMost);
+    uint32_t* code = pos ? codes.room(kMost) : nullptr;
+    if (!code) { // a host stream: one by one
+        const auto item = [&](uint32_t type, int b) { addItem(position(2 * b), type << 28 | low); };
+        item(kSync, 0);
+        item(kSync, 1);
+        item(kReadWrite, 2);
+        item(kAddress, 3);
+        if (read) {
+            item(kDummy, 10);
+            item(kDummy, 11);
+        }
+        item(kData, dataAt);
+        item(ok ? kCrcOk : kCrcError, crcAt);
+        addItem(idleAt, kIdleCode);
+        return true;
+    }
+    int k = 0;
+    const auto item = [&](uint32_t type, int b) {
+        pos[k] = position(2 * b);
+        code[k++] = type << 28 | low;
+    };
+    item(kSync, 0);
+    item(kSync, 1);
+    item(kReadWrite, 2);
+    item(kAddress, 3);
+    if (read) {
+        item(kDummy, 10);
+        item(kDummy, 11);
+    }
+    item(kData, dataAt);
+    item(ok ? kCrcOk : kCrcError, crcAt);
+    pos[k] = idleAt;
+    code[k++] = kIdleCode;
+    positions.commitTo(pos + k);
+    codes.commitTo(code + k);
+    return true;
 }
 
 void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest) {
@@ -392,70 +620,69 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     const int64_t ti = int64_t(t);
 
     // A frame needs at most 23 bits: the half-bits past them are not kept.
+    // Bit j of `levels` is half-bit j's level.
     constexpr int kHalves = 46;
-    uint8_t halfLevel[kHalves + 1];
     int64_t halfAt[kHalves + 1];
+    uint64_t levels = 0;
     int h = 0;
-    auto half = [&](int lv, int64_t p) {
-        if (h < kHalves) {
-            halfLevel[h] = uint8_t(lv);
-            halfAt[h++] = p;
-        }
-    };
     const int64_t* st = segs.starts.get();
-    const auto start = [st](int64_t k) { return st[k]; };
-    if (segs.level(s) == 0)
-        half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
+    if (segs.level(s) == 0) {
+        // The first SYNC's high half hid in a high idle.
+        levels = 1;
+        halfAt[0] = std::max(st[s] - ti, m_start);
+        h = 1;
+    }
     // Both halves of a long segment are written, the second kept by its
     // length: the arrays have room for one past the last.
     // Below 2^52 a length is long where it reaches the threshold's ceiling.
     const double longHalf = 1.5 * t;
     const bool whole = longHalf < 0x1p52;
     const int64_t longest = whole ? int64_t(std::ceil(longHalf)) : 0;
+    const uint64_t firstLevel = uint64_t(segs.firstLevel);
     for (int64_t k = s; k < l && h < kHalves; ++k) {
-        const uint8_t lv = uint8_t(segs.level(k));
+        const uint64_t lv = firstLevel ^ uint64_t(k & 1);
         const int64_t at = st[k], d = st[k + 1] - at;
-        halfLevel[h] = lv;
         halfAt[h] = at;
-        halfLevel[h + 1] = lv;
         halfAt[h + 1] = at + ti;
-        h += 1 + int(whole ? d >= longest : double(d) >= longHalf);
+        const int two = int(whole ? d >= longest : double(d) >= longHalf);
+        levels |= lv * uint64_t(1 + 2 * two) << h;
+        h += 1 + two;
     }
     h = std::min(h, kHalves);
+    levels &= (uint64_t(1) << h) - 1;
+    const auto half = [&](int lv, int64_t p) {
+        if (h < kHalves) {
+            levels |= uint64_t(lv) << h;
+            halfAt[h++] = p;
+        }
+    };
     int64_t base = m_end;
     if (e < n) {
-        half(segs.level(e), start(e));
-        base = start(e);
+        half(segs.level(e), st[e]);
+        base = st[e];
     }
     half(idleLevel, base + ti); // the last bit's second half merged into the idle level
 
     // Bit b as a pair of halves: `high` has the first half's level at b,
-    // `broken` where both halves are equal (no Manchester bit), `wire` the
-    // first halves with bit 0 on top, so that a field is one shift.
+    // `broken` where both halves are equal (no Manchester bit).
     const int bits = h / 2;
-    uint32_t high = 0, broken = 0, wire = 0;
-    for (int b = 0; b < bits; ++b) {
-        const uint32_t a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
-        high |= a << b;
-        broken |= uint32_t(a == c) << b;
-        wire |= a << (kHalves / 2 - 1 - b);
-    }
+    const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
+    const uint32_t high = evenBits(levels) & kept;
+    const uint32_t broken = evenBits(~(levels ^ (levels >> 1))) & kept;
     const bool third = bits >= 3 && !(broken & 4);
     const bool read = third && (high & 4);
     const int required = third && !(high & 4) ? 21 : 23;
     const bool valid =
         bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
     if (!valid) {
-        addItem(start(s), kFramingErrorCode);
+        addItem(st[s], kFramingErrorCode);
         // Closed where its frame ends, so its row stands alone.
         if (e < n)
-            addItem(start(e), kIdleCode);
+            addItem(st[e], kIdleCode);
         return;
     }
 
-    const auto field = [wire](int from, int count) {
-        return (wire >> (kHalves / 2 - from - count)) & ((1u << count) - 1);
-    };
+    const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
     const uint32_t address = field(3, 7);
     const int dataAt = read ? 12 : 10;
     const int crcAt = dataAt + 8;

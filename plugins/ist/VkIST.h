@@ -116,6 +116,20 @@ public:
     // `shortest` the shortest segment its half-bit estimate covers.
     void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest);
 
+    // A frame's segments read once: its end, the mins, the quick estimate
+    // counted from the shortest of its first ones, and the half-bits split
+    // at a guess of the long-half threshold (halfAt the segments' starts).
+    static constexpr int kRunHalves = 46;
+    struct FrameRun {
+        int64_t upTo, before, in, longMin;
+        uint64_t sum, levels;
+        int halves;
+        int64_t halfAt[kRunHalves + 3];
+    };
+    int64_t frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r);
+    // The frame from its run; false, with nothing added, where a guess fails.
+    bool plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, FrameRun& r);
+
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
 

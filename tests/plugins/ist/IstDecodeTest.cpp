@@ -151,6 +151,31 @@ const Case kCases[] = {
          return oneFrame(kReadFull, 0, true, {1, -2, 0, 2, -1, 0, 1});
      },
      false},
+    {"a late last middle edge is left out of the frame's half-bit estimate",
+     [] {
+         // Alternating bits make most segments whole bits, so the few
+         // half-bit segments set the estimate alone.
+         Frame f = {false, 0x55, 0x55, 0};
+         f.crc = expectedCrc(f.read, f.address, f.data);
+         std::vector<int> bits = frameBits(f);
+         const int lastBit = bits.back();
+         bits.pop_back();
+         Line l(H);
+         l.rest(200).bits(bits);
+         l.starts.push_back(l.now());
+         // Its last segment, four samples long, before the idle level.
+         if (lastBit)
+             l.hold(1, H + 4);
+         else
+             l.hold(0, H).hold(1, H + 4);
+         l.rest(kTail);
+         l.install(l.now());
+         std::vector<Item> v = {{0, kIdleCode}};
+         frameItems(v, f, l.starts, 0, H);
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
     {"two frames five half-bits apart",
      [] {
          Line l(H);
