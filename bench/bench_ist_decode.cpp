@@ -1,9 +1,9 @@
 // The IST plug-in's decode through its Analysis export, over 10^7 level
 // changes of Manchester frames (write and read frames of random address and
 // data, 20-sample half-bits, 200-sample gaps), against a plain walk of the
-// same changes with the plug-ins' sample cursor. Items are level changes; the
-// ratio is printed, and the process's peak resident size after the decode.
-// Goal: a tenth of the walk's rate.
+// same changes with the plug-ins' sample cursor, alone and with its report.
+// Items are level changes; the ratio is printed, and the process's peak
+// resident size after the decode. Goal: half of the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -92,6 +92,15 @@ void BM_IstDecode(benchmark::State& state) {
     state.counters["resident_after_MB"] = statusMegabytes("VmRSS");
 }
 BENCHMARK(BM_IstDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode with its report, for the table's column beside the decode alone.
+void BM_IstDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decodeWithReport(state, ctx, "bench_ist");
+}
+BENCHMARK(BM_IstDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_IstCursorWalk(benchmark::State& state) {
