@@ -821,7 +821,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         int64_t keptPos[FrameKeeper::kMaxRuns];
         uint8_t keptState[FrameKeeper::kMaxRuns][16];
         for (int k = 0; k < fk.kept; ++k) {
-            keptPos[k] = k + 1 < fk.kept ? fk.runs()[k + 1].start : fk.from;
+            keptPos[k] = k + 1 < fk.kept ? fk.starts()[k + 1] : fk.from;
             keptState[k][byte] = uint8_t((fk.firstLevel ^ ((k + 1) & 1)) << shift);
         }
         bp = keptPos;
@@ -926,7 +926,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
 }
 
 void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
-    kept = destuffed = lastN = 0;
+    kept = destuffed = lastQ = 0;
     level = firstLevel = lineLevel;
     from = start;
 }
@@ -947,52 +947,54 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
 // bits from the run number its destuffed bits are given.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
                                                        int i, int got) {
-    int64_t k = kept;
-    if (i >= got || (k == 0 && (level ^ flip)))
+    const int k0 = kept;
+    if (i >= got || (k0 == 0 && (level ^ flip)))
         return i;
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
     const int64_t* pos = positions + i;
-    const int64_t* end = pos + std::min<int64_t>(got - i, kMaxRuns - k);
+    int64_t m = std::min(got - i, kMaxRuns - k0);
     // The cursor watches the line alone: each change it reports flips it but
     // perhaps the last of all, at the capture's end, which alone is looked at.
-    if (end == positions + got) {
+    if (m == got - i) {
         const uint32_t lastLevel = (states[got - 1][byte] >> shift) & 1u;
-        if (lastLevel != uint32_t((firstLevel ^ (k + got - 1 - i) ^ 1) & 1))
-            --end;
+        if (lastLevel != uint32_t((firstLevel ^ (k0 + got - 1 - i) ^ 1) & 1))
+            --m;
     }
-    FrameRun* r = runs() + k;
+    // One index for the changes and the run arrays.
+    FrameRun* const r = runs() + k0;
+    int64_t* const st = starts() + k0;
     uint8_t* const owner = runOf();
-    int64_t fr = from, dd = destuffed, ln = lastN;
+    int64_t fr = from, dd = destuffed, lq = lastQ;
     const uint64_t below = keptBelow;
     // The run number in every byte, for the one store that owns a run's bits.
-    uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
-    for (; pos < end; ++pos, ++r, k8 += 0x0101010101010101ull) {
-        const int64_t p = *pos;
+    uint64_t k8 = uint64_t(k0) * 0x0101010101010101ull;
+    int64_t j = 0;
+    for (; j < m; ++j, k8 += 0x0101010101010101ull) {
+        const int64_t p = pos[j];
         // Below upFrom the difference wraps to a huge one, which stops too.
         const uint64_t x = uint64_t(p - fr - up);
         if (x >= below)
             break;
-        const int64_t n = int64_t((x * rec) >> 61) + 1;
-        r->start = fr;
-        r->n = int16_t(n);
-        r->d = int16_t(dd);
+        const int64_t q = int64_t((x * rec) >> 61);
+        st[j] = fr;
+        r[j].q = int16_t(q);
+        r[j].d = int16_t(dd);
         // One store owns the run's up to five bits; the next run writes over
         // the rest.
         std::memcpy(owner + dd, &k8, 8);
-        // A run of five (of 0 to 5) is followed by a stuff bit.
-        dd += n - ((ln + 3) >> 3);
-        ln = n;
+        // After a run of five (q of 0 to 4) a stuff bit.
+        dd += q + 1 - ((lq + 4) >> 3);
+        lq = q;
         fr = p;
     }
-    k = r - runs();
-    const int taken = int(k) - kept;
-    kept = int(k);
-    level = (firstLevel ^ int(k)) & 1;
+    const int k = k0 + int(j);
+    kept = k;
+    level = (firstLevel ^ k) & 1;
     from = fr;
     destuffed = int(dd);
-    lastN = int(ln);
-    return i + taken;
+    lastQ = int(lq);
+    return i + int(j);
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1443,29 +1445,23 @@ namespace {
 
 const can::CrcTable g_crc15Table(15);
 
-// CRC-15 of the first `count` bits, eight a step through the table. The
-// register starts at 0, which zero bits before the frame leave as it is: as
-// many as make the count whole bytes, so that no bit goes alone.
-template <class Bits> uint32_t crc15OfBits(const Bits& f, int count) {
-    const uint32_t* table = g_crc15Table.entry;
-    const int z = -count & 7;
-    uint32_t r = 0;
-    for (int at = -z; at < count; at += 8)
-        r = ((r << 8) ^ table[((r >> 7) ^ f.byteAt(at)) & 0xFFu]) & 0x7FFFu;
-    return r;
+// One byte into a CRC-15 register.
+inline uint32_t crc15Step(uint32_t r, uint32_t byte) {
+    return ((r << 8) ^ g_crc15Table.entry[((r >> 7) ^ byte) & 0xFFu]) & 0x7FFFu;
 }
 
 } // namespace
 
 bool VkCan::classicFrame(const FrameKeeper& fk) {
     const FrameRun* runs = fk.runs();
+    const int64_t* starts = fk.starts();
     const int count = fk.kept;
     const FrameKeeper& f = fk;
     const int64_t tailStart = fk.from;
     // The stuffed fields end with the first bit after the CRC: the ACK run,
     // the last, opens with no stuff bit even after a run of five. All runs
     // before it must start inside the stuffed fields.
-    if (count < 3 || !(count & 1) || runs[count - 1].n != 1)
+    if (count < 3 || !(count & 1) || runs[count - 1].q != 0)
         return false;
     const FrameRun& ackRun = runs[count - 1];
     const int d = ackRun.d + 1;
@@ -1513,15 +1509,18 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         const FrameRun& before = runs[j - 1]; // the sentinel before run 0
         // Worked out bitwise: a branch on each test would follow the data.
         // The stuff item itself is rare enough for one.
-        const int64_t stuff = int64_t(before.n == 5);
+        const int64_t stuff = int64_t(before.q == 4);
         const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
-        if (__builtin_expect(stuffBit, 0))
-            addItem(before.start + ((r.start - before.start) & -stuff), kStuffBit);
-        const int64_t pos = r.start + (stuff + at - r.d) * T;
+        const int64_t start = starts[j];
+        if (__builtin_expect(stuffBit, 0)) {
+            const int64_t startBefore = starts[j - 1];
+            addItem(startBefore + ((start - startBefore) & -stuff), kStuffBit);
+        }
+        const int64_t pos = start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
     };
-    addItem(runs[0].start, kSof);
+    addItem(starts[0], kSof);
     put(1, kBaseId, f.field(1, 11));
     const uint32_t srr = uint32_t(f.bit(12));
     put(12, ide ? kSrr : kRtr, srr);
@@ -1535,15 +1534,24 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         put(14, kR0, uint32_t(f.bit(14)));
     }
     put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
-    for (int b = 0; b < length; ++b)
-        put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
+    // The CRC over the bits before the CRC field, eight a step: zero bits
+    // before the frame, which leave the register at 0, make the data bytes
+    // whole steps, each taken with its item.
+    uint32_t crcReg = 0;
+    for (int at = -(-dataStart & 7); at < dataStart; at += 8)
+        crcReg = crc15Step(crcReg, f.byteAt(at));
+    for (int b = 0; b < length; ++b) {
+        const uint32_t v = f.byteAt(dataStart + 8 * b);
+        crcReg = crc15Step(crcReg, v);
+        put(dataStart + 8 * b, b ? kDataNext : kData, v);
+    }
     const int crcStart = crcDel - 15;
     const uint32_t crc = f.field(crcStart, 15);
-    const bool crcOk = crc15OfBits(f, crcStart) == crc;
+    const bool crcOk = crcReg == crc;
     put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
     put(crcDel, kCrcDel, 1);
     // The ACK bit is the ACK run's only bit.
-    const int64_t ackPos = ackRun.start;
+    const int64_t ackPos = starts[count - 1];
     addItem(ackPos, kAck);
     addItem(ackPos, m_tx ? 0x80000000u : 0u);
     addItem(tailStart, kAckDel);
@@ -1570,7 +1578,7 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     m_crcKindLength = 15;
     m_crcDelim = m_ackDelim = true;
     m_prev = 1;
-    m_same = delRun.n;
+    m_same = delRun.q + 1;
     resetFrame();
     m_state = kIdle;
     return true;

@@ -208,12 +208,11 @@ private:
         bool value;
     };
     enum class BitResult { Next, Stop };
-    // A run of equal bits a frame collector kept: where it began, its bits
+    // A run of equal bits a frame collector kept: its bits less one (0 .. 4)
     // and its first bit after destuffing (it opens with a stuff bit when the
-    // run before it has five bits).
+    // run before it has five bits); where it began is kept beside it.
     struct FrameRun {
-        int64_t start;
-        int16_t n;
+        int16_t q;
         int16_t d;
     };
     // The frame collector's kept runs and, for each destuffed bit, the run it
@@ -222,11 +221,13 @@ private:
     struct FrameKeeper {
         enum { kMaxRuns = 200, kBits = 5 * kMaxRuns };
         // Run -1 is a sentinel: no stuff bit follows it, it owns no bit.
-        FrameRun runStore[kMaxRuns + 1] = {{0, 0, -1}};
+        FrameRun runStore[kMaxRuns + 1] = {{0, -1}};
+        // Where each run began.
+        int64_t startStore[kMaxRuns + 1] = {};
         // Eight zero bits before bit 0, room for the fixed stores past the
         // last run and for reads of whole bytes past the last field.
         uint8_t owners[8 + kBits + 32] = {};
-        int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
+        int kept = 0, destuffed = 0, lastQ = 0, level = 0, firstLevel = 0;
         int64_t from = 0;
         // A run of len samples has (len - upFrom) / T + 1 bits, the division
         // as a multiply by its reciprocal (scaled by 2^61); runs of
@@ -237,6 +238,8 @@ private:
 
         FrameRun* runs() { return runStore + 1; }
         const FrameRun* runs() const { return runStore + 1; }
+        int64_t* starts() { return startStore + 1; }
+        const int64_t* starts() const { return startStore + 1; }
         uint8_t* runOf() { return owners + 8; }
         const uint8_t* runOf() const { return owners + 8; }
         // Destuffed bits at .. at + 7 as a byte, the first the highest
