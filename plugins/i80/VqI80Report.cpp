@@ -127,32 +127,48 @@ void VqI80Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const bool dc = dcInUse(c);
     const int width = busWidth(c);
     const int64_t step = n - 1 >= 1000 ? 4 * ((n - 1) / 1000) : 1;
+    // The word rises only where i reaches a multiple of the step.
+    int64_t stepLeft = 0;
+    int32_t progress = 750;
+    const bool live = c->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool viewed = codeView && positionView;
     char text[128];
-    for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
-        const int64_t progress = 750 + i / step;
-        if (progress <= 1000)
-            setProgressWord(c, int32_t(progress));
-        const uint32_t code = codes.at(i);
+    for (int64_t i = 0; viewed ? i < n - 1 && !abortRequested(c) : reportContinues(c, i, n - 1); ++i) {
+        if (stepLeft == 0) {
+            if (progress <= 1000)
+                setProgressWord(c, progress);
+            ++progress;
+            stepLeft = step;
+        }
+        --stepLeft;
+        const uint32_t code = viewed ? codeView[i] : codes.at(i);
         if (!isItem(code))
             continue;
-        w->setTime(positions.at(i));
+        w->setTime(viewed ? positionView[i] : positions.at(i));
         const bool command = (code & kCommand) != 0;
         if (command || (code & kData)) {
-            w->setCell(0, command ? "Command" : "Data");
+            if (command)
+                w->setCell(0, "Command", 7);
+            else
+                w->setCell(0, "Data", 4);
             w->setColumnColour(0, dc ? (command ? kPairCommand : kPairData) : kPairPlain);
         }
         const int pair =
             dc ? (command ? kPairCommand : kPairData) : ((code & kRead) ? kPairRead : kPairWrite);
         w->setColumnColour(1, pair);
         w->setColumnColour(2, pair);
-        if (code & (kRead | kWrite))
-            w->setCell(1, (code & kRead) ? "Read" : "Write");
+        if (code & kRead)
+            w->setCell(1, "Read", 4);
+        else if (code & kWrite)
+            w->setCell(1, "Write", 5);
         text[0] = 0;
-        vqplugin::formatValue(c->displayFlags, code & kValueMask, c->displayRadix, width, text, sizeof text,
-                              vqplugin::asciiNameTable());
-        w->setCell(2, text);
-        asciiText(code, width, text, sizeof text);
-        w->setCell(3, text);
+        int length = vqplugin::formatValue(c->displayFlags, code & kValueMask, c->displayRadix, width, text,
+                                           sizeof text, vqplugin::asciiNameTable());
+        w->setCell(2, text, length);
+        length = asciiText(code, width, text, sizeof text);
+        w->setCell(3, text, length);
         w->writeRow();
         plainColumns();
     }

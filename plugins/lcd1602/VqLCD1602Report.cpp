@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace lcd1602 {
@@ -121,26 +122,68 @@ struct ReportProgress {
     }
 };
 
+// The texts of the 256 byte values, made once a report.
+struct ValueTexts {
+    char text[256][24];
+    int length[256];
+    explicit ValueTexts(const DecodeDataSetting* c) {
+        for (int b = 0; b < 256; ++b) {
+            valueText(c, uint8_t(b), text[b], sizeof text[b]);
+            length[b] = int(strlen(text[b]));
+        }
+    }
+};
+
+// kindOf: the highest of the kind bits is the first kind.
+inline int firstKind(uint32_t code) {
+    const uint32_t bits = code & 0x7FF00000u;
+    return bits ? __builtin_clz(bits) - 1 : -1;
+}
+
+int kindNameLength(int k) {
+    static const int lengths[kKinds] = {
+        int(strlen(kKindNames[0])), int(strlen(kKindNames[1])), int(strlen(kKindNames[2])),
+        int(strlen(kKindNames[3])), int(strlen(kKindNames[4])), int(strlen(kKindNames[5])),
+        int(strlen(kKindNames[6])), int(strlen(kKindNames[7])), int(strlen(kKindNames[8])),
+        int(strlen(kKindNames[9])), int(strlen(kKindNames[10]))};
+    return lengths[k];
+}
+
 } // namespace
 
 void LCD1602_Analysis::writePlain(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t n = itemCount();
     const ReportProgress progress(n);
-    char text[64];
-    for (int64_t i = 0; reportContinues(c, i, n); ++i) {
-        progress.at(c, i);
-        const uint32_t code = codes.at(i);
+    const std::unique_ptr<ValueTexts> values(new ValueTexts(c));
+    int nameLength[kKinds];
+    for (int k = 0; k < kKinds; ++k)
+        nameLength[k] = kindNameLength(k);
+    const bool live = c->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool viewed = codeView && positionView;
+    // The word rises only where i reaches a multiple of the step.
+    int64_t stepLeft = 0;
+    for (int64_t i = 0; viewed ? i < n && !abortRequested(c) : reportContinues(c, i, n); ++i) {
+        if (stepLeft == 0) {
+            progress.at(c, i);
+            stepLeft = progress.step;
+        }
+        --stepLeft;
+        const uint32_t code = viewed ? codeView[i] : codes.at(i);
         if (code & kUnknown)
             continue;
-        w->setTime(positions.at(i));
-        const int k = kindOf(code);
+        w->setTime(viewed ? positionView[i] : positions.at(i));
+        const int k = firstKind(code);
         const int pair = k < 0 ? kPairUnknown : k;
         w->setColumnColour(0, pair);
         w->setColumnColour(1, pair);
-        w->setCell(0, k < 0 ? "Unknown Command" : kKindNames[k]);
-        if (k >= 0) {
-            valueText(c, uint8_t(code), text, sizeof text);
-            w->setCell(1, text);
+        if (k < 0) {
+            w->setCell(0, "Unknown Command");
+        } else {
+            w->setCell(0, kKindNames[k], nameLength[k]);
+            const uint8_t byte = uint8_t(code);
+            w->setCell(1, values->text[byte], values->length[byte]);
         }
         w->writeRow();
         w->setColumnColour(0, kPairPlain);
@@ -156,13 +199,12 @@ void LCD1602_Analysis::writeMerged(paReportWriter* w, DecodeDataSetting* c) {
     uint8_t bytes[kAsciiLimit];
     int count = 0;
     char text[4 * kAsciiLimit + 8];
-    char value[64];
+    const std::unique_ptr<ValueTexts> values(new ValueTexts(c));
     auto close = [&] {
         if (kind < 0)
             return;
-        w->setCell(1, data.c_str());
-        vqplugin::asciiCellText(text, sizeof text, bytes, count);
-        w->setCell(2, text);
+        w->setCell(1, data.c_str(), int(data.size()));
+        w->setCell(2, text, vqplugin::asciiCellText(text, sizeof text, bytes, count));
         w->writeRow();
         for (int i = 0; i < 3; ++i)
             w->setColumnColour(i, kPairPlain);
@@ -173,14 +215,15 @@ void LCD1602_Analysis::writeMerged(paReportWriter* w, DecodeDataSetting* c) {
         const uint32_t code = codes.at(i);
         if (code & kUnknown)
             continue;
-        const int k = kindOf(code);
+        const int k = firstKind(code);
         if (k < 0)
             continue; // no kind: nothing to group it with
-        valueText(c, uint8_t(code), value, sizeof value);
+        const char* value = values->text[uint8_t(code)];
+        const size_t valueLength = size_t(values->length[uint8_t(code)]);
         // A group too long for one row goes on in a new row of its kind.
-        if (k == kind && count < kAsciiLimit && data.size() + 1 + strlen(value) <= kDataTextLimit) {
+        if (k == kind && count < kAsciiLimit && data.size() + 1 + valueLength <= kDataTextLimit) {
             data += ' ';
-            data += value;
+            data.append(value, valueLength);
             bytes[count++] = uint8_t(code);
             continue;
         }
@@ -190,7 +233,7 @@ void LCD1602_Analysis::writeMerged(paReportWriter* w, DecodeDataSetting* c) {
         for (int col = 0; col < 3; ++col)
             w->setColumnColour(col, k);
         w->setCell(0, kKindNames[k]);
-        data = value;
+        data.assign(value, valueLength);
         bytes[0] = uint8_t(code);
         count = 1;
     }

@@ -161,6 +161,27 @@ int32_t reportColumns(const DecodeDataSetting*, char* text, int32_t size) {
 
 } // namespace pdm
 
+namespace {
+
+// "%d" of v; its length.
+int putInteger(char* out, int v) {
+    char digits[12];
+    int d = 0;
+    uint32_t u = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+    do
+        digits[d++] = char('0' + u % 10);
+    while (u /= 10);
+    int n = 0;
+    if (v < 0)
+        out[n++] = '-';
+    while (d)
+        out[n++] = digits[--d];
+    out[n] = 0;
+    return n;
+}
+
+} // namespace
+
 void VkPDM::buildReport(DecodeDataSetting* context, int64_t items) {
     // A row an item at most, and the notice and information rows.
     writeSection(context, items + 3);
@@ -212,24 +233,25 @@ void VkPDM::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     }
 
     const bool bitStream = m_mode & pdm::kBitStreamReport;
-    for (int64_t k = 0; reportContinues(context, k, count); ++k) {
-        const int64_t position = positions.at(k);
-        if (!stream && !updateProgress(position, 1))
+    const uint32_t* codeView = stream ? nullptr : codes.view();
+    const int64_t* positionView = stream ? nullptr : positions.view();
+    const bool viewed = codeView && positionView;
+    paProgress progress(context, m_start, m_end, 1);
+    for (int64_t k = 0; viewed ? k < count && !abortRequested(context) : reportContinues(context, k, count); ++k) {
+        const int64_t position = viewed ? positionView[k] : positions.at(k);
+        if (!stream && !progress.update(position))
             break;
-        const uint32_t code = codes.at(k);
+        const uint32_t code = viewed ? codeView[k] : codes.at(k);
         const uint32_t kind = code & pdm::kKindMask;
         const int column = kind == pdm::kLeftItem ? 0 : kind == pdm::kRightItem ? 1 : -1;
         if (bitStream) {
-            if (column >= 0) {
-                snprintf(text, sizeof text, "%u", code & 1u);
-                writer->setCell(column, text);
-            }
+            if (column >= 0)
+                writer->setCell(column, (code & 1u) ? "1" : "0", 1);
         } else {
             if (!(code & pdm::kHasSample) || column < 0)
                 continue;
-            snprintf(text, sizeof text, "%d",
-                     sampleValue(pdm::sampleField(code), m_mode & pdm::kDisplayFullScale));
-            writer->setCell(column, text);
+            writer->setCell(column, text,
+                            putInteger(text, sampleValue(pdm::sampleField(code), m_mode & pdm::kDisplayFullScale)));
         }
         writer->setTime(position);
         writer->writeRow();

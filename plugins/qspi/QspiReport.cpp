@@ -35,6 +35,14 @@ struct ReportProgress {
     }
 };
 
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// "%02X" of a byte, without its NUL.
+inline void hexByte(char* out, uint32_t v) {
+    out[0] = kHexDigits[v >> 4 & 0xF];
+    out[1] = kHexDigits[v & 0xF];
+}
+
 } // namespace
 
 void VkQSPI::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
@@ -74,6 +82,7 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
         writer->setColumnColour(c, kNeutralPair);
 
     char command[32] = {}, address[512] = {}, info[96] = {}, ascii[256] = {};
+    int commandLength = 0, addressLength = 0;
     int dataBytes = 0, rowItems = 0, asciiLength = 0;
     int64_t lastVsync = 0;
     const auto row = [&](int64_t at) {
@@ -81,7 +90,7 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
             writer->setTime(at);
     };
     const auto flush = [&] {
-        writer->setCell(asciiColumn, ascii);
+        writer->setCell(asciiColumn, ascii, asciiLength);
         writer->writeRow();
         for (int c = 0; c < columns; ++c)
             writer->setColumnColour(c, kNeutralPair);
@@ -90,34 +99,46 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
         dataBytes = 0;
         rowItems = 0;
     };
-    const auto append = [](char* text, size_t size, uint32_t v) {
-        const size_t n = strlen(text);
-        if (n + 2 < size)
-            snprintf(text + n, size - n, "%02X", v);
+    // Two hex digits onto a text of `length` bytes while they fit `size`.
+    const auto append = [](char* text, int* length, int size, uint32_t v) {
+        if (*length + 2 < size) {
+            hexByte(text + *length, v);
+            *length += 2;
+            text[*length] = 0;
+        }
     };
-    ReportProgress progress{context, m_start, m_end};
+    // Every item's texts come from the mapped arrays; a live pass reads its
+    // streams item by item.
+    const bool live = context->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    paProgress progress(context, m_start, m_end, 1);
     const int64_t items = itemCount() - 1;
-    for (int64_t i = 0; reportContinues(context, i, items); ++i) {
+    for (int64_t i = 0; (codeView && positionView) ? i < items && !abortRequested(context)
+                                                    : reportContinues(context, i, items);
+         ++i) {
         if (m_end == m_start)
             break;
-        const int64_t at = positions.at(i);
-        progress.at(at);
-        const uint32_t code = codes.at(i);
+        const int64_t at = positionView ? positionView[i] : positions.at(i);
+        progress.update(at);
+        const uint32_t code = codeView ? codeView[i] : codes.at(i);
         const uint32_t kind = code >> 28, v = code & 0xFF;
-        char text[8];
-        snprintf(text, sizeof text, "%02X", v);
+        char text[4];
+        hexByte(text, v);
+        text[2] = 0;
         if (kind == kKindDisplay) {
             const uint32_t b = code >> 8 & 3;
             if (b == 0) {
                 if (rowItems)
                     flush();
                 command[0] = 0;
+                commandLength = 0;
                 info[0] = 0;
             }
             row(at);
-            append(command, sizeof command, v);
+            append(command, &commandLength, int(sizeof command), v);
             writer->setColumnColour(0, commandPair);
-            writer->setCell(0, command);
+            writer->setCell(0, command, commandLength);
             if (b == 3) {
                 info[0] = 0;
                 if (code >> 16 & 1) {
@@ -140,22 +161,24 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
                 flush();
             row(at);
             writer->setColumnColour(0, commandPair);
-            writer->setCell(0, text);
-            snprintf(command, sizeof command, "%s", text);
+            writer->setCell(0, text, 2);
+            memcpy(command, text, 3);
+            commandLength = 2;
             address[0] = 0;
+            addressLength = 0;
         } else if (kind == kKindAddress) {
             if (!A)
                 continue;
             row(at);
-            append(address, sizeof address, v);
+            append(address, &addressLength, int(sizeof address), v);
             writer->setColumnColour(1, addressPair);
-            writer->setCell(1, address);
+            writer->setCell(1, address, addressLength);
         } else if (kind == kKindData) {
             if (dataBytes == 0 && rowItems == 0)
                 writer->setTime(at);
             ++rowItems;
             writer->setColumnColour(P + A + dataBytes, dataPair);
-            writer->setCell(P + A + dataBytes, text);
+            writer->setCell(P + A + dataBytes, text, 2);
             if (asciiLength < 255) {
                 ascii[asciiLength++] = v >= 0x20 && v <= 0x7E ? char(v) : '.';
                 ascii[asciiLength] = 0;
@@ -166,6 +189,7 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
             if (rowItems)
                 flush();
             command[0] = 0;
+            commandLength = 0;
             info[0] = 0;
         }
     }
