@@ -274,21 +274,38 @@ void VkSevenSeg::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         return;
     const bool dp = dpInUse(c);
     const int64_t step = vqplugin::reportProgressStep(int32_t(n > INT32_MAX ? INT32_MAX : n));
+    // The word is 750 + i / step: it changes only at a multiple of step.
+    int64_t nextStep = 0, progress = 750;
+    // The digits' texts, "." after those with DP lit.
+    static const char kDigits[] = "0\0001\0002\0003\0004\0005\0006\0007\0008\0009\000A\000B\000C\000D\000E\000F";
+    static const char kDpDigits[] = "0.\0001.\0002.\0003.\0004.\0005.\0006.\0007.\0008.\0009.\000A.\000B.\000C.\000D."
+                                    "\000E.\000F.";
+    const bool live = c->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool direct = codeView && positionView;
     for (int64_t i = 0; reportContinues(c, i, n); ++i) {
-        const int64_t progress = 750 + i / step;
-        if (progress <= VQ_PROGRESS_MAX)
-            setProgressWord(c, int32_t(progress));
-        const uint32_t code = codes.at(i);
+        if (i == nextStep) {
+            if (progress <= VQ_PROGRESS_MAX)
+                setProgressWord(c, int32_t(progress));
+            ++progress;
+            nextStep += step;
+        }
+        const uint32_t code = direct ? codeView[i] : codes.at(i);
         if (code > kLastDigitCode)
             continue;
-        w->setTime(positions.at(i));
+        w->setTime(direct ? positionView[i] : positions.at(i));
         const uint8_t pattern = kPatterns[code % 16];
         for (int s = 0; s < kSegments; ++s)
-            w->setCell(s, (pattern >> s) & 1 ? "1" : "0");
-        w->setCell(kColumnDp, dp ? (code >= kDpLit ? "1" : "0") : "");
-        char digit[3];
-        digitText(code, digit);
-        w->setCell(kColumnValue, digit);
+            w->setCell(s, (pattern >> s) & 1 ? "1" : "0", 1);
+        if (dp)
+            w->setCell(kColumnDp, code >= kDpLit ? "1" : "0", 1);
+        else
+            w->setCell(kColumnDp, "", 0);
+        if (code >= kDpLit)
+            w->setCell(kColumnValue, kDpDigits + 3 * (code % 16), 2);
+        else
+            w->setCell(kColumnValue, kDigits + 2 * code, 1);
         w->writeRow();
     }
 }

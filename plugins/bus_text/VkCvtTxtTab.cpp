@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace bustext {
 
@@ -273,21 +274,69 @@ void VkCvtTxtTab::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int width = table.channelCount(g);
     w->setColumnColour(0, kBusTextPlainPair);
     w->setColumnColour(1, kBusTextPlainPair);
+    if (m_start == m_end)
+        return;
+    // A value's texts and pair, found once a pass: the values are 16 bits.
+    struct Slot {
+        const char* decode;
+        int32_t decodeLength;
+        int8_t pair;
+        uint8_t valueLength; // kUncached: formatted for every row
+        bool filled;
+        char value[17];
+    };
+    constexpr uint8_t kUncached = 0xFF;
+    std::unique_ptr<Slot[]> slots(new Slot[0x10000]());
+    // The progress word only rises: it is set where 500 + (position - start)
+    // * 500 / span grows, which the scaled position shows without a division.
+    const int64_t span = m_end - m_start;
+    const bool scaledProgress = span > 0 && span < INT64_MAX / 1024;
+    int64_t nextScaled = 0;
+    const bool live = c->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool direct = codeView && positionView;
+    constexpr int64_t kAhead = 8;
+    char cell[128];
     for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
-        if (m_start == m_end)
-            break;
-        const int64_t position = positions.at(i);
-        setProgressWord(c, int32_t(500 + (position - m_start) * 500 / (m_end - m_start)));
-        const uint32_t k = codes.at(i) & 0xFFFF;
+        const int64_t position = direct ? positionView[i] : positions.at(i);
+        if (!scaledProgress) {
+            setProgressWord(c, int32_t(500 + (position - m_start) * 500 / span));
+        } else if ((position - m_start) * 500 >= nextScaled) {
+            const int64_t part = (position - m_start) * 500 / span;
+            setProgressWord(c, int32_t(500 + part));
+            nextScaled = (part + 1) * span;
+        }
+        const uint32_t k = (direct ? codeView[i] : codes.at(i)) & 0xFFFF;
+        // The slots of a wide bus miss the cache: the one a few rows on is fetched ahead.
+        if (direct && i + kAhead < n)
+            __builtin_prefetch(&slots[codeView[i + kAhead] & 0xFFFF]);
+        Slot& slot = slots[k];
+        if (!slot.filled) {
+            const int length = vqplugin::formatValueAscii(c->displayFlags, k, c->displayRadix, width, cell,
+                                                          sizeof cell);
+            if (length >= 0 && length < int(sizeof slot.value)) {
+                memcpy(slot.value, cell, size_t(length) + 1);
+                slot.valueLength = uint8_t(length);
+            } else {
+                slot.valueLength = kUncached;
+            }
+            slot.decode = table.valueText(g, k);
+            slot.decodeLength = int32_t(strlen(slot.decode));
+            const int pair = slotPalette(c, table.colourSlot(g, k));
+            slot.pair = int8_t(pair < paReportWriter::kMaxPairs ? pair : kBusTextPlainPair);
+            slot.filled = true;
+        }
         w->setTime(position);
-        char cell[128];
-        vqplugin::formatValueAscii(c->displayFlags, k, c->displayRadix, width, cell, sizeof cell);
-        w->setCell(0, cell);
-        w->setCell(1, table.valueText(g, k));
-        const int pair = slotPalette(c, table.colourSlot(g, k));
-        const int shown = pair < paReportWriter::kMaxPairs ? pair : kBusTextPlainPair;
-        w->setColumnColour(0, shown);
-        w->setColumnColour(1, shown);
+        if (slot.valueLength != kUncached) {
+            w->setCell(0, slot.value, slot.valueLength);
+        } else {
+            vqplugin::formatValueAscii(c->displayFlags, k, c->displayRadix, width, cell, sizeof cell);
+            w->setCell(0, cell);
+        }
+        w->setCell(1, slot.decode, slot.decodeLength);
+        w->setColumnColour(0, slot.pair);
+        w->setColumnColour(1, slot.pair);
         w->writeRow();
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace lpt {
@@ -474,14 +475,34 @@ void LPTDecoder::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t n = itemCount();
     const int32_t step = lptProgressStep(n);
     const int64_t gap = reportGapLimit(c->sampleRate);
+    // The 256 byte texts, made once a pass.
+    struct ByteText {
+        char text[64];
+        int length;
+    };
+    std::unique_ptr<ByteText[]> bytes(new ByteText[256]);
+    for (uint32_t b = 0; b < 256; ++b) {
+        lptByteText(c, cycleCode(kReadData, b), bytes[b].text, sizeof bytes[b].text);
+        bytes[b].length = int(strlen(bytes[b].text));
+    }
+    const bool live = c->streamWord != 0;
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool direct = codeView && positionView;
     bool open = false;
     int prevKind = -1, values = 0;
     int64_t prevPosition = 0;
-    std::string ascii;
+    char ascii[20];
+    // The word is 750 + j / step: it changes only at a multiple of step.
+    int64_t nextStep = 0;
+    int32_t progress = 750;
     for (int64_t j = 0; reportContinues(c, j, n); ++j) {
-        setProgressWord(c, int32_t(750 + j / step));
-        const uint32_t code = codes.at(j);
-        const int64_t position = positions.at(j);
+        if (j == nextStep) {
+            setProgressWord(c, progress++);
+            nextStep += step;
+        }
+        const uint32_t code = direct ? codeView[j] : codes.at(j);
+        const int64_t position = direct ? positionView[j] : positions.at(j);
         const int kind = int(code & 0xFFFF);
         if (kind == kIdle)
             continue;
@@ -489,35 +510,41 @@ void LPTDecoder::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             open && kind == prevKind && values <= 15 && (prevPosition <= 0 || position - prevPosition <= gap);
         if (!continues) {
             if (open) {
-                w->setCell(kLptAsciiColumn, ascii.c_str());
+                ascii[values] = 0;
+                w->setCell(kLptAsciiColumn, ascii, values);
                 w->writeRow();
             }
             open = true;
             values = 0;
-            ascii.clear();
             w->setTime(position);
             const int pair = kind < kIdle ? kind : kLptErrorPair;
             w->setColumnColour(0, pair);
             w->setColumnColour(1, pair);
             if (kind < kIdle) {
-                w->setCell(0, kind == kReadAddress || kind == kReadData ? "Read" : "Write");
-                w->setCell(1, kind <= kWriteAddress ? "Address" : "Data");
+                if (kind == kReadAddress || kind == kReadData)
+                    w->setCell(0, "Read", 4);
+                else
+                    w->setCell(0, "Write", 5);
+                if (kind <= kWriteAddress)
+                    w->setCell(1, "Address", 7);
+                else
+                    w->setCell(1, "Data", 4);
             } else {
-                w->setCell(0, "Error");
+                w->setCell(0, "Error", 5);
             }
         }
         if (kind < kIdle) {
-            char text[64];
-            lptByteText(c, code, text, sizeof text);
-            w->setCell(2 + values++, text);
             const uint32_t b = (code >> 16) & 0xFF;
-            ascii += b >= 0x1F && b <= 0x7E ? char(b) : '.';
+            w->setCell(2 + values, bytes[b].text, bytes[b].length);
+            ascii[values++] = b >= 0x1F && b <= 0x7E ? char(b) : '.';
         }
         prevKind = kind;
         prevPosition = position;
     }
-    if (open)
-        w->setCell(kLptAsciiColumn, ascii.c_str());
+    if (open) {
+        ascii[values] = 0;
+        w->setCell(kLptAsciiColumn, ascii, values);
+    }
 }
 
 void LPTDecoder::writeAddressTableReport(paReportWriter* w, DecodeDataSetting* c) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace qei {
 
@@ -312,6 +313,68 @@ bool cVqQEIAnalysis::indexWalk(paSampleCursor& cursor) {
     return true;
 }
 
+namespace {
+
+// The decimal text of v at text; its length. The same digits as "%d".
+int decimalText(int32_t v, char* text) {
+    char digits[12];
+    int n = 0;
+    uint32_t u = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    int length = 0;
+    if (v < 0)
+        text[length++] = '-';
+    while (n)
+        text[length++] = digits[--n];
+    text[length] = 0;
+    return length;
+}
+
+// The texts of the values below kSlots, each formatted once a pass: a slot
+// holds the text, its NUL and, in its last byte, its length (0 while the slot
+// is unfilled). `Format` writes a value's text and gives its length.
+template <class Format> class TextSlots {
+public:
+    static constexpr uint32_t kSlots = 1u << 14;
+    static constexpr int kSlotSize = 16;
+
+    explicit TextSlots(Format format) : m_format(format), m_slots(new char[kSlots * kSlotSize]()) {}
+
+    // The text of `value`; its length at *length.
+    const char* text(uint32_t value, int* length) {
+        if (value < kSlots) {
+            char* slot = m_slots.get() + size_t(value) * kSlotSize;
+            if (slot[kSlotSize - 1] == 0) {
+                const int n = m_format(value, m_scratch, int(sizeof m_scratch));
+                if (n >= kSlotSize - 1) {
+                    *length = n;
+                    return m_scratch;
+                }
+                memcpy(slot, m_scratch, size_t(n) + 1);
+                slot[kSlotSize - 1] = char(n);
+            }
+            *length = slot[kSlotSize - 1];
+            return slot;
+        }
+        *length = m_format(value, m_scratch, int(sizeof m_scratch));
+        return m_scratch;
+    }
+
+private:
+    Format m_format;
+    std::unique_ptr<char[]> m_slots;
+    char m_scratch[64];
+};
+
+template <class Format> TextSlots<Format> textSlots(Format format) {
+    return TextSlots<Format>(format);
+}
+
+} // namespace
+
 void cVqQEIAnalysis::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     const bool indexMode = (context->settingsFlags & kIndexMode) != 0;
     const int angle = angleColour(context), speed = speedColour(context);
@@ -341,38 +404,53 @@ void cVqQEIAnalysis::writeReport(paReportWriter* writer, DecodeDataSetting* cont
     for (int c = 0; c < columns; ++c)
         writer->setColumnColour(c, c);
     const int64_t step = count / 1000;
-    char cell[64];
+    int64_t nextProgress = 0; // the progress word is set at each multiple of step
+    // Finished arrays are read in place; a live pass asks the arrays.
+    const uint32_t* codeView = live ? nullptr : codes.view();
+    const int64_t* positionView = live ? nullptr : positions.view();
+    const bool direct = codeView && positionView;
+    auto angles = textSlots([context](uint32_t counts, char* text, int size) {
+        double degrees = 0;
+        if (angleDegrees(context, counts, &degrees))
+            snprintf(text, size_t(size), "%.3f", degrees);
+        else
+            snprintf(text, size_t(size), "%s", settingsErrorText(context));
+        return int(strlen(text));
+    });
+    auto speeds = textSlots([context](uint32_t period, char* text, int size) {
+        int32_t rpm = 0;
+        if (speedRpm(context, period, &rpm))
+            return decimalText(rpm, text);
+        snprintf(text, size_t(size), "%s", settingsErrorText(context));
+        return int(strlen(text));
+    });
     for (int64_t k = 0; reportContinues(context, k, count); ++k) {
-        if (step > 0 && k % step == 0)
+        if (step > 0 && k == nextProgress) {
             setProgressWord(context, int32_t(750 + k / (4 * step)));
-        const uint32_t code = codes.at(k);
+            nextProgress += step;
+        }
+        const uint32_t code = direct ? codeView[k] : codes.at(k);
         if (code == kStartCode || code == kNoTextCode)
             continue;
         if (code == kIndexCode) {
-            writer->setTime(positions.at(k));
-            writer->setCell(0, "0");
+            writer->setTime(direct ? positionView[k] : positions.at(k));
+            writer->setCell(0, "0", 1);
             if (indexMode)
-                writer->setCell(1, "0");
+                writer->setCell(1, "0", 1);
             writer->writeRow();
         } else if (code & kAngleFlag) {
-            writer->setTime(positions.at(k));
-            double degrees = 0;
-            if (angleDegrees(context, code & ~kAngleFlag, &degrees))
-                snprintf(cell, sizeof cell, "%.3f", degrees);
-            else
-                snprintf(cell, sizeof cell, "%s", settingsErrorText(context));
-            writer->setCell(0, cell);
+            writer->setTime(direct ? positionView[k] : positions.at(k));
+            int length = 0;
+            const char* text = angles.text(code & ~kAngleFlag, &length);
+            writer->setCell(0, text, length);
         } else {
-            int32_t rpm = 0;
-            if (speedRpm(context, code, &rpm))
-                snprintf(cell, sizeof cell, "%d", rpm);
-            else
-                snprintf(cell, sizeof cell, "%s", settingsErrorText(context));
+            int length = 0;
+            const char* text = speeds.text(code, &length);
             if (!indexMode) {
-                writer->setTime(positions.at(k));
-                writer->setCell(0, cell);
+                writer->setTime(direct ? positionView[k] : positions.at(k));
+                writer->setCell(0, text, length);
             } else {
-                writer->setCell(1, cell);
+                writer->setCell(1, text, length);
             }
             writer->writeRow();
         }

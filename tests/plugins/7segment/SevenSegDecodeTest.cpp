@@ -273,6 +273,26 @@ TEST_F(SevenSeg, ReportRowsNameTheSegmentsOfEachDigit) {
     EXPECT_TRUE(fakehost::reportPieces().empty());
 }
 
+// The Value cell of every digit code, with DP lit and not.
+TEST_F(SevenSeg, ReportValueOfEveryDigit) {
+    SegmentLines lines;
+    lines.hold(0);
+    for (int d = 0; d < 16; ++d)
+        lines.hold(kDigit[d]).hold(uint8_t(kDigit[d] | kDp));
+    lines.hold(0);
+    const std::vector<std::string> rows = report(lines, true);
+    ASSERT_EQ(rows.size(), 33u);
+    for (int d = 0; d < 16; ++d) {
+        const std::string digit(1, "0123456789ABCDEF"[d]);
+        for (int lit = 0; lit < 2; ++lit) {
+            const std::string& row = rows[size_t(1 + 2 * d + lit)];
+            const std::string tail = lit ? "\"1\",\"" + digit + ".\"" : "\"0\",\"" + digit + "\"";
+            ASSERT_GE(row.size(), tail.size());
+            EXPECT_EQ(row.substr(row.size() - tail.size()), tail) << d << " " << lit;
+        }
+    }
+}
+
 // Every digit, DP and no-digit states, the last digit held to the capture's end.
 TEST_F(SevenSeg, DigitsMatchSigrokSevenSegment) {
     const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));

@@ -286,6 +286,35 @@ TEST_F(BusTextDecode, DataConvAndReportRows) {
     EXPECT_EQ(m_ctx.backColour, vqplugin::backgroundColour(15));
 }
 
+// A value's texts and pair are found once a pass: values that come back keep
+// their own, a long decode text is whole, and a value outside the table is blank.
+TEST_F(BusTextDecode, ReportRowsOfValuesThatComeBack) {
+    const std::string longText(40, 'L');
+    writeTable("[Ch_1]\n0,1,2,3,\n[Gap Time_1]\n0ns,\n[Para_1]\n7,Ready,3,\n9," + longText +
+               ",5,\n12,Twelve,14,\n");
+    capture({{0, 7}, {10, 9}, {20, 7}, {30, 12}, {40, 9}, {50, 3}, {60, 7}, {70, 0}}, 100);
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "BUSTXTTEST");
+    m_ctx.displayRadix = VQ_RADIX_BIN;
+    ASSERT_EQ(run().size(), 7u);
+    struct Row {
+        const char* value;
+        std::string text;
+        int pair;
+    };
+    const Row expected[] = {{"0111", "Ready", 2},  {"1001", longText, 4}, {"0111", "Ready", 2},
+                            {"1100", "Twelve", 14}, {"1001", longText, 4}, {"0011", "", 7},
+                            {"0111", "Ready", 2}};
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].time, int64_t(10 * i));
+        EXPECT_EQ(rows[i].cells, (std::vector<std::string>{expected[i].value, expected[i].text}));
+        EXPECT_EQ(rows[i].pairs, (std::vector<int>{expected[i].pair, expected[i].pair}));
+    }
+}
+
 // Generated traffic on 16 scattered channels: bursts of bit changes shorter
 // than the gap, settled values held well beyond it. The independent reading
 // walks the generator's own level runs and keeps every run longer than the

@@ -143,6 +143,36 @@ TEST_F(QeiPlugin, ReportRowsOfBothModes) {
     }
 }
 
+// A value's text is made once a pass and reused: every row keeps its own angle
+// and speed, past the values held ahead too, and a settings error fills every cell.
+TEST_F(QeiPlugin, ReportTextsOfEveryRow) {
+    const int n = 16390; // counts past the texts made ahead (below 16384)
+    QeiSignal s;
+    s.index(5, 1).index(8, 0).counts(10, n, 10).count(10 * n + 20000);
+    s.install(10 * n + 20100);
+    m_ctx.sampleRate = 1000000;
+    m_ctx.settingWords[kPulseWord] = 1; // 90 degrees a count
+    decode();
+    std::vector<ReportRow> r = rows();
+    ASSERT_EQ(r.size(), size_t(n) + 2);
+    EXPECT_EQ(r[1].cells, (std::vector<std::string>{"90.000", "7500000"})); // 2 samples after the index
+    EXPECT_EQ(r[16384].cells, (std::vector<std::string>{"1474560.000", "1500000"}));
+    EXPECT_EQ(r[size_t(n) + 1].cells, (std::vector<std::string>{"1475190.000", "750"})); // 20000 samples
+    for (size_t k = 2; k <= size_t(n); ++k) {
+        char angle[32];
+        snprintf(angle, sizeof angle, "%.3f", 90.0 * double(k));
+        ASSERT_EQ(r[k].cells, (std::vector<std::string>{angle, "1500000"})) << k;
+    }
+
+    m_ctx.settingWords[kPulseWord] = 0;
+    decode();
+    r = rows();
+    ASSERT_EQ(r.size(), size_t(n) + 2);
+    const std::string error = "Settings error: Pulse/Rotation is 0";
+    for (size_t k = 1; k < r.size(); ++k)
+        ASSERT_EQ(r[k].cells, (std::vector<std::string>{error, error})) << k;
+}
+
 TEST_F(QeiPlugin, LiveModeOnTheHostStreams) {
     m_ctx.sampleRate = 1000000;
     m_ctx.settingWords[kPulseWord] = 4;
