@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <random>
 #include <string>
@@ -44,10 +46,30 @@ BusTextCapture& busTextCapture() {
     return c;
 }
 
+// Removes the folder with its table file and the plug-in's Temp beside it
+// (spill files still open are unlinked all the same).
+struct RemovedAtExit {
+    std::string dir;
+    ~RemovedAtExit() {
+        if (dir.rfind("/tmp/bench_bus_text_", 0) != 0)
+            return; // no folder of its own was made
+        const std::string temp = dir + "Temp";
+        if (DIR* d = opendir(temp.c_str())) {
+            while (const dirent* e = readdir(d))
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    unlink((temp + "/" + e->d_name).c_str());
+            closedir(d);
+        }
+        rmdir(temp.c_str());
+        unlink((dir + bustext::kTableFileName).c_str());
+        rmdir(dir.c_str());
+    }
+};
+
 // A working directory of the benchmark's own, with a table file: group 1 on
 // channels 0 to 15 (gap 30 ns), every group with 1000 value texts.
 const std::string& busTextFolder() {
-    static const std::string dir = [] {
+    static const RemovedAtExit folder{[] {
         char pattern[] = "/tmp/bench_bus_text_XXXXXX";
         const char* made = mkdtemp(pattern);
         std::string d = made ? std::string(made) + "/" : std::string("./");
@@ -66,8 +88,8 @@ const std::string& busTextFolder() {
             fclose(f);
         }
         return d;
-    }();
-    return dir;
+    }()};
+    return folder.dir;
 }
 
 benchhost::AnalysisBench<busTextCapture> g_busTextBench("CvtTxtTab 16-channel bus", "VqCvtTxtTab64.so",
