@@ -184,17 +184,24 @@ void VkDigitalLED::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     int64_t start = 0, end = 0;
     digitalled::decodeRange(c, &start, &end);
     char text[16];
-    auto cell = [&](int column, int pair, const char* format, uint32_t value) {
-        snprintf(text, sizeof text, format, value);
-        w->setCell(column, text);
+    // "%0<digits>X" of value, without the format pass.
+    auto cell = [&](int column, int pair, int digits, uint32_t value) {
+        int length = digits;
+        while (length < 8 && (value >> (4 * length)) != 0)
+            ++length;
+        for (int k = length - 1; k >= 0; --k, value >>= 4)
+            text[k] = "0123456789ABCDEF"[value & 0xF];
+        text[length] = 0;
+        w->setCell(column, text, length);
         w->setColumnColour(column, pair);
     };
+    paProgress progress(c, start, end, 1);
     for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
-        if (!updateProgress(c, start, end, positions.at(i), 1))
+        if (!progress.update(positions.at(i)))
             break; // aborted, or an empty range
         const uint32_t code = codes.at(i);
         if (code & kDownData) {
-            cell(3, kSlotData, "%08X", code & 0x3FFFFFFFu);
+            cell(3, kSlotData, 8, code & 0x3FFFFFFFu);
             continue;
         }
         const uint32_t v = code & 0xFFFFFFu;
@@ -206,19 +213,19 @@ void VkDigitalLED::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             w->setColumnColour(0, code == kDownstream ? kSlotDown : kSlotUp);
             break;
         case kInstruction:
-            cell(1, kSlotInstr, "%02X", v);
+            cell(1, kSlotInstr, 2, v);
             break;
         case kAddress:
-            cell(2, kSlotAddr, "%04X", v);
+            cell(2, kSlotAddr, 4, v);
             break;
         case kUpData:
-            cell(3, kSlotData, "%04X", v);
+            cell(3, kSlotData, 4, v);
             break;
         case kCrc10:
-            cell(4, kSlotCrc, "%03X", v);
+            cell(4, kSlotCrc, 3, v);
             break;
         case kCrc5:
-            cell(4, kSlotCrc, "%02X", v);
+            cell(4, kSlotCrc, 2, v);
             break;
         case kEoc:
             w->writeRow();

@@ -842,10 +842,17 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         emitRow(false);
     };
 
+    // The finished arrays read in place, a host stream through at(); the
+    // abort word read at every item without a call.
+    const bool inPlace = codes.isMapped() && !codes.isStream() && positions.isMapped() && !positions.isStream() &&
+                         codes.count() >= items && positions.count() >= items;
+    const uint32_t* const codeView = inPlace ? static_cast<const uint32_t*>(codes.rawView()) : nullptr;
+    const int64_t* const positionView = inPlace ? static_cast<const int64_t*>(positions.rawView()) : nullptr;
+    const volatile int32_t* const abortWord = context->abortFlag;
     char text[128];
-    for (int64_t i = 0; i + 1 < items && !abortRequested(context); ++i) {
-        const uint32_t code = codes.at(i);
-        pos = positions.at(i);
+    for (int64_t i = 0; i + 1 < items && !(abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED)); ++i) {
+        const uint32_t code = codeView ? codeView[i] : codes.at(i);
+        pos = positionView ? positionView[i] : positions.at(i);
         const uint32_t type = code & 0xFF;
         const uint32_t v = (code >> 8) & 0xFF;
         switch (type) {
@@ -953,7 +960,8 @@ void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             cell(L.stop, "P", c.stop);
             if (asciiLength > 0)
                 cell(L.ascii, ascii, 7);
-            char info[kDescribeSize] = {};
+            char info[kDescribeSize];
+            info[0] = 0;
             pmbusDescribeData(lastCommand, reading, segment, segmentCount, info, sizeof info, vout);
             // One piece per "/": the first in this row, each further one that
             // ends with "/" in a row of its own; text after the last "/" is dropped.

@@ -30,18 +30,98 @@ struct Out {
         if (w > 0)
             n = n + size_t(w) < size ? n + size_t(w) : size - 1;
     }
+    // put("%s", t) without the format pass.
+    void append(const char* t) {
+        if (!t)
+            t = "(null)"; // as printf writes it
+        append(t, strlen(t));
+    }
+    void append(const char* t, size_t length) {
+        if (n + 1 >= size)
+            return;
+        const size_t room = size - 1 - n;
+        const size_t k = length < room ? length : room;
+        memcpy(text + n, t, k);
+        n += k;
+        text[n] = 0;
+    }
+    // put("%.<decimals>f", m x 2^e) for the values of the data formats
+    // (|m| < 2^17, e in -30..15), which a double holds exactly: rounded to
+    // the nearest, a tie to the even digit, as printf rounds them.
+    void fixed(int64_t m, int e, int decimals) {
+        char digits[48];
+        const size_t len = fixedText(m, e, decimals, digits);
+        append(digits, len);
+    }
+    static size_t fixedText(int64_t m, int e, int decimals, char* out) {
+        static const uint64_t kScale[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+        size_t n = 0;
+        if (m < 0)
+            out[n++] = '-';
+        const uint64_t magnitude = uint64_t(m < 0 ? -m : m);
+        const uint64_t scale = kScale[decimals];
+        uint64_t units; // the value in units of 10^-decimals, rounded
+        if (e >= 0) {
+            units = (magnitude << e) * scale;
+        } else {
+            const uint64_t q = magnitude * scale, d = uint64_t(1) << -e;
+            units = q >> -e;
+            const uint64_t rest = q & (d - 1);
+            if (2 * rest > d || (2 * rest == d && (units & 1)))
+                ++units;
+        }
+        char whole[24];
+        int w = 0;
+        uint64_t i = units / scale;
+        do
+            whole[w++] = char('0' + i % 10);
+        while (i /= 10);
+        while (w > 0)
+            out[n++] = whole[--w];
+        if (decimals > 0) {
+            out[n++] = '.';
+            uint64_t f = units % scale;
+            for (int k = decimals - 1; k >= 0; --k, f /= 10)
+                out[n + size_t(k)] = char('0' + f % 10);
+            n += size_t(decimals);
+        }
+        out[n] = 0;
+        return n;
+    }
 };
+
+// LINEAR11's mantissa and exponent.
+void linear11(unsigned word, int64_t* m, int* e) {
+    const unsigned mantissa = word & 0x7FFu, exponent = (word >> 11) & 0x1Fu;
+    *m = (mantissa & 0x400u) ? int64_t(mantissa) - 0x800 : int64_t(mantissa);
+    *e = (exponent & 0x10u) ? int(exponent) - 32 : int(exponent);
+}
+
+// "<value as %f with `decimals`> <unit>" of a LINEAR11 word; the unit left
+// out when null.
+void linear11Text(Out& out, unsigned word, int decimals, const char* unit) {
+    int64_t m;
+    int e;
+    linear11(word, &m, &e);
+    out.fixed(m, e, decimals);
+    if (unit) {
+        out.append(" ");
+        out.append(unit);
+    }
+}
 
 // "<prefix><text of the field's value>/" for a field of `bits` bits at `shift`.
 void field(Out& out, const char* prefix, uint8_t byte, int shift, int bits, const char* const* texts) {
-    out.put("%s%s/", prefix, texts[(byte >> shift) & ((1u << bits) - 1)]);
+    out.append(prefix);
+    out.append(texts[(byte >> shift) & ((1u << bits) - 1)]);
+    out.append("/", 1);
 }
 
 // Each set bit from 7 down to `lowest`, its text and `end`.
 void bitList(Out& out, uint8_t byte, const char* const texts[8], int lowest = 0, const char* end = "/") {
     for (int b = 7; b >= lowest; --b)
         if (byte & (1u << b))
-            out.put("%s%s", texts[7 - b], end);
+            out.append(texts[7 - b]), out.append(end);
 }
 
 void describeOperation(Out& out, uint8_t b0) {
@@ -94,8 +174,12 @@ void describeVoutValue(Out& out, const uint8_t* d, int count, VoutMode& vout) {
         const unsigned raw = unsigned(d[1]) * 256u + d[0];
         switch (vout.mode) {
         case 0:
-            if (vout.exponent >= 0)
-                out.put("Voltage(%0.2f V)", double(raw) * pmbusScaleTerm(unsigned(vout.exponent), 5));
+            if (vout.exponent >= 0) {
+                const unsigned x = unsigned(vout.exponent) & 0x1Fu;
+                out.append("Voltage(", 8);
+                out.fixed(raw, (x & 0x10u) ? int(x) - 32 : int(x), 2);
+                out.append(" V)", 3);
+            }
             break;
         case 1:
             out.put("VID(%X)", raw);
@@ -104,11 +188,22 @@ void describeVoutValue(Out& out, const uint8_t* d, int count, VoutMode& vout) {
             out.put("Y(%X)", raw);
             break;
         case 3: {
-            const double v = pmbusHalfMagnitude(raw);
-            if (raw & 0x8000)
-                out.put("Voltage(-%0.2f V)", v);
+            const int e = int(raw >> 10) & 0x1F;
+            if (e == 31) {
+                const double v = pmbusHalfMagnitude(raw);
+                if (raw & 0x8000)
+                    out.put("Voltage(-%0.2f V)", v);
+                else
+                    out.put("Voltage(%0.2f V)", v);
+                break;
+            }
+            const int m = int(raw & 0x3FFu);
+            out.append(raw & 0x8000 ? "Voltage(-" : "Voltage(");
+            if (e == 0)
+                out.fixed(m, -24, 2);
             else
-                out.put("Voltage(%0.2f V)", v);
+                out.fixed(m | 0x400, e - 25, 2);
+            out.append(" V)", 3);
             break;
         }
         default:
@@ -212,7 +307,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0x8C: {
         static const char* const units[] = {"V", "A", "V", nullptr, "A"};
         if (two)
-            out.put("%f %s", pmbusLinear11(unsigned(d[1]) << 8 | b0), units[code - 0x88]);
+            linear11Text(out, unsigned(d[1]) << 8 | b0, 6, units[code - 0x88]);
         break;
     }
     case 0x8D:
@@ -222,14 +317,14 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0xC1:
     case 0xC2:
         if (two)
-            out.put("%.02f degree C", pmbusLinear11(unsigned(d[1]) << 8 | b0));
+            linear11Text(out, unsigned(d[1]) << 8 | b0, 2, "degree C");
         break;
     case 0x90:
     case 0x91:
     case 0x92:
     case 0x93:
         if (two)
-            out.put("%f RPM", pmbusLinear11(unsigned(d[1]) << 8 | b0));
+            linear11Text(out, unsigned(d[1]) << 8 | b0, 6, "RPM");
         break;
     case 0x94:
     case 0x95:
@@ -237,7 +332,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0x97: {
         static const char* const units[] = {"%", "KHz", "W", "W"};
         if (two)
-            out.put("%f %s", pmbusLinear11(unsigned(d[1]) << 8 | b0), units[code - 0x94]);
+            linear11Text(out, unsigned(d[1]) << 8 | b0, 6, units[code - 0x94]);
         break;
     }
     case 0x98:

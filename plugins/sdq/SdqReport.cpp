@@ -31,6 +31,13 @@ void sdqColumnsTo(paReportWriter* w, int count, int pair) {
         w->setColumnColour(c, pair);
 }
 
+// "%02X" of a byte, without the format pass.
+void sdqHex(char* out, uint32_t b) {
+    static const char digits[] = "0123456789ABCDEF";
+    out[0] = digits[(b >> 4) & 0xF];
+    out[1] = digits[b & 0xF];
+}
+
 struct SdqKeptByte {
     int64_t position;
     uint8_t value;
@@ -50,18 +57,21 @@ void sdqFlush(paReportWriter* w, const std::vector<SdqKeptByte>& kept, int pair)
         int h = 0, a = 0;
         for (size_t i = first; i < last; ++i) {
             const uint8_t b = kept[i].value;
-            h += snprintf(hex + h, sizeof hex - size_t(h), "%02X ", b);
+            sdqHex(hex + h, b);
+            hex[h + 2] = ' ';
+            h += 3;
             // A zero byte adds nothing; others outside printable ASCII read "."
             // so that the text stays UTF-8 (the writer escapes the rest).
             if (b != 0)
                 ascii[a++] = b >= 0x20 && b < 0x7F ? char(b) : '.';
         }
+        hex[h] = 0;
         ascii[a] = 0;
         w->setTime(kept[first].position);
         w->setColumnColour(2, pair);
         w->setColumnColour(3, pair);
-        w->setCell(2, hex);
-        w->setCell(3, ascii);
+        w->setCell(2, hex, h);
+        w->setCell(3, ascii, a);
         w->writeRow();
     }
 }
@@ -94,26 +104,29 @@ void VkSDQ::writeTransactionReport(paReportWriter* w, DecodeDataSetting* context
     if (items == 0 && context->streamWord == 0)
         return;
     char cell[8];
+    paProgress progress(context, rangeStart, rangeEnd, 1);
     for (int64_t i = 0; reportContinues(context, i, items); ++i) {
         const int64_t at = positions.at(i);
-        if (!updateProgress(context, rangeStart, rangeEnd, at, 1))
+        if (!progress.update(at))
             break;
         const uint32_t c = uint32_t(codes.at(i));
         if (c >> 28 != 0xE)
             continue;
         const int k = int((c >> 8) & 0xFF), n = int((c >> 16) & 0xFF);
-        snprintf(cell, sizeof cell, "%02X ", c & 0xFF);
+        sdqHex(cell, c);
+        cell[2] = ' ';
+        cell[3] = 0;
         if (k == 0) {
             w->setTime(at);
             w->setColumnColour(0, 0);
-            w->setCell(0, cell);
+            w->setCell(0, cell, 3);
         } else if (k == n - 1) {
             w->setColumnColour(9, 4);
-            w->setCell(9, cell);
+            w->setCell(9, cell, 3);
         } else if (k < kSdqTableColumns) {
             // A tenth byte lands in the CRC column; the last byte replaces it.
             w->setColumnColour(k, 1);
-            w->setCell(k, cell);
+            w->setCell(k, cell, 3);
         }
         if (k + 1 == n) {
             w->writeRow();
@@ -139,9 +152,10 @@ void VkSDQ::writeCommandReport(paReportWriter* w, DecodeDataSetting* context) {
     std::vector<SdqKeptByte> kept;
     int pair = 0;
     char cell[8];
+    paProgress progress(context, rangeStart, rangeEnd, 1);
     for (int64_t i = 0; reportContinues(context, i, items); ++i) {
         const int64_t at = positions.at(i);
-        if (!updateProgress(context, rangeStart, rangeEnd, at, 1))
+        if (!progress.update(at))
             break;
         const uint32_t c = uint32_t(codes.at(i));
         const uint32_t top = c >> 28;
@@ -150,9 +164,10 @@ void VkSDQ::writeCommandReport(paReportWriter* w, DecodeDataSetting* context) {
                 sdqFlush(w, kept, pair);
             pair = ((c >> 24) & 0xF) == kTagOdd ? 1 : 0;
             w->setTime(at);
-            snprintf(cell, sizeof cell, "%02X", c & 0xFF);
+            sdqHex(cell, c);
+            cell[2] = 0;
             w->setColumnColour(0, pair);
-            w->setCell(0, cell);
+            w->setCell(0, cell, 2);
             kept.clear();
         } else if (top == 0xE) {
             kept.push_back({at, uint8_t(c)});

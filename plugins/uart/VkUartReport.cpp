@@ -419,6 +419,13 @@ struct PendingByte {
     bool error;
 };
 
+// A value's cell text, made once a report for each value of up to eight bits:
+// the display settings stay for the whole pass.
+struct CellText {
+    int8_t length; // -2 until made; -1 when the text is not kept here
+    char text[15];
+};
+
 // The rows of one report pass: the pending bytes of the run being built and
 // how they are written.
 struct RowBuilder {
@@ -432,6 +439,51 @@ struct RowBuilder {
     char info[64] = {};
     bool infoPending = true;
     std::vector<PendingByte> row;
+    CellText byteTexts[2][256]; // widths 4 and 8
+
+    RowBuilder() {
+        for (auto& width : byteTexts)
+            for (CellText& t : width)
+                t.length = -2;
+    }
+
+    // The value's text in cell, '*' after it for an error; its length, or -1
+    // where the text's length is not known.
+    int valueCell(const PendingByte& b, char* cell) {
+        const int width = valueWidth(b.bits);
+        int len;
+        if (width <= 8 && b.value < 256) {
+            CellText& t = byteTexts[width / 8][b.value];
+            if (t.length == -2) {
+                char made[paReportWriter::kCellSize];
+                const int n = vqplugin::formatValueAscii(c->displayFlags, b.value, c->displayRadix, width, made,
+                                                         int(sizeof made) - 1);
+                const size_t kept = strlen(made);
+                if (n >= 0 && size_t(n) == kept && kept < sizeof t.text) {
+                    memcpy(t.text, made, kept + 1);
+                    t.length = int8_t(n);
+                } else {
+                    t.length = -1;
+                }
+            }
+            if (t.length >= 0) {
+                len = t.length;
+                memcpy(cell, t.text, sizeof t.text);
+                if (b.error) {
+                    cell[len] = '*';
+                    cell[++len] = 0;
+                }
+                return len;
+            }
+        }
+        len = vqplugin::formatValueAscii(c->displayFlags, b.value, c->displayRadix, width, cell,
+                                         paReportWriter::kCellSize - 1);
+        if (b.error && len >= 0) {
+            cell[len] = '*';
+            cell[len + 1] = 0;
+        }
+        return -1;
+    }
 
     bool endsWithPattern() const {
         const size_t n = row.size();
@@ -452,25 +504,26 @@ struct RowBuilder {
     // Writes the first n bytes as one row; a pattern flush keeps the rest as
     // the start of the next row.
     void write(size_t n, bool patternFlush) {
-        std::string ascii;
+        // A row holds at most rowSize + patternLen bytes (130).
+        char ascii[160];
+        int asciiLength = 0;
         const bool crlf = patternFlush && row.size() >= 2 && row[0].value == 0x0D && row[1].value == 0x0A;
         char cell[paReportWriter::kCellSize];
         for (size_t j = 0; j < n; ++j) {
             const PendingByte& b = row[j];
             if (!asciiOnly) {
-                const int len = vqplugin::formatValueAscii(c->displayFlags, b.value, c->displayRadix,
-                                                           valueWidth(b.bits), cell, int(sizeof cell) - 1);
-                if (b.error && len >= 0) {
-                    cell[len] = '*';
-                    cell[len + 1] = 0;
-                }
-                w->setCell(int(j) + 1, cell);
+                const int len = valueCell(b, cell);
+                if (len >= 0)
+                    w->setCell(int(j) + 1, cell, len);
+                else
+                    w->setCell(int(j) + 1, cell);
             }
             if (b.bits <= 8 && !(crlf && j < 2))
-                ascii += b.value >= 0x20 && b.value <= 0x7E ? char(b.value) : '.';
+                ascii[asciiLength++] = b.value >= 0x20 && b.value <= 0x7E ? char(b.value) : '.';
         }
+        ascii[asciiLength] = 0;
         const int asciiColumn = asciiOnly ? 1 : rowSize + 1;
-        w->setCell(asciiColumn, ascii.c_str());
+        w->setCell(asciiColumn, ascii, asciiLength);
         const int lastColumn = asciiOnly ? 3 : rowSize + 2;
         for (int col = 0; col <= lastColumn; ++col)
             w->setColumnColour(col, colour);
@@ -538,6 +591,17 @@ void VkUart::writeReport(paReportWriter* w, DecodeDataSetting* c, const UartFram
     const bool two = (flags & kFlagTwoDirections) != 0;
     const int64_t count[2] = {codes[0].count(), two ? codes[1].count() : 0};
     int64_t next[2] = {1, 1};
+    // The finished arrays read in place; a host stream or an array without
+    // its view goes through at().
+    const uint32_t* codeView[2] = {nullptr, nullptr};
+    const int64_t* positionView[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+        if (codes[k].isMapped() && !codes[k].isStream() && positions[k].isMapped() && !positions[k].isStream() &&
+            codes[k].count() <= positions[k].count()) {
+            codeView[k] = static_cast<const uint32_t*>(codes[k].rawView());
+            positionView[k] = static_cast<const int64_t*>(positions[k].rawView());
+        }
+    }
     while (next[0] < count[0] || next[1] < count[1]) {
         int d;
         if (next[0] >= count[0])
@@ -549,10 +613,12 @@ void VkUart::writeReport(paReportWriter* w, DecodeDataSetting* c, const UartFram
         rb.colour = directionColour(c, d);
         rb.name = directionName(c, d);
         rb.row.clear();
+        const uint32_t* const cv = codeView[d];
+        const int64_t* const pv = positionView[d];
         while (next[d] < count[d]) {
-            const uint32_t code = codes[d].at(next[d]) & ~(1u << 29);
-            const int64_t pos = positions[d].at(next[d]);
-            ++next[d];
+            const int64_t i = next[d]++;
+            const uint32_t code = (cv ? cv[i] : codes[d].at(i)) & ~(1u << 29);
+            const int64_t pos = pv ? pv[i] : positions[d].at(i);
             const uint32_t kind = code & kKindMask;
             if (kind == kData) {
                 const int bits = int((code >> 20) & 15) + 4;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <string>
@@ -104,6 +105,54 @@ TEST(PmbusDescribe, TransactionsReadAsTheirMeaning) {
             char text[kDescribeSize] = {};
             pmbusDescribeData(s.code, s.read, s.data.data(), int(s.data.size()), text, sizeof text, vout);
             EXPECT_EQ(std::string(text), s.text) << "command " << int(s.code);
+        }
+    }
+}
+
+// The numbers are written without printf; every word of each format must read
+// as printf writes its value (ties to the even digit, "-0.00" for a small
+// negative value).
+TEST(PmbusDescribe, EveryNumberReadsAsPrintfWritesIt) {
+    struct Format {
+        uint8_t code;
+        int voutMode; // -1: no VOUT_MODE before
+        const char* printfFormat;
+        double (*value)(unsigned word, int exponent);
+    };
+    const auto linear = [](unsigned w, int) { return pmbusLinear11(w); };
+    const auto ulinear = [](unsigned w, int e) { return double(w) * pmbusScaleTerm(unsigned(e), 5); };
+    const auto half = [](unsigned w, int) { return pmbusHalfMagnitude(w); };
+    const Format formats[] = {
+        {0x88, -1, "%f V", linear},
+        {0x8D, -1, "%.02f degree C", linear},
+        {0x90, -1, "%f RPM", linear},
+        {0x8B, 0x10, "Voltage(%0.2f V)", ulinear}, // exponent -16
+        {0x8B, 0x17, "Voltage(%0.2f V)", ulinear}, // -9
+        {0x8B, 0x0F, "Voltage(%0.2f V)", ulinear}, // 15
+        {0x8B, 0x60, nullptr, half},
+    };
+    for (const Format& f : formats) {
+        int wrong = 0;
+        for (unsigned w = 0; w < 0x10000 && wrong < 3; ++w) {
+            VoutMode vout;
+            if (f.voutMode >= 0) {
+                const uint8_t mode = uint8_t(f.voutMode);
+                char ignored[kDescribeSize] = {};
+                pmbusDescribeData(0x20, false, &mode, 1, ignored, sizeof ignored, vout);
+            }
+            const uint8_t data[2] = {uint8_t(w), uint8_t(w >> 8)};
+            char text[kDescribeSize] = {};
+            pmbusDescribeData(f.code, true, data, 2, text, sizeof text, vout);
+            char expected[kDescribeSize];
+            const double v = f.value(w, f.voutMode & 0x1F);
+            if (f.printfFormat)
+                snprintf(expected, sizeof expected, f.printfFormat, v);
+            else
+                snprintf(expected, sizeof expected, (w & 0x8000) ? "Voltage(-%0.2f V)" : "Voltage(%0.2f V)", v);
+            if (std::string(text) != expected) {
+                ++wrong;
+                ADD_FAILURE() << "command " << int(f.code) << " word " << w << ": " << text << " vs " << expected;
+            }
         }
     }
 }

@@ -251,6 +251,32 @@ TEST_F(UartReportTest, WideValuesAndParityErrors) {
     EXPECT_EQ(rows[0].cells[18], "Baud rate: 9600bps, O-9-1");
 }
 
+// A value's text is made once a pass: an error mark or another width must not
+// carry over to the next cell of that value.
+TEST_F(UartReportTest, RepeatedValuesKeepTheirOwnWidthAndErrorMark) {
+    const struct {
+        uint32_t radix;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {VQ_RADIX_HEX, {"05", "05*", "5", "05", "5*"}},
+        {VQ_RADIX_BIN, {"00000101", "00000101*", "0101", "00000101", "0101*"}},
+        {VQ_RADIX_DEC, {"5", "5*", "5", "5", "5*"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radix);
+        SetUp();
+        ctx.displayRadix = c.radix;
+        bytes(0, 0, {0x05});
+        bytes(0, 10, {0x05}, 8, true);
+        bytes(0, 20, {0x05}, 4);
+        bytes(0, 30, {0x05});
+        bytes(0, 40, {0x05}, 4, true);
+        const auto rows = report();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(data(rows[0], 5), c.cells);
+    }
+}
+
 TEST_F(UartReportTest, NoReportSinkLeavesTheItemsAlone) {
     ctx.reportTextCallback = nullptr;
     ctx.reportName[0] = 0;
