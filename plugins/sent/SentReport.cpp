@@ -135,8 +135,11 @@ void SentDecoder::buildReport(DecodeParams* params) {
     };
     // A nibble's text depends on its value alone here: made once, not per nibble.
     char nibbleText[16][sizeof v];
-    for (uint32_t x = 0; x < 16; ++x)
+    size_t nibbleLength[16];
+    for (uint32_t x = 0; x < 16; ++x) {
         memcpy(nibbleText[x], format(x, 4), sizeof v);
+        nibbleLength[x] = strlen(nibbleText[x]);
+    }
     // Sync widths repeat: each distinct width is formatted once.
     struct SyncText {
         uint32_t ticks = ~0u;
@@ -249,8 +252,8 @@ void SentDecoder::buildReport(DecodeParams* params) {
             const int offset = statusTicks > 11 ? 12 : statusTicks;
             int value = int(code & 0xFFFFFFu) - offset;
             value = value < 0 ? 0 : value > 15 ? 15 : value;
-            dataText += nibbleText[value];
-            dataText += ' ';
+            dataText.append(nibbleText[value], nibbleLength[value]);
+            dataText.push_back(' ');
             dataPending = true;
             open = true;
             if (++dataCount >= nibbles) {
