@@ -8,6 +8,7 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/8b10b/Code8b10b.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -424,11 +425,24 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             snprintf(t.hex, sizeof t.hex, "%02X", r.byte);
         }
     char text[16];
-    const auto allColumns = [writer](int pair) {
+    // The four columns share one pair a row; they are set only when it changes.
+    int pairNow = 7;
+    const auto allColumns = [writer, &pairNow](int pair) {
+        if (pair == pairNow)
+            return;
+        pairNow = pair;
         for (int c = 0; c < 4; ++c)
             writer->setColumnColour(c, pair);
     };
-    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+    // The stop check is a call: asked again after 256 items, or at the last
+    // limit it gave (a stream's item count can have grown).
+    int64_t checked = 0;
+    for (int64_t i = 0;; ++i) {
+        if (i >= checked) {
+            if (!reportContinues(context, i, n))
+                break;
+            checked = std::min(i + 256, context->streamWord != 0 ? itemCount() : n);
+        }
         const int64_t at = positions.at(i);
         if (!progress.update(at))
             return;
@@ -443,7 +457,6 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             writer->setCell(1, t.bits, 10);
             writer->setCell(2, t.hex, 2);
             writer->writeRow();
-            allColumns(7);
         } else if (kind == kKindNotInTable) {
             writer->setTime(at);
             allColumns(14);
@@ -451,7 +464,6 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             writer->setCell(1, text, 10);
             writer->setCell(3, "Not In Table");
             writer->writeRow();
-            allColumns(7);
         }
     }
 }

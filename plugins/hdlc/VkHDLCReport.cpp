@@ -6,7 +6,9 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/hdlc/VkHDLC.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 using namespace hdlc;
@@ -34,13 +36,51 @@ const char* const kHdlcColumnNames[kHdlcColumns] = {"Flag",     "Address",  "CTR
                                                     "FCS",      "Flag End", "Reserved"};
 constexpr uint32_t kNoReportFlag = 0x200;
 
+// Each byte with its bits in reverse order.
+struct ReversedBytes {
+    uint8_t byte[256];
+    ReversedBytes() {
+        for (int v = 0; v < 256; ++v) {
+            uint32_t r = 0;
+            for (int i = 0; i < 8; ++i)
+                r |= ((uint32_t(v) >> i) & 1u) << (7 - i);
+            byte[v] = uint8_t(r);
+        }
+    }
+};
+const ReversedBytes kReversed;
+
 uint32_t hdlcShown(uint32_t v, bool msb) {
-    if (msb)
-        return v & 0xFF;
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        r |= ((v >> i) & 1u) << (7 - i);
-    return r;
+    return msb ? v & 0xFF : kReversed.byte[v & 0xFF];
+}
+
+// `v` in upper-case hex with at least `digits` digits, as "%0*llX" prints it;
+// the text's length.
+int hexText(char* t, uint64_t v, int digits) {
+    static const char kHex[] = "0123456789ABCDEF";
+    int n = 1;
+    while (n < 16 && (v >> (4 * n)) != 0)
+        ++n;
+    if (n < digits)
+        n = digits;
+    for (int i = n - 1; i >= 0; --i, v >>= 4)
+        t[i] = kHex[v & 15];
+    t[n] = 0;
+    return n;
+}
+
+// A non-negative count in decimal; the text's length.
+int decimalText(char* t, int v) {
+    char d[12];
+    int n = 0;
+    do {
+        d[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = 0; i < n; ++i)
+        t[i] = d[n - 1 - i];
+    t[n] = 0;
+    return n;
 }
 
 std::string hdlcBits(uint32_t c, std::initializer_list<int> bits) {
@@ -71,6 +111,10 @@ struct HdlcReportPass {
         w->setColumnColour(col, pair);
         w->setCell(col, text);
     }
+    void cell(int col, int pair, const char* text, int length) {
+        w->setColumnColour(col, pair);
+        w->setCell(col, text, length);
+    }
     void cell(int col, int pair, const std::string& text) {
         w->setColumnColour(col, pair);
         w->setCell(col, text.c_str(), int(text.size()));
@@ -96,8 +140,8 @@ struct HdlcReportPass {
     }
     void frameRow() {
         char t[32];
-        snprintf(t, sizeof t, fcsCount == 2 ? "%04llX" : "%08llX", (unsigned long long)fcs);
-        cell(kColFcs, 4, t);
+        const int n = hexText(t, fcs, fcsCount == 2 ? 4 : 8);
+        cell(kColFcs, 4, t, n);
         flags = 0;
         address = 0;
         addressCount = 0;
@@ -111,13 +155,9 @@ struct HdlcReportPass {
     void controlAnalysis() {
         const uint32_t c = control1;
         char t[64];
-        if (controlCount >= 2)
-            snprintf(t, sizeof t, "%04X", c * 256 + control2);
-        else
-            snprintf(t, sizeof t, "%02X", c);
-        w->setCell(kColCtrl, t);
-        snprintf(t, sizeof t, "%d", int((c >> 4) & 1));
-        w->setCell(kColPf, t);
+        const int n = controlCount >= 2 ? hexText(t, uint32_t(c * 256 + control2), 4) : hexText(t, c, 2);
+        w->setCell(kColCtrl, t, n);
+        w->setCell(kColPf, (c >> 4) & 1 ? "1" : "0", 1);
         int pair;
         if (!(c & 1)) {
             w->setCell(kColFrame, "I(0)");
@@ -190,9 +230,19 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t count = codes.count();
     HdlcReportPass p(w);
     char t[32];
-    for (int64_t h = 0; reportContinues(c, h, count - 1); ++h) {
+    paProgress progress(c, rangeStart, rangeEnd, 1);
+    // The stop check is a call: asked again after 256 items, or at the last
+    // limit it gave (a stream's item count can have grown).
+    int64_t checked = 0;
+    for (int64_t h = 0;; ++h) {
+        if (h >= checked) {
+            if (!reportContinues(c, h, count - 1))
+                break;
+            const int64_t limit = c->streamWord != 0 ? itemCount() : count - 1;
+            checked = std::min(h + 256, limit);
+        }
         const int64_t position = positions.at(h);
-        if (!updateProgress(c, rangeStart, rangeEnd, position, 1))
+        if (!progress.update(position))
             break;
         const uint32_t code = codes.at(h);
         const uint32_t v = hdlcShown(code, msb);
@@ -220,8 +270,14 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             ++p.reservedCount;
             break;
         case kRoleClosing:
-            snprintf(t, sizeof t, v == 0x7E ? "%02X" : "NG(%02X)", v);
-            p.cell(kColFlagEnd, 0, t);
+            if (v == 0x7E) {
+                p.cell(kColFlagEnd, 0, "7E", 2);
+            } else {
+                memcpy(t, "NG(", 3);
+                hexText(t + 3, v, 2);
+                memcpy(t + 5, ")", 2);
+                p.cell(kColFlagEnd, 0, t, 6);
+            }
             p.reservedRow();
             if (p.fcsCount > 0)
                 p.frameRow();
@@ -257,8 +313,10 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             break;
         case kRoleControl:
         case kRoleControl1:
-            snprintf(t, sizeof t, p.addressCount == 2 ? "%04X" : "%02X", p.address);
-            p.cell(kColAddress, 1, t);
+            {
+                const int n = hexText(t, p.address, p.addressCount == 2 ? 4 : 2);
+                p.cell(kColAddress, 1, t, n);
+            }
             p.control1 = v;
             p.controlCount = 1;
             p.info.clear();
@@ -266,8 +324,9 @@ void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kRoleAddress:
         case kRoleAddress1:
             if (p.flagPending) {
-                snprintf(t, sizeof t, "7E x %d", p.flags);
-                p.cell(kColFlag, 0, t);
+                memcpy(t, "7E x ", 5);
+                const int n = 5 + decimalText(t + 5, p.flags);
+                p.cell(kColFlag, 0, t, n);
                 p.flagPending = false;
             }
             p.infoCount = 0;

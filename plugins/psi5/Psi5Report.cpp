@@ -7,6 +7,8 @@
 #include "plugins/psi5/Psi5Settings.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace psi5 {
 
@@ -17,6 +19,47 @@ const char* const kRegionColumns[kRegionCount] = {"Msg", "Frame Ctrl", "Status",
 constexpr int kRegionPairs[kRegionCount] = {5, 6, 7, 8, 1};
 constexpr int kPairPlain = 3;
 constexpr int kPairRed = 4;
+
+// A field's values formatted once each: a report repeats the few values of a
+// narrow field in every row. Wider fields are formatted every time.
+class ValueTexts {
+public:
+    ValueTexts(uint32_t radix, int width) : m_radix(radix), m_width(width < 1 ? 1 : width) {}
+    const char* text(uint32_t x) {
+        if (m_texts.empty() && m_width <= kMaxBits)
+            m_texts.assign(size_t(1) << m_width, Text{});
+        if (x < m_texts.size()) {
+            Text& t = m_texts[x];
+            if (!t.made) {
+                format(x);
+                t.made = true;
+                t.fits = strlen(m_v) < sizeof t.text;
+                if (t.fits)
+                    memcpy(t.text, m_v, strlen(m_v) + 1);
+            }
+            if (t.fits)
+                return t.text;
+        }
+        return format(x);
+    }
+
+private:
+    static constexpr int kMaxBits = 12;
+    struct Text {
+        char text[40];
+        bool made = false;
+        bool fits = false;
+    };
+    const char* format(uint32_t x) {
+        m_v[0] = 0;
+        formatValueForContext(x, m_radix, m_width, m_v, sizeof m_v);
+        return m_v;
+    }
+    uint32_t m_radix;
+    int m_width;
+    char m_v[64];
+    std::vector<Text> m_texts;
+};
 } // namespace
 
 void Psi5Decoder::buildReport(DecodeParams* params) {
@@ -63,17 +106,18 @@ void Psi5Decoder::buildReport(DecodeParams* params) {
     if (count > 0) {
         setProgressRange(750, 1000, count);
         const uint32_t radix = params->displayRadix;
-        char v[64];
-        auto format = [&](uint32_t x, int width) {
-            v[0] = 0;
-            formatValueForContext(x, radix, width < 1 ? 1 : width, v, sizeof v);
-            return v;
-        };
+        ValueTexts dataTexts(radix, d), crcTexts(radix, 3);
+        std::vector<ValueTexts> regionTexts;
+        for (int k = 0; k < kRegionCount; ++k)
+            regionTexts.emplace_back(radix, r.size[k]);
         bool rowOpen = false;
         for (int64_t i = 0; i < count; ++i) {
-            if (checkAbort() & 2)
-                break;
-            setProgress(i);
+            // The stop check is a host call: once in 256 items is soon enough.
+            if ((i & 255) == 0) {
+                if (checkAbort() & 2)
+                    break;
+                setProgress(i);
+            }
             const uint32_t code = codes.at(i);
             if (code == kIdle || code == kUnknown)
                 continue;
@@ -87,25 +131,23 @@ void Psi5Decoder::buildReport(DecodeParams* params) {
                 rowOpen = true;
                 break;
             case kData:
-                reportSetCell(dataColumn, format(code & 0x0FFFFFFF, d));
+                reportSetCell(dataColumn, dataTexts.text(code & 0x0FFFFFFF));
                 break;
             case kRegionItem: {
                 const int index = int((code >> 25) & 7);
                 if (r.split && index < kRegionCount && regionColumn[index] >= 0)
-                    reportSetCell(regionColumn[index], format(code & 0x01FFFFFF, r.size[index]));
+                    reportSetCell(regionColumn[index], regionTexts[size_t(index)].text(code & 0x01FFFFFF));
                 break;
             }
             case kParity: {
-                char t[16];
-                snprintf(t, sizeof t, "%d", int(code & 1));
-                reportSetCell(checkColumn, t);
+                reportSetCell(checkColumn, code & 1 ? "1" : "0");
                 reportSetCell(infoColumn, err ? "Parity ERR" : "Parity OK");
                 if (err)
                     reportSetColumnColour(infoColumn, kPairRed);
                 break;
             }
             case kCrc:
-                reportSetCell(checkColumn, format(code & 7, 3));
+                reportSetCell(checkColumn, crcTexts.text(code & 7));
                 reportSetCell(infoColumn, err ? "CRC ERR" : "CRC OK");
                 if (err)
                     reportSetColumnColour(infoColumn, kPairRed);

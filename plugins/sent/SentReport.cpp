@@ -135,8 +135,11 @@ void SentDecoder::buildReport(DecodeParams* params) {
     };
     // A nibble's text depends on its value alone here: made once, not per nibble.
     char nibbleText[16][sizeof v];
-    for (uint32_t x = 0; x < 16; ++x)
+    size_t nibbleLength[16];
+    for (uint32_t x = 0; x < 16; ++x) {
         memcpy(nibbleText[x], format(x, 4), sizeof v);
+        nibbleLength[x] = strlen(nibbleText[x]);
+    }
     // Sync widths repeat: each distinct width is formatted once.
     struct SyncText {
         uint32_t ticks = ~0u;
@@ -147,10 +150,15 @@ void SentDecoder::buildReport(DecodeParams* params) {
     // The data cell grows a nibble at a time; it is handed over once, before
     // the row goes out or its text is cleared.
     bool dataPending = false;
-    std::string dataText;
+    // At most eight nibbles of below 64 bytes each and their spaces between
+    // clears, with room for a whole word past the end.
+    char dataText[8 * 64 + 16];
+    size_t dataLength = 0;
     auto flushData = [&] {
-        if (dataPending)
-            reportSetCell(cData, dataText.c_str());
+        if (dataPending) {
+            dataText[dataLength] = 0;
+            reportSetCell(cData, dataText);
+        }
         dataPending = false;
     };
     auto write = [&] {
@@ -214,7 +222,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
             if (open)
                 write();
             reportSetTime(positions.at(i));
-            dataText.clear();
+            dataLength = 0;
             dataCount = 0;
             if (code == kSyncError) {
                 error("SYNC ERR");
@@ -249,13 +257,20 @@ void SentDecoder::buildReport(DecodeParams* params) {
             const int offset = statusTicks > 11 ? 12 : statusTicks;
             int value = int(code & 0xFFFFFFu) - offset;
             value = value < 0 ? 0 : value > 15 ? 15 : value;
-            dataText += nibbleText[value];
-            dataText += ' ';
+            const size_t length = nibbleLength[value];
+            if (dataLength + length + 1 + 8 <= sizeof dataText) {
+                if (length <= 8)
+                    memcpy(dataText + dataLength, nibbleText[value], 8); // the text's row is 64 bytes long
+                else
+                    memcpy(dataText + dataLength, nibbleText[value], length);
+                dataLength += length;
+                dataText[dataLength++] = ' ';
+            }
             dataPending = true;
             open = true;
             if (++dataCount >= nibbles) {
                 flushData();
-                dataText.clear();
+                dataLength = 0;
                 dataCount = 0;
                 if (!version2010)
                     write();

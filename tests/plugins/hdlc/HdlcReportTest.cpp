@@ -24,14 +24,15 @@ uint32_t hdlcReportReverse(uint32_t v) {
 
 // Report rows of one block of shown bytes (Order LSB: stored reversed)
 // between idle markers, 10 samples a byte.
-std::vector<fakehost::ReportRow> hdlcReport(const std::vector<uint32_t>& shown, uint32_t displayFlags = 0) {
+std::vector<fakehost::ReportRow> hdlcReport(const std::vector<uint32_t>& shown, uint32_t displayFlags = 0,
+                                            uint32_t options = 0) {
     static int32_t abortWord = 0;
     static DecodeDataSetting ctx;
     fakehost::squareWave(0, 2, 100000);
     fakehost::initContext(&ctx, &abortWord);
     ctx.settingWords[0] = 0x02000000;
     ctx.settingWords[1] = int32_t(kDefaultColours);
-    ctx.settingWords[2] = int32_t(9600u << 4);
+    ctx.settingWords[2] = int32_t(9600u << 4 | options);
     ctx.displayFlags = displayFlags;
     ctx.reportTextCallback = fakehost::reportText;
     strcpy(ctx.reportName, "HDLCTEST");
@@ -95,6 +96,22 @@ TEST(HdlcReport, FrameRows) {
             EXPECT_EQ(rows[r].pairs[rows[r].pairs.size() - 13 + 2], t.controlPair);
         }
     }
+}
+
+// Two-byte address and control, a four-byte FCS and a run of flags past nine:
+// the widths of the hex cells and the flag count.
+TEST(HdlcReport, WideFieldsAndLongFlagRuns) {
+    std::vector<uint32_t> frame(12, 0x7E);
+    frame.insert(frame.end(), {0x12, 0x34, 0x10, 0x22, 0xAA, 0xA1, 0xB2, 0xC3, 0xD4, 0x7E});
+    const std::vector<fakehost::ReportRow> rows = hdlcReport(frame, 0, 1 | 2 | 8);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::vector<std::string> cells(rows[0].cells.end() - 13, rows[0].cells.end());
+    EXPECT_EQ(cells[0], "7E x 12");
+    EXPECT_EQ(cells[1], "1234");
+    EXPECT_EQ(cells[2], "1022");
+    EXPECT_EQ(cells[9], "AA ");
+    EXPECT_EQ(cells[10], "A1B2C3D4");
+    EXPECT_EQ(cells[11], "7E");
 }
 
 TEST(HdlcReport, LongInformationFieldsAndBrokenFrames) {

@@ -515,4 +515,29 @@ TEST_F(Psi5Decode, ReportRows) {
     EXPECT_EQ(all, expect);
 }
 
+// One value in regions of different widths, twice over: each region's cell
+// keeps its own width in every row.
+TEST_F(Psi5Decode, ReportRegionCellsKeepTheirWidths) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const uint32_t threes = 3u | 3u << 2 | 3u << 14;
+    Line line(kBit);
+    line.frame(threes, 24, 0, 1).gap(5).frame(threes, 24, 0, 1);
+    line.install();
+    run([](vqplugin::DecodeParams* b) {
+        setField(b, kDataBits, 24);
+        setMessaging(b, 2);
+        setRegionB(b, 12);
+    });
+    fakehost::reportPieces().clear();
+    m_ctx.reportTextCallback = fakehost::reportText;
+    m_dec.buildReport(&m_params);
+    std::string all;
+    for (const auto& p : fakehost::reportPieces())
+        all += p;
+    const std::string cells = R"(,"3","003","003",)";
+    const size_t first = all.find(cells);
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_NE(all.find(cells, first + 1), std::string::npos) << all;
+}
+
 } // namespace

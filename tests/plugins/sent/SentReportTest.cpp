@@ -116,6 +116,22 @@ TEST_F(SentReport, RowEndsByVersionAndPause) {
     }
 }
 
+// Eight nibbles of four digits each: the data cell holds every one of them.
+TEST_F(SentReport, DataCellOfEightWideNibbles) {
+    m_params.displayRadix = VQ_RADIX_BIN;
+    setField(&m_params, kNibbles, 7);
+    item(0, kIdle);
+    item(1000, kSync + 16800);
+    item(17800, kStatus + 13);
+    for (int i = 0; i < 8; ++i)
+        item(20000 + 100 * i, kData + uint32_t(12 + 2 * i));
+    item(21000, kCrc + (5 << 4));
+    item(90000, kIdle);
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_NE(l[1].find(R"(,"0000 0010 0100 0110 1000 1010 1100 1110 ",)"), std::string::npos) << l[1];
+}
+
 TEST_F(SentReport, SerialMessageRows) {
     setField(&m_params, kMessage, kEnhancedSerial);
     item(0, kIdle);
