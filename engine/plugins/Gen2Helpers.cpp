@@ -230,6 +230,17 @@ bool reportSetCell(int column, const char* text) {
     return putWriterText(text, [column](paReportWriter* w, const char* t) { return w->setCell(column, t); });
 }
 
+bool reportSetCell(int column, const char* text, int length) {
+    paReportWriter* w = openWriter();
+    if (!w)
+        return false;
+    if (!text)
+        return fail(kErrNullText);
+    if (!w->setCell(column, text, length))
+        return fail(kErrRefused);
+    return true;
+}
+
 bool reportSetCellv(int column, const char* format, va_list args) {
     char text[512];
     vsnprintf(text, sizeof text, format, args);

@@ -57,6 +57,9 @@ bool reportSetColourPair(int pair, uint32_t textColour, uint32_t backColour);
 bool reportWriteHeader();
 void reportSetTime(int64_t time);
 bool reportSetCell(int column, const char* text);
+// The same for a text of `length` bytes (text[length] its NUL), handed over
+// without being measured or copied first.
+bool reportSetCell(int column, const char* text, int length);
 // The same with the text printed from a format (cut at 511 bytes).
 bool reportSetCellf(int column, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool reportSetCellv(int column, const char* format, va_list args);

@@ -143,6 +143,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
     // Sync widths repeat: each distinct width is formatted once.
     struct SyncText {
         uint32_t ticks = ~0u;
+        int length = 0;
         char text[48];
     };
     std::vector<SyncText> syncTexts(256);
@@ -157,7 +158,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
     auto flushData = [&] {
         if (dataPending) {
             dataText[dataLength] = 0;
-            reportSetCell(cData, dataText);
+            reportSetCell(cData, dataText, int(dataLength));
         }
         dataPending = false;
     };
@@ -232,22 +233,25 @@ void SentDecoder::buildReport(DecodeParams* params) {
                 SyncText& t = syncTexts[ticks & 0xFF];
                 if (t.ticks != ticks) {
                     snprintf(t.text, sizeof t.text, "%0.2f us", rate > 0 ? double(ticks) * 1e6 / rate : 0.0);
+                    t.length = int(strlen(t.text));
                     t.ticks = ticks;
                 }
-                reportSetCell(cSync, t.text);
+                reportSetCell(cSync, t.text, t.length);
                 open = true;
             }
             break;
-        case kKindStatus:
+        case kKindStatus: {
             if ((code & 0xFFFFFFu) == kNibbleError) {
                 error("NIBBLES ERR");
                 write();
                 break;
             }
             statusTicks = int(code & 0xFFFFFFu);
-            reportSetCell(cStatus, nibbleText[statusTicks < 12 ? 0 : statusTicks > 27 ? 15 : statusTicks - 12]);
+            const int status = statusTicks < 12 ? 0 : statusTicks > 27 ? 15 : statusTicks - 12;
+            reportSetCell(cStatus, nibbleText[status], int(nibbleLength[status]));
             open = true;
             break;
+        }
         case kKindData: {
             if ((code & 0xFFFFFFu) == kNibbleError) {
                 error("NIBBLES ERR");
@@ -282,7 +286,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
             if (low == kNibbleError) {
                 error("NIBBLES ERR");
             } else {
-                reportSetCell(cCrc, nibbleText[(low >> 4) & 0xF]);
+                reportSetCell(cCrc, nibbleText[(low >> 4) & 0xF], int(nibbleLength[(low >> 4) & 0xF]));
                 if ((low & 0xF) == kCrcWrong) {
                     reportSetColumnColour(cCrc, kPairRed);
                     error("CRC ERR");

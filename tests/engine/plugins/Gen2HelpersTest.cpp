@@ -64,6 +64,7 @@ TEST_F(Gen2Helpers, FailuresLeaveTheirCodes) {
         {"report without context", nullptr, [] { return reportOpen(10, false); }, kErrNoContext},
         {"column name without writer", nullptr, [] { return reportSetColumnName(0, "A"); }, kErrNoObject},
         {"cell without writer", nullptr, [] { return reportSetCell(0, "A"); }, kErrNoObject},
+        {"cell of a length without writer", nullptr, [] { return reportSetCell(0, "A", 1); }, kErrNoObject},
         {"pair without writer", nullptr, [] { return reportSetColourPair(0, 1, 2); }, kErrNoObject},
         {"header without writer", nullptr, [] { return reportWriteHeader(); }, kErrNoObject},
         {"row without writer", nullptr, [] { return reportWriteRow(), false; }, kErrNoObject},
@@ -73,10 +74,15 @@ TEST_F(Gen2Helpers, FailuresLeaveTheirCodes) {
          [] { return reportSetColumnName(0, nullptr); }, kErrNullText},
         {"null cell", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
          [] { return reportSetCell(0, nullptr); }, kErrNullText},
+        {"null cell of a length", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
+         [] { return reportSetCell(0, nullptr, 3); }, kErrNullText},
         {"column past the last", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
          [] { return reportSetColumnName(48, "X"); }, kErrRefused},
         {"cell past the last", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
          [] { return reportSetCell(-1, "X"); }, kErrRefused},
+        {"cell of a length past the last",
+         [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
+         [] { return reportSetCell(-1, "X", 1); }, kErrRefused},
         {"negative colour column", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
          [] { return reportSetColumnColour(-1, 1); }, kErrRefused},
         {"colour pair 15", [](DecodeDataSetting* c) { setCurrentContext(c), reportOpen(10, false); },
@@ -156,12 +162,16 @@ TEST_F(Gen2Helpers, ReportGoesToTheHostInItsTextForm) {
     reportSetTime(120);
     EXPECT_TRUE(reportSetCell(0, "\xE2\x82\xAC 5")); // a euro sign
     reportWriteRow();
+    reportSetTime(130);
+    EXPECT_TRUE(reportSetCell(0, "\xE2\x82\xAC 6", 5)); // the same with its length
+    reportWriteRow();
     EXPECT_NE(reportClose(), nullptr);
     std::string all;
     for (const auto& p : fakehost::reportPieces())
         all += p;
     EXPECT_NE(all.find("Name"), std::string::npos) << all;
     EXPECT_NE(all.find("\xE2\x82\xAC 5"), std::string::npos) << all;
+    EXPECT_NE(all.find("\xE2\x82\xAC 6"), std::string::npos) << all;
 }
 
 TEST(Gen2HostText, Utf8ToAnsiChecksAndCopies) {
