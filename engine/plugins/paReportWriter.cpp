@@ -327,18 +327,32 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
-// copyTextField for a cell: most cells are a few characters, which one pass
-// copies faster than a length scan and a copy; a text that fills the cell is
-// cut as copyTextField cuts it.
-int copyCell(char* cell, const char* text) {
-    int n = 0;
-    for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
-        cell[n] = c;
-    if (n == paReportWriter::kCellSize - 1 && text[n] != 0)
-        return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
-    cell[n] = 0;
-    return n;
+#ifdef __SSE2__
+// strnlen without the call, by aligned vectors as the library scans: an
+// aligned vector never leaves the page of a byte it holds, so the bytes read
+// past the text's end are readable (the memory checkers would flag them).
+__attribute__((no_sanitize("address", "thread"))) int textLength(const char* text, int limit) {
+    const auto nuls = [](const char* at) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    };
+    const unsigned skip = unsigned(uintptr_t(text) & 15);
+    const char* p = text - skip;
+    unsigned nul = nuls(p) >> skip << skip;
+    while (nul == 0) {
+        p += 16;
+        if (p - text >= limit)
+            return limit;
+        nul = nuls(p);
+    }
+    const int n = int(p - text) + __builtin_ctz(nul);
+    return n < limit ? n : limit;
 }
+#else
+int textLength(const char* text, int limit) {
+    return int(strnlen(text, size_t(limit)));
+}
+#endif
 
 // Copies the first `size` bytes of file `from` to the start of file `to`;
 // false when they could not all be written.
@@ -493,6 +507,14 @@ void paReportWriter::clearNames() {
     for (uint64_t set = m_namesSet; set; set &= set - 1)
         m_names[__builtin_ctzll(set)][0] = 0;
     m_namesSet = 0;
+}
+
+int paReportWriter::copyCell(char* cell, const char* text) {
+    const int n = textLength(text, kCellSize - 1);
+    if (n == kCellSize - 1 && text[n] != 0)
+        return int(vqplugin::copyTextField(cell, kCellSize, text));
+    copyShortCell(cell, text, n);
+    return n;
 }
 
 bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
@@ -751,6 +773,22 @@ int paReportWriter::buildRow(char* line) const {
                 d[0] = ',';
                 d[1] = '"';
                 store16(d + 2, v);
+                d[2 + length] = '"';
+                d += length + 3;
+                continue;
+            }
+        } else if (length > 16 && end - d >= 3 + 16 * ((length + 15) >> 4)) {
+            // A longer cell of plain bytes in whole vectors the same way.
+            const char* const cell = m_cells[c];
+            const int last = (length - 1) & ~15;
+            unsigned bad = nonPlainBytes(load16(cell + last)) & (0xFFFFu >> (last + 16 - length));
+            for (int k = 0; k < last; k += 16)
+                bad |= nonPlainBytes(load16(cell + k));
+            if (bad == 0) {
+                d[0] = ',';
+                d[1] = '"';
+                for (int k = 0; k <= last; k += 16)
+                    store16(d + 2 + k, load16(cell + k));
                 d[2 + length] = '"';
                 d += length + 3;
                 continue;

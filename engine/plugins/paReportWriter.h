@@ -141,10 +141,13 @@ private:
     // A text of known length (below the cell's size) copied by words, never
     // read past its end.
     static void copyShortCell(char* cell, const char* text, int length) {
-        if (length >= 8) {
+        if (length >= 16) {
             int i = 0;
-            for (; i + 8 < length; i += 8)
-                memcpy(cell + i, text + i, 8);
+            for (; i + 16 < length; i += 16)
+                memcpy(cell + i, text + i, 16);
+            memcpy(cell + length - 16, text + length - 16, 16);
+        } else if (length >= 8) {
+            memcpy(cell, text, 8);
             memcpy(cell + length - 8, text + length - 8, 8);
         } else if (length >= 4) {
             memcpy(cell, text, 4);
@@ -155,6 +158,9 @@ private:
         }
         cell[length] = 0;
     }
+    // copyTextField for a cell: the text's length by vectors, then the copy
+    // by words; a text that fills the cell is cut as copyTextField cuts it.
+    static int copyCell(char* cell, const char* text);
     bool openSection(int64_t rows);
     bool createSection(int64_t size);
     // Writes the buffered rows and `extra` bytes after them (the NUL) into the section.
