@@ -328,25 +328,31 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
 }
 
 #ifdef __SSE2__
-// strnlen without the call, by aligned vectors as the library scans: an
-// aligned vector never leaves the page of a byte it holds, so the bytes read
-// past the text's end are readable (the memory checkers would flag them).
-__attribute__((no_sanitize("address", "thread"))) int textLength(const char* text, int limit) {
-    const auto nuls = [](const char* at) {
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    };
+// The NULs of an aligned vector. It never leaves the page of a byte it holds,
+// so the bytes it reads past a text's end are readable (the memory checkers
+// would flag them).
+__attribute__((no_sanitize("address", "thread"))) unsigned nulBytes(const char* aligned) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(aligned));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+}
+// strnlen without the call, by aligned vectors as the library scans.
+int textLength(const char* text, int limit) {
     const unsigned skip = unsigned(uintptr_t(text) & 15);
     const char* p = text - skip;
-    unsigned nul = nuls(p) >> skip << skip;
+    unsigned nul = nulBytes(p) >> skip << skip;
     while (nul == 0) {
         p += 16;
         if (p - text >= limit)
             return limit;
-        nul = nuls(p);
+        nul = nulBytes(p);
     }
     const int n = int(p - text) + __builtin_ctz(nul);
     return n < limit ? n : limit;
+}
+// Sixteen bytes from `at` that the caller knows lie in its page: those past a
+// text's end are readable (the checkers would flag them).
+__attribute__((no_sanitize("address", "thread"))) __m128i load16Within(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 #else
 int textLength(const char* text, int limit) {
@@ -407,8 +413,9 @@ struct paReportWriter::Lanes {
         // instead, `first` being the slot of row 0.
         int first;
         Row rows[kLaneRows];
-        Row& row(int i) { return rows[(first + i) % kLaneRows]; }
-        const Row& row(int i) const { return rows[(first + i) % kLaneRows]; }
+        // Unsigned: the slot is a mask, not a signed remainder.
+        Row& row(int i) { return rows[unsigned(first + i) % kLaneRows]; }
+        const Row& row(int i) const { return rows[unsigned(first + i) % kLaneRows]; }
     };
 
     static void clearRow(Row& r, const int32_t* colours, int64_t time) {
@@ -509,7 +516,19 @@ void paReportWriter::clearNames() {
     m_namesSet = 0;
 }
 
-int paReportWriter::copyCell(char* cell, const char* text) {
+inline int paReportWriter::copyCell(char* cell, const char* text) {
+#ifdef __SSE2__
+    // Most texts end within sixteen bytes: one vector finds the end and
+    // copies the text with its NUL.
+    if ((uintptr_t(text) & 4095) <= 4096 - 16) {
+        const __m128i v = load16Within(text);
+        const unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        if (nul != 0) {
+            store16(cell, v);
+            return __builtin_ctz(nul);
+        }
+    }
+#endif
     const int n = textLength(text, kCellSize - 1);
     if (n == kCellSize - 1 && text[n] != 0)
         return int(vqplugin::copyTextField(cell, kCellSize, text));
@@ -1139,7 +1158,7 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     m_lastAdmitted = -1;
     l.lastWritten = time;
     const int pending = l.pending;
-    l.first = (l.first + 1) % kLaneRows; // row 0's slot comes last
+    l.first = int(unsigned(l.first + 1) % kLaneRows); // row 0's slot comes last
     Lanes::clearRow(l.row(kLaneRows - 1), l.defaults, 0);
     if (pending < kLaneRows)
         Lanes::clearRow(l.row(pending), l.defaults, 0);

@@ -352,6 +352,37 @@ TEST_F(ReportWriter, CellTextIsFoundWholeAtAnyAlignment) {
     }
 }
 
+// A short text that ends its page is copied without reading the next page,
+// with and without its length.
+TEST_F(ReportWriter, TextAtThePageEndIsReadWithinIt) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const long page = sysconf(_SC_PAGESIZE);
+    char* const pages =
+        static_cast<char*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, size_t(page), PROT_NONE), 0);
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.setColumnName(1, "B");
+    w.writeHeader();
+    for (int length = 0; length < 20; ++length) {
+        char* const text = pages + page - 1 - length;
+        memset(text, 'q', size_t(length));
+        text[length] = 0;
+        fakehost::reportPieces().clear();
+        w.setTime(length);
+        EXPECT_TRUE(w.setCell(0, text));
+        EXPECT_TRUE(w.setCell(1, text, length));
+        w.writeRow();
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        const std::string cell = length == 0 ? " " : std::string(size_t(length), 'q');
+        EXPECT_EQ(fakehost::reportPieces()[0],
+                  "|@012323|@" + std::to_string(length) + ",\"" + cell + "\",\"" + cell + "\"\r\n");
+    }
+    munmap(pages, size_t(2 * page));
+}
+
 // A copy takes a one-lane writer's row limit as it takes a lane's, over the
 // lanes and limits it had itself.
 TEST_F(ReportWriter, CopyOfOneLaneTakesItsRowLimit) {
