@@ -138,19 +138,10 @@ public:
 private:
     enum Sink { None, Section, File, Callback };
     static char codeChar(int index) { return char(index < 10 ? '0' + index : 'A' + index - 10); }
-    // Sixteen bytes from `text`, which lie in the page of its first byte:
-    // those past the text's end are readable, the checkers would flag them.
-    __attribute__((no_sanitize("address", "thread"))) static void copy16Within(char* cell, const char* text) {
-        __builtin_memcpy(cell, text, 16);
-    }
     // A text of known length (below the cell's size) copied by words, never
-    // read past its page.
+    // read past its end. Small loads: the text is often stored just before,
+    // and one wide load over several small stores waits for them all.
     static void copyShortCell(char* cell, const char* text, int length) {
-        if (length < 16 && (uintptr_t(text) & 4095) <= 4096 - 16) {
-            copy16Within(cell, text); // one copy for any short text
-            cell[length] = 0;
-            return;
-        }
         if (length >= 16) {
             int i = 0;
             for (; i + 16 < length; i += 16)
