@@ -142,13 +142,10 @@ private:
     // read past its end. Small loads: the text is often stored just before,
     // and one wide load over several small stores waits for them all.
     static void copyShortCell(char* cell, const char* text, int length) {
-        if (length >= 16) {
+        if (length >= 8) {
             int i = 0;
-            for (; i + 16 < length; i += 16)
-                memcpy(cell + i, text + i, 16);
-            memcpy(cell + length - 16, text + length - 16, 16);
-        } else if (length >= 8) {
-            memcpy(cell, text, 8);
+            for (; i + 8 < length; i += 8)
+                memcpy(cell + i, text + i, 8);
             memcpy(cell + length - 8, text + length - 8, 8);
         } else if (length >= 4) {
             memcpy(cell, text, 4);
