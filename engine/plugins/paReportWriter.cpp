@@ -327,18 +327,38 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
-// copyTextField for a cell: most cells are a few characters, which one pass
-// copies faster than a length scan and a copy; a text that fills the cell is
-// cut as copyTextField cuts it.
-int copyCell(char* cell, const char* text) {
-    int n = 0;
-    for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
-        cell[n] = c;
-    if (n == paReportWriter::kCellSize - 1 && text[n] != 0)
-        return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
-    cell[n] = 0;
-    return n;
+#ifdef __SSE2__
+// The NULs of an aligned vector. It never leaves the page of a byte it holds,
+// so the bytes it reads past a text's end are readable (the memory checkers
+// would flag them).
+__attribute__((no_sanitize("address", "thread"))) unsigned nulBytes(const char* aligned) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(aligned));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
 }
+// strnlen without the call, by aligned vectors as the library scans.
+int textLength(const char* text, int limit) {
+    const unsigned skip = unsigned(uintptr_t(text) & 15);
+    const char* p = text - skip;
+    unsigned nul = nulBytes(p) >> skip << skip;
+    while (nul == 0) {
+        p += 16;
+        if (p - text >= limit)
+            return limit;
+        nul = nulBytes(p);
+    }
+    const int n = int(p - text) + __builtin_ctz(nul);
+    return n < limit ? n : limit;
+}
+// Sixteen bytes from `at` that the caller knows lie in its page: those past a
+// text's end are readable (the checkers would flag them).
+__attribute__((no_sanitize("address", "thread"))) __m128i load16Within(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+#else
+int textLength(const char* text, int limit) {
+    return int(strnlen(text, size_t(limit)));
+}
+#endif
 
 // Copies the first `size` bytes of file `from` to the start of file `to`;
 // false when they could not all be written.
@@ -393,8 +413,9 @@ struct paReportWriter::Lanes {
         // instead, `first` being the slot of row 0.
         int first;
         Row rows[kLaneRows];
-        Row& row(int i) { return rows[(first + i) % kLaneRows]; }
-        const Row& row(int i) const { return rows[(first + i) % kLaneRows]; }
+        // Unsigned: the slot is a mask, not a signed remainder.
+        Row& row(int i) { return rows[unsigned(first + i) % kLaneRows]; }
+        const Row& row(int i) const { return rows[unsigned(first + i) % kLaneRows]; }
     };
 
     static void clearRow(Row& r, const int32_t* colours, int64_t time) {
@@ -493,6 +514,26 @@ void paReportWriter::clearNames() {
     for (uint64_t set = m_namesSet; set; set &= set - 1)
         m_names[__builtin_ctzll(set)][0] = 0;
     m_namesSet = 0;
+}
+
+inline int paReportWriter::copyCell(char* cell, const char* text) {
+#ifdef __SSE2__
+    // Most texts end within sixteen bytes: one vector finds the end and
+    // copies the text with its NUL.
+    if ((uintptr_t(text) & 4095) <= 4096 - 16) {
+        const __m128i v = load16Within(text);
+        const unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        if (nul != 0) {
+            store16(cell, v);
+            return __builtin_ctz(nul);
+        }
+    }
+#endif
+    const int n = textLength(text, kCellSize - 1);
+    if (n == kCellSize - 1 && text[n] != 0)
+        return int(vqplugin::copyTextField(cell, kCellSize, text));
+    copyShortCell(cell, text, n);
+    return n;
 }
 
 bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
@@ -751,6 +792,22 @@ int paReportWriter::buildRow(char* line) const {
                 d[0] = ',';
                 d[1] = '"';
                 store16(d + 2, v);
+                d[2 + length] = '"';
+                d += length + 3;
+                continue;
+            }
+        } else if (length > 16 && end - d >= 3 + 16 * ((length + 15) >> 4)) {
+            // A longer cell of plain bytes in whole vectors the same way.
+            const char* const cell = m_cells[c];
+            const int last = (length - 1) & ~15;
+            unsigned bad = nonPlainBytes(load16(cell + last)) & (0xFFFFu >> (last + 16 - length));
+            for (int k = 0; k < last; k += 16)
+                bad |= nonPlainBytes(load16(cell + k));
+            if (bad == 0) {
+                d[0] = ',';
+                d[1] = '"';
+                for (int k = 0; k <= last; k += 16)
+                    store16(d + 2 + k, load16(cell + k));
                 d[2 + length] = '"';
                 d += length + 3;
                 continue;
@@ -1101,7 +1158,7 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     m_lastAdmitted = -1;
     l.lastWritten = time;
     const int pending = l.pending;
-    l.first = (l.first + 1) % kLaneRows; // row 0's slot comes last
+    l.first = int(unsigned(l.first + 1) % kLaneRows); // row 0's slot comes last
     Lanes::clearRow(l.row(kLaneRows - 1), l.defaults, 0);
     if (pending < kLaneRows)
         Lanes::clearRow(l.row(pending), l.defaults, 0);

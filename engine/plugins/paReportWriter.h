@@ -139,7 +139,8 @@ private:
     enum Sink { None, Section, File, Callback };
     static char codeChar(int index) { return char(index < 10 ? '0' + index : 'A' + index - 10); }
     // A text of known length (below the cell's size) copied by words, never
-    // read past its end.
+    // read past its end. Small loads: the text is often stored just before,
+    // and one wide load over several small stores waits for them all.
     static void copyShortCell(char* cell, const char* text, int length) {
         if (length >= 8) {
             int i = 0;
@@ -155,6 +156,9 @@ private:
         }
         cell[length] = 0;
     }
+    // copyTextField for a cell: the text's length by vectors, then the copy
+    // by words; a text that fills the cell is cut as copyTextField cuts it.
+    static int copyCell(char* cell, const char* text);
     bool openSection(int64_t rows);
     bool createSection(int64_t size);
     // Writes the buffered rows and `extra` bytes after them (the NUL) into the section.

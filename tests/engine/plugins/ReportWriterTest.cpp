@@ -180,6 +180,16 @@ TEST_F(ReportWriter, RowBytesAreExact) {
         {19, "0123456789abcdef", "|@012345UV|@19,\"0123456789abcdef\",\"x\",\" \"\r\n"},
         {20, "0123456789abcde\"", "|@012345UV|@20,\"0123456789abcde\\\"\",\"x\",\" \"\r\n"},
         {21, "\\0123456789abcdefghij", "|@012345UV|@21,\"\\\\0123456789abcdefghij\",\"x\",\" \"\r\n"},
+        // Cells of more than one vector: a special byte in the last one's
+        // single byte, a plain cell over the special bytes a longer one left
+        // past its end, and a whole cell of vectors.
+        {22, "0123456789abcdef\"", "|@012345UV|@22,\"0123456789abcdef\\\"\",\"x\",\" \"\r\n"},
+        {23, "0123456789abcdef0123\"\"\"\"\"\"\"\"456789abcdef",
+         "|@012345UV|@23,\"0123456789abcdef0123\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"456789abcdef\",\"x\",\" \"\r\n"},
+        {24, "0123456789abcdefg", "|@012345UV|@24,\"0123456789abcdefg\",\"x\",\" \"\r\n"},
+        {25, "0123456789abcdef0123456789abcde\x7F\x01",
+         "|@012345UV|@25,\"0123456789abcdef0123456789abcde\x7F.\",\"x\",\" \"\r\n"},
+        {26, "0123456789abcdef0123456789abcdef", "|@012345UV|@26,\"0123456789abcdef0123456789abcdef\",\"x\",\" \"\r\n"},
         {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
         {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
         {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},
@@ -315,6 +325,62 @@ TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
     }
     EXPECT_EQ(rows[1], rows[0]);
     EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
+}
+
+// A cell given without its length is taken whole wherever its text lies,
+// its end at any place of the words it is scanned in, up to the cell's size.
+TEST_F(ReportWriter, CellTextIsFoundWholeAtAnyAlignment) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.writeHeader();
+    alignas(64) char buffer[64 + 300];
+    for (int offset = 0; offset < 16; ++offset) {
+        for (int length : {0, 1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 100, 253, 254, 255, 256, 290}) {
+            memset(buffer, 'Z', sizeof buffer);
+            memset(buffer + offset, 'a', size_t(length));
+            buffer[offset + length] = 0;
+            fakehost::reportPieces().clear();
+            w.setTime(1);
+            ASSERT_TRUE(w.setCell(0, buffer + offset));
+            w.writeRow();
+            ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+            const std::string cell = length == 0 ? " " : std::string(size_t(length < 255 ? length : 255), 'a');
+            EXPECT_EQ(fakehost::reportPieces()[0], "|@0123|@1,\"" + cell + "\"\r\n") << offset << " " << length;
+        }
+    }
+}
+
+// A short text that ends its page is copied without reading the next page,
+// with and without its length.
+TEST_F(ReportWriter, TextAtThePageEndIsReadWithinIt) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const long page = sysconf(_SC_PAGESIZE);
+    char* const pages =
+        static_cast<char*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, size_t(page), PROT_NONE), 0);
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.setColumnName(1, "B");
+    w.writeHeader();
+    for (int length = 0; length < 20; ++length) {
+        char* const text = pages + page - 1 - length;
+        memset(text, 'q', size_t(length));
+        text[length] = 0;
+        fakehost::reportPieces().clear();
+        w.setTime(length);
+        EXPECT_TRUE(w.setCell(0, text));
+        EXPECT_TRUE(w.setCell(1, text, length));
+        w.writeRow();
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        const std::string cell = length == 0 ? " " : std::string(size_t(length), 'q');
+        EXPECT_EQ(fakehost::reportPieces()[0],
+                  "|@012323|@" + std::to_string(length) + ",\"" + cell + "\",\"" + cell + "\"\r\n");
+    }
+    munmap(pages, size_t(2 * page));
 }
 
 // A copy takes a one-lane writer's row limit as it takes a lane's, over the
