@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +126,11 @@ template <class Capture> inline int64_t answerSampleState(Capture& c, int64_t po
     const uint64_t record[2] = {uint64_t(c.levels[i]), 0};
     memcpy(state, record, 16);
     return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+// The last report section of `reportName`: no host reads and unlinks it here.
+inline void dropReportSection(const char* reportName) {
+    shm_unlink((std::string(VQ_REPORT_SECTION_PREFIX) + reportName).c_str());
 }
 
 // One row of the table bench/run.sh prints over every plug-in: the rates
@@ -415,6 +421,7 @@ public:
         snprintf(ctx.reportName, sizeof ctx.reportName, "%s", reportName);
         const double rate = runAnalysis(state, analysis ? analysis : plugin().analysis, ctx, capture());
         m_ratio.setReport(rate);
+        dropReportSection(reportName);
         return rate;
     }
     // The baseline: every change of `channels` walked with the sample cursor.
@@ -494,6 +501,7 @@ public:
         initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
         snprintf(m_ctx.reportName, sizeof m_ctx.reportName, "%s", reportName);
         m_ratio.setReport(runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults, true));
+        dropReportSection(reportName);
     }
     // Baseline: every change of the line walked with the sample cursor.
     void walk(benchmark::State& state) {
