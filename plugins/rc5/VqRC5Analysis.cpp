@@ -8,6 +8,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/plugins/paSelect.h"
 
 #include <cstdint>
 
@@ -71,18 +72,7 @@ void VqRC5Analysis::decode(DecodeDataSetting* context) {
 
 namespace {
 
-// u < span ? a : b by a compare and a conditional move, never a branch.
-inline int64_t below(uint64_t u, uint64_t span, int64_t a, int64_t b) {
-#if defined(__x86_64__)
-    asm("cmp %[span], %[u]\n\tcmovb %[a], %[b]"
-        : [b] "+r"(b)
-        : [u] "r"(u), [span] "rm"(span), [a] "rm"(a)
-        : "cc");
-    return b;
-#else
-    return u < span ? a : b;
-#endif
-}
+using vqplugin::selectBelow;
 
 // The envelope machine's state and its rare steps (idle, a frame's first
 // edge, its end, a gap), out of line; the common step of a frame runs in
@@ -296,7 +286,7 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
                     const uint32_t in3 = u3 < span3, in2 = u2 < span2;
                     const uint32_t ends = in2 | in3;
                     wordValue = wordValue << ends | (((wordValue & 1) ^ in3) & ends);
-                    ref = below(u3, span3, e - t, below(u2, span2, e, ref));
+                    ref = selectBelow(u3, span3, e - t, selectBelow(u2, span2, e, ref));
                     // The next bit's start where a bit ends; else a value that
                     // the edge ending this bit writes over before it is read.
                     w.starts[bits + 1] = ref;

@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/plugins/paSelect.h"
 
 #include <algorithm>
 
@@ -36,23 +37,7 @@ Rc6Timing::Rc6Timing(int64_t sampleRate, bool carrierBands) {
 } // namespace rc6
 
 using namespace rc6;
-
-namespace {
-
-// u < span ? a : b by a compare and a conditional move, never a branch.
-inline int64_t below(uint64_t u, uint64_t span, int64_t a, int64_t b) {
-#if defined(__x86_64__)
-    asm("cmp %[span], %[u]\n\tcmovb %[a], %[b]"
-        : [b] "+r"(b)
-        : [u] "r"(u), [span] "rm"(span), [a] "rm"(a)
-        : "cc");
-    return b;
-#else
-    return u < span ? a : b;
-#endif
-}
-
-} // namespace
+using vqplugin::selectBelow;
 
 void VkRC6::decode(DecodeDataSetting* context) {
     channel = context->roleChannels[0];
@@ -151,7 +136,7 @@ bool VkRC6::runEnvelope(paSampleCursor& cursor, int methodValue) {
             value += (weight & -uint32_t(polarity)) & -ends;
             weight >>= ends;
             i += int(ends);
-            ref = below(u2, in2Span, e, below(u3, in3Span, e - t1, ref));
+            ref = selectBelow(u2, in2Span, e, selectBelow(u3, in3Span, e - t1, ref));
             polarity ^= int(in3);
             uint64_t closes = (fieldEnds >> i) & ends;
             asm("" : "+r"(closes)); // a branch on `ends` would go wrong every other bit
