@@ -46,29 +46,29 @@ Capture& segCapture() {
 
 benchhost::AnalysisBench<segCapture> g_segBench("7-segment", "Vq7Segment64.so", 10000000);
 
-// The decode with DP in use, as after the dialog's OK.
-void BM_SevenSegDecode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The decode with DP in use, as after the dialog's OK; alone or with its report.
+void sevenSegDecode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_segBench.initPlugin(state, ctx))
         return;
     ctx.settingsFlags = 3;
     ctx.roleCount = 8;
     for (int r = 0; r < 8; ++r)
         ctx.roleChannels[r] = r;
-    g_segBench.decode(state, ctx);
+    if (report)
+        g_segBench.decodeWithReport(state, ctx, report);
+    else
+        g_segBench.decode(state, ctx);
+}
+
+void BM_SevenSegDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    sevenSegDecode(state, ctx, nullptr);
 }
 BENCHMARK(BM_SevenSegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_SevenSegDecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_segBench.initPlugin(state, ctx))
-        return;
-    ctx.settingsFlags = 3;
-    ctx.roleCount = 8;
-    for (int r = 0; r < 8; ++r)
-        ctx.roleChannels[r] = r;
-    g_segBench.decodeWithReport(state, ctx, "bench_7segment");
+    sevenSegDecode(state, ctx, "bench_7segment");
 }
 BENCHMARK(BM_SevenSegDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -95,8 +95,8 @@ const std::string& busTextFolder() {
 benchhost::AnalysisBench<busTextCapture> g_busTextBench("CvtTxtTab 16-channel bus", "VqCvtTxtTab64.so",
                                                         kBusTextRate);
 
-void BM_BusTextDecode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The decode over the table file in its own working directory; alone or with its report.
+void busTextDecode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_busTextBench.initPlugin(state, ctx))
         return;
     auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(dlsym(g_busTextBench.plugin().handle, "SetMsgInfo"));
@@ -105,22 +105,21 @@ void BM_BusTextDecode(benchmark::State& state) {
         return;
     }
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, busTextFolder().c_str());
-    g_busTextBench.decode(state, ctx);
+    if (report)
+        g_busTextBench.decodeWithReport(state, ctx, report);
+    else
+        g_busTextBench.decode(state, ctx);
+}
+
+void BM_BusTextDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    busTextDecode(state, ctx, nullptr);
 }
 BENCHMARK(BM_BusTextDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_BusTextDecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_busTextBench.initPlugin(state, ctx))
-        return;
-    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(dlsym(g_busTextBench.plugin().handle, "SetMsgInfo"));
-    if (!setMsgInfo) {
-        state.SkipWithError("SetMsgInfo not found");
-        return;
-    }
-    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, busTextFolder().c_str());
-    g_busTextBench.decodeWithReport(state, ctx, "bench_bus_text");
+    busTextDecode(state, ctx, "bench_bus_text");
 }
 BENCHMARK(BM_BusTextDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

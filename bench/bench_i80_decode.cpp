@@ -54,25 +54,28 @@ BusCapture& busCapture() {
 
 benchhost::AnalysisBench<busCapture> g_busBench("8080 16-bit", "VqI8064.so", 100000000);
 
-// The decode of the 16-bit bus without D/C, as after the dialog's OK.
-void BM_I80Decode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The decode of the 16-bit bus without D/C, as after the dialog's OK; alone or
+// with its report.
+void i80Decode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_busBench.initPlugin(state, ctx))
         return;
     ctx.settingWords[2] = 4; // 16 bits, "LSB First"
     ctx.roleCount = 19;
-    g_busBench.decode(state, ctx);
+    if (report)
+        g_busBench.decodeWithReport(state, ctx, report);
+    else
+        g_busBench.decode(state, ctx);
+}
+
+void BM_I80Decode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    i80Decode(state, ctx, nullptr);
 }
 BENCHMARK(BM_I80Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_I80DecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_busBench.initPlugin(state, ctx))
-        return;
-    ctx.settingWords[2] = 4; // 16 bits, "LSB First"
-    ctx.roleCount = 19;
-    g_busBench.decodeWithReport(state, ctx, "bench_i80");
+    i80Decode(state, ctx, "bench_i80");
 }
 BENCHMARK(BM_I80DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -65,27 +65,29 @@ Capture& capture() {
 // SampleStateCallback as the host answers it: fast for nearby positions.
 benchhost::AnalysisBench<capture> g_bench("LED controller", "VqLED_Ctrl64.so", kRate);
 
-// The decode in value display under the WS2812 preset, as after the dialog's OK.
-void BM_LedCtrlDecode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The decode in value display under the WS2812 preset, as after the dialog's OK;
+// alone or with its report.
+void ledCtrlDecode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_bench.initPlugin(state, ctx))
         return;
     ctx.settingsFlags = 3;
     ctx.settingWords[1] = int32_t(0x035A9003u);
     ctx.settingWords[2] = int32_t(kWs2812);
-    g_bench.decode(state, ctx);
+    if (report)
+        g_bench.decodeWithReport(state, ctx, report);
+    else
+        g_bench.decode(state, ctx);
+}
+
+void BM_LedCtrlDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    ledCtrlDecode(state, ctx, nullptr);
 }
 BENCHMARK(BM_LedCtrlDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_LedCtrlDecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_bench.initPlugin(state, ctx))
-        return;
-    ctx.settingsFlags = 3;
-    ctx.settingWords[1] = int32_t(0x035A9003u);
-    ctx.settingWords[2] = int32_t(kWs2812);
-    g_bench.decodeWithReport(state, ctx, "bench_led_ctrl");
+    ledCtrlDecode(state, ctx, "bench_led_ctrl");
 }
 BENCHMARK(BM_LedCtrlDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -76,25 +76,28 @@ Capture& capture() {
 // SampleStateCallback as the host answers it: fast for nearby positions.
 benchhost::AnalysisBench<capture> g_bench("PMBus", "VqPMBus64.so", kRate);
 
-// The decode with PEC and the glitch filter on (width 2), as after the dialog's OK.
-void BM_PmbusDecode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The decode with PEC and the glitch filter on (width 2), as after the dialog's OK;
+// alone or with its report.
+void pmbusDecode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_bench.initPlugin(state, ctx))
         return;
     ctx.settingsFlags = 1 | 0x02;
     ctx.settingWords[2] = int32_t(0x100BAC65u);
-    g_bench.decode(state, ctx);
+    if (report)
+        g_bench.decodeWithReport(state, ctx, report);
+    else
+        g_bench.decode(state, ctx);
+}
+
+void BM_PmbusDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    pmbusDecode(state, ctx, nullptr);
 }
 BENCHMARK(BM_PmbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_PmbusDecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_bench.initPlugin(state, ctx))
-        return;
-    ctx.settingsFlags = 1 | 0x02;
-    ctx.settingWords[2] = int32_t(0x100BAC65u);
-    g_bench.decodeWithReport(state, ctx, "bench_pmbus");
+    pmbusDecode(state, ctx, "bench_pmbus");
 }
 BENCHMARK(BM_PmbusDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

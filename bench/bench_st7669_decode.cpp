@@ -86,9 +86,8 @@ Capture& stCapture() {
 
 benchhost::AnalysisBench<stCapture> g_stBench("ST7669", "VqST766964.so", 10000000);
 
-// The 8-bit type with LCD SI, as after the dialog's OK.
-void BM_St7669Decode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
+// The 8-bit type with LCD SI, as after the dialog's OK; alone or with its report.
+void st7669Decode(benchmark::State& state, DecodeDataSetting& ctx, const char* report) {
     if (!g_stBench.initPlugin(state, ctx))
         return;
     ctx.settingsFlags = 0x1000;
@@ -96,21 +95,21 @@ void BM_St7669Decode(benchmark::State& state) {
     for (int r = 0; r < 5; ++r)
         ctx.roleChannels[r] = r;
     ctx.settingWords[0] = 1 << 8;
-    g_stBench.decode(state, ctx);
+    if (report)
+        g_stBench.decodeWithReport(state, ctx, report);
+    else
+        g_stBench.decode(state, ctx);
+}
+
+void BM_St7669Decode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    st7669Decode(state, ctx, nullptr);
 }
 BENCHMARK(BM_St7669Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The decode with its report, for the table's column beside the decode alone.
 void BM_St7669DecodeWithReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    if (!g_stBench.initPlugin(state, ctx))
-        return;
-    ctx.settingsFlags = 0x1000;
-    ctx.roleCount = 5;
-    for (int r = 0; r < 5; ++r)
-        ctx.roleChannels[r] = r;
-    ctx.settingWords[0] = 1 << 8;
-    g_stBench.decodeWithReport(state, ctx, "bench_st7669");
+    st7669Decode(state, ctx, "bench_st7669");
 }
 BENCHMARK(BM_St7669DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
