@@ -43,8 +43,10 @@ struct Bench {
     std::vector<std::vector<unsigned char>> zblocks;
 };
 
+Bench* g_made = nullptr;
+
 Bench& bench() {
-    static Bench* b = [] {
+    static Bench* b = g_made = [] {
         auto* b = new Bench;
         b->samples = sampleCount();
         b->file = b->dir.path() + "/law.bin";
@@ -187,5 +189,9 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The bench's views are never destroyed (they outlive nothing they need),
+    // but its folder with the saved file of some 350 MB goes.
+    if (g_made)
+        g_made->dir.remove();
     return 0;
 }
