@@ -17,16 +17,6 @@ int64_t paBuildReport::itemCount() const {
     return c < p ? c : p;
 }
 
-bool paBuildReport::reportContinues(const DecodeDataSetting* context, int64_t i, int64_t limit) const {
-    if (!context)
-        return i < limit;
-    if (abortRequested(context))
-        return false;
-    if (context->streamWord != 0)
-        return i < itemCount();
-    return i < limit;
-}
-
 void paBuildReport::resetArrays() {
     codes.reset();
     positions.reset();

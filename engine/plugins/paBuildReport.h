@@ -22,6 +22,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paResultArray.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -53,8 +54,38 @@ public:
     int64_t itemCount() const;
     // Whether a report pass goes on to item i: never once the host asks to
     // abort; in stream mode while the host's streams hold item i (a live host
-    // need not ever set the abort flag); otherwise while i < limit.
-    bool reportContinues(const DecodeDataSetting* context, int64_t i, int64_t limit) const;
+    // need not ever set the abort flag); otherwise while i < limit. Inline:
+    // a report pass asks it for every item.
+    bool reportContinues(const DecodeDataSetting* context, int64_t i, int64_t limit) const {
+        if (!context)
+            return i < limit;
+        if (abortRequested(context))
+            return false;
+        return i < (context->streamWord != 0 ? itemCount() : limit);
+    }
+
+    // The items as a report pass reads them: a finished decode's arrays in
+    // place, a live host's streams item by item through the arrays.
+    class ReportItems {
+    public:
+        ReportItems(const paBuildReport& d, const DecodeDataSetting* context)
+            : m_d(d), m_codes(inPlace(d, context) ? d.codes.view() : nullptr),
+              m_positions(m_codes ? d.positions.view() : nullptr) {
+            if (!m_positions)
+                m_codes = nullptr;
+        }
+        uint32_t code(int64_t i) const { return m_codes ? m_codes[i] : m_d.codes.at(i); }
+        int64_t position(int64_t i) const { return m_positions ? m_positions[i] : m_d.positions.at(i); }
+
+    private:
+        static bool inPlace(const paBuildReport& d, const DecodeDataSetting* context) {
+            return !(context && context->streamWord != 0) && !d.codes.isStream() && !d.positions.isStream();
+        }
+        const paBuildReport& m_d;
+        const uint32_t* m_codes;
+        const int64_t* m_positions;
+    };
+    ReportItems reportItems(const DecodeDataSetting* context) const { return ReportItems(*this, context); }
 
     // The Analysis export: releases the last views, asks the stop check,
     // decodes, maps and publishes the arrays, writes the report when one is

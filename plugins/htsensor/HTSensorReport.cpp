@@ -120,16 +120,13 @@ void VkHTSensor::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     int counted = 0;
     bool marked = false;
     char cell[64];
-    const bool live = context->streamWord != 0;
-    const uint32_t* codeView = live ? nullptr : codes.view();
-    const int64_t* positionView = live ? nullptr : positions.view();
-    const bool viewed = codeView && positionView;
+    const ReportItems items = reportItems(context);
     paProgress progress(context, rangeStart, rangeEnd, 1);
-    for (int64_t i = 0; viewed ? i < last && !abortRequested(context) : reportContinues(context, i, last); ++i) {
-        const int64_t at = viewed ? positionView[i] : positions.at(i);
+    for (int64_t i = 0; reportContinues(context, i, last); ++i) {
+        const int64_t at = items.position(i);
         if (!progress.update(at))
             break;
-        const uint32_t code = viewed ? codeView[i] : uint32_t(codes.at(i));
+        const uint32_t code = items.code(i);
         switch (code >> 28) {
         case 0xA:
             w->setTime(at);

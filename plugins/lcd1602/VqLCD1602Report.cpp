@@ -158,22 +158,19 @@ void LCD1602_Analysis::writePlain(paReportWriter* w, DecodeDataSetting* c) {
     int nameLength[kKinds];
     for (int k = 0; k < kKinds; ++k)
         nameLength[k] = kindNameLength(k);
-    const bool live = c->streamWord != 0;
-    const uint32_t* codeView = live ? nullptr : codes.view();
-    const int64_t* positionView = live ? nullptr : positions.view();
-    const bool viewed = codeView && positionView;
+    const ReportItems items = reportItems(c);
     // The word rises only where i reaches a multiple of the step.
     int64_t stepLeft = 0;
-    for (int64_t i = 0; viewed ? i < n && !abortRequested(c) : reportContinues(c, i, n); ++i) {
+    for (int64_t i = 0; reportContinues(c, i, n); ++i) {
         if (stepLeft == 0) {
             progress.at(c, i);
             stepLeft = progress.step;
         }
         --stepLeft;
-        const uint32_t code = viewed ? codeView[i] : codes.at(i);
+        const uint32_t code = items.code(i);
         if (code & kUnknown)
             continue;
-        w->setTime(viewed ? positionView[i] : positions.at(i));
+        w->setTime(items.position(i));
         const int k = firstKind(code);
         const int pair = k < 0 ? kPairUnknown : k;
         w->setColumnColour(0, pair);

@@ -485,10 +485,7 @@ void LPTDecoder::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         lptByteText(c, cycleCode(kReadData, b), bytes[b].text, sizeof bytes[b].text);
         bytes[b].length = int(strlen(bytes[b].text));
     }
-    const bool live = c->streamWord != 0;
-    const uint32_t* codeView = live ? nullptr : codes.view();
-    const int64_t* positionView = live ? nullptr : positions.view();
-    const bool direct = codeView && positionView;
+    const ReportItems items = reportItems(c);
     bool open = false;
     int prevKind = -1, values = 0;
     int64_t prevPosition = 0;
@@ -501,8 +498,8 @@ void LPTDecoder::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             setProgressWord(c, progress++);
             nextStep += step;
         }
-        const uint32_t code = direct ? codeView[j] : codes.at(j);
-        const int64_t position = direct ? positionView[j] : positions.at(j);
+        const uint32_t code = items.code(j);
+        const int64_t position = items.position(j);
         const int kind = int(code & 0xFFFF);
         if (kind == kIdle)
             continue;

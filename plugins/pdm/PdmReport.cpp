@@ -233,15 +233,13 @@ void VkPDM::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     }
 
     const bool bitStream = m_mode & pdm::kBitStreamReport;
-    const uint32_t* codeView = stream ? nullptr : codes.view();
-    const int64_t* positionView = stream ? nullptr : positions.view();
-    const bool viewed = codeView && positionView;
+    const ReportItems items = reportItems(context);
     paProgress progress(context, m_start, m_end, 1);
-    for (int64_t k = 0; viewed ? k < count && !abortRequested(context) : reportContinues(context, k, count); ++k) {
-        const int64_t position = viewed ? positionView[k] : positions.at(k);
+    for (int64_t k = 0; reportContinues(context, k, count); ++k) {
+        const int64_t position = items.position(k);
         if (!stream && !progress.update(position))
             break;
-        const uint32_t code = viewed ? codeView[k] : codes.at(k);
+        const uint32_t code = items.code(k);
         const uint32_t kind = code & pdm::kKindMask;
         const int column = kind == pdm::kLeftItem ? 0 : kind == pdm::kRightItem ? 1 : -1;
         if (bitStream) {

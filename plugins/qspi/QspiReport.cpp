@@ -107,21 +107,15 @@ void VkQSPI::writeStandardReport(paReportWriter* writer, DecodeDataSetting* cont
             text[*length] = 0;
         }
     };
-    // Every item's texts come from the mapped arrays; a live pass reads its
-    // streams item by item.
-    const bool live = context->streamWord != 0;
-    const uint32_t* codeView = live ? nullptr : codes.view();
-    const int64_t* positionView = live ? nullptr : positions.view();
+    const ReportItems items = reportItems(context);
     paProgress progress(context, m_start, m_end, 1);
-    const int64_t items = itemCount() - 1;
-    for (int64_t i = 0; (codeView && positionView) ? i < items && !abortRequested(context)
-                                                    : reportContinues(context, i, items);
-         ++i) {
+    const int64_t last = itemCount() - 1;
+    for (int64_t i = 0; reportContinues(context, i, last); ++i) {
         if (m_end == m_start)
             break;
-        const int64_t at = positionView ? positionView[i] : positions.at(i);
+        const int64_t at = items.position(i);
         progress.update(at);
-        const uint32_t code = codeView ? codeView[i] : codes.at(i);
+        const uint32_t code = items.code(i);
         const uint32_t kind = code >> 28, v = code & 0xFF;
         char text[4];
         hexByte(text, v);

@@ -148,22 +148,19 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     char device[32];
     const int32_t step = int32_t((n / 1000) * 4);
     int64_t nextProgress = 0;
-    // Finished arrays are read through their views; a live pass's streams by index.
-    const bool live = context->streamWord != 0;
-    const uint32_t* codeView = live ? nullptr : codes.view();
-    const int64_t* positionView = live ? nullptr : positions.view();
+    const ReportItems items = reportItems(context);
     for (int64_t i = 0; reportContinues(context, i, n); ++i) {
         if (step != 0 && i >= nextProgress) {
             // The word only rises, so it is set where its value moves on.
             setProgressWord(context, int32_t(750 + i / step));
             nextProgress = (i / step + 1) * step;
         }
-        const uint32_t code = codeView ? codeView[i] : codes.at(i);
+        const uint32_t code = items.code(i);
         if ((code & kFrameStart) && outColumns)
             w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
         if (!(code & kDrive))
             continue;
-        w->setTime(positionView ? positionView[i] : positions.at(i));
+        w->setTime(items.position(i));
         if (outColumns)
             fill(outColumn, code & 7);
         if (inColumns)
