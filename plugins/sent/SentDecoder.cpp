@@ -34,10 +34,6 @@ constexpr std::array<uint8_t, 64> kCrc6Table = crc6Table();
 // into an error.
 constexpr double kSlack = 1e-9;
 
-inline bool within(double t, double low, double high) {
-    return t >= low - kSlack && t <= high + kSlack;
-}
-
 // std::lround of a positive period, without the library call: the fraction
 // is exact, so a tie goes up as there.
 inline long roundTicks(double t) {
@@ -94,17 +90,11 @@ Kind kindOf(uint32_t code) {
     return kKindNone;
 }
 
+// What the serial messages keep between frames; the frame itself is in the
+// scan's locals.
 struct SentDecoder::Line {
-    int state = 0;
-    bool synced = false;
-    bool frameError = false;
     bool frameShifted = false; // the frame's status is in the streams
-    int64_t itemStart = 0;
     int64_t frameStart = 0;
-    double tick = 1;
-    int nibbleCount = 0;
-    int statusTicks = 12;
-    uint8_t nibbleTicks[8] = {};
     // The status bits 3 and 2 of the counted frames, the newest lowest, and
     // where each counted frame began.
     uint32_t bit3 = 0, bit2 = 0;
@@ -144,132 +134,160 @@ void SentDecoder::decode(DecodeParams* params) {
     nibblePositions.finish();
 }
 
-inline void SentDecoder::statusOrData(Line& s, int ticks, int64_t p) {
-    if (s.state == 2) {
-        nibble(kData + uint32_t(ticks), s.itemStart);
-        s.nibbleTicks[s.nibbleCount++] = uint8_t(ticks);
-        if (s.nibbleCount >= m_nibbles)
-            s.state = m_version2010 ? 3 : 0;
-        return;
-    }
-    nibble(kStatus + uint32_t(ticks), s.itemStart);
-    s.statusTicks = ticks;
-    s.nibbleCount = 0;
-    s.state = 2;
-    if (m_serialFrames)
-        statusBits(s, uint32_t(nibbleValue(ticks, 12)), p);
-}
-
 void SentDecoder::scan() {
     if (!cursorSeek(&m_rangeStart, m_state))
         return;
     setProgressRange(0, 500, m_rangeEnd - m_rangeStart);
     const int invert = field(m_params, kPolarity) == kIdleHigh ? 0 : 1;
     const int byte = m_channel >> 3, shift = m_channel & 7;
+    // The serial kinds keep the nibbles apart from the messages.
+    paResultArray<uint32_t>& codeArray = m_serialFrames ? nibbleCodes : codes;
+    paResultArray<int64_t>& positionArray = m_serialFrames ? nibblePositions : positions;
+    const bool serial = m_serialFrames != 0, recommended = m_recommended;
+    const int nibbles = m_nibbles, afterData = m_version2010 ? 3 : 0, afterCrc = m_pause ? 4 : 0;
+    const double nominal = m_nominalTick, tolerance = m_tolerance;
+    // The windows of the periods, their bounds widened by the slack once.
+    const double nibbleLow = 12 * (1 - tolerance) - kSlack, nibbleHigh = 27 * (1 + tolerance) + kSlack;
+    const double syncLow = 56 * (1 - tolerance) - kSlack, syncHigh = 56 * (1 + tolerance) + kSlack;
+    const double syncTickLow = nominal * (1 - tolerance) - kSlack;
+    const double pauseHigh = 768 * (1 + tolerance) + kSlack;
     Line line;
-    line.itemStart = m_rangeStart;
-    line.tick = m_nominalTick;
-    const int level0 = ((m_state[byte] >> shift) & 1) ^ invert;
-    // The window of a nibble period as onFall checks it.
-    const double nibbleLow = 12 * (1 - m_tolerance) - kSlack, nibbleHigh = 27 * (1 + m_tolerance) + kSlack;
-    // Only falling edges of the line end a period: the rest is a level kept.
-    // A status or data nibble in its window, the common period, is taken here.
-    walkChanges([this, byte, shift, invert, level = level0, &line, nibbleLow,
-                 nibbleHigh](int64_t p, const uint8_t* state) mutable {
-        const int now = ((state[byte] >> shift) & 1) ^ invert;
-        if (now != level) {
+    // The frame between falling edges, in locals: the period's kind (0 sync,
+    // 1 status, 2 data, 3 CRC, 4 pause), where it began, the tick the sync
+    // measured, the data nibbles so far, the status's nibble offset and the
+    // CRC over the data nibbles.
+    int state = 0, count = 0, offset = 12;
+    uint32_t crc = 5;
+    bool synced = false, frameError = false;
+    int64_t itemStart = m_rangeStart;
+    double tick = nominal;
+    int level = ((m_state[byte] >> shift) & 1) ^ invert;
+    int64_t at[kWalkBatch];
+    uint8_t states[kWalkBatch][16];
+    // A falling edge ends at most one period, so a batch makes at most one item
+    // a change; they go straight into the arrays, or here where those give no room.
+    int64_t spareAt[kWalkBatch];
+    uint32_t spareCode[kWalkBatch];
+    for (;;) {
+        const int got = cursorNextBatch(at, states, kWalkBatch);
+        if (got <= 0 || (checkAbort() & 2))
+            break;
+        setProgress(at[got - 1] - m_rangeStart);
+        int64_t* itemAt = positionArray.room(got);
+        uint32_t* itemCode = itemAt ? codeArray.room(got) : nullptr;
+        const bool spare = !itemAt || !itemCode;
+        if (spare) {
+            itemAt = spareAt;
+            itemCode = spareCode;
+        }
+        int64_t* const firstAt = itemAt;
+        for (int i = 0; i < got; ++i) {
+            // Only falling edges of the line end a period: the rest is a level kept.
+            const int now = ((states[i][byte] >> shift) & 1) ^ invert;
+            if (now == level)
+                continue;
             level = now;
             if (now)
-                return;
-            if (line.state == 2 || line.state == 1) {
-                const double t = double(p - line.itemStart) / line.tick;
+                continue;
+            const int64_t p = at[i];
+            const int64_t samples = p - itemStart;
+            if (state == 1 || state == 2 || state == 3) {
+                const double t = double(samples) / tick;
+                uint32_t c;
                 if (t >= nibbleLow && t <= nibbleHigh) {
-                    statusOrData(line, int(roundTicks(t)), p);
-                    line.itemStart = p;
-                    return;
+                    const int ticks = int(roundTicks(t));
+                    if (state == 2) {
+                        c = kData + uint32_t(ticks);
+                        crc = uint32_t(nibbleValue(ticks, offset)) ^ kCrc4Table[crc];
+                        if (++count >= nibbles)
+                            state = afterData;
+                    } else if (state == 1) {
+                        c = kStatus + uint32_t(ticks);
+                        offset = ticks > 11 ? 12 : ticks;
+                        count = 0;
+                        crc = 5;
+                        state = 2;
+                        if (serial) {
+                            *itemAt++ = itemStart;
+                            *itemCode++ = c;
+                            itemStart = p;
+                            statusBits(line, uint32_t(nibbleValue(ticks, 12)), p);
+                            continue;
+                        }
+                    } else {
+                        const uint32_t v = uint32_t(nibbleValue(ticks, offset));
+                        if (v == (recommended ? uint32_t(kCrc4Table[crc]) : crc)) {
+                            c = kCrc + (v << 4);
+                        } else {
+                            c = kCrc + kCrcWrong + (v << 4);
+                            frameError = true;
+                        }
+                        state = afterCrc;
+                    }
+                } else {
+                    c = (state == 1 ? kStatus : state == 2 ? kData : kCrc) + kNibbleError;
+                    frameError = true;
                 }
+                *itemAt++ = itemStart;
+                *itemCode++ = c;
+                itemStart = p;
+                continue;
             }
-            onFall(line, p);
+            if (state == 4) {
+                const double t = double(samples) / tick;
+                *itemAt++ = itemStart;
+                *itemCode++ = t >= nibbleLow && t <= pauseHigh ? kPauseItem + uint32_t(roundTicks(t)) : kPauseError;
+                state = 0;
+                itemStart = p;
+                continue;
+            }
+            if (samples <= 0)
+                continue;
+            tick = nominal;
+            const double t = double(samples) / nominal;
+            if (t >= syncLow && t <= syncHigh) {
+                const double measured = double(samples) / 56;
+                if (measured >= syncTickLow) {
+                    if (line.frameShifted)
+                        dropFailedFrame(line, frameError);
+                    frameError = false;
+                    state = 1;
+                    synced = true;
+                    tick = measured;
+                    // Widths beyond the code's field are held to its largest.
+                    const int64_t w = samples < 0x3FFFFFF ? samples : 0x3FFFFFF;
+                    *itemAt++ = itemStart;
+                    *itemCode++ = kSync + uint32_t(w);
+                    line.frameStart = itemStart;
+                } else {
+                    synced = false;
+                }
+            } else if (synced) {
+                *itemAt++ = itemStart;
+                *itemCode++ = kSyncError;
+            }
+            itemStart = p;
         }
-    });
-    append(kIdle, line.itemStart);
+        if (spare) {
+            const int64_t made = itemAt - firstAt;
+            positionArray.append(spareAt, made);
+            codeArray.append(spareCode, made);
+        } else {
+            positionArray.commitTo(itemAt);
+            codeArray.commitTo(itemCode);
+        }
+    }
+    append(kIdle, itemStart);
 }
 
-void SentDecoder::onFall(Line& s, int64_t p) {
-    const int64_t samples = p - s.itemStart;
-    const double nibbleLow = 12 * (1 - m_tolerance), nibbleHigh = 27 * (1 + m_tolerance);
-    switch (s.state) {
-    case 0: {
-        if (samples <= 0)
-            return;
-        s.tick = m_nominalTick;
-        const double t = double(samples) / m_nominalTick;
-        if (within(t, 56 * (1 - m_tolerance), 56 * (1 + m_tolerance))) {
-            const double measured = double(samples) / 56;
-            if (measured >= m_nominalTick * (1 - m_tolerance) - kSlack) {
-                if (s.frameError && s.frameShifted && s.frames > 0) {
-                    // The failed frame's status does not count towards a message.
-                    --s.frames;
-                    s.bit3 >>= 1;
-                    s.bit2 >>= 1;
-                }
-                s.frameError = false;
-                s.frameShifted = false;
-                s.state = 1;
-                s.synced = true;
-                s.tick = measured;
-                // Widths beyond the code's field are held to its largest.
-                const int64_t w = samples < 0x3FFFFFF ? samples : 0x3FFFFFF;
-                nibble(kSync + uint32_t(w), s.itemStart);
-                s.frameStart = s.itemStart;
-            } else {
-                s.synced = false;
-            }
-        } else if (s.synced) {
-            nibble(kSyncError, s.itemStart);
-        }
-        s.itemStart = p;
-        return;
+void SentDecoder::dropFailedFrame(Line& s, bool frameError) {
+    if (frameError && s.frames > 0) {
+        // The failed frame's status does not count towards a message.
+        --s.frames;
+        s.bit3 >>= 1;
+        s.bit2 >>= 1;
     }
-    case 4: {
-        const double t = double(samples) / s.tick;
-        if (within(t, 12 * (1 - m_tolerance), 768 * (1 + m_tolerance)))
-            nibble(kPauseItem + uint32_t(roundTicks(t)), s.itemStart);
-        else
-            nibble(kPauseError, s.itemStart);
-        s.state = 0;
-        s.itemStart = p;
-        return;
-    }
-    default:
-        break;
-    }
-    const double t = double(samples) / s.tick;
-    const uint32_t kind = s.state == 1 ? kStatus : s.state == 2 ? kData : kCrc;
-    if (!within(t, nibbleLow, nibbleHigh)) {
-        nibble(kind + kNibbleError, s.itemStart);
-        s.frameError = true;
-        s.itemStart = p;
-        return;
-    }
-    const int ticks = int(roundTicks(t));
-    if (s.state == 1 || s.state == 2) {
-        statusOrData(s, ticks, p);
-    } else {
-        const int offset = s.statusTicks > 11 ? 12 : s.statusTicks;
-        const uint32_t v = uint32_t(nibbleValue(ticks, offset));
-        uint8_t values[8];
-        for (int i = 0; i < s.nibbleCount; ++i)
-            values[i] = uint8_t(nibbleValue(s.nibbleTicks[i], offset));
-        if (v == crc4(values, s.nibbleCount, m_recommended)) {
-            nibble(kCrc + (v << 4), s.itemStart);
-        } else {
-            nibble(kCrc + kCrcWrong + (v << 4), s.itemStart);
-            s.frameError = true;
-        }
-        s.state = m_pause ? 4 : 0;
-    }
-    s.itemStart = p;
+    s.frameShifted = false;
 }
 
 void SentDecoder::statusBits(Line& s, uint32_t value, int64_t p) {

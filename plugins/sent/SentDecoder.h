@@ -72,19 +72,11 @@ public:
     uint32_t columnWidths[8] = {100, 100, 150, 150, 100, 150, 200, 0};
 
 private:
-    struct Line; // the frame state between falling edges
+    struct Line; // the serial messages' state between frames
     void scan();
-    void onFall(Line& s, int64_t p);
-    // A status or data nibble of `ticks` in its window, ending at p.
-    inline void statusOrData(Line& s, int ticks, int64_t p);
-    void nibble(uint32_t code, int64_t position) {
-        if (m_serialFrames) {
-            nibblePositions.append(position);
-            nibbleCodes.append(code);
-        } else {
-            append(code, position);
-        }
-    }
+    // A sync after a frame whose status was counted: an error in that frame
+    // takes its status out again.
+    void dropFailedFrame(Line& s, bool frameError) __attribute__((noinline));
     void statusBits(Line& s, uint32_t value, int64_t p);
     void checkMessage(Line& s, int64_t p);
 
