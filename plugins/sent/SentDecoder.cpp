@@ -64,30 +64,20 @@ uint32_t crc6(uint32_t word24) {
     return kCrc6Table[c];
 }
 
+namespace {
+// The kind of a code by its highest bit: the message kinds first, bits 28
+// and 27 none, then the frame's items.
+constexpr uint8_t kKindOfTopBit[32] = {
+    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindNone,  kKindNone,
+    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindNone,  kKindNone,
+    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindPause, kKindCrc,
+    kKindData, kKindStatus, kKindSync,   kKindNone,   kKindNone, kKindShort, kKindEnhanced4, kKindEnhanced8};
+} // namespace
+
 Kind kindOf(uint32_t code) {
-    if (code == kIdle)
-        return kKindIdle;
-    if (code == kSettingsError)
-        return kKindSettings;
-    if (code & kEnhanced8)
-        return kKindEnhanced8;
-    if (code & kEnhanced4)
-        return kKindEnhanced4;
-    if (code & kShortMessage)
-        return kKindShort;
-    if (code & 0x8000000u || code & kMessageCrcWrong)
-        return kKindNone;
-    if (code & kSync)
-        return kKindSync;
-    if (code & kStatus)
-        return kKindStatus;
-    if (code & kData)
-        return kKindData;
-    if (code & kCrc)
-        return kKindCrc;
-    if (code & kPauseItem)
-        return kKindPause;
-    return kKindNone;
+    if (__builtin_expect(code >= kSettingsError, 0))
+        return code == kIdle ? kKindIdle : code == kSettingsError ? kKindSettings : kKindEnhanced8;
+    return code ? Kind(kKindOfTopBit[31 - __builtin_clz(code)]) : kKindNone;
 }
 
 // What the serial messages keep between frames; the frame itself is in the
@@ -139,7 +129,9 @@ void SentDecoder::scan() {
         return;
     setProgressRange(0, 500, m_rangeEnd - m_rangeStart);
     const int invert = field(m_params, kPolarity) == kIdleHigh ? 0 : 1;
-    const int byte = m_channel >> 3, shift = m_channel & 7;
+    const int byte = m_channel >> 3;
+    // The line's bit as the state holds it, and its value at a falling edge.
+    const unsigned mask = 1u << (m_channel & 7), low = invert ? mask : 0;
     // The serial kinds keep the nibbles apart from the messages.
     paResultArray<uint32_t>& codeArray = m_serialFrames ? nibbleCodes : codes;
     paResultArray<int64_t>& positionArray = m_serialFrames ? nibblePositions : positions;
@@ -154,14 +146,14 @@ void SentDecoder::scan() {
     Line line;
     // The frame between falling edges, in locals: the period's kind (0 sync,
     // 1 status, 2 data, 3 CRC, 4 pause), where it began, the tick the sync
-    // measured, the data nibbles so far, the status's nibble offset and the
-    // CRC over the data nibbles.
-    int state = 0, count = 0, offset = 12;
+    // measured, the data nibbles still to come, the status's nibble offset and
+    // the CRC over the data nibbles.
+    int state = 0, left = 0, offset = 12;
     uint32_t crc = 5;
     bool synced = false, frameError = false;
     int64_t itemStart = m_rangeStart;
     double tick = nominal;
-    int level = ((m_state[byte] >> shift) & 1) ^ invert;
+    unsigned level = m_state[byte] & mask;
     int64_t at[kWalkBatch];
     uint8_t states[kWalkBatch][16];
     // A falling edge ends at most one period, so a batch makes at most one item
@@ -183,11 +175,11 @@ void SentDecoder::scan() {
         int64_t* const firstAt = itemAt;
         for (int i = 0; i < got; ++i) {
             // Only falling edges of the line end a period: the rest is a level kept.
-            const int now = ((states[i][byte] >> shift) & 1) ^ invert;
+            const unsigned now = states[i][byte] & mask;
             if (now == level)
                 continue;
             level = now;
-            if (now)
+            if (now != low)
                 continue;
             const int64_t p = at[i];
             const int64_t samples = p - itemStart;
@@ -199,12 +191,12 @@ void SentDecoder::scan() {
                     if (state == 2) {
                         c = kData + uint32_t(ticks);
                         crc = uint32_t(nibbleValue(ticks, offset)) ^ kCrc4Table[crc];
-                        if (++count >= nibbles)
+                        if (--left == 0)
                             state = afterData;
                     } else if (state == 1) {
                         c = kStatus + uint32_t(ticks);
                         offset = ticks > 11 ? 12 : ticks;
-                        count = 0;
+                        left = nibbles;
                         crc = 5;
                         state = 2;
                         if (serial) {
