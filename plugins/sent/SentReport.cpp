@@ -147,6 +147,16 @@ void SentDecoder::buildReport(DecodeParams* params) {
         char text[48];
     };
     std::vector<SyncText> syncTexts(256);
+    auto syncText = [&](uint32_t code) -> const SyncText& {
+        const uint32_t ticks = code & 0x3FFFFFFu;
+        SyncText& t = syncTexts[ticks & 0xFF];
+        if (t.ticks != ticks) {
+            snprintf(t.text, sizeof t.text, "%0.2f us", rate > 0 ? double(ticks) * 1e6 / rate : 0.0);
+            t.length = int(strlen(t.text));
+            t.ticks = ticks;
+        }
+        return t;
+    };
     bool open = false;
     // The data cell grows a nibble at a time; it is handed over once, before
     // the row goes out or its text is cleared.
@@ -155,6 +165,19 @@ void SentDecoder::buildReport(DecodeParams* params) {
     // clears, with room for a whole word past the end.
     char dataText[8 * 64 + 16];
     size_t dataLength = 0;
+    auto addNibble = [&](uint32_t code, int offset) {
+        int value = int(code & 0xFFFFFFu) - offset;
+        value = value < 0 ? 0 : value > 15 ? 15 : value;
+        const size_t length = nibbleLength[value];
+        if (dataLength + length + 1 + 8 <= sizeof dataText) {
+            if (length <= 8)
+                memcpy(dataText + dataLength, nibbleText[value], 8); // the text's row is 64 bytes long
+            else
+                memcpy(dataText + dataLength, nibbleText[value], length);
+            dataLength += length;
+            dataText[dataLength++] = ' ';
+        }
+    };
     auto flushData = [&] {
         if (dataPending) {
             dataText[dataLength] = 0;
@@ -162,18 +185,39 @@ void SentDecoder::buildReport(DecodeParams* params) {
         }
         dataPending = false;
     };
+    // The CRC and information columns turn red for a row with an error and
+    // back after it; a row without one leaves them as they are.
+    bool recoloured = false;
     auto write = [&] {
         flushData();
         reportWriteRow();
-        reportSetColumnColour(cCrc, kColourCrc);
-        reportSetColumnColour(cInfo, kPairPlain);
+        if (recoloured) {
+            reportSetColumnColour(cCrc, kColourCrc);
+            reportSetColumnColour(cInfo, kPairPlain);
+            recoloured = false;
+        }
         open = false;
     };
     auto error = [&](const char* text) {
         reportSetCell(cInfo, text);
         reportSetColumnColour(cInfo, kPairRed);
+        recoloured = true;
     };
     int statusTicks = 12, dataCount = 0;
+    // The finished arrays are read in place.
+    const uint32_t* const codeView = codes.view();
+    const int64_t* const positionView = positions.view();
+    auto positionAt = [&](int64_t i) { return positionView ? positionView[i] : positions.at(i); };
+    // Sync, status, the data nibbles and the CRC, each without a nibble error.
+    const bool wholeFrames = !serial && version2010 && !pause && codeView;
+    const int frameItems = nibbles + 3;
+    auto wholeFrame = [nibbles](const uint32_t* f) {
+        bool whole = (f[1] >> 25) == 1 && (f[1] & 0xFFFFFFu) != kNibbleError;
+        for (int k = 0; k < nibbles; ++k)
+            whole &= (f[2 + k] >> 24) == 1 && (f[2 + k] & 0xFFFFFFu) != kNibbleError;
+        const uint32_t crc = f[2 + nibbles];
+        return whole && (crc >> 23) == 1 && (crc & 0xFFu) != kNibbleError;
+    };
     setProgressRange(750, 1000, count);
     for (int64_t i = 0; i < count; ++i) {
         // The host's stop check and the progress word cost a call each: once in 256 items is soon enough.
@@ -182,7 +226,39 @@ void SentDecoder::buildReport(DecodeParams* params) {
                 break;
             setProgress(i);
         }
-        const uint32_t code = codes.at(i);
+        const uint32_t code = codeView ? codeView[i] : codes.at(i);
+        // A whole fast-channel frame without a nibble error, ended by its CRC,
+        // is one row written at once; the rest goes item by item below.
+        if (wholeFrames && (code >> 26) == 1 && code != kSyncError && i + frameItems <= count &&
+            (i & 255) + frameItems <= 256 && wholeFrame(codeView + i)) {
+            const uint32_t* f = codeView + i;
+            if (open)
+                write();
+            reportSetTime(positionAt(i));
+            const SyncText& t = syncText(code);
+            reportSetCell(cSync, t.text, t.length);
+            statusTicks = int(f[1] & 0xFFFFFFu);
+            const int status = statusTicks < 12 ? 0 : statusTicks > 27 ? 15 : statusTicks - 12;
+            reportSetCell(cStatus, nibbleText[status], int(nibbleLength[status]));
+            const int offset = statusTicks > 11 ? 12 : statusTicks;
+            dataLength = 0;
+            for (int k = 0; k < nibbles; ++k)
+                addNibble(f[2 + k], offset);
+            dataText[dataLength] = 0;
+            reportSetCell(cData, dataText, int(dataLength));
+            dataLength = 0;
+            dataCount = 0;
+            const uint32_t low = f[2 + nibbles] & 0xFFu;
+            reportSetCell(cCrc, nibbleText[(low >> 4) & 0xF], int(nibbleLength[(low >> 4) & 0xF]));
+            if ((low & 0xF) == kCrcWrong) {
+                reportSetColumnColour(cCrc, kPairRed);
+                error("CRC ERR");
+            }
+            open = true;
+            write();
+            i += frameItems - 1;
+            continue;
+        }
         const Kind kind = kindOf(code);
         const bool wrong = (code & kMessageCrcWrong) != 0;
         char info[96];
@@ -205,7 +281,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
             }
             if (open)
                 write();
-            reportSetTime(positions.at(i));
+            reportSetTime(positionAt(i));
             reportSetCell(cId, format(id, idBits));
             reportSetCell(cData, format(data, dataBits));
             reportSetCell(cCrc, format(crc, crcBits));
@@ -222,20 +298,14 @@ void SentDecoder::buildReport(DecodeParams* params) {
         case kKindSync:
             if (open)
                 write();
-            reportSetTime(positions.at(i));
+            reportSetTime(positionAt(i));
             dataLength = 0;
             dataCount = 0;
             if (code == kSyncError) {
                 error("SYNC ERR");
                 write();
             } else {
-                const uint32_t ticks = code & 0x3FFFFFFu;
-                SyncText& t = syncTexts[ticks & 0xFF];
-                if (t.ticks != ticks) {
-                    snprintf(t.text, sizeof t.text, "%0.2f us", rate > 0 ? double(ticks) * 1e6 / rate : 0.0);
-                    t.length = int(strlen(t.text));
-                    t.ticks = ticks;
-                }
+                const SyncText& t = syncText(code);
                 reportSetCell(cSync, t.text, t.length);
                 open = true;
             }
@@ -258,18 +328,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
                 write();
                 break;
             }
-            const int offset = statusTicks > 11 ? 12 : statusTicks;
-            int value = int(code & 0xFFFFFFu) - offset;
-            value = value < 0 ? 0 : value > 15 ? 15 : value;
-            const size_t length = nibbleLength[value];
-            if (dataLength + length + 1 + 8 <= sizeof dataText) {
-                if (length <= 8)
-                    memcpy(dataText + dataLength, nibbleText[value], 8); // the text's row is 64 bytes long
-                else
-                    memcpy(dataText + dataLength, nibbleText[value], length);
-                dataLength += length;
-                dataText[dataLength++] = ' ';
-            }
+            addNibble(code, statusTicks > 11 ? 12 : statusTicks);
             dataPending = true;
             open = true;
             if (++dataCount >= nibbles) {
@@ -309,7 +368,7 @@ void SentDecoder::buildReport(DecodeParams* params) {
         case kKindSettings:
             if (open)
                 write();
-            reportSetTime(positions.at(i));
+            reportSetTime(positionAt(i));
             error("Settings error: sample rate 0");
             write();
             break;
