@@ -233,6 +233,50 @@ TEST_F(SentDecode, ItemsStandAtThePeriodsTheyMeasure) {
     EXPECT_EQ(codes()[1], kSync + 16800);
 }
 
+
+// Frames over many of the walk's batches, every eighth with a wrong CRC and
+// one with a nibble error: what a period carries over to the next (the tick,
+// the CRC over the data so far, the state) must not depend on where a batch
+// ends.
+TEST_F(SentDecode, FramesAcrossTheWalksBatches) {
+    Line line(kTickSamples);
+    Codes expect;
+    for (int f = 0; f < 60; ++f) {
+        std::vector<int> data(6);
+        uint8_t values[6];
+        for (int k = 0; k < 6; ++k)
+            values[k] = uint8_t(data[size_t(k)] = (f * 7 + k * 5) % 16);
+        const int status = f % 16;
+        const uint32_t right = crc4(values, 6, true);
+        if (f == 31) { // a period of 9.5 ticks after the second data nibble
+            line.period(56).nibble(status).nibble(data[0]).nibble(data[1]).period(9.5);
+            for (int k = 2; k < 6; ++k)
+                line.nibble(data[size_t(k)]);
+            line.nibble(int(right));
+            // The error is not counted: the four nibbles after it end the data.
+            Codes c = {kSync + 16800, kStatus + uint32_t(12 + status), kData + uint32_t(12 + data[0]),
+                       kData + uint32_t(12 + data[1]), kData + kNibbleError};
+            for (int k = 2; k < 6; ++k)
+                c.push_back(kData + uint32_t(12 + data[size_t(k)]));
+            c.push_back(kCrc + (right << 4));
+            expect = expect + c;
+            continue;
+        }
+        const uint32_t sent = f % 8 == 3 ? (right + 1) % 16 : right;
+        line.frame(status, data, int(sent));
+        expect = expect + frameCodes(status, data, kCrc + (sent == right ? 0 : kCrcWrong) + (sent << 4));
+    }
+    line.end();
+    run(line);
+    const Codes got = codes();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(Codes(got.begin() + 1, got.end() - 1), expect);
+    std::vector<int64_t> at = {0};
+    at.insert(at.end(), line.starts.begin(), line.starts.end());
+    at.push_back(int64_t(line.t));
+    EXPECT_EQ(positions(), at);
+}
+
 TEST_F(SentDecode, SerialMessages) {
     struct Case {
         std::string name;

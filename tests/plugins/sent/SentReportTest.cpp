@@ -132,6 +132,46 @@ TEST_F(SentReport, DataCellOfEightWideNibbles) {
     EXPECT_NE(l[1].find(R"(,"0000 0010 0100 0110 1000 1010 1100 1110 ",)"), std::string::npos) << l[1];
 }
 
+// A frame's row is the same whether the frame is written whole or item by
+// item (as where it straddles the 256 items between two stop checks, or
+// holds a nibble error): shifted by items the report passes over, the rows
+// stay what they were.
+TEST_F(SentReport, RowsDoNotDependOnWhereTheFrameFalls) {
+    std::vector<std::string> first;
+    for (int shift = 0; shift < 9; ++shift) {
+        SCOPED_TRACE(shift);
+        SetUp();
+        item(0, kIdle);
+        for (int k = 0; k < shift; ++k)
+            item(1 + k, 0); // no kind: no row
+        for (int f = 0; f < 40; ++f) {
+            const int64_t at = 1000 + 30000 * f;
+            if (f == 17) {
+                item(at, kSync + 16800);
+                item(at + 16800, kStatus + 14);
+                item(at + 20000, kData + 13);
+                item(at + 20100, kData + kNibbleError);
+                for (int i = 0; i < 6; ++i)
+                    item(at + 20200 + 100 * i, kData + uint32_t(12 + i));
+                item(at + 21000, kCrc + (2 << 4));
+                continue;
+            }
+            frame(at, f % 5 == 2 ? kCrc + kCrcWrong + (uint32_t(f % 16) << 4) : kCrc + (uint32_t(f % 16) << 4));
+        }
+        item(2000000, kIdle);
+        const std::vector<std::string> got = lines();
+        if (shift == 0) {
+            first = got;
+            ASSERT_EQ(got.size(), 42u); // the header, a row a frame and two for the broken one
+            EXPECT_NE(got[3].find(R"(|@012345ABGHCDGH|@61000,"168.00 us","1","0 1 2 3 4 5 ","2"," ","CRC ERR")"),
+                      std::string::npos)
+                << got[3];
+        } else {
+            EXPECT_EQ(got, first);
+        }
+    }
+}
+
 TEST_F(SentReport, SerialMessageRows) {
     setField(&m_params, kMessage, kEnhancedSerial);
     item(0, kIdle);
