@@ -68,10 +68,10 @@ namespace {
 // The kind of a code by its highest bit: the message kinds first, bits 28
 // and 27 none, then the frame's items.
 constexpr uint8_t kKindOfTopBit[32] = {
-    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindNone,  kKindNone,
-    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindNone,  kKindNone,
-    kKindNone, kKindNone,   kKindNone,   kKindNone,   kKindNone, kKindNone, kKindPause, kKindCrc,
-    kKindData, kKindStatus, kKindSync,   kKindNone,   kKindNone, kKindShort, kKindEnhanced4, kKindEnhanced8};
+    kKindNone, kKindNone,   kKindNone, kKindNone, kKindNone, kKindNone,  kKindNone,      kKindNone,
+    kKindNone, kKindNone,   kKindNone, kKindNone, kKindNone, kKindNone,  kKindNone,      kKindNone,
+    kKindNone, kKindNone,   kKindNone, kKindNone, kKindNone, kKindNone,  kKindPause,     kKindCrc,
+    kKindData, kKindStatus, kKindSync, kKindNone, kKindNone, kKindShort, kKindEnhanced4, kKindEnhanced8};
 } // namespace
 
 Kind kindOf(uint32_t code) {
@@ -160,6 +160,8 @@ void SentDecoder::scan() {
     // a change; they go straight into the arrays, or here where those give no room.
     int64_t spareAt[kWalkBatch];
     uint32_t spareCode[kWalkBatch];
+    // The walk's batches, as walkChanges makes them, written out here: the
+    // items' room is taken once a batch.
     for (;;) {
         const int got = cursorNextBatch(at, states, kWalkBatch);
         if (got <= 0 || (checkAbort() & 2))
@@ -228,7 +230,8 @@ void SentDecoder::scan() {
             if (state == 4) {
                 const double t = double(samples) / tick;
                 *itemAt++ = itemStart;
-                *itemCode++ = t >= nibbleLow && t <= pauseHigh ? kPauseItem + uint32_t(roundTicks(t)) : kPauseError;
+                *itemCode++ =
+                    t >= nibbleLow && t <= pauseHigh ? kPauseItem + uint32_t(roundTicks(t)) : kPauseError;
                 state = 0;
                 itemStart = p;
                 continue;

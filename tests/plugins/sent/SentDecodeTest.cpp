@@ -233,7 +233,6 @@ TEST_F(SentDecode, ItemsStandAtThePeriodsTheyMeasure) {
     EXPECT_EQ(codes()[1], kSync + 16800);
 }
 
-
 // Frames over many of the walk's batches, every eighth with a wrong CRC and
 // one with a nibble error: what a period carries over to the next (the tick,
 // the CRC over the data so far, the state) must not depend on where a batch

@@ -156,15 +156,17 @@ TEST_F(SentReport, RowsDoNotDependOnWhereTheFrameFalls) {
                 item(at + 21000, kCrc + (2 << 4));
                 continue;
             }
-            frame(at, f % 5 == 2 ? kCrc + kCrcWrong + (uint32_t(f % 16) << 4) : kCrc + (uint32_t(f % 16) << 4));
+            frame(at,
+                  f % 5 == 2 ? kCrc + kCrcWrong + (uint32_t(f % 16) << 4) : kCrc + (uint32_t(f % 16) << 4));
         }
         item(2000000, kIdle);
         const std::vector<std::string> got = lines();
         if (shift == 0) {
             first = got;
             ASSERT_EQ(got.size(), 42u); // the header, a row a frame and two for the broken one
-            EXPECT_NE(got[3].find(R"(|@012345ABGHCDGH|@61000,"168.00 us","1","0 1 2 3 4 5 ","2"," ","CRC ERR")"),
-                      std::string::npos)
+            EXPECT_NE(
+                got[3].find(R"(|@012345ABGHCDGH|@61000,"168.00 us","1","0 1 2 3 4 5 ","2"," ","CRC ERR")"),
+                std::string::npos)
                 << got[3];
         } else {
             EXPECT_EQ(got, first);
