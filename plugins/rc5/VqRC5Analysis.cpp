@@ -294,8 +294,8 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     uint8_t state[16];
     int64_t batchSeen = 0;
     if (cursor.seek(start, state)) {
-        // At a fixed place on whole lines: left to the stack's layout, the
-        // same walk ran some percent slower or faster from build to build.
+        // On whole lines, the states right after the positions, whatever
+        // the rest of the frame holds.
         struct {
             alignas(64) int64_t positions[256];
             uint8_t states[256][16];
