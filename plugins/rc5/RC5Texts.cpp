@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace rc5 {
 
@@ -187,6 +188,47 @@ void VqRC5Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
     writeSection(context, items);
 }
 
+namespace {
+
+// A report pass's cell texts, each made the first time a row needs it: a
+// pass formats the same few values for every frame.
+class Rc5ReportTexts {
+public:
+    Rc5ReportTexts(uint32_t flags, uint32_t radix) : m_flags(flags), m_radix(radix) {
+        memset(m_length, 0xFF, sizeof m_length);
+    }
+    // 32 addresses with their devices, 64 commands, 128 seven-bit commands.
+    enum { kAddresses = 0, kCommands = 32, kExtCommands = 96, kTexts = 224 };
+    const char* text(int k) const { return m_text[k]; }
+    int length(int k) {
+        if (__builtin_expect(m_length[k] < 0, 0))
+            make(k);
+        return m_length[k];
+    }
+
+private:
+    void make(int k) __attribute__((noinline)) {
+        char* const cell = m_text[k];
+        if (k < kCommands) {
+            char value[48];
+            const uint32_t address = uint32_t(k - kAddresses);
+            vqplugin::formatValueAscii(m_flags, address, m_radix, 5, value, sizeof value);
+            snprintf(cell, paReportWriter::kCellSize, "%s%s", value, deviceName(address));
+        } else if (k < kExtCommands) {
+            vqplugin::formatValueAscii(m_flags, uint32_t(k - kCommands), m_radix, 6, cell, paReportWriter::kCellSize);
+        } else {
+            vqplugin::formatValueAscii(m_flags, uint32_t(k - kExtCommands), m_radix, 7, cell,
+                                       paReportWriter::kCellSize);
+        }
+        m_length[k] = int(strlen(cell));
+    }
+    const uint32_t m_flags, m_radix;
+    int m_length[kTexts];
+    char m_text[kTexts][paReportWriter::kCellSize];
+};
+
+} // namespace
+
 void VqRC5Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const bool extended = (c->settingsFlags & kFlagExtended) != 0;
     const int columns = extended ? 7 : 6;
@@ -212,16 +254,22 @@ void VqRC5Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     };
     auto bitCell = [&](int col, int pair, uint32_t v) {
         w->setColumnColour(col, pair);
-        w->setCell(col, v ? "1" : "0");
+        w->setCell(col, v ? "1" : "0", 1);
         pending = true;
     };
+    const char* const status = extended ? "Extended RC-5" : "RC-5";
+    const int statusLength = extended ? 13 : 4;
+    std::unique_ptr<Rc5ReportTexts> texts(new Rc5ReportTexts(c->displayFlags, c->displayRadix));
+    const ReportItems items = reportItems(c);
+    // The progress word moves every d items: it is written only then.
     const int64_t d = (count / 1000) * 4 > 0 ? (count / 1000) * 4 : 1;
-    char cell[paReportWriter::kCellSize];
-    char value[48];
+    int64_t nextProgress = 0;
     for (int64_t i = 0; reportContinues(c, i, count - 1); ++i) {
-        setProgressWord(c, int32_t(750 + i / d));
-        const uint32_t code = codes.at(i);
-        const int64_t at = positions.at(i);
+        if (__builtin_expect(i >= nextProgress, 0)) {
+            setProgressWord(c, int32_t(750 + i / d));
+            nextProgress = (i / d + 1) * d;
+        }
+        const uint32_t code = items.code(i);
         if (code & kError) {
             if (pending)
                 writeRow();
@@ -230,14 +278,14 @@ void VqRC5Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 continue;
             if (pending)
                 writeRow();
-            w->setTime(at);
-            w->setCell(0, "Idle");
+            w->setTime(items.position(i));
+            w->setCell(0, "Idle", 4);
             writeRow();
         } else if (code & kS1) {
             if (pending)
                 writeRow();
-            w->setTime(at);
-            w->setCell(0, extended ? "Extended RC-5" : "RC-5");
+            w->setTime(items.position(i));
+            w->setCell(0, status, statusLength);
             bitCell(1, 0, code & 1);
         } else if (code & kS2) {
             s2 = code & 1;
@@ -245,20 +293,18 @@ void VqRC5Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         } else if (code & kToggle) {
             bitCell(3, (code & 1) ? 3 : 2, code & 1);
         } else if (code & kAddress) {
-            vqplugin::formatValueAscii(c->displayFlags, code & 0x1F, c->displayRadix, 5, value, sizeof value);
-            snprintf(cell, sizeof cell, "%s%s", value, deviceName(code));
+            const int k = Rc5ReportTexts::kAddresses + int(code & 0x1F);
             w->setColumnColour(4, 4);
-            w->setCell(4, cell);
+            w->setCell(4, texts->text(k), texts->length(k));
             pending = true;
         } else if (code & kCommand) {
-            vqplugin::formatValueAscii(c->displayFlags, code & 0x3F, c->displayRadix, 6, cell, sizeof cell);
+            const int k = Rc5ReportTexts::kCommands + int(code & 0x3F);
             w->setColumnColour(5, 5);
-            w->setCell(5, cell);
+            w->setCell(5, texts->text(k), texts->length(k));
             if (extended) {
-                const uint32_t v = (code & 0x3F) | (s2 ? 0 : 64);
-                vqplugin::formatValueAscii(c->displayFlags, v, c->displayRadix, 7, cell, sizeof cell);
+                const int x = Rc5ReportTexts::kExtCommands + int((code & 0x3F) | (s2 ? 0 : 64));
                 w->setColumnColour(6, 5);
-                w->setCell(6, cell);
+                w->setCell(6, texts->text(x), texts->length(x));
             }
             writeRow();
         }

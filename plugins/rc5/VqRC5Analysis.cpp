@@ -107,7 +107,12 @@ public:
     bool whole() const {
         // A mid-bit edge in each bit, one between two equal bits, one after
         // a last 1; the first two edges come before the common step.
-        const int unequal = __builtin_popcount((word ^ (word >> 1)) & 0x1FFFu);
+        // Counted by hand: without the popcnt instruction the builtin is a call.
+        uint32_t x = (word ^ (word >> 1)) & 0x1FFFu;
+        x -= (x >> 1) & 0x5555u;
+        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+        x = (x + (x >> 4)) & 0x0F0Fu;
+        const int unequal = int((x + (x >> 8)) & 0x1Fu);
         return edges == 25 - unequal + int(word & 1);
     }
     void put(int64_t at, uint32_t code) {
@@ -118,14 +123,24 @@ public:
     void fields(int n) {
         const uint32_t w = word << (14 - n); // as if all 14 bits were in
         if (n == 14) {
-            // A whole frame's five in one go.
-            static const int kAt[5] = {1, 2, 3, 8, 14};
-            const uint32_t code[5] = {kS1 | 1, kS2 | ((w >> 12) & 1), kToggle | ((w >> 11) & 1),
-                                      kAddress | ((w >> 6) & 0x1F), kCommand | (w & 0x3F)};
-            appendItems(
-                m_out.positions, m_out.codes, 5, [&](int64_t i) { return starts[kAt[i]]; },
-                [&](int64_t i) { return code[i]; });
-            return;
+            // A whole frame's five straight into the arrays' room.
+            int64_t* const at = m_out.positions.room(5);
+            uint32_t* const code = at ? m_out.codes.room(5) : nullptr;
+            if (code) {
+                at[0] = starts[1];
+                at[1] = starts[2];
+                at[2] = starts[3];
+                at[3] = starts[8];
+                at[4] = starts[14];
+                code[0] = kS1 | 1;
+                code[1] = kS2 | ((w >> 12) & 1);
+                code[2] = kToggle | ((w >> 11) & 1);
+                code[3] = kAddress | ((w >> 6) & 0x1F);
+                code[4] = kCommand | (w & 0x3F);
+                m_out.positions.commitTo(at + 5);
+                m_out.codes.commitTo(code + 5);
+                return;
+            }
         }
         if (n >= 1)
             put(starts[1], kS1 | 1);
@@ -231,29 +246,44 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     // The fields of the common step in locals; `limit` lets it take an edge
     // within three half-bits of the reference while in a frame, else none.
     int64_t ref = w.ref, limit = INT64_MIN;
-    int bits = 0;
+    // The slot of the next bit's start: it moves on where a bit ends, and
+    // the frame's last bit ends where it reaches `past`.
+    int64_t* slot = &w.starts[1];
+    int64_t* const past = &w.starts[15];
     // Every edge of a frame after its first is the common step's until the
     // frame ends, so that its count is the edges walked since: the index of
     // an edge less `base`, where the frame's count would have been 0.
     int64_t base = 0;
-    // The frame's bits with the current bit's value below them: a bit that
-    // ends shifts its value in and the next one's below it.
-    uint32_t wordValue = 1;
-    // The windows from their lower ends: the reference, which each step
-    // moves, is one subtraction and a compare from the next.
-    const int64_t from2 = lo2 + 1, from3 = lo3 + 1;
+    // Of each bit the step ends, whether the next one has the other value
+    // (newest lowest): the bits' values come from these flips and the value
+    // at the last rare step, once the walk needs them.
+    uint32_t flips = 0;
+    int loaded = 0;
+    // The windows' lower ends, negated: an edge's distance from the
+    // reference is one addition and a compare from each.
+    const int64_t below2 = -(lo2 + 1), below3 = -(lo3 + 1);
     const auto store = [&](int64_t seen) {
+        const int bits = int(slot - w.starts) - 1, ended = bits - loaded;
+        // Each bit ended since the load has the value then, flipped by the
+        // older bits' flips (those above it).
+        uint32_t x = flips >> 1;
+        x ^= x >> 1;
+        x ^= x >> 2;
+        x ^= x >> 4;
+        x ^= x >> 8;
+        const uint32_t mask = (1u << ended) - 1;
+        w.word = w.word << ended | ((x ^ (w.value ? mask : 0)) & mask);
+        w.value ^= (x ^ flips) & 1;
         w.ref = ref;
         w.bits = bits;
         w.edges = int(seen - base);
-        w.word = wordValue >> 1;
-        w.value = wordValue & 1;
     };
     const auto load = [&](int64_t seen) {
         ref = w.ref;
-        bits = w.bits;
+        slot = &w.starts[w.bits + 1];
+        loaded = w.bits;
+        flips = 0;
         base = seen + 1 - w.edges;
-        wordValue = w.word << 1 | w.value;
         limit = w.state == Rc5EnvelopeWalk::InFrame ? hi3 : INT64_MIN;
     };
     // The edges in batches, as walkLineEdges gives them, the edge before
@@ -264,34 +294,40 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     uint8_t state[16];
     int64_t batchSeen = 0;
     if (cursor.seek(start, state)) {
-        int64_t positions[256];
-        uint8_t states[256][16];
+        // On whole lines, the states right after the positions, whatever
+        // the rest of the frame holds.
+        struct {
+            alignas(64) int64_t positions[256];
+            uint8_t states[256][16];
+        } batch;
+        int64_t* const positions = batch.positions;
         for (;;) {
             if (abortRequested(context)) {
                 done = false;
                 break;
             }
-            const int n = cursor.nextChanges(positions, states, 256);
+            const int n = cursor.nextChanges(positions, batch.states, 256);
             if (n <= 0)
                 break;
             const int64_t p = end > start ? (positions[0] - start) * 1000 / (end - start) : 0;
             setProgressWord(context, int32_t(methodValue == 0 ? p / 3 : p));
-            for (int i = 0; i < n; ++i) {
+            for (int64_t i = 0; i < n; ++i) {
                 const int64_t e = positions[i];
-                if (__builtin_expect(e - ref <= limit, 1)) {
+                const int64_t d = e - ref;
+                if (__builtin_expect(d <= limit, 1)) {
                     // Two half-bits: the next bit starts here with the same
                     // value; three: it started a half-bit ago with the other
                     // value; one (the middle of a bit) changes nothing.
-                    const uint64_t u3 = uint64_t(e - from3 - ref), u2 = uint64_t(e - from2 - ref);
+                    const uint64_t u3 = uint64_t(d + below3), u2 = uint64_t(d + below2);
                     const uint32_t in3 = u3 < span3, in2 = u2 < span2;
                     const uint32_t ends = in2 | in3;
-                    wordValue = wordValue << ends | (((wordValue & 1) ^ in3) & ends);
+                    flips = flips << ends | in3;
                     ref = selectBelow(u3, span3, e - t, selectBelow(u2, span2, e, ref));
                     // The next bit's start where a bit ends; else a value that
                     // the edge ending this bit writes over before it is read.
-                    w.starts[bits + 1] = ref;
-                    bits += int(ends);
-                    limit = bits == 14 ? INT64_MIN : limit; // no step past the last bit
+                    *slot = ref;
+                    slot += ends;
+                    limit = slot == past ? INT64_MIN : limit; // no step past the last bit
                 } else {
                     int64_t seen = i;
                     asm("" : "+r"(seen)); // counted here only, not beside i in the loop
@@ -299,7 +335,14 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
                     store(seen);
                     w.prev = i > 0 ? positions[i - 1] : w.prev;
                     w.step(e);
-                    load(seen);
+                    // Out of a frame every edge is a rare step: those of the
+                    // batch go on here, the frame's state left as it is.
+                    const int64_t first = i;
+                    while (w.state != Rc5EnvelopeWalk::InFrame && i + 1 < n) {
+                        w.prev = positions[i];
+                        w.step(positions[++i]);
+                    }
+                    load(seen + (i - first));
                 }
             }
             w.prev = positions[n - 1];

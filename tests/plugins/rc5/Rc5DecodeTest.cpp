@@ -141,6 +141,13 @@ TEST_F(Rc5Decode, LinesByCase) {
              all.insert(all.end(), e.begin() + 4, e.end() - 1);
              return all;
          }},
+        {"a frame cut by the capture's end after its address: the fields it has",
+         "idle 5000\nframe 15 2A\nidle 20000\nframe gap=5000 0B 7E\n", 10000000, 0, kNew,
+         [](const Items& e) {
+             Items all = {{0, kIdle}};
+             all.insert(all.end(), e.begin(), e.end());
+             return all;
+         }},
         // A spike off the half-bit grid breaks its frame wherever it falls:
         // an error item over the frame, no fields, no command.
         {"a 150-us spike in a command bit's half",

@@ -20,13 +20,14 @@ using Rc5ReportItems = std::vector<std::pair<int64_t, uint32_t>>;
 
 class Rc5Report : public ::testing::Test {
 protected:
-    std::vector<std::string> report(const Rc5ReportItems& items, uint16_t flags, uint32_t displayFlags = 0) {
+    std::vector<std::string> report(const Rc5ReportItems& items, uint16_t flags, uint32_t displayFlags = 0,
+                                    uint32_t radix = VQ_RADIX_HEX) {
         fakehost::squareWave(0, 2, 1000);
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
         m_ctx.settingsFlags = flags;
         m_ctx.displayFlags = displayFlags;
-        m_ctx.displayRadix = VQ_RADIX_HEX;
+        m_ctx.displayRadix = radix;
         m_ctx.reportTextCallback = fakehost::reportText;
         strcpy(m_ctx.reportName, "RC5TEST");
         fakehost::reportPieces().clear();
@@ -113,4 +114,37 @@ TEST_F(Rc5Report, NoReportFlagWritesNothing) {
         items.push_back(i);
     items.push_back({9999, kError});
     EXPECT_TRUE(report(items, kFlagValid, 0x200).empty());
+}
+
+// A value's text is made once a pass and used again: the same address and
+// command in each frame, the seven-bit command after each frame's own S2,
+// and a pass in another radix right after with its own texts.
+TEST_F(Rc5Report, RepeatedValuesKeepEachPassTexts) {
+    Rc5ReportItems items;
+    const uint32_t s2s[] = {1, 0, 1};
+    for (int k = 0; k < 3; ++k)
+        for (const auto& i : rc5Frame(1000 * (k + 1), s2s[k], 0, 20, 0x0C))
+            items.push_back(i);
+    items.push_back({9999, kError});
+    const uint16_t flags = kFlagValid | kFlagNoIdleRows | kFlagNewNumbering | kFlagExtended;
+    const std::string header =
+        R"r(||000000FFFFFF00000099CCFF00000099FFFF000000CCFFCC000000FFFFCC000000FFCC99000000FF99CC000000FFFFFF||Clock,Status,S1,S2,Toggle,Address,Command,Command Ext)r";
+    struct Case {
+        uint32_t radix;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {VQ_RADIX_HEX,
+         {header, R"r(|@01EF234567ABCDCD|@1000,"Extended RC-5","1","1","0","14 (CD Player)","0C","0C")r",
+          R"r(|@01EF234567ABCDCD|@2000,"Extended RC-5","1","0","0","14 (CD Player)","0C","4C")r",
+          R"r(|@01EF234567ABCDCD|@3000,"Extended RC-5","1","1","0","14 (CD Player)","0C","0C")r"}},
+        {VQ_RADIX_DEC,
+         {header, R"r(|@01EF234567ABCDCD|@1000,"Extended RC-5","1","1","0","20 (CD Player)","12","12")r",
+          R"r(|@01EF234567ABCDCD|@2000,"Extended RC-5","1","0","0","20 (CD Player)","12","76")r",
+          R"r(|@01EF234567ABCDCD|@3000,"Extended RC-5","1","1","0","20 (CD Player)","12","12")r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radix);
+        EXPECT_EQ(c.lines, report(items, flags, 0, c.radix));
+    }
 }
