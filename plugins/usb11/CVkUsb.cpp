@@ -1151,11 +1151,12 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     // most one, so a block of changes fills at most one block of items.
     constexpr int64_t kBlock = 128;
     uint8_t bytes[kBlock];
-    int64_t ends[kBlock];
-    uint32_t codes[kBlock];
     bool ended = false;
     while (!ended && k < stop) {
         const int64_t blockEnd = std::min(stop, k + kBlock);
+        const size_t codesAt = m_itemCodes.size(), endsAt = m_itemPositions.size();
+        uint32_t* const codes = m_itemCodes.extend(kBlock);
+        int64_t* const ends = m_itemPositions.extend(kBlock);
         const int64_t* const blockPos = feedPos + blockEnd;
         const uint8_t* const blockState = feedState + blockEnd;
         int64_t j = k - blockEnd, skipped = 0, items = 0;
@@ -1208,8 +1209,8 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ bytes[i]) & 0xFFu];
         for (i = 0; i < items; ++i)
             codes[i] = kData + bytes[i];
-        m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
-        m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+        m_itemCodes.setSize(codesAt + size_t(items));
+        m_itemPositions.setSize(endsAt + size_t(items));
     }
     m_crc16 = crc;
     // A run the loop took leaves no cells beyond the kept bits.
