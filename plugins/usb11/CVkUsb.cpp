@@ -202,12 +202,13 @@ struct CVkUsb::Feed {
     DecodeDataSetting* context = nullptr;
     int line = 0, other = 1;
     int64_t base = 0; // index of pos[0]
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> st;
+    ItemStage<int64_t> pos;
+    ItemStage<uint8_t> st;
     bool done = false;
     bool aborted = false;
     bool levelsReady = false;
     uint8_t lineLevels[256], otherLevels[256], bothLevels[256];
+    uint8_t states[256][16];
 
     int64_t size() const { return base + int64_t(pos.size()); }
     // True when entry i exists (reading more as needed).
@@ -223,17 +224,18 @@ struct CVkUsb::Feed {
             done = aborted = true;
             return;
         }
-        int64_t p[256];
-        uint8_t s[256][16];
+        // The cursor writes the positions straight behind the kept ones.
+        const size_t at = pos.size();
+        int64_t* const p = pos.extend(256);
+        uint8_t(*const s)[16] = states;
         const int n = cursor->nextChanges(p, s, 256);
         if (n <= 0) {
             done = true;
             return;
         }
-        const size_t at = pos.size();
-        pos.insert(pos.end(), p, p + n);
-        st.resize(at + size_t(n));
-        uint8_t* out = st.data() + at;
+        pos.setSize(at + size_t(n));
+        uint8_t* const out = st.extend(size_t(n));
+        st.setSize(at + size_t(n));
         const int lineByte = line >> 3, otherByte = other >> 3;
         if (!levelsReady) {
             // The entry of a state byte: the line's level in bit 0, the other's in bit 1.
@@ -257,8 +259,11 @@ struct CVkUsb::Feed {
         const int64_t drop = keep - base;
         if (drop < 8192)
             return;
-        pos.erase(pos.begin(), pos.begin() + drop);
-        st.erase(st.begin(), st.begin() + drop);
+        const size_t rest = pos.size() - size_t(drop);
+        memmove(pos.data(), pos.data() + drop, rest * sizeof(int64_t));
+        memmove(st.data(), st.data() + drop, rest);
+        pos.setSize(rest);
+        st.setSize(rest);
         base = keep;
     }
 };
