@@ -301,10 +301,6 @@ void CVkUsb::setTiming(double bitsPerSecond) {
     m_cellTable.resize(n);
     for (size_t d = 0; d < n; ++d)
         m_cellTable[d] = uint8_t(std::min<int64_t>(255, int64_t((double(d) / spb) * 10 + 5) / 10));
-    // The data-byte loop's copy ends in 255 at the first run it leaves to the packet decode.
-    const size_t dataCells = std::min(n, size_t(9 * int64_t(m_w > 0 ? m_w : 0)));
-    m_dataCells.assign(m_cellTable.begin(), m_cellTable.begin() + int64_t(dataCells));
-    m_dataCells.push_back(255);
 }
 
 int64_t CVkUsb::cellsOf(int64_t samples) const {
@@ -1141,10 +1137,8 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
         return k;
     const int64_t* const feedPos = m_feed->pos.data() - m_feed->base;
     const uint8_t* const feedState = m_feed->st.data() - m_feed->base;
-    // Runs past the table's end, or of nine cells or more, end the loop: the
-    // last entry, 255, stands for all that lie beyond.
+    const uint8_t* const cellTable = m_cellTable.data();
     const uint64_t cellTableSize = std::min<uint64_t>(m_cellTable.size(), uint64_t(9 * m_w));
-    const uint8_t* const cellTable = m_dataCells.data();
     // A complete byte's end lies back from the change by the cells after it.
     int64_t back[16];
     for (int t = 0; t < 16; ++t)

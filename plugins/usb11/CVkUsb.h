@@ -247,7 +247,6 @@ private:
     int64_t m_lastCommitted = -1;     // position of the last committed item
     uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, bit-reversed
     std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples
-    std::vector<uint8_t> m_dataCells; // its start the data-byte loop reads, then 255
     usb11::ItemStage<uint32_t> m_itemCodes;
     usb11::ItemStage<int64_t> m_itemPositions;
     std::vector<uint32_t> m_resetCodes;
