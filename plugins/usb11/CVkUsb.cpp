@@ -247,9 +247,11 @@ struct CVkUsb::Feed {
             levelsReady = true;
         }
         if (lineByte == otherByte) {
+#pragma GCC unroll 8
             for (int j = 0; j < n; ++j)
                 out[j] = bothLevels[s[j][lineByte]];
         } else {
+#pragma GCC unroll 8
             for (int j = 0; j < n; ++j)
                 out[j] = uint8_t(lineLevels[s[j][lineByte]] | otherLevels[s[j][otherByte]]);
         }
@@ -883,7 +885,14 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     break;
                 ++run;
                 previousLevel = runLevel;
-                addRun(n, true, pos);
+                // addRun of a run that fits: all its cells kept, a transition first.
+                runExtra = 0;
+                bits |= ((uint64_t(1) << n) - 2) << count;
+                count += n;
+                runSlot = (runSlot + 1) & 15;
+                runEnds[runSlot] = pos;
+                runCells[runSlot] = n;
+                ++runsKept;
                 runStart = pos;
                 runLevel = l;
             }
