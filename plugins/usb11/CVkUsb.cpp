@@ -712,28 +712,41 @@ int64_t CVkUsb::checkSync(int64_t start, bool firstDone, bool again) {
     uint32_t levels = 0;
     int level = 0;
     int64_t runStart = start;
-    for (int64_t k = m_candidateIndex + 1; feed.has(k) && feed.at(k) <= m_limit; ++k) {
-        const int l = feed.state(k) & 1;
-        if (l == level)
-            continue;
-        const int64_t n = cellsOf(feed.at(k) - runStart);
-        const int take = int(std::min<int64_t>(n, 8 - cells));
-        levels = levels << take | (level ? (1u << take) - 1 : 0u);
-        cells += take;
-        if (cells == 8) {
-            if (levels != 0x54u) // K J K J K J K K
+    // The entries at hand are read in place; only past them the feed reads more.
+    bool done = false;
+    for (int64_t k = m_candidateIndex + 1; !done && feed.has(k);) {
+        const int64_t* const feedPos = feed.pos.data() - feed.base;
+        const uint8_t* const feedState = feed.st.data() - feed.base;
+        for (const int64_t size = feed.size(); k < size; ++k) {
+            const int64_t pos = feedPos[k];
+            if (pos > m_limit) {
+                done = true;
                 break;
-            if (lowSpeed && firstDone)
-                m_itemPositions.push_back(start);
-            m_syncIndex = k;
-            m_syncExcess = n - take;
-            const int64_t syncEnd = feed.at(k) - int64_t(m_w) * m_syncExcess;
-            m_itemCodes.push_back(kSync);
-            m_itemPositions.push_back(syncEnd);
-            return syncEnd;
+            }
+            const int l = feedState[k] & 1;
+            if (l == level)
+                continue;
+            const int64_t n = cellsOf(pos - runStart);
+            const int take = int(std::min<int64_t>(n, 8 - cells));
+            levels = levels << take | (level ? (1u << take) - 1 : 0u);
+            cells += take;
+            if (cells == 8) {
+                if (levels != 0x54u) { // K J K J K J K K
+                    done = true;
+                    break;
+                }
+                if (lowSpeed && firstDone)
+                    m_itemPositions.push_back(start);
+                m_syncIndex = k;
+                m_syncExcess = n - take;
+                const int64_t syncEnd = pos - int64_t(m_w) * m_syncExcess;
+                m_itemCodes.push_back(kSync);
+                m_itemPositions.push_back(syncEnd);
+                return syncEnd;
+            }
+            level = l;
+            runStart = pos;
         }
-        level = l;
-        runStart = feed.at(k);
     }
     if (!m_itemPositions.empty() && start == m_itemPositions.back() && m_itemCodes.size() == 1 &&
         m_itemCodes[0] == kIdle)
