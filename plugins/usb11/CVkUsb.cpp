@@ -1177,10 +1177,10 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     uint64_t oddMark = (odd.same | odd.stuffPending) ? 16 : 0;
     uint32_t crc = m_crc16;
     int64_t taken = 0;
-    // Items gather here and join the packet's in blocks; a change gives at
+    // Items gather here, on the stack, so that the loop needs no register
+    // for their address, and join the packet's in blocks; a change gives at
     // most one, so a block of changes fills at most one block of items.
     constexpr int64_t kBlock = 128;
-    // (on the stack, so that the loop needs no register for their address).
     uint8_t bytes[kBlock];
     int64_t ends[kBlock];
     bool ended = false;
@@ -1236,13 +1236,15 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             crc = kUsbCrc16.four(crc, bytes + i);
         for (; i < items; ++i)
             crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ bytes[i]) & 0xFFu];
-        const size_t codesAt = m_itemCodes.size(), endsAt = m_itemPositions.size();
-        uint32_t* const codes = m_itemCodes.extend(size_t(items));
-        for (i = 0; i < items; ++i)
-            codes[i] = kData + bytes[i];
-        memcpy(m_itemPositions.extend(size_t(items)), ends, size_t(items) * sizeof(int64_t));
-        m_itemCodes.setSize(codesAt + size_t(items));
-        m_itemPositions.setSize(endsAt + size_t(items));
+        if (items > 0) {
+            const size_t codesAt = m_itemCodes.size(), endsAt = m_itemPositions.size();
+            uint32_t* const codes = m_itemCodes.extend(size_t(items));
+            for (i = 0; i < items; ++i)
+                codes[i] = kData + bytes[i];
+            memcpy(m_itemPositions.extend(size_t(items)), ends, size_t(items) * sizeof(int64_t));
+            m_itemCodes.setSize(codesAt + size_t(items));
+            m_itemPositions.setSize(endsAt + size_t(items));
+        }
     }
     m_crc16 = crc;
     // A run the loop took leaves no cells beyond the kept bits.
