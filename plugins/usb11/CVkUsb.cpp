@@ -202,12 +202,13 @@ struct CVkUsb::Feed {
     DecodeDataSetting* context = nullptr;
     int line = 0, other = 1;
     int64_t base = 0; // index of pos[0]
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> st;
+    ItemStage<int64_t> pos;
+    ItemStage<uint8_t> st;
     bool done = false;
     bool aborted = false;
     bool levelsReady = false;
     uint8_t lineLevels[256], otherLevels[256], bothLevels[256];
+    uint8_t states[256][16];
 
     int64_t size() const { return base + int64_t(pos.size()); }
     // True when entry i exists (reading more as needed).
@@ -223,17 +224,18 @@ struct CVkUsb::Feed {
             done = aborted = true;
             return;
         }
-        int64_t p[256];
-        uint8_t s[256][16];
+        // The cursor writes the positions straight behind the kept ones.
+        const size_t at = pos.size();
+        int64_t* const p = pos.extend(256);
+        uint8_t(*const s)[16] = states;
         const int n = cursor->nextChanges(p, s, 256);
         if (n <= 0) {
             done = true;
             return;
         }
-        const size_t at = pos.size();
-        pos.insert(pos.end(), p, p + n);
-        st.resize(at + size_t(n));
-        uint8_t* out = st.data() + at;
+        pos.setSize(at + size_t(n));
+        uint8_t* const out = st.extend(size_t(n));
+        st.setSize(at + size_t(n));
         const int lineByte = line >> 3, otherByte = other >> 3;
         if (!levelsReady) {
             // The entry of a state byte: the line's level in bit 0, the other's in bit 1.
@@ -245,9 +247,11 @@ struct CVkUsb::Feed {
             levelsReady = true;
         }
         if (lineByte == otherByte) {
+#pragma GCC unroll 8
             for (int j = 0; j < n; ++j)
                 out[j] = bothLevels[s[j][lineByte]];
         } else {
+#pragma GCC unroll 8
             for (int j = 0; j < n; ++j)
                 out[j] = uint8_t(lineLevels[s[j][lineByte]] | otherLevels[s[j][otherByte]]);
         }
@@ -257,8 +261,11 @@ struct CVkUsb::Feed {
         const int64_t drop = keep - base;
         if (drop < 8192)
             return;
-        pos.erase(pos.begin(), pos.begin() + drop);
-        st.erase(st.begin(), st.begin() + drop);
+        const size_t rest = pos.size() - size_t(drop);
+        memmove(pos.data(), pos.data() + drop, rest * sizeof(int64_t));
+        memmove(st.data(), st.data() + drop, rest);
+        pos.setSize(rest);
+        st.setSize(rest);
         base = keep;
     }
 };
@@ -705,28 +712,41 @@ int64_t CVkUsb::checkSync(int64_t start, bool firstDone, bool again) {
     uint32_t levels = 0;
     int level = 0;
     int64_t runStart = start;
-    for (int64_t k = m_candidateIndex + 1; feed.has(k) && feed.at(k) <= m_limit; ++k) {
-        const int l = feed.state(k) & 1;
-        if (l == level)
-            continue;
-        const int64_t n = cellsOf(feed.at(k) - runStart);
-        const int take = int(std::min<int64_t>(n, 8 - cells));
-        levels = levels << take | (level ? (1u << take) - 1 : 0u);
-        cells += take;
-        if (cells == 8) {
-            if (levels != 0x54u) // K J K J K J K K
+    // The entries at hand are read in place; only past them the feed reads more.
+    bool done = false;
+    for (int64_t k = m_candidateIndex + 1; !done && feed.has(k);) {
+        const int64_t* const feedPos = feed.pos.data() - feed.base;
+        const uint8_t* const feedState = feed.st.data() - feed.base;
+        for (const int64_t size = feed.size(); k < size; ++k) {
+            const int64_t pos = feedPos[k];
+            if (pos > m_limit) {
+                done = true;
                 break;
-            if (lowSpeed && firstDone)
-                m_itemPositions.push_back(start);
-            m_syncIndex = k;
-            m_syncExcess = n - take;
-            const int64_t syncEnd = feed.at(k) - int64_t(m_w) * m_syncExcess;
-            m_itemCodes.push_back(kSync);
-            m_itemPositions.push_back(syncEnd);
-            return syncEnd;
+            }
+            const int l = feedState[k] & 1;
+            if (l == level)
+                continue;
+            const int64_t n = cellsOf(pos - runStart);
+            const int take = int(std::min<int64_t>(n, 8 - cells));
+            levels = levels << take | (level ? (1u << take) - 1 : 0u);
+            cells += take;
+            if (cells == 8) {
+                if (levels != 0x54u) { // K J K J K J K K
+                    done = true;
+                    break;
+                }
+                if (lowSpeed && firstDone)
+                    m_itemPositions.push_back(start);
+                m_syncIndex = k;
+                m_syncExcess = n - take;
+                const int64_t syncEnd = pos - int64_t(m_w) * m_syncExcess;
+                m_itemCodes.push_back(kSync);
+                m_itemPositions.push_back(syncEnd);
+                return syncEnd;
+            }
+            level = l;
+            runStart = pos;
         }
-        level = l;
-        runStart = feed.at(k);
     }
     if (!m_itemPositions.empty() && start == m_itemPositions.back() && m_itemCodes.size() == 1 &&
         m_itemCodes[0] == kIdle)
@@ -878,7 +898,14 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     break;
                 ++run;
                 previousLevel = runLevel;
-                addRun(n, true, pos);
+                // addRun of a run that fits: all its cells kept, a transition first.
+                runExtra = 0;
+                bits |= ((uint64_t(1) << n) - 2) << count;
+                count += n;
+                runSlot = (runSlot + 1) & 15;
+                runEnds[runSlot] = pos;
+                runCells[runSlot] = n;
+                ++runsKept;
                 runStart = pos;
                 runLevel = l;
             }
@@ -1134,7 +1161,10 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     const uint8_t* const feedState = m_feed->st.data() - m_feed->base;
     const uint8_t* const cellTable = m_cellTable.data();
     const uint64_t cellTableSize = std::min<uint64_t>(m_cellTable.size(), uint64_t(9 * m_w));
-    const int64_t w = m_w;
+    // A complete byte's end lies back from the change by the cells after it.
+    int64_t back[16];
+    for (int t = 0; t < 16; ++t)
+        back[t] = (t - 8) * int64_t(m_w);
     // The positions ascend: the first past the limit bounds the loop.
     const int64_t stop = k < feedEnd ? std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos : k;
     uint64_t bits = r.bits;
@@ -1147,12 +1177,12 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     uint64_t oddMark = (odd.same | odd.stuffPending) ? 16 : 0;
     uint32_t crc = m_crc16;
     int64_t taken = 0;
-    // Items gather here and join the packet's in blocks; a change gives at
+    // Items gather here, on the stack, so that the loop needs no register
+    // for their address, and join the packet's in blocks; a change gives at
     // most one, so a block of changes fills at most one block of items.
     constexpr int64_t kBlock = 128;
     uint8_t bytes[kBlock];
     int64_t ends[kBlock];
-    uint32_t codes[kBlock];
     bool ended = false;
     while (!ended && k < stop) {
         const int64_t blockEnd = std::min(stop, k + kBlock);
@@ -1188,7 +1218,7 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             bits |= add << count;
             const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
             bytes[items] = uint8_t(bits);
-            ends[items] = pos - (int64_t(total) - 8) * w;
+            ends[items] = pos - back[total];
             const uint64_t full = total >> 3;
             items += int64_t(full);
             bits >>= full << 3;
@@ -1206,10 +1236,15 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             crc = kUsbCrc16.four(crc, bytes + i);
         for (; i < items; ++i)
             crc = (crc >> 8) ^ kUsbCrc16.step[(crc ^ bytes[i]) & 0xFFu];
-        for (i = 0; i < items; ++i)
-            codes[i] = kData + bytes[i];
-        m_itemCodes.insert(m_itemCodes.end(), codes, codes + items);
-        m_itemPositions.insert(m_itemPositions.end(), ends, ends + items);
+        if (items > 0) {
+            const size_t codesAt = m_itemCodes.size(), endsAt = m_itemPositions.size();
+            uint32_t* const codes = m_itemCodes.extend(size_t(items));
+            for (i = 0; i < items; ++i)
+                codes[i] = kData + bytes[i];
+            memcpy(m_itemPositions.extend(size_t(items)), ends, size_t(items) * sizeof(int64_t));
+            m_itemCodes.setSize(codesAt + size_t(items));
+            m_itemPositions.setSize(endsAt + size_t(items));
+        }
     }
     m_crc16 = crc;
     // A run the loop took leaves no cells beyond the kept bits.

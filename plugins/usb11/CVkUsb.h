@@ -6,6 +6,9 @@
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 struct DecodeDataSetting;
@@ -109,6 +112,64 @@ void selectColumnWidths(bool sixteenBytes);
 // it is the row of the protocol's PID names.
 int pidIndex(uint32_t code);
 
+// A packet's items before they are committed: a vector's few calls the
+// decode makes, whose append stays inline and whose room a batch writes
+// straight into (extend, then setSize).
+template <typename T> class ItemStage {
+public:
+    ItemStage() = default;
+    ~ItemStage() { std::free(m_data); }
+    ItemStage(const ItemStage&) = delete;
+    ItemStage& operator=(const ItemStage&) = delete;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T& back() { return m_data[m_size - 1]; }
+    const T& back() const { return m_data[m_size - 1]; }
+    void pop_back() { --m_size; }
+    void push_back(T v) {
+        if (__builtin_expect(m_size == m_capacity, 0))
+            reserve(m_size + 1);
+        m_data[m_size++] = v;
+    }
+    // Shrinks, or grows with zeros.
+    void resize(size_t n) {
+        if (n > m_size) {
+            reserve(n);
+            std::memset(static_cast<void*>(m_data + m_size), 0, (n - m_size) * sizeof(T));
+        }
+        m_size = n;
+    }
+    // Room for n more elements behind the last; setSize then takes those written.
+    T* extend(size_t n) {
+        if (m_capacity - m_size < n)
+            reserve(m_size + n);
+        return m_data + m_size;
+    }
+    void setSize(size_t n) { m_size = n; }
+
+private:
+    void reserve(size_t n) __attribute__((noinline)) {
+        if (n <= m_capacity)
+            return;
+        size_t c = m_capacity ? m_capacity * 2 : 256;
+        while (c < n)
+            c *= 2;
+        T* grown = static_cast<T*>(std::realloc(m_data, c * sizeof(T)));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = grown;
+        m_capacity = c;
+    }
+    T* m_data = nullptr;
+    size_t m_size = 0, m_capacity = 0;
+};
+
 } // namespace usb11
 
 class CVkUsb : public paBuildReport {
@@ -186,8 +247,8 @@ private:
     int64_t m_lastCommitted = -1;     // position of the last committed item
     uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, bit-reversed
     std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples
-    std::vector<uint32_t> m_itemCodes;
-    std::vector<int64_t> m_itemPositions;
+    usb11::ItemStage<uint32_t> m_itemCodes;
+    usb11::ItemStage<int64_t> m_itemPositions;
     std::vector<uint32_t> m_resetCodes;
     std::vector<int64_t> m_resetPositions;
     // SETUP request context.

@@ -423,3 +423,47 @@ TEST(UsbWalk, LongDataPacketBytesAtTheirCellEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Many copies of one data packet: long enough that the walk drops the
+// changes before a packet and the items outgrow their first buffers, and
+// each copy still gives the same items at the same offsets from its SYNC.
+TEST(UsbWalk, RepeatedPacketsGiveTheSameItemsThroughALongCapture) {
+    std::mt19937 rng(5);
+    std::vector<uint8_t> bytes(64);
+    for (uint8_t& v : bytes)
+        v = rng() % 4 ? uint8_t(rng()) : 0xFF;
+    constexpr int kCopies = 300;
+    {
+        Line l;
+        l.j(40);
+        for (int i = 0; i < kCopies; ++i)
+            l.packet(0xB, bytes, kWalkW).j(24);
+        ASSERT_GT(fakehost::capture().changes.size(), size_t(3 * 8192));
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+    // Each group: a SYNC and the items up to the next one.
+    std::vector<std::vector<uint32_t>> codes;
+    std::vector<std::vector<int64_t>> offsets;
+    for (size_t i = 0; i < r.codes.size(); ++i) {
+        if (r.codes[i] == usb11::kSync) {
+            codes.emplace_back();
+            offsets.emplace_back();
+        }
+        if (codes.empty())
+            continue;
+        const int64_t sync = r.positions[i - codes.back().size()];
+        codes.back().push_back(r.codes[i]);
+        offsets.back().push_back(r.positions[i] - sync);
+    }
+    ASSERT_EQ(codes.size(), size_t(kCopies));
+    // SYNC, PID, the bytes (the last two read as the CRC16), EOP, Idle.
+    ASSERT_EQ(codes[0].size(), 2 + bytes.size() - 1 + 2);
+    for (int i = 1; i + 1 < kCopies; ++i) {
+        ASSERT_EQ(codes[size_t(i)], codes[0]) << "copy " << i;
+        ASSERT_EQ(offsets[size_t(i)], offsets[0]) << "copy " << i;
+    }
+}
+
+} // namespace
