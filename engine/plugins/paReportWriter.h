@@ -162,13 +162,17 @@ private:
     // row reads the cell back as one vector.
     static void copyShortCell(char* cell, const char* text, int length) {
 #ifdef __SSE2__
-        if (length < 16) {
-            uint64_t lo = 0, hi = 0;
-            if (length >= 8) {
-                memcpy(&lo, text, 8);
-                memcpy(&hi, text + length - 8, 8);
-                hi = hi >> 8 >> (8 * (15 - length)); // bytes 8 on, then zeros
-            } else if (length >= 4) {
+        if (length >= 8 && length < 16) {
+            uint64_t lo, hi;
+            memcpy(&lo, text, 8);
+            memcpy(&hi, text + length - 8, 8);
+            hi = hi >> 8 >> (8 * (15 - length)); // bytes 8 on, then zeros
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_set_epi64x(int64_t(hi), int64_t(lo)));
+            return;
+        }
+        if (length < 8) {
+            uint64_t lo = 0;
+            if (length >= 4) {
                 uint32_t first, last;
                 memcpy(&first, text, 4);
                 memcpy(&last, text + length - 4, 4);
@@ -177,7 +181,7 @@ private:
                 lo = uint8_t(text[0]) | uint64_t(uint8_t(text[length >> 1])) << (8 * (length >> 1)) |
                      uint64_t(uint8_t(text[length - 1])) << (8 * (length - 1));
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_set_epi64x(int64_t(hi), int64_t(lo)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_set_epi64x(0, int64_t(lo)));
             return;
         }
 #endif
