@@ -139,7 +139,12 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     const int32_t step = int32_t((n / 1000) * 4);
     int64_t nextProgress = 0;
     const ReportItems items = reportItems(context);
-    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+    // The finished arrays' pass asks the abort word inline; a live one as the framework does.
+    const bool live = context->streamWord != 0;
+    volatile int32_t* const abort = context->abortFlag;
+    for (int64_t i = 0; live ? reportContinues(context, i, n)
+                             : i < n && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+         ++i) {
         if (step != 0 && i >= nextProgress) {
             // The word only rises, so it is set where its value moves on.
             setProgressWord(context, int32_t(750 + i / step));
