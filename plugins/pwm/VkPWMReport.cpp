@@ -302,15 +302,21 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     if (m_end <= m_start)
         setProgressWord(c, 500);
     const uint32_t* const shownCode = codes.view(); // none for a host stream
+    const ReportItems items = reportItems(c);
+    // The finished arrays' pass asks the abort word inline; a live one as the framework does.
+    const bool live = c->streamWord != 0;
+    volatile int32_t* const abort = c->abortFlag;
     // A row a pair of items: the frequency's item, then the duty's.
-    for (int64_t i = 1; reportContinues(c, i, n - 1); i += 2) {
-        const int64_t at = positions.at(i);
+    for (int64_t i = 1; live ? reportContinues(c, i, n - 1)
+                             : i < n - 1 && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+         i += 2) {
+        const int64_t at = items.position(i);
         if (m_end > m_start) {
-            progress.update(positions.at(i - 1));
+            progress.update(items.position(i - 1));
             progress.update(at);
         }
-        const uint32_t first = codes.at(i - 1);
-        const uint32_t code = codes.at(i);
+        const uint32_t first = items.code(i - 1);
+        const uint32_t code = items.code(i);
         if (shownCode && i + 1 < n)
             cache.prefetch(pwmHertz(shownCode[i + 1])); // the next row's frequency
         w->setTime(at);
