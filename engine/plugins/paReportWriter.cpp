@@ -752,25 +752,22 @@ bool paReportWriter::setCell(int column, const char* text) {
 
 
 void paReportWriter::refreshRowCodes() {
-    char* d = m_rowCodes;
-    memcpy(d, "|@01", 4);
-    d += 4;
-    for (int c = 0; c < m_columnCount; ++c) {
-        const int p = m_columnPair[c];
-        *d++ = codeChar(2 + 2 * p);
-        *d++ = codeChar(3 + 2 * p);
-    }
-    m_rowCodesLength = int(d - m_rowCodes);
+    memset(m_rowCodes, 0, sizeof m_rowCodes);
+    memcpy(m_rowCodes, "|@01", 4);
+    for (int c = 0; c < m_columnCount; ++c)
+        putPairCodes(c, m_columnPair[c]);
+    m_rowCodesLength = 4 + 2 * m_columnCount;
     m_rowCodesStale = false;
 }
 
 int paReportWriter::buildRow(char* line) const {
     // The codes and clock (at most 100 + 22 bytes) always fit the line.
-    // In whole 16-byte pieces (no call for a short copy): the line has room
-    // for the longest row, and the codes' array for the last piece.
-    for (int i = 0; i < m_rowCodesLength; i += 16)
-        memcpy(line + i, m_rowCodes + i, 16);
-    char* d = line + m_rowCodesLength;
+    // In whole words as they were stored (no call for a short copy): the
+    // line has room for the longest row.
+    const int codesLength = m_rowCodesLength;
+    for (int i = 0; i < codesLength; i += 8)
+        memcpy(line + i, &m_rowCodes[i >> 3], 8);
+    char* d = line + codesLength;
     d[0] = '|';
     d[1] = '@';
     d += 2;

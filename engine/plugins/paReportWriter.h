@@ -4,6 +4,9 @@
 // into such a section, or the host's ReportTextCallback.
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 struct DecodeDataSetting;
 
@@ -60,16 +63,13 @@ public:
     bool setColumnColour(int column, int pair) {
         if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
             return false;
-        if (m_columnPair[column] != pair) {
-            m_columnPair[column] = pair;
-            if (m_rowCodesStale || column >= m_columnCount) {
-                m_rowCodesStale = true;
-            } else {
-                // Only the column's own two codes change.
-                m_rowCodes[4 + 2 * column] = codeChar(2 + 2 * pair);
-                m_rowCodes[5 + 2 * column] = codeChar(3 + 2 * pair);
-            }
-        }
+        // Set whether or not it changes: a test of the pair before would be
+        // as hard to predict as the colours of the data.
+        m_columnPair[column] = pair;
+        if (m_rowCodesStale || column >= m_columnCount)
+            m_rowCodesStale = true;
+        else
+            putPairCodes(column, pair); // only the column's own two codes change
         return true;
     }
     bool setCell(int column, const char* text);
@@ -137,11 +137,54 @@ public:
 
 private:
     enum Sink { None, Section, File, Callback };
-    static char codeChar(int index) { return char(index < 10 ? '0' + index : 'A' + index - 10); }
+    // The codes live in words and change a word at a time, and buildRow
+    // copies them by the same words: a wide load over byte stores made just
+    // before would wait for them all.
+    void putPairCodes(int column, int pair) {
+        const int at = 4 + 2 * column;
+        // The pair's two code characters, digits below pair 4 and letters
+        // from it ("23" ... "89", then "AB" ...): one select, no branch.
+        const uint32_t first = uint32_t(pair < 4 ? '2' : 'A' - 8) + 2 * uint32_t(pair);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        const int shift = 8 * (6 - (at & 7));
+        const uint64_t codes = first << 8 | (first + 1);
+#else
+        const int shift = 8 * (at & 7);
+        const uint64_t codes = (first + 1) << 8 | first;
+#endif
+        uint64_t& word = m_rowCodes[at >> 3];
+        word = (word & ~(uint64_t(0xFFFF) << shift)) | codes << shift;
+    }
     // A text of known length (below the cell's size) copied by words, never
     // read past its end. Small loads: the text is often stored just before,
-    // and one wide load over several small stores waits for them all.
+    // and one wide load over several small stores waits for them all. A
+    // short text goes into the cell in one store, for the same reason: the
+    // row reads the cell back as one vector.
     static void copyShortCell(char* cell, const char* text, int length) {
+#ifdef __SSE2__
+        if (length >= 8 && length < 16) {
+            uint64_t lo, hi;
+            memcpy(&lo, text, 8);
+            memcpy(&hi, text + length - 8, 8);
+            hi = hi >> 8 >> (8 * (15 - length)); // bytes 8 on, then zeros
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_set_epi64x(int64_t(hi), int64_t(lo)));
+            return;
+        }
+        if (length < 8) {
+            uint64_t lo = 0;
+            if (length >= 4) {
+                uint32_t first, last;
+                memcpy(&first, text, 4);
+                memcpy(&last, text + length - 4, 4);
+                lo = first | uint64_t(last) << (8 * (length - 4)); // the bytes they share are alike
+            } else if (length > 0) {
+                lo = uint8_t(text[0]) | uint64_t(uint8_t(text[length >> 1])) << (8 * (length >> 1)) |
+                     uint64_t(uint8_t(text[length - 1])) << (8 * (length - 1));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_set_epi64x(0, int64_t(lo)));
+            return;
+        }
+#endif
         if (length >= 8) {
             int i = 0;
             for (; i + 8 < length; i += 8)
@@ -201,7 +244,7 @@ private:
     int m_cellLength[kMaxColumns] = {};
     // "|@01" and the colour codes of the columns, the same for every row until
     // a column or its colour changes.
-    char m_rowCodes[(4 + 2 * kMaxColumns + 15) / 16 * 16] = {};
+    uint64_t m_rowCodes[(4 + 2 * kMaxColumns + 7) / 8] = {};
     int m_rowCodesLength = 0;
     bool m_rowCodesStale = true;
     int64_t m_time = 0;

@@ -114,6 +114,27 @@ void frequencyText(char* text, size_t size, double f, const char* prefix) {
         fixedCell(text + lead, size - lead, f, 3, " Hz");
 }
 
+// A duty's text below 1000 %: the whole part's digits (no leading zero) and
+// ".ddd", each as the bytes of a little-endian word; no division or loop a row.
+struct DutyDigits {
+    uint32_t whole[1000];
+    uint8_t wholeLength[1000];
+    uint32_t fraction[1000];
+    constexpr DutyDigits() : whole(), wholeLength(), fraction() {
+        for (uint32_t v = 0; v < 1000; ++v) {
+            const int length = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            uint32_t text = 0;
+            for (uint32_t d = v, k = uint32_t(length); k-- > 0; d /= 10)
+                text |= uint32_t('0' + d % 10) << (8 * k);
+            whole[v] = text;
+            wholeLength[v] = uint8_t(length);
+            fraction[v] = uint32_t('.') | uint32_t('0' + v / 100) << 8 | uint32_t('0' + v / 10 % 10) << 16 |
+                          uint32_t('0' + v % 10) << 24;
+        }
+    }
+};
+constexpr DutyDigits kDutyDigits;
+
 // The frequency, period and one-period RPM texts of a row depend on its
 // frequency alone, and a capture holds few frequencies: each is formatted
 // once. A frequency takes the first free slot of the four from its own, one
@@ -302,15 +323,21 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     if (m_end <= m_start)
         setProgressWord(c, 500);
     const uint32_t* const shownCode = codes.view(); // none for a host stream
+    const ReportItems items = reportItems(c);
+    // The finished arrays' pass asks the abort word inline; a live one as the framework does.
+    const bool live = c->streamWord != 0;
+    volatile int32_t* const abort = c->abortFlag;
     // A row a pair of items: the frequency's item, then the duty's.
-    for (int64_t i = 1; reportContinues(c, i, n - 1); i += 2) {
-        const int64_t at = positions.at(i);
+    for (int64_t i = 1; live ? reportContinues(c, i, n - 1)
+                             : i < n - 1 && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+         i += 2) {
+        const int64_t at = items.position(i);
         if (m_end > m_start) {
-            progress.update(positions.at(i - 1));
+            progress.update(items.position(i - 1));
             progress.update(at);
         }
-        const uint32_t first = codes.at(i - 1);
-        const uint32_t code = codes.at(i);
+        const uint32_t first = items.code(i - 1);
+        const uint32_t code = items.code(i);
         if (shownCode && i + 1 < n)
             cache.prefetch(pwmHertz(shownCode[i + 1])); // the next row's frequency
         w->setTime(at);
@@ -354,17 +381,12 @@ void VkPWM::writePwmReport(paReportWriter* w) {
         }
         w->setColumnColour(1, int(code / 10000));
         if (code < 1000000) {
-            // Gathered in a word and stored whole with its NUL: the cell's
-            // copy then reads what one store wrote.
+            // Gathered in a word from the two tables and stored whole with
+            // its NUL: the cell's copy then reads what one store wrote.
             const uint32_t whole = code / 1000;
-            int length = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
-            uint64_t text = 0;
-            for (uint32_t v = whole, k = uint32_t(length); k-- > 0; v /= 10)
-                text |= uint64_t('0' + v % 10) << (8 * k);
-            text |= uint64_t('.') << (8 * length) | uint64_t('0' + code % 1000 / 100) << (8 * length + 8) |
-                    uint64_t('0' + code % 100 / 10) << (8 * length + 16) |
-                    uint64_t('0' + code % 10) << (8 * length + 24);
-            length += 4;
+            const int length = kDutyDigits.wholeLength[whole] + 4;
+            const uint64_t text = kDutyDigits.whole[whole] |
+                                  uint64_t(kDutyDigits.fraction[code % 1000]) << (8 * (length - 4));
             memcpy(cell, &text, 8);
             w->setCell(1, cell, length);
         } else {

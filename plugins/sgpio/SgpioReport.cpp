@@ -88,18 +88,8 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     const int64_t n = itemCount();
     if (n <= 0 && context->streamWord == 0)
         return;
-    // The pairs the writer holds, so that a row names only those that change.
-    int pairOf[8];
-    auto colour = [&](int c, int pair) {
-        if (pairOf[c] != pair) {
-            pairOf[c] = pair;
-            w->setColumnColour(c, pair);
-        }
-    };
-    for (int c = 0; c < column; ++c) {
-        pairOf[c] = c == 0 ? 2 : c == 1 ? 0 : 1;
-        w->setColumnColour(c, pairOf[c]);
-    }
+    for (int c = 0; c < column; ++c)
+        w->setColumnColour(c, c == 0 ? 2 : c == 1 ? 0 : 1);
     const int clearPair = colourOut == 0 ? 4 : 3;
     // A drive's three cells and their pairs for each value of its bits.
     struct DriveCells {
@@ -116,7 +106,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         const DriveCells& d = drives[bits];
         for (int j = 0; j < 3; ++j) {
             w->setCell(first + j, d.text[j].text, d.text[j].length);
-            colour(first + j, d.pair[j]);
+            w->setColumnColour(first + j, d.pair[j]); // no test: the bits are the data's
         }
     };
     // The sixteen SLoad texts and the device texts, made once a pass: no
@@ -149,7 +139,12 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     const int32_t step = int32_t((n / 1000) * 4);
     int64_t nextProgress = 0;
     const ReportItems items = reportItems(context);
-    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+    // The finished arrays' pass asks the abort word inline; a live one as the framework does.
+    const bool live = context->streamWord != 0;
+    volatile int32_t* const abort = context->abortFlag;
+    for (int64_t i = 0; live ? reportContinues(context, i, n)
+                             : i < n && !(abort && __atomic_load_n(abort, __ATOMIC_RELAXED));
+         ++i) {
         if (step != 0 && i >= nextProgress) {
             // The word only rises, so it is set where its value moves on.
             setProgressWord(context, int32_t(750 + i / step));

@@ -327,6 +327,64 @@ TEST_F(ReportWriter, CellWithItsLengthWritesTheSameRow) {
     EXPECT_NE(rows[0].find(",\"ab\\\"d\\\\fg\",\"ab\\\"d\\\\fg\"\r\n"), std::string::npos);
 }
 
+// Every short length of a cell given with its length, over a longer text
+// left in the cell: the row and the cell read back hold exactly the text.
+TEST_F(ReportWriter, CellOfEveryShortLengthIsTakenExactly) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.writeHeader();
+    const std::string source = "0123456789abcdefgh";
+    for (int length = 0; length <= 18; ++length) {
+        SCOPED_TRACE(length);
+        const std::string t = source.substr(0, size_t(length));
+        w.setCell(0, "ZYXWVUTSRQPONMLKJIHGFEDCBA");
+        ASSERT_TRUE(w.setCell(0, t.c_str(), length));
+        char back[64];
+        ASSERT_TRUE(w.getCell(0, back, sizeof back));
+        EXPECT_EQ(std::string(back), t);
+        fakehost::reportPieces().clear();
+        w.setTime(1);
+        w.writeRow();
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        EXPECT_EQ(fakehost::reportPieces()[0], "|@0123|@1,\"" + (length ? t : " ") + "\"\r\n");
+    }
+}
+
+// A column's codes change in place while the others keep theirs: every pair
+// in every place of the codes, over more columns than a word of codes holds.
+TEST_F(ReportWriter, ColourCodesOfEveryPairInEveryColumn) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    static const char kCodes[] = "23456789ABCDEFGHIJKLMNOPQRSTUV"; // pair p: characters 2p and 2p + 1
+    constexpr int kColumns = 11;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    for (int p = 0; p < 15; ++p)
+        w.setColourPair(p, 0, 0);
+    for (int c = 0; c < kColumns; ++c)
+        w.setColumnName(c, "N");
+    w.writeHeader();
+    int pairOf[kColumns] = {};
+    for (int step = 0; step < 15 * kColumns; ++step) {
+        const int column = step % kColumns, pair = (step * 7 + step / kColumns) % 15;
+        ASSERT_TRUE(w.setColumnColour(column, pair));
+        pairOf[column] = pair;
+        std::string expected = "|@01";
+        for (int p : pairOf)
+            expected += std::string(kCodes + 2 * p, 2);
+        expected += "|@0";
+        for (int c = 0; c < kColumns; ++c)
+            expected += ",\" \"";
+        expected += "\r\n";
+        fakehost::reportPieces().clear();
+        w.setTime(0);
+        w.writeRow();
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        ASSERT_EQ(fakehost::reportPieces()[0], expected) << step;
+    }
+}
+
 // A cell given without its length is taken whole wherever its text lies,
 // its end at any place of the words it is scanned in, up to the cell's size.
 TEST_F(ReportWriter, CellTextIsFoundWholeAtAnyAlignment) {

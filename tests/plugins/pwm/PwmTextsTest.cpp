@@ -295,6 +295,27 @@ TEST(PwmTexts, ReportRows) {
     }
 }
 
+// The duty cell's digits: one, two and three places before the point, and
+// zeros among the thousandths.
+TEST(PwmTexts, DutyCellsKeepEveryDigit) {
+    struct Case {
+        int64_t high, low;
+        const char* duty;
+    } cases[] = {{1, 999, "0.100"},     {7, 9993, "0.070"},     {9, 991, "0.900"},   {1, 2, "33.333"},
+                 {123, 877, "12.300"},  {101, 899, "10.100"},   {999, 1, "99.900"},  {2, 1, "66.666"},
+                 {4321, 5679, "43.210"}, {10007, 89993, "10.007"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duty);
+        const auto rows = pwmReport(Lines().train(0, 100, c.high, c.low, 3), 100 + 4 * (c.high + c.low),
+                                    [](DecodeDataSetting& ctx) { ctx.sampleRate = 1000000; });
+        ASSERT_FALSE(rows.empty());
+        for (const auto& r : rows) {
+            ASSERT_GE(r.cells.size(), 2u);
+            EXPECT_EQ(r.cells[1], c.duty);
+        }
+    }
+}
+
 // The report's own number formatting against printf over many periods, at
 // rates and units that reach every branch.
 TEST(PwmTexts, ReportCellsReadAsPrintfWritesThem) {
