@@ -483,7 +483,9 @@ void VkDecode::manchesterBytes(int lineCode) {
                     addAfterLast(u, byte(acc));
                     n -= 16;
                     acc = 0;
-                    u = w == 1 ? v : v - P;
+                    // After a whole bit the next byte starts at its middle:
+                    // a mask, no branch on the data.
+                    u = v - (P & -int64_t(whole));
                 }
                 f = v;
             }
