@@ -483,7 +483,9 @@ void VkDecode::manchesterBytes(int lineCode) {
                     addAfterLast(u, byte(acc));
                     n -= 16;
                     acc = 0;
-                    u = w == 1 ? v : v - P;
+                    // After a whole bit the next byte starts at its middle:
+                    // a mask, no branch on the data.
+                    u = v - (P & -int64_t(whole));
                 }
                 f = v;
             }
@@ -999,53 +1001,64 @@ template <bool kTable> struct NrzWalk {
     int64_t* q;
     int64_t j; // items written
 
-    // Transition p with the line at `level` after it: the bits of the
-    // stretch before it, and the bytes they complete.
-    template <uint32_t level> inline void stretch(int64_t p) {
-        const int64_t x = p - prev;
-        int64_t g;
+    int64_t units(int64_t x) const {
         if (kTable)
-            g = uint64_t(x) < uint64_t(kNrzTableSize) ? int64_t(table[x]) : 33;
-        else
-            g = twice.quotient(2 * x + P);
-        if (__builtin_expect(g > 32, 0)) {
-            // A gap: an Unknown item covers it up to p.
-            c[j] = kUnknown;
-            q[j] = p;
-            ++j;
-            nbits = 0;
-            bits = 0;
-            skip = 0; // a stuffed bit after five ones lies in the gap
-            prev = p;
-            return;
-        }
-        const int64_t lead = skip;
-        int bitsIn = int(g) - int(skip);
-        bitsIn = bitsIn > 0 ? bitsIn : 0;
-        // Five ones just ended: the next bit is stuffed.
-        skip = level ? 0u : uint32_t(g == 5);
-        // bitsIn bits of the level before p above the pending ones.
-        const int after = nbits + bitsIn;
-        if (!level)
-            bits |= ((uint64_t(1) << bitsIn) - 1) << nbits;
-        // The first byte the stretch completes ends with its bit 7 - nbits.
-        int64_t end = prev + (lead + 8 - nbits) * P;
-        // Written always and kept by its mask.
-        const int full = after >= 8;
+            return uint64_t(x) < uint64_t(kNrzTableSize) ? int64_t(table[x]) : 33;
+        return twice.quotient(2 * x + P);
+    }
+    // A gap: an Unknown item covers it up to p.
+    void gap(int64_t p) {
+        c[j] = kUnknown;
+        q[j] = p;
+        ++j;
+        nbits = 0;
+        bits = 0;
+        skip = 0; // a stuffed bit after five ones lies in the gap
+        prev = p;
+    }
+    // The pending bits grown to `after`: the byte they complete (ending at
+    // `end`) written always and kept by the count, and any more.
+    void bytes(int64_t end, int after) {
         c[j] = uint32_t(bits & 0xFF);
         q[j] = end;
-        j += full;
-        const int shift = full << 3;
-        bits >>= shift;
-        nbits = after - shift;
-        while (__builtin_expect(nbits >= 8, 0)) {
+        if (__builtin_expect(after < 16, 1)) {
+            // At most one byte: its count and shift are bits of `after`.
+            j += after >> 3;
+            bits >>= after & 8;
+            nbits = after & 7;
+            return;
+        }
+        ++j;
+        bits >>= 8;
+        for (int left = after - 8; left >= 8; left -= 8) {
             end += 8 * P;
-            nbits -= 8;
             c[j] = uint32_t(bits & 0xFF);
             bits >>= 8;
             q[j] = end;
             ++j;
         }
+        nbits = after & 7;
+    }
+    // Transition p with the line at `level` after it: the bits of the
+    // stretch before it, and the bytes they complete. kFresh: no stuffed bit
+    // can be pending, as after any rise.
+    template <uint32_t level, bool kFresh = false> inline void stretch(int64_t p) {
+        const int64_t g = units(p - prev);
+        if (__builtin_expect(g > 32, 0)) {
+            gap(p);
+            return;
+        }
+        const int nb = nbits;
+        const int64_t lead = kFresh ? 0 : skip;
+        int bitsIn = int(g) - int(lead);
+        if (!kFresh)
+            bitsIn = bitsIn > 0 ? bitsIn : 0;
+        // Five ones just ended: the next bit is stuffed.
+        skip = level ? 0u : uint32_t(g == 5);
+        if (!level)
+            bits |= ((uint64_t(1) << bitsIn) - 1) << nb;
+        // The first byte the stretch completes ends with its bit 7 - nb.
+        bytes(prev + (lead + 8 - nb) * P, nb + bitsIn);
         prev = p;
     }
 };
@@ -1065,7 +1078,7 @@ __attribute__((noinline)) int64_t nrzStretches(int64_t P, const uint8_t* table, 
         w.template stretch<1>(*T++);
     // Pairs: a fall, then a rise.
     for (; end - T >= 2; T += 2) {
-        w.template stretch<0>(T[0]);
+        w.template stretch<0, true>(T[0]);
         w.template stretch<1>(T[1]);
     }
     if (T < end)

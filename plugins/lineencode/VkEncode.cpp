@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -557,6 +558,71 @@ inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int6
     last = r.last;
 }
 
+// The common stretches from transition i on, the level of stretch k being
+// `level` ^ (k & 1): short, of one to sixteen items, not before the last
+// item and with room at hand. This walk makes no call, so its offsets and
+// the broadcast start stay in registers (a call in the loop sent them to the
+// stack and back every stretch). Returns the index of the first stretch it
+// leaves to bmcStretch, the state as it was before that stretch.
+struct BmcCommon {
+    const int32_t* bits;
+    int64_t P, H;
+    __m128i o[2][4];
+    const int64_t* far[2]; // the offsets past the eighth
+
+    template <int D>
+    inline __attribute__((always_inline)) bool stretch(int64_t& e, int64_t t, int64_t*& out, int64_t* end,
+                                                       int64_t& last) const {
+        const int64_t dist = t - e;
+        if (__builtin_expect(uint64_t(dist) >= uint64_t(BmcRun::kBitTable), 0))
+            return false;
+        const int64_t n = bits[dist];
+        const int64_t b = t - n * P;
+        const int64_t c = n << D;
+        if (__builtin_expect(uint64_t(c - 1) >= 16 || b < last || end - out < 16, 0))
+            return false;
+        const __m128i bb = _mm_set1_epi64x(b);
+        for (int j = 0; j < 4; ++j)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_add_epi64(bb, o[D][j]));
+        if (__builtin_expect(c > 8, 0)) {
+            for (int j = 8; j < 16; ++j)
+                out[j] = b + far[D][j];
+        }
+        out += c;
+        last = t - P + (D ? H : 0);
+        e = t;
+        return true;
+    }
+};
+
+__attribute__((noinline)) int64_t bmcCommon(const BmcCommon& w, const int64_t* tr, int64_t i, int64_t count,
+                                            int level, int64_t& eRef, int64_t*& outRef, int64_t* end,
+                                            int64_t& lastRef) {
+    int64_t e = eRef, last = lastRef;
+    int64_t* out = outRef;
+    if (i < count && (level ^ int(i & 1))) {
+        if (w.stretch<1>(e, tr[i], out, end, last))
+            ++i;
+        else
+            goto done;
+    }
+    for (; i + 1 < count; i += 2) {
+        if (!w.stretch<0>(e, tr[i], out, end, last))
+            goto done;
+        if (!w.stretch<1>(e, tr[i + 1], out, end, last)) {
+            ++i;
+            goto done;
+        }
+    }
+    if (i < count && w.stretch<0>(e, tr[i], out, end, last))
+        ++i;
+done:
+    eRef = e;
+    outRef = out;
+    lastRef = last;
+    return i;
+}
+
 } // namespace
 
 void VkEncode::encodeBiphaseMark() {
@@ -583,18 +649,27 @@ void VkEncode::encodeBiphaseMark() {
     const int64_t count = m_transitionCount;
     int64_t i = 0;
     int64_t e = m_start;
-    if (count > 0 && m_startLevel) {
-        bmcStretch<1>(r, e, tr[0], out, end, last);
-        e = tr[0];
-        i = 1;
+    BmcCommon common;
+    common.bits = r.bits;
+    common.P = r.P;
+    common.H = r.H;
+    for (int d = 0; d < 2; ++d) {
+        for (int j = 0; j < 4; ++j)
+            common.o[d][j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.offsets[d] + 2 * j));
+        common.far[d] = r.offsets[d];
     }
-    for (; i + 1 < count; i += 2) {
-        bmcStretch<0>(r, e, tr[i], out, end, last);
-        bmcStretch<1>(r, tr[i], tr[i + 1], out, end, last);
-        e = tr[i + 1];
+    const int level = m_startLevel;
+    while (i < count) {
+        i = bmcCommon(common, tr, i, count, level, e, out, end, last);
+        if (i >= count)
+            break;
+        if (level ^ int(i & 1))
+            bmcStretch<1>(r, e, tr[i], out, end, last);
+        else
+            bmcStretch<0>(r, e, tr[i], out, end, last);
+        e = tr[i];
+        ++i;
     }
-    if (i < count)
-        bmcStretch<0>(r, e, tr[i], out, end, last);
     sink->out = out;
     sink->flush();
     m_lastPosition = last;

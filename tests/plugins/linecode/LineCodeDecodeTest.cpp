@@ -263,6 +263,16 @@ const DecodeCase kCases[] = {
          l.hold(0, 40);
          return {{0, U}, {400, 0x13}, {480, U}, {890, 0x05}};
      }},
+    {"NRZ-Space: one stretch completes several bytes, and five ones before it stuff no bit after it",
+     kNrzSpace, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0, 40);
+         levels(l, {1, 1, 1, 1, 1, 0});
+         levels(l, std::vector<int>(27, 0));
+         levels(l, {1, 0, 0, 0, 0, 0, 0, 0, 1});
+         l.hold(0, 40);
+         return {{0, U}, {400, 0x1F}, {490, 0x00}, {570, 0x00}, {650, 0x00}, {730, 0x01}};
+     }},
     {"NRZ-Space: a burst longer than a block loses no byte", kNrzSpace, nullptr,
      [](Line& l) -> std::vector<Item> {
          l.hold(0, 40);

@@ -2,7 +2,7 @@
 // item: stretches that round to start before the last item or to no bit,
 // stretches longer than the encoder's batches and chunks, and enough items to
 // cross the chunks in which the encoder takes room in the arrays; with
-// Auto-Detect over short and long distances.
+// Auto-Detect over short and long distances, and from either start level.
 #include "EncodeKit.h"
 #include "plugins/linecode/LineCodeCommon.h"
 
@@ -25,6 +25,7 @@ struct BiphaseRunCase {
     int stretches;
     bool autoDetect = false; // the bit time found from the line (rate unused)
     int maxBits = 5;         // the most bits of a short stretch
+    int startLevel = 0;      // the line's level before its first edge
 };
 
 const BiphaseRunCase kBiphaseRunCases[] = {
@@ -34,6 +35,7 @@ const BiphaseRunCase kBiphaseRunCases[] = {
     {"MediumStretches", 14285714, 7, 3, 0, 0, 30000, false, 17},
     {"EvenBitTimeAutoDetect", 0, 10, 0, 0, 0, 50000, true},
     {"LongStretchesAutoDetect", 0, 10, 0, 50, 41000, 400, true},
+    {"StartsHighJittered", 14285714, 7, 3, 0, 0, 60000, false, 17, 1},
 };
 
 class BiphaseRun : public ::testing::TestWithParam<BiphaseRunCase> {};
@@ -42,7 +44,7 @@ TEST_P(BiphaseRun, AgreesWithTheRuleItemByItem) {
     const BiphaseRunCase& k = GetParam();
     std::mt19937 rng(91);
     const int64_t P = k.bitTime, H = P / 2;
-    lctest::Line line(P, 0);
+    lctest::Line line(P, k.startLevel);
     std::vector<int64_t> edges;
     int64_t nominal = 0;
     for (int s = 0; s < k.stretches; ++s) {
@@ -64,7 +66,7 @@ TEST_P(BiphaseRun, AgreesWithTheRuleItemByItem) {
     // first bit of a stretch that rounds to start before the last item
     // starts there.
     std::vector<int64_t> want;
-    int d = 0;
+    int d = k.startLevel;
     int64_t e = 0, last = 0;
     for (const int64_t t : edges) {
         const int64_t n = (t - e + H) / P;
