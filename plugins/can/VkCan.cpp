@@ -1751,11 +1751,12 @@ namespace {
 
 // The row's bytes as text: 30..127 as themselves, others '.'. The report
 // writer quotes the cell, so quotes and backslashes are escaped once, there.
-void printableText(const uint8_t* bytes, int count, char* out, int size) {
+int printableText(const uint8_t* bytes, int count, char* out, int size) {
     int n = 0;
     for (int i = 0; i < count && n + 1 < size; ++i)
         out[n++] = bytes[i] >= 30 && bytes[i] <= 127 ? char(bytes[i]) : '.';
     out[n] = 0;
+    return n;
 }
 
 // A text kept with its length, appended to as the report cells are: what
@@ -1778,7 +1779,7 @@ struct CellText {
 };
 
 // A frame type into its cell of 16 bytes, cut as snprintf would.
-void setFrameType(char* frameType, const char* prefix, const char* rest) {
+int setFrameType(char* frameType, const char* prefix, const char* rest) {
     char joined[16];
     size_t n = 0;
     for (const char* s : {prefix, rest})
@@ -1786,6 +1787,7 @@ void setFrameType(char* frameType, const char* prefix, const char* rest) {
             joined[n++] = *s;
     memcpy(frameType, joined, n);
     frameType[n] = 0;
+    return int(n);
 }
 
 } // namespace
@@ -1958,15 +1960,14 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         uint64_t samples = 0;
         char text[32];
         int length = -1; // none kept
-    } durations[64];
+    } durations[256];
     // The data and ASCII cells follow every data byte; they are handed to the
     // writer only when a row is written, with what they hold then.
     bool dataCellsPending = false;
     auto writeRow = [&] {
         if (dataCellsPending) {
             w->setCell(3, data.text, int(data.length));
-            printableText(rowBytes, rowCount, ascii, sizeof ascii);
-            w->setCell(5, ascii);
+            w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
             dataCellsPending = false;
         }
         w->writeRow();
@@ -2042,10 +2043,10 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                 vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
                 w->setCell(1, text);
             }
-            setFrameType(frameType, "",
-                         value ? (extended ? "Ext Remote" : "Std Remote")
-                               : (extended ? "Ext Data  " : "Std Data  "));
-            w->setCell(0, frameType);
+            w->setCell(0, frameType,
+                       setFrameType(frameType, "",
+                                    value ? (extended ? "Ext Remote" : "Std Remote")
+                                          : (extended ? "Ext Data  " : "Std Data  ")));
             break;
         case kDlc:
             if (value < 16 && dlcTexts[value].fill(0, value, VQ_RADIX_DEC, 4)) {
@@ -2061,8 +2062,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             if (!limitOn || byteIndex < limit) {
                 if (byteIndex > 0 && byteIndex % rowWidth == 0) {
                     // A continuation row: the frame's time, its data and ASCII only.
-                    printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                    w->setCell(5, ascii);
+                    w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
                     writeRow();
                     data.clear();
                     rowCount = 0;
@@ -2104,8 +2104,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             break;
         case kEof: {
             if (rowCount > 0) {
-                printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                w->setCell(5, ascii);
+                w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
             }
             if (value != 0)
                 appendInfoText(info, kInfoFormError);
@@ -2115,7 +2114,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             const int64_t now = context->streamWord != 0 ? itemCount() : count;
             if (after < now) {
                 const uint64_t samples = uint64_t(items.position(after) - frameStart);
-                DurationText& d = durations[samples & 63];
+                // Lengths come in whole bits, so the low bits alone would share few slots.
+                DurationText& d = durations[(samples * 0x9E3779B97F4A7C15ull) >> 56];
                 if (d.length < 0 || d.samples != samples) {
                     frameDurationText(samples, context->sampleRate, text, sizeof text);
                     const size_t n = strnlen(text, sizeof text - 1);
