@@ -2086,8 +2086,18 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kCrc21: {
             const uint32_t kind = (value >> 29) & 3;
             const int width = kind == 0 ? 15 : kind == 1 ? 17 : 21;
-            vqplugin::formatValueAscii(0, value & 0x1FFFFFFF, VQ_RADIX_HEX, width, text, sizeof text);
-            w->setCell(4, text);
+            const uint32_t crc = value & 0x1FFFFFFF;
+            if (crc >> width == 0) {
+                // What the hex format gives a value of the field's width: every digit, zero-padded.
+                const int digits = (width + 3) / 4;
+                for (int k = 0; k < digits; ++k)
+                    text[k] = "0123456789ABCDEF"[(crc >> (4 * (digits - 1 - k))) & 15];
+                text[digits] = 0;
+                w->setCell(4, text, digits);
+            } else {
+                vqplugin::formatValueAscii(0, crc, VQ_RADIX_HEX, width, text, sizeof text);
+                w->setCell(4, text);
+            }
             if (value & 0x80000000u)
                 appendInfoText(info, kInfoCrcError);
             break;
