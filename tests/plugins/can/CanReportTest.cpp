@@ -247,6 +247,55 @@ TEST_F(CanReport, RepeatedIdentifiersAndLengthsKeepTheirCells) {
             EXPECT_NE(lengths.at(dlc), lengths.at(dlc - 1)) << "DLC " << dlc;
 }
 
+// The CRC cell is the CRC item's value in hex, every digit of its field
+// width kept: 15, 17 and 21 bits, a wrong CRC too.
+TEST_F(CanReport, CrcCellsKeepTheFieldWidth) {
+    CanBus bus(kT, kTd);
+    bus.idle(20);
+    for (int k = 0; k < 4; ++k) {
+        Frame f;
+        f.id = 0x10 + uint32_t(k);
+        f.fd = k > 0;
+        f.dlc = k == 0 ? 8 : k == 1 ? 10 : 15;
+        for (int i = 0; i < 64; ++i)
+            f.data.push_back(uint8_t(k * 37 + i * 11));
+        f.crcFlip = k == 3 ? 0 : -1;
+        bus.frame(f).idle(3);
+    }
+    bus.idle(20).install();
+    m_ctx.settingWords[3] = reportWord(2, 0);
+    const std::vector<Word> items = decode(kModeCanH | kFd | kDataRate2M);
+    const std::vector<std::string> r = rows(takeSection(m_name));
+    std::vector<std::string> expected;
+    // Field codes and their value words, walked as the report walks them.
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        const uint32_t code = items[i].word;
+        if (code == can::kIdle || code == can::kStuffBit || code == can::kSof || code == can::kEofFinish ||
+            code == can::kBitStuffing || code >= 32)
+            continue;
+        const uint32_t v = items[++i].word, kind = (v >> 29) & 3;
+        if (code != can::kCrc15 && code != can::kCrc17 && code != can::kCrc21)
+            continue;
+        const int digits = kind == 0 ? 4 : kind == 1 ? 5 : 6;
+        char hex[16];
+        snprintf(hex, sizeof hex, "%0*X", digits, v & 0x1FFFFFFFu);
+        expected.push_back(hex);
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    std::vector<std::string> got;
+    for (const std::string& row : r) {
+        // The CRC is the fifth cell after the time (the cells before it hold
+        // no quote); continuation rows leave it blank.
+        size_t at = row.find(",\"");
+        for (int k = 0; k < 4; ++k)
+            at = row.find(",\"", row.find('"', at + 2));
+        const std::string cell = row.substr(at + 2, row.find('"', at + 2) - at - 2);
+        if (cell != " ")
+            got.push_back(cell);
+    }
+    EXPECT_EQ(got, expected);
+}
+
 // A bit time of 0 shows in the report as a settings error.
 TEST_F(CanReport, SettingsErrorRow) {
     CanBus bus(kT);
