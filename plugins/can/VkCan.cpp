@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace can {
@@ -1750,11 +1751,12 @@ namespace {
 
 // The row's bytes as text: 30..127 as themselves, others '.'. The report
 // writer quotes the cell, so quotes and backslashes are escaped once, there.
-void printableText(const uint8_t* bytes, int count, char* out, int size) {
+int printableText(const uint8_t* bytes, int count, char* out, int size) {
     int n = 0;
     for (int i = 0; i < count && n + 1 < size; ++i)
         out[n++] = bytes[i] >= 30 && bytes[i] <= 127 ? char(bytes[i]) : '.';
     out[n] = 0;
+    return n;
 }
 
 // A text kept with its length, appended to as the report cells are: what
@@ -1777,7 +1779,7 @@ struct CellText {
 };
 
 // A frame type into its cell of 16 bytes, cut as snprintf would.
-void setFrameType(char* frameType, const char* prefix, const char* rest) {
+int setFrameType(char* frameType, const char* prefix, const char* rest) {
     char joined[16];
     size_t n = 0;
     for (const char* s : {prefix, rest})
@@ -1785,6 +1787,7 @@ void setFrameType(char* frameType, const char* prefix, const char* rest) {
             joined[n++] = *s;
     memcpy(frameType, joined, n);
     frameType[n] = 0;
+    return int(n);
 }
 
 } // namespace
@@ -1820,6 +1823,30 @@ inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32
     case kOverload:
     case kOverloadDel:
         if (next != 0 || positions.at(i + 1) != positions.at(i))
+            return false;
+        break;
+    default:
+        break;
+    }
+    *value = next;
+    return true;
+}
+
+// walkValue over the report's reader, with the item count as it is now.
+inline bool VkCan::walkValue(const ReportItems& items, int64_t count, int64_t i, uint32_t code,
+                             uint32_t* value) const {
+    *value = 0;
+    if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
+        code == kBitStuffing || code >= 32)
+        return false;
+    const uint32_t next = items.code(i + 1);
+    switch (code) {
+    case kUnknown:
+    case kErrActive:
+    case kErrPassive:
+    case kOverload:
+    case kOverloadDel:
+        if (next != 0 || items.position(i + 1) != items.position(i))
             return false;
         break;
     default:
@@ -1909,14 +1936,38 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         vqplugin::formatValueAscii(flags, b, radix, 8, byteTexts[b].text, sizeof byteTexts[b].text);
         byteTexts[b].length = uint8_t(strnlen(byteTexts[b].text, sizeof byteTexts[b].text));
     }
+    // Standard identifiers and DLCs in the report's radix, each made when first met.
+    // Small slots keep the table in cache; a text too long for one (-2) is made each time.
+    struct IdText {
+        char text[15];
+        int8_t length = -1;
+        bool fill(uint32_t flags, uint32_t v, uint32_t radix, int width) {
+            if (length == -1) {
+                char t[48];
+                vqplugin::formatValueAscii(flags, v, radix, width, t, sizeof t);
+                const size_t n = strnlen(t, sizeof t - 1);
+                length = n < sizeof text ? int8_t(n) : int8_t(-2);
+                if (length >= 0)
+                    memcpy(text, t, n + 1);
+            }
+            return length >= 0;
+        }
+    };
+    std::unique_ptr<IdText[]> baseIds(new (std::nothrow) IdText[2048]);
+    IdText dlcTexts[16];
+    // The last frame lengths' duration texts, by length.
+    struct DurationText {
+        uint64_t samples = 0;
+        char text[32];
+        int length = -1; // none kept
+    } durations[256];
     // The data and ASCII cells follow every data byte; they are handed to the
     // writer only when a row is written, with what they hold then.
     bool dataCellsPending = false;
     auto writeRow = [&] {
         if (dataCellsPending) {
-            w->setCell(3, data.text);
-            printableText(rowBytes, rowCount, ascii, sizeof ascii);
-            w->setCell(5, ascii);
+            w->setCell(3, data.text, int(data.length));
+            w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
             dataCellsPending = false;
         }
         w->writeRow();
@@ -1925,15 +1976,25 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
     const int64_t count = codes.count();
     const int64_t progressStep = count / 1000 > 0 ? 4 * (count / 1000) : 1;
     int64_t nextProgress = 0;
-    for (int64_t i = 0; reportContinues(context, i, count);) {
+    const ReportItems items = reportItems(context);
+    const bool live = context->streamWord != 0;
+    // The stop check runs once in 256 items, and again at the last count it gave.
+    int64_t nextCheck = 0;
+    for (int64_t i = 0;;) {
+        if (i >= nextCheck) {
+            if (!reportContinues(context, i, count))
+                break;
+            const int64_t now = live ? itemCount() : count;
+            nextCheck = i + 256 < now ? i + 256 : now;
+        }
         if (i >= nextProgress) {
             walkProgress(context, i, count);
             nextProgress = (i / progressStep + 1) * progressStep;
         }
-        const uint32_t code = codes.at(i);
-        const int64_t pos = positions.at(i);
+        const uint32_t code = items.code(i);
+        const int64_t pos = items.position(i);
         uint32_t value = 0;
-        const bool hasValue = walkValue(context, i, code, &value);
+        const bool hasValue = walkValue(items, live ? itemCount() : count, i, code, &value);
         switch (code) {
         case kSof:
             writeRow();
@@ -1975,18 +2036,25 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                 vqplugin::formatValueAscii(flags, extension, radix, 18, part, sizeof part);
                 id.append(part, strnlen(part, sizeof part));
                 id.append(")", 1);
+                w->setCell(1, text, int(id.length));
+            } else if (baseIds && baseIds[base].fill(flags, base, radix, 11)) {
+                w->setCell(1, baseIds[base].text, baseIds[base].length);
             } else {
                 vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
+                w->setCell(1, text);
             }
-            w->setCell(1, text);
-            setFrameType(frameType, "",
-                         value ? (extended ? "Ext Remote" : "Std Remote")
-                               : (extended ? "Ext Data  " : "Std Data  "));
-            w->setCell(0, frameType);
+            w->setCell(0, frameType,
+                       setFrameType(frameType, "",
+                                    value ? (extended ? "Ext Remote" : "Std Remote")
+                                          : (extended ? "Ext Data  " : "Std Data  ")));
             break;
         case kDlc:
-            vqplugin::formatValueAscii(0, value, VQ_RADIX_DEC, 4, text, sizeof text);
-            w->setCell(2, text);
+            if (value < 16 && dlcTexts[value].fill(0, value, VQ_RADIX_DEC, 4)) {
+                w->setCell(2, dlcTexts[value].text, dlcTexts[value].length);
+            } else {
+                vqplugin::formatValueAscii(0, value, VQ_RADIX_DEC, 4, text, sizeof text);
+                w->setCell(2, text);
+            }
             bytesLeft = value;
             break;
         case kData:
@@ -1994,8 +2062,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             if (!limitOn || byteIndex < limit) {
                 if (byteIndex > 0 && byteIndex % rowWidth == 0) {
                     // A continuation row: the frame's time, its data and ASCII only.
-                    printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                    w->setCell(5, ascii);
+                    w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
                     writeRow();
                     data.clear();
                     rowCount = 0;
@@ -2019,8 +2086,18 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kCrc21: {
             const uint32_t kind = (value >> 29) & 3;
             const int width = kind == 0 ? 15 : kind == 1 ? 17 : 21;
-            vqplugin::formatValueAscii(0, value & 0x1FFFFFFF, VQ_RADIX_HEX, width, text, sizeof text);
-            w->setCell(4, text);
+            const uint32_t crc = value & 0x1FFFFFFF;
+            if (crc >> width == 0) {
+                // What the hex format gives a value of the field's width: every digit, zero-padded.
+                const int digits = (width + 3) / 4;
+                for (int k = 0; k < digits; ++k)
+                    text[k] = "0123456789ABCDEF"[(crc >> (4 * (digits - 1 - k))) & 15];
+                text[digits] = 0;
+                w->setCell(4, text, digits);
+            } else {
+                vqplugin::formatValueAscii(0, crc, VQ_RADIX_HEX, width, text, sizeof text);
+                w->setCell(4, text);
+            }
             if (value & 0x80000000u)
                 appendInfoText(info, kInfoCrcError);
             break;
@@ -2037,8 +2114,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             break;
         case kEof: {
             if (rowCount > 0) {
-                printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                w->setCell(5, ascii);
+                w->setCell(5, ascii, printableText(rowBytes, rowCount, ascii, sizeof ascii));
             }
             if (value != 0)
                 appendInfoText(info, kInfoFormError);
@@ -2047,9 +2123,21 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             const int64_t after = i + (hasValue ? 2 : 1);
             const int64_t now = context->streamWord != 0 ? itemCount() : count;
             if (after < now) {
-                frameDurationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
-                                  sizeof text);
-                w->setCell(7, text);
+                const uint64_t samples = uint64_t(items.position(after) - frameStart);
+                // Lengths come in whole bits, so the low bits alone would share few slots.
+                DurationText& d = durations[(samples * 0x9E3779B97F4A7C15ull) >> 56];
+                if (d.length < 0 || d.samples != samples) {
+                    frameDurationText(samples, context->sampleRate, text, sizeof text);
+                    const size_t n = strnlen(text, sizeof text - 1);
+                    if (n < sizeof d.text) {
+                        d.samples = samples;
+                        memcpy(d.text, text, n + 1);
+                        d.length = int(n);
+                    }
+                    w->setCell(7, text);
+                } else {
+                    w->setCell(7, d.text, d.length);
+                }
             }
             break;
         }

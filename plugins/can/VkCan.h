@@ -307,6 +307,7 @@ private:
     // 30 and 31 have one only where the error-flag or overload check wrote it:
     // a 0 at the code's own position (a value word sits at its code's position).
     bool walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const;
+    bool walkValue(const ReportItems& items, int64_t count, int64_t i, uint32_t code, uint32_t* value) const;
     void walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) const;
 
     // Data text of one report row: up to 32 bytes in binary.

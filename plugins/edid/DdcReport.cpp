@@ -60,16 +60,18 @@ void DdcEdidDecoder::interpreterItems(int64_t limit, bool eightBit) {
     const int64_t n = limit < codes.count() ? limit : codes.count();
     m_reportCodes.reserve(size_t(n > 0 ? n : 0));
     m_reportPositions.reserve(size_t(n > 0 ? n : 0));
+    // The finished arrays are read in place; their items end at n.
+    const ReportItems items = reportItems(nullptr);
     for (int64_t i = 0; i + 2 < n; i += kSlots) {
-        uint32_t type = codes.at(i), value = codes.at(i + 2);
+        uint32_t type = items.code(i), value = items.code(i + 2);
         if (type == kReadWrite)
             continue;
         if (type == kAddress && !eightBit) {
-            const uint32_t rw = i + 5 < n && codes.at(i + 3) == kReadWrite ? codes.at(i + 5) & 1 : 0;
+            const uint32_t rw = i + 5 < n && items.code(i + 3) == kReadWrite ? items.code(i + 5) & 1 : 0;
             value = value << 1 | rw;
         }
-        const int64_t p = positions.at(i);
-        const uint32_t slots[kSlots] = {type, codes.at(i + 1), value};
+        const int64_t p = items.position(i);
+        const uint32_t slots[kSlots] = {type, items.code(i + 1), value};
         for (int s = 0; s < kSlots; ++s) {
             m_reportCodes.push_back(slots[s]);
             m_reportPositions.push_back(p);

@@ -11,6 +11,7 @@
 #include "plugins/iolink/VkIOLink.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 using namespace iolink;
@@ -167,16 +168,36 @@ struct VkIOLink::Pass {
         vqplugin::formatValue(flags, v, radix, width, t, sizeof t, nullptr);
         return t;
     }
+    // Every octet's text in the host's radix with its blank, made once a pass.
+    struct OctetText {
+        char text[62];
+        uint8_t length;
+    };
+    OctetText octetTexts[256];
+    void makeOctetTexts() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            const std::string t = octet(v, c->displayRadix, 8, c->displayFlags) + " ";
+            const size_t n = t.size() < sizeof octetTexts[v].text ? t.size() : sizeof octetTexts[v].text - 1;
+            memcpy(octetTexts[v].text, t.data(), n);
+            octetTexts[v].text[n] = 0;
+            octetTexts[v].length = uint8_t(n);
+        }
+    }
     // An octet in the host's radix, followed by a blank.
-    std::string octetText(uint8_t v) const { return octet(v, c->displayRadix, 8, c->displayFlags) + " "; }
-    std::string octets(const std::vector<uint8_t>& v) const {
+    std::string octetText(uint8_t v) const { return std::string(octetTexts[v].text, octetTexts[v].length); }
+    void appendOctets(std::string& s, const uint8_t* v, int n) const {
+        for (int k = 0; k < n; ++k)
+            s.append(octetTexts[v[k]].text, octetTexts[v[k]].length);
+    }
+    std::string octets(const uint8_t* v, int n) const {
         std::string s;
-        for (uint8_t o : v)
-            s += octetText(o);
+        appendOctets(s, v, n);
         return s;
     }
+    std::string octets(const std::vector<uint8_t>& v) const { return octets(v.data(), int(v.size())); }
     std::string decimal(uint32_t v, int width) const { return octet(v, VQ_RADIX_DEC, width, 0); }
-    void cell(int column, const std::string& text) { w->setCell(column, text.c_str()); }
+    void cell(int column, const std::string& text) { w->setCell(column, text.c_str(), text.size()); }
+    void cell(int column, const char* text) { w->setCell(column, text); }
     // Writes the row and takes every column back to the plain pair.
     void row() {
         w->setTime(rowTime);
@@ -224,21 +245,25 @@ void VkIOLink::reportPass(paReportWriter* w, DecodeDataSetting* c, double bitRat
     for (int i = 0; i < set.count; ++i)
         w->setColumnColour(i, kPairPlain);
     w->writeHeader();
+    p.makeOctetTexts();
 
     int64_t start, end;
     iolink::rangeBounds(c, &start, &end);
     const double span = double(end - start);
     const int64_t n = codes[0].count();
     uint32_t charMarks = 0;
+    if (!(span > 0))
+        return;
     for (int64_t i = 1; i < n; ++i) {
         const int64_t pos = positions[0].at(i);
-        if (span > 0) {
+        // The positions only rise, so the last item still sets the final word.
+        if ((i & 255) == 1 || i == n - 1) {
             const int32_t pr = int32_t(500 + 1000.0 * double(pos - start) / span);
             if (pr > progressWord(c) && pr <= VQ_PROGRESS_MAX)
                 setProgressWord(c, pr);
+            if (abortRequested(c))
+                return;
         }
-        if (!(span > 0) || abortRequested(c))
-            return;
         const uint32_t code = codes[0].at(i);
         const uint32_t kind = code & 0xDF000000u;
         if (kind == kStart || kind == kBreakStart)
@@ -262,60 +287,71 @@ void VkIOLink::reportPass(paReportWriter* w, DecodeDataSetting* c, double bitRat
     }
 }
 
+namespace {
+// Up to 256 octets in place: an M-sequence holds no more.
+struct Octets {
+    uint8_t v[256];
+    int n = 0;
+    bool empty() const { return n == 0; }
+};
+} // namespace
+
 void VkIOLink::mSequence(Pass& p) {
     const std::vector<uint8_t>& m = p.master;
     const std::vector<uint8_t>& d = p.device;
+    const int mn = int(m.size()), dn = int(d.size());
     const uint8_t mc = m[0];
     const bool read = mc & 0x80;
     const int channel = (mc >> 5) & 3;
     const int address = mc & 31;
-    const bool hasCkt = m.size() >= 2;
+    const bool hasCkt = mn >= 2;
     const uint8_t ckt = hasCkt ? m[1] : 0;
     const int type = ckt >> 6;
-    std::vector<uint8_t> folded = m;
+    uint8_t folded[256];
+    memcpy(folded, m.data(), size_t(mn));
     if (hasCkt)
         folded[1] &= 0xC0;
-    const bool cktOk = !hasCkt || checksum6(folded.data(), int(folded.size())) == (ckt & 63u);
-    const std::vector<uint8_t> md(m.begin() + (hasCkt ? 2 : 1), m.end());
-    const int nm = int(md.size());
+    const bool cktOk = !hasCkt || checksum6(folded, mn) == (ckt & 63u);
+    const uint8_t* md = m.data() + (hasCkt ? 2 : 1);
+    const int nm = mn - (hasCkt ? 2 : 1);
 
-    const bool hasCks = !d.empty();
+    const bool hasCks = dn > 0;
     const uint8_t cks = hasCks ? d.back() : 0;
-    std::vector<uint8_t> dd;
+    const uint8_t* dd = d.data();
     bool cksOk = true;
     if (hasCks) {
-        dd.assign(d.begin(), d.end() - 1);
-        std::vector<uint8_t> f = dd;
-        f.push_back(cks & 0xC0);
-        cksOk = checksum6(f.data(), int(f.size())) == (cks & 63u);
+        uint8_t f[256];
+        memcpy(f, dd, size_t(dn - 1));
+        f[dn - 1] = cks & 0xC0;
+        cksOk = checksum6(f, dn) == (cks & 63u);
     }
-    const int nd = int(dd.size());
+    const int nd = hasCks ? dn - 1 : 0;
     p.type = type;
     if (hasCks)
         p.pdInvalid = (cks >> 6) & 1;
 
-    std::vector<uint8_t> pdOut, masterOd, pdIn, deviceOd;
-    auto put = [](std::vector<uint8_t>& to, const std::vector<uint8_t>& from, int first, int count) {
-        for (int i = first; i < first + count && i < int(from.size()); ++i)
-            to.push_back(from[size_t(i)]);
+    Octets pdOut, masterOd, pdIn, deviceOd;
+    auto put = [](Octets& to, const uint8_t* from, int fromCount, int first, int count) {
+        for (int i = first; i < first + count && i < fromCount; ++i)
+            to.v[to.n++] = from[i];
     };
     switch (type) {
     case 0:
-        put(masterOd, md, 0, nm);
+        put(masterOd, md, nm, 0, nm);
         break;
     case 1:
         if (channel == 0 && nm == 2 && !read && hasCks && nd == 0)
-            put(pdOut, md, 0, nm);
+            put(pdOut, md, nm, 0, nm);
         else
-            put(masterOd, md, 0, nm);
+            put(masterOd, md, nm, 0, nm);
         break;
     case 2:
         if (read) {
-            put(pdOut, md, 0, nm);
+            put(pdOut, md, nm, 0, nm);
         } else {
             const int pd = nm > 2 ? nm - 2 : 0;
-            put(pdOut, md, 0, pd);
-            put(masterOd, md, pd, nm - pd);
+            put(pdOut, md, nm, 0, pd);
+            put(masterOd, md, nm, pd, nm - pd);
         }
         break;
     default:
@@ -323,21 +359,21 @@ void VkIOLink::mSequence(Pass& p) {
     }
     switch (type) {
     case 0:
-        put(deviceOd, dd, 0, nd);
+        put(deviceOd, dd, nd, 0, nd);
         break;
     case 1:
         if (channel == 0 && nm == 0 && read && nd == 2)
-            put(pdIn, dd, 0, nd);
+            put(pdIn, dd, nd, 0, nd);
         else if (!(channel == 0 && nm == 2 && !read && nd == 0))
-            put(deviceOd, dd, 0, nd);
+            put(deviceOd, dd, nd, 0, nd);
         break;
     case 2:
         if (!read) {
-            put(pdIn, dd, 0, nd);
+            put(pdIn, dd, nd, 0, nd);
         } else {
             const int od = nd < 2 ? nd : 2;
-            put(deviceOd, dd, 0, od);
-            put(pdIn, dd, od, nd - od);
+            put(deviceOd, dd, nd, 0, od);
+            put(pdIn, dd, nd, od, nd - od);
         }
         break;
     default:
@@ -346,15 +382,15 @@ void VkIOLink::mSequence(Pass& p) {
 
     if (channel == 3) {
         if (p.isdu.side != Isdu::kDevice)
-            isduOctets(p, Isdu::kMaster, masterOd);
+            isduOctets(p, Isdu::kMaster, masterOd.v, masterOd.n);
         if (p.isdu.side != Isdu::kMaster || p.isdu.count == 0)
-            isduOctets(p, Isdu::kDevice, deviceOd);
+            isduOctets(p, Isdu::kDevice, deviceOd.v, deviceOd.n);
         isduComplete(p);
     } else if (channel == 2) {
         if (!masterOd.empty() && p.event.deviceCount == 0 && p.event.masterCount < 1)
-            eventOctet(p, true, masterOd);
+            eventOctet(p, true, masterOd.v);
         else if (!deviceOd.empty() && p.event.masterCount == 0 && p.event.deviceCount < 4)
-            eventOctet(p, false, deviceOd);
+            eventOctet(p, false, deviceOd.v);
     }
 
     if (p.mode == kOverview) {
@@ -389,9 +425,9 @@ void VkIOLink::mSequence(Pass& p) {
     if (p.mode != kFrame)
         return;
     paReportWriter* w = p.w;
-    std::vector<uint8_t> od = masterOd;
-    od.insert(od.end(), deviceOd.begin(), deviceOd.end());
-    const std::string odText = p.octets(od), masterRaw = p.octets(m), deviceRaw = p.octets(d);
+    std::string odText = p.octets(masterOd.v, masterOd.n);
+    p.appendOctets(odText, deviceOd.v, deviceOd.n);
+    const std::string masterRaw = p.octets(m), deviceRaw = p.octets(d);
     p.cell(0, kAccess[read ? 1 : 0]);
     p.cell(1, kChannels[channel]);
     p.cell(2, p.decimal(uint32_t(address), 5));
@@ -400,9 +436,9 @@ void VkIOLink::mSequence(Pass& p) {
         p.cell(4, p.decimal(ckt & 63u, 6) + (cktOk ? "" : "(Error)"));
         w->setColumnColour(4, cktOk ? kPairGood : kPairBad);
     }
-    p.cell(5, p.octets(pdOut));
+    p.cell(5, p.octets(pdOut.v, pdOut.n));
     p.cell(6, odText.size() < 256 ? odText : std::string());
-    p.cell(7, p.octets(pdIn));
+    p.cell(7, p.octets(pdIn.v, pdIn.n));
     if (hasCks) {
         p.cell(8, kPdStatus[(cks >> 6) & 1]);
         p.cell(9, kEventFlag[(cks >> 7) & 1]);
@@ -417,9 +453,12 @@ void VkIOLink::mSequence(Pass& p) {
     p.row();
 }
 
-void VkIOLink::isduOctets(Pass& p, Isdu::Side side, const std::vector<uint8_t>& od) {
+void VkIOLink::isduOctets(Pass& p, Isdu::Side side, const uint8_t* od, int count) {
     Isdu& s = p.isdu;
-    for (uint8_t o : od) {
+    // Only the ISDU rows show the raw octets.
+    const bool keepRaw = p.mode == kIsdu;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t o = od[k];
         if (s.count == 0) {
             s.side = side;
             s.iService = o >> 4;
@@ -433,7 +472,8 @@ void VkIOLink::isduOctets(Pass& p, Isdu::Side side, const std::vector<uint8_t>& 
             // Length 1: the extended length follows.
             s.total = s.lengthNibble == 1 ? kPendingLength : s.lengthNibble;
             s.xorValue = o;
-            s.raw += p.octetText(o);
+            if (keepRaw)
+                p.appendOctets(s.raw, &o, 1);
             s.octets[0] = o;
             s.count = 1;
             continue;
@@ -443,12 +483,13 @@ void VkIOLink::isduOctets(Pass& p, Isdu::Side side, const std::vector<uint8_t>& 
             s.total = o;
         } else if (s.count >= s.total) {
             // A device "No Service" keeps showing what follows.
-            if (s.side == Isdu::kDevice && s.kind == kNoService)
-                s.raw += p.octetText(o);
+            if (keepRaw && s.side == Isdu::kDevice && s.kind == kNoService)
+                p.appendOctets(s.raw, &o, 1);
             continue;
         }
         s.xorValue ^= o;
-        s.raw += p.octetText(o);
+        if (keepRaw)
+            p.appendOctets(s.raw, &o, 1);
         if (s.count < 256)
             s.octets[s.count++] = o;
     }
@@ -512,7 +553,7 @@ void VkIOLink::isduComplete(Pass& p) {
     s = Isdu();
 }
 
-void VkIOLink::eventOctet(Pass& p, bool master, const std::vector<uint8_t>& od) {
+void VkIOLink::eventOctet(Pass& p, bool master, const uint8_t* od) {
     Event& e = p.event;
     if (master)
         e.master = od[0], e.masterCount = 1;

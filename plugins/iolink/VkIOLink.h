@@ -103,8 +103,8 @@ public:
 private:
     struct Pass;
     void mSequence(Pass& p);
-    void isduOctets(Pass& p, iolink::Isdu::Side side, const std::vector<uint8_t>& od);
+    void isduOctets(Pass& p, iolink::Isdu::Side side, const uint8_t* od, int count);
     void isduComplete(Pass& p);
     void isduOverview(Pass& p);
-    void eventOctet(Pass& p, bool master, const std::vector<uint8_t>& od);
+    void eventOctet(Pass& p, bool master, const uint8_t* od);
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace mpesti {
 
@@ -228,11 +229,13 @@ public:
                 // The lines as the report splits them: at each "\n", a last
                 // line without one kept.
                 e.linesOffset = uint32_t(m_lines.size());
+                e.lengthsOffset = uint32_t(m_lineLengths.size());
                 for (const char* line = slot; *line;) {
                     const char* nl = std::strchr(line, '\n');
                     const size_t n = nl ? size_t(nl - line) : std::strlen(line);
                     m_lines.append(line, n);
                     m_lines += '\0';
+                    m_lineLengths.push_back(uint16_t(n));
                     ++e.count;
                     line += nl ? n + 1 : n;
                 }
@@ -248,8 +251,8 @@ public:
     FieldLines lines(int variant, int32_t b) const {
         const Entry& e = m_entries[variant][b & 0xFF];
         if (!e.fits)
-            return {nullptr, 0, false};
-        return {m_lines.data() + e.linesOffset, e.count, true};
+            return {nullptr, 0, false, nullptr};
+        return {m_lines.data() + e.linesOffset, e.count, true, m_lineLengths.data() + e.lengthsOffset};
     }
 
 private:
@@ -257,11 +260,13 @@ private:
         uint32_t offset = 0;
         uint32_t length = 0;
         uint32_t linesOffset = 0;
+        uint32_t lengthsOffset = 0;
         int count = 0;
         bool fits = false;
     };
     std::string m_text;  // each text with its NUL
     std::string m_lines; // each line with its NUL
+    std::vector<uint16_t> m_lineLengths;
     Entry m_entries[2][256];
 };
 

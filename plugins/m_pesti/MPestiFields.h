@@ -37,6 +37,7 @@ struct FieldLines {
     const char* lines;
     int count;
     bool fits;
+    const uint16_t* lengths; // each line's, without its NUL
 };
 using FieldLinesOf = FieldLines (*)(int32_t byte, PayloadInfo* info);
 

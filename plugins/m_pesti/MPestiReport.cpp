@@ -47,33 +47,43 @@ struct Report {
         colour(column, pair);
         w->setCell(column, text);
     }
-    void gather(const char* value) {
+    void cell(int column, const char* text, int length, int pair) {
+        colour(column, pair);
+        w->setCell(column, text, length);
+    }
+    // A literal cell: its length known at compile time.
+    template <size_t N> void literal(int column, const char (&text)[N], int pair) {
+        cell(column, text, int(N - 1), pair);
+    }
+    template <size_t N> void put(int column, const char (&text)[N]) { w->setCell(column, text, int(N - 1)); }
+    void gather(const char* value, int length) {
         if (!gathered.empty())
             gathered += ' ';
-        gathered += value;
+        gathered.append(value, size_t(length));
     }
     void flushGathered(int pair) {
         if (gathered.empty())
             return;
-        cell(1, gathered.c_str(), pair);
+        cell(1, gathered.c_str(), int(gathered.size()), pair);
         w->writeRow();
         gathered.clear();
     }
     // One row per line of the field text: the first row also holds the value.
-    void fieldRows(const char* value, FieldLinesOf routine, int32_t byte, int pair) {
+    void fieldRows(const char* value, int valueLength, FieldLinesOf routine, int32_t byte, int pair) {
         const FieldLines text = routine(byte, &info);
         if (!detail)
             return;
-        cell(1, value, pair);
+        cell(1, value, valueLength, pair);
         if (!text.fits || text.count == 0) {
             w->writeRow();
             return;
         }
         const char* line = text.lines;
         for (int k = 0; k < text.count; ++k) {
-            cell(2, line, pair);
+            const size_t n = text.lengths[k];
+            cell(2, line, int(n), pair);
             w->writeRow();
-            line += std::strlen(line) + 1;
+            line += n + 1;
         }
     }
     void uncomplete(const char* text) {
@@ -81,8 +91,8 @@ struct Report {
         w->writeRow();
         reset();
     }
-    void vwByte(int64_t p, int32_t byte, const char* value, int pair, const char* caption, int count,
-                FieldLinesOf routine) {
+    void vwByte(int64_t p, int32_t byte, const char* value, int valueLength, int pair, const char* caption,
+                int count, FieldLinesOf routine) {
         if (groupBytes == 0 || running != (pair == 0 ? kVwInput : kVwOutput)) {
             if (rowBytes)
                 flushGathered(pair);
@@ -93,9 +103,9 @@ struct Report {
             w->setCell(0, caption);
         }
         if (detail && groupBytes == 0) {
-            fieldRows(value, routine, byte, pair);
+            fieldRows(value, valueLength, routine, byte, pair);
         } else {
-            gather(value);
+            gather(value, valueLength);
             if (++rowBytes == 8) {
                 flushGathered(pair);
                 rowBytes = 0;
@@ -149,30 +159,44 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     // The value column's text (two hex digits) depends only on the byte and
     // the display flags, the same for the whole report: each formatted once.
     char values[256][16];
-    for (uint32_t b = 0; b < 256; ++b)
+    int valueLengths[256];
+    for (uint32_t b = 0; b < 256; ++b) {
         valueText(c, b << 4, values[b], sizeof values[b]);
+        valueLengths[b] = int(strnlen(values[b], sizeof values[b] - 1));
+    }
     char t[64];
     int padding = 0;
     // Item i is shown while a later one (the closing entry at least) follows it.
     // The progress word is 500 + i / d, its quotient kept by counting rather
     // than divided out for every item, and stored when it steps.
     int64_t progress = 500, sinceStep = 0;
-    for (int64_t i = 0; reportContinues(c, i + 1, count); ++i) {
+    const ReportItems items = reportItems(c);
+    const bool live = c->streamWord != 0;
+    // The stop check runs once in 256 items, and again at the last count it gave.
+    int64_t nextCheck = 0;
+    for (int64_t i = 0;; ++i) {
+        if (i >= nextCheck) {
+            if (!reportContinues(c, i + 1, count))
+                break;
+            const int64_t now = (live ? itemCount() : count) - 1;
+            nextCheck = i + 256 < now ? i + 256 : now;
+        }
         if (sinceStep == d) {
             sinceStep = 0;
             ++progress;
         }
         if (sinceStep++ == 0 && progress <= VQ_PROGRESS_MAX)
             setProgressWord(c, int32_t(progress));
-        const uint32_t code = paBuildReport::codes.at(i), kind = code >> 24;
-        const int64_t p = paBuildReport::positions.at(i);
+        const uint32_t code = items.code(i), kind = code >> 24;
+        const int64_t p = items.position(i);
         const int32_t byte = int32_t((code >> 4) & 0xFF);
         const char* const value = values[byte];
+        const int valueLength = valueLengths[byte];
         switch (kind) {
         case kRequest:
             w->setTime(p);
-            r.cell(0, "Request Cmd", 0);
-            r.cell(1, value, 0);
+            r.literal(0, "Request Cmd", 0);
+            r.cell(1, value, valueLength, 0);
             w->writeRow();
             r.reset();
             break;
@@ -191,21 +215,21 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kVwCommand:
             w->setTime(p);
             r.colours(0);
-            w->setCell(0, "Virtual Wire Command");
-            w->setCell(1, value);
+            r.put(0, "Virtual Wire Command");
+            w->setCell(1, value, valueLength);
             w->writeRow();
             r.reset();
             break;
         case kUnknown:
             w->setTime(p);
-            r.cell(1, value, 8);
-            r.cell(2, "Unknown Byte", 8);
+            r.cell(1, value, valueLength, 8);
+            r.literal(2, "Unknown Byte", 8);
             w->writeRow();
             r.reset();
             break;
         case kData:
             w->setTime(p);
-            r.cell(1, value, 6);
+            r.cell(1, value, valueLength, 6);
             w->writeRow();
             r.reset();
             break;
@@ -217,11 +241,11 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 r.info = PayloadInfo{};
                 r.gathered.clear();
                 w->setTime(p);
-                r.cell(0, "Header", 2);
+                r.literal(0, "Header", 2);
             }
-            r.fieldRows(value, n < 12 ? kHeaderLines[n] : nullptr, byte, 2);
+            r.fieldRows(value, valueLength, n < 12 ? kHeaderLines[n] : nullptr, byte, 2);
             if (!r.detail)
-                r.gather(value);
+                r.gather(value, valueLength);
             if (n >= 11) {
                 if (!r.detail)
                     r.flushGathered(2);
@@ -236,12 +260,12 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 r.descriptors = 0;
                 r.gathered.clear();
                 w->setTime(p);
-                r.cell(0, "EndPoint Descriptor", 3);
+                r.literal(0, "EndPoint Descriptor", 3);
             }
             const int n = r.phase++ % 5;
-            r.fieldRows(value, kEndpointLines[n], byte, 3);
+            r.fieldRows(value, valueLength, kEndpointLines[n], byte, 3);
             if (!r.detail)
-                r.gather(value);
+                r.gather(value, valueLength);
             if (n == 4) {
                 if (!r.detail)
                     r.flushGathered(3);
@@ -258,11 +282,11 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             const int n = r.phase++;
             if (n == 0) {
                 w->setTime(p);
-                r.cell(0, "Destination Wire Descriptor", 4);
+                r.literal(0, "Destination Wire Descriptor", 4);
             }
-            r.fieldRows(value, kDestWireLines[n], byte, 4);
+            r.fieldRows(value, valueLength, kDestWireLines[n], byte, 4);
             if (!r.detail)
-                r.gather(value);
+                r.gather(value, valueLength);
             if (n == 1) {
                 if (!r.detail)
                     r.flushGathered(4);
@@ -290,17 +314,17 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             padding = 0;
             w->setTime(p);
             r.colours(kind == kChecksumPass ? 7 : 8);
-            w->setCell(0, "Checksum");
-            w->setCell(1, value);
-            w->setCell(2, kind == kChecksumPass ? "Pass" : "Fail");
+            r.put(0, "Checksum");
+            w->setCell(1, value, valueLength);
+            r.put(2, kind == kChecksumPass ? "Pass" : "Fail");
             w->writeRow();
             r.reset();
             break;
         case kVwInput:
-            r.vwByte(p, byte, value, 0, "Virtual Wire Input", vwIn, vwInputLines);
+            r.vwByte(p, byte, value, valueLength, 0, "Virtual Wire Input", vwIn, vwInputLines);
             break;
         case kVwOutput:
-            r.vwByte(p, byte, value, 1, "Virtual Wire Output", vwOut, vwOutputLines);
+            r.vwByte(p, byte, value, valueLength, 1, "Virtual Wire Output", vwOut, vwOutputLines);
             break;
         default:
             continue; // idle and unknown kinds leave the running kind as it is

@@ -587,7 +587,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     auto putData = [&] {
         if (values > 0) {
             data[dataLength] = 0;
-            w->setCell(kColData, data);
+            w->setCell(kColData, data, dataLength);
         }
         dataLength = 0;
         values = 0;
@@ -596,16 +596,26 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t step = vqplugin::reportProgressStep(int32_t(items > INT32_MAX ? INT32_MAX : items));
     uint32_t lastField = 0;
     CellText cell; // one cell's text, reused for every cell
-    for (int64_t i = 0; reportContinues(c, i, items); ++i) {
+    const ReportItems item = reportItems(c);
+    const bool live = c->streamWord != 0;
+    // The stop check runs once in 256 items, and again at the last count it gave.
+    int64_t nextCheck = 0;
+    for (int64_t i = 0;; ++i) {
+        if (i >= nextCheck) {
+            if (!reportContinues(c, i, items))
+                break;
+            const int64_t now = live ? itemCount() : items;
+            nextCheck = i + 256 < now ? i + 256 : now;
+        }
         if (i % 4096 == 0) {
             const int64_t p = 750 + i / step;
             if (p > progressWord(c) && p <= 1000)
                 setProgressWord(c, int32_t(p));
         }
-        const uint32_t code = codes.at(i);
+        const uint32_t code = item.code(i);
         const uint8_t b = uint8_t(code & 0xFFu);
         const uint32_t t = code == kIdle ? 0 : fieldOf(code);
-        const int64_t at = positions.at(i);
+        const int64_t at = item.position(i);
         switch (t) {
         case kFieldLongStart:
         case kFieldControlStart:

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -187,6 +188,112 @@ TEST_F(CanReport, RowWidthAndDataLimit) {
             EXPECT_EQ(r[i].substr(at + 1, end - at), c.data[i]) << r[i];
         }
     }
+}
+
+// Identifier, DLC and frame-length texts are made once and then reused: frames
+// that repeat an identifier and a length show the same cells, and every other
+// identifier or length its own, in a radix other than hex too.
+TEST_F(CanReport, RepeatedIdentifiersAndLengthsKeepTheirCells) {
+    const uint32_t ids[] = {0x000, 0x7FF, 0x123};
+    CanBus bus(kT, kTd);
+    bus.idle(20);
+    for (int round = 0; round < 2; ++round)
+        for (uint32_t id : ids)
+            for (int dlc = 0; dlc <= 8; ++dlc) {
+                Frame f;
+                f.id = id;
+                f.dlc = dlc;
+                bus.frame(f).idle(3);
+            }
+    bus.idle(20).install();
+    m_ctx.settingWords[3] = reportWord(0, 0);
+    m_ctx.displayRadix = VQ_RADIX_DEC;
+    const std::vector<std::string> r = rows(report(kModeCanH));
+    ASSERT_EQ(r.size(), 2u * 3u * 9u);
+    // The cells after the time, split at their quotes.
+    auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        size_t at = row.find(",\"");
+        while (at != std::string::npos) {
+            const size_t end = row.find('"', at + 2);
+            out.push_back(row.substr(at + 2, end - at - 2));
+            at = row.find(",\"", end);
+        }
+        return out;
+    };
+    std::map<std::pair<uint32_t, int>, std::vector<std::string>> seen;
+    std::map<int, std::string> durationOfDlc[3];
+    for (size_t k = 0; k < r.size(); ++k) {
+        const uint32_t id = ids[(k / 9) % 3];
+        const int dlc = int(k % 9);
+        SCOPED_TRACE(r[k]);
+        std::vector<std::string> c = cells(r[k]);
+        ASSERT_EQ(c.size(), 8u);
+        c[6].clear(); // the first row alone notes the data rate
+        char idText[48];
+        vqplugin::formatValueAscii(m_ctx.displayFlags, id, VQ_RADIX_DEC, 11, idText, sizeof idText);
+        EXPECT_EQ(c[1], idText);
+        EXPECT_EQ(c[2], std::to_string(dlc));
+        const auto key = std::make_pair(id, dlc);
+        if (seen.count(key))
+            EXPECT_EQ(c, seen[key]) << "the same frame again";
+        else
+            seen[key] = c;
+        durationOfDlc[(k / 9) % 3][dlc] = c[7];
+    }
+    // Longer frames take longer: no length shows another's text.
+    for (const auto& lengths : durationOfDlc)
+        for (int dlc = 1; dlc <= 8; ++dlc)
+            EXPECT_NE(lengths.at(dlc), lengths.at(dlc - 1)) << "DLC " << dlc;
+}
+
+// The CRC cell is the CRC item's value in hex, every digit of its field
+// width kept: 15, 17 and 21 bits, a wrong CRC too.
+TEST_F(CanReport, CrcCellsKeepTheFieldWidth) {
+    CanBus bus(kT, kTd);
+    bus.idle(20);
+    for (int k = 0; k < 4; ++k) {
+        Frame f;
+        f.id = 0x10 + uint32_t(k);
+        f.fd = k > 0;
+        f.dlc = k == 0 ? 8 : k == 1 ? 10 : 15;
+        for (int i = 0; i < 64; ++i)
+            f.data.push_back(uint8_t(k * 37 + i * 11));
+        f.crcFlip = k == 3 ? 0 : -1;
+        bus.frame(f).idle(3);
+    }
+    bus.idle(20).install();
+    m_ctx.settingWords[3] = reportWord(2, 0);
+    const std::vector<Word> items = decode(kModeCanH | kFd | kDataRate2M);
+    const std::vector<std::string> r = rows(takeSection(m_name));
+    std::vector<std::string> expected;
+    // Field codes and their value words, walked as the report walks them.
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        const uint32_t code = items[i].word;
+        if (code == can::kIdle || code == can::kStuffBit || code == can::kSof || code == can::kEofFinish ||
+            code == can::kBitStuffing || code >= 32)
+            continue;
+        const uint32_t v = items[++i].word, kind = (v >> 29) & 3;
+        if (code != can::kCrc15 && code != can::kCrc17 && code != can::kCrc21)
+            continue;
+        const int digits = kind == 0 ? 4 : kind == 1 ? 5 : 6;
+        char hex[16];
+        snprintf(hex, sizeof hex, "%0*X", digits, v & 0x1FFFFFFFu);
+        expected.push_back(hex);
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    std::vector<std::string> got;
+    for (const std::string& row : r) {
+        // The CRC is the fifth cell after the time (the cells before it hold
+        // no quote); continuation rows leave it blank.
+        size_t at = row.find(",\"");
+        for (int k = 0; k < 4; ++k)
+            at = row.find(",\"", row.find('"', at + 2));
+        const std::string cell = row.substr(at + 2, row.find('"', at + 2) - at - 2);
+        if (cell != " ")
+            got.push_back(cell);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // A bit time of 0 shows in the report as a settings error.

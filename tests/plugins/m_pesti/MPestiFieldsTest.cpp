@@ -139,7 +139,10 @@ TEST(MPestiFields, LinesMatchTheSlotTexts) {
                 ASSERT_TRUE(got.fits);
                 std::string joined;
                 const char* line = got.lines;
+                ASSERT_NE(got.lengths, nullptr);
                 for (int k = 0; k < got.count; ++k) {
+                    // The report hands each line over by this length.
+                    EXPECT_EQ(size_t(got.lengths[k]), std::strlen(line)) << "line " << k;
                     joined += line;
                     joined += '\n';
                     line += std::strlen(line) + 1;
