@@ -220,6 +220,75 @@ inline uint32_t firByte(uint32_t chips16) {
     return uint32_t(kFirPairs.v[chips16 & 0xFF]) | uint32_t(kFirPairs.v[(chips16 >> 8) & 0xFF]) << 4;
 }
 
+// The state of a 4PPM preamble as runFir and firPreambleEdges hand it each
+// other: the chips (newest in bit 0), whether a period just ended, whether
+// the preamble's start is known, the chips since the last period, the
+// rises of the last four pulses.
+struct FirPreamble {
+    uint32_t history;
+    bool periodEnded, preambleKnown;
+    int64_t sincePeriod, preambleStart;
+    int64_t pulseRises[4];
+    int pulseCount;
+    int64_t prev;
+};
+
+// Preamble edges from edges[i], as runFir's step takes them, with the state
+// in locals: pulses of one chip and gaps the table knows (chipsByWidth, as
+// for the data). Returns the first edge the step must take (a pulse out of
+// its limits, a gap past the table or the one that ends the preamble), n
+// when none.
+template <int Flip>
+__attribute__((noinline)) int firPreambleEdges(const int64_t* edges, const uint8_t* levels, int shift, int i,
+                                               int n, const uint8_t* chipsByWidth, int64_t widths,
+                                               int64_t pulseMin, int64_t pulseMax, int64_t frameEnd,
+                                               FirPreamble& st) {
+    // The preamble's chips 13-15 (empty) and 0-12: a period's chip 12 has just been pulsed.
+    constexpr uint32_t kSlow = 0xFF, kFirPreambleTail = 0x1015u;
+    const uint64_t pulseSpan = uint64_t(pulseMax - pulseMin);
+    uint32_t history = st.history;
+    bool periodEnded = st.periodEnded, preambleKnown = st.preambleKnown;
+    int64_t sincePeriod = st.sincePeriod, preambleStart = st.preambleStart, prev = st.prev;
+    int pulseCount = st.pulseCount;
+    for (; i < n; ++i) {
+        const int level = ((levels[16 * i] >> shift) & 1) ^ Flip;
+        const int64_t e = edges[i], w = e - prev;
+        if (level == 0) {
+            if (uint64_t(w - pulseMin) > pulseSpan)
+                break;
+            st.pulseRises[pulseCount++ & 3] = prev;
+            history = history << 1 | 1;
+            ++sincePeriod;
+            periodEnded = (history & 0xFFFF) == kFirPreambleTail;
+            if (periodEnded) {
+                if (!preambleKnown || sincePeriod != 16) {
+                    preambleStart = std::max(st.pulseRises[pulseCount & 3], frameEnd);
+                    preambleKnown = true;
+                }
+                sincePeriod = 0;
+            }
+        } else {
+            const uint32_t chips = chipsByWidth[widths + std::min(w, widths - 1)];
+            if (chips == kSlow || (periodEnded && chips == 7))
+                break;
+            periodEnded = false;
+            history <<= chips;
+            sincePeriod += chips;
+            if (preambleKnown && sincePeriod > 16)
+                preambleKnown = false; // the periods did not go on
+        }
+        prev = e;
+    }
+    st.history = history;
+    st.periodEnded = periodEnded;
+    st.preambleKnown = preambleKnown;
+    st.sincePeriod = sincePeriod;
+    st.preambleStart = preambleStart;
+    st.pulseCount = pulseCount;
+    st.prev = prev;
+    return i;
+}
+
 } // namespace
 
 void VkIrDA::decode(DecodeDataSetting* context) {
@@ -859,6 +928,8 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     walkIrdaBatches(
         cursor, channel, &aborted,
         [&](const int64_t* edges, const uint8_t(*states)[16], int n, int byteIndex, int mask) {
+            const uint8_t* levels = &states[0][byteIndex];
+            const int shift = __builtin_ctz(unsigned(mask));
             for (int i = 0; i < n;) {
                 if (phase == 2 && byWidth) {
                     // index < 32 here, as every drain leaves it, and an edge of
@@ -868,7 +939,7 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
                     const int room = kFirMaxBytes - int(m_bytes.size());
                     int got = 0;
                     for (; i < n; ++i) {
-                        const bool level = ((states[i][byteIndex] & mask) != 0) != invert;
+                        const bool level = ((levels[16 * i] >> shift) & 1) != int(invert);
                         const int64_t e = edges[i];
                         const int64_t w = std::min(e - pv, widths - 1);
                         uint32_t k;
@@ -907,8 +978,28 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
                     prev = pv;
                     if (i >= n)
                         break;
+                } else if (phase == 0 && byWidth) {
+                    FirPreamble st{
+                        history,       periodEnded,
+                        preambleKnown, sincePeriod,
+                        preambleStart, {pulseRises[0], pulseRises[1], pulseRises[2], pulseRises[3]},
+                        pulseCount,    prev};
+                    i = invert ? firPreambleEdges<1>(edges, levels, shift, i, n, byWidth, widths, pulseMin,
+                                                     pulseMax, frameEnd, st)
+                               : firPreambleEdges<0>(edges, levels, shift, i, n, byWidth, widths, pulseMin,
+                                                     pulseMax, frameEnd, st);
+                    history = st.history;
+                    periodEnded = st.periodEnded;
+                    preambleKnown = st.preambleKnown;
+                    sincePeriod = st.sincePeriod;
+                    preambleStart = st.preambleStart;
+                    std::copy(st.pulseRises, st.pulseRises + 4, pulseRises);
+                    pulseCount = st.pulseCount;
+                    prev = st.prev;
+                    if (i >= n)
+                        break;
                 }
-                const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+                const int level = ((levels[16 * i] >> shift) & 1) ^ int(invert);
                 const int64_t e = edges[i];
                 step(level, e, e - prev, prev);
                 prev = e;
