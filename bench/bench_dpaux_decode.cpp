@@ -171,6 +171,18 @@ void BM_DpAuxDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_DpAuxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same decode beside the cursor walk in the same iterations, so that a
+// shared machine's load moves both alike.
+void BM_DpAuxDecodeBesideWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx, walkCtx;
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
+    g_bench.init(walkCtx);
+    ctx.settingWords[0] = 0x03000000;
+    benchhost::runDecodeBesideWalk(state, g_bench.plugin().analysis, ctx, walkCtx, capture(), {0}, "DP AUX");
+}
+BENCHMARK(BM_DpAuxDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
 double g_decodeRate = 0, g_textRate = 0;
 
 void printTextRatio() {

@@ -117,6 +117,92 @@ __attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor,
         });
 }
 
+// What sirEdges measures against: the bit time, the widths a pulse may have
+// and a gap needs (the step's limits in quarters as whole samples), the range
+// end, and the bits a gap adds by its distance from the last pulse's centre
+// plus half a bit (0 .. 10 T - 1 by the table, 10 from there on).
+struct SirLimits {
+    int64_t T, half, pulseMin, pulseMax, gapMin, end;
+    const uint8_t* bitsByGap;
+};
+// The state of runSir's byte that the step and sirEdges hand each other.
+struct SirState {
+    int64_t m, frameStart, lastPosition, prev;
+    uint32_t data;
+    int k;
+};
+
+// The edges of whole bytes from edges[i], as runSir's step takes them while
+// no frame is broken, with the state in locals; a completed byte's four
+// items go to pos and code (room for four a gap). Returns the first edge the
+// step must judge (a pulse out of its limits or in the stop bit, a short gap,
+// a gap with no byte open), n when none; *items gets the items written.
+template <int Flip>
+__attribute__((noinline)) int sirEdges(const int64_t* edges, const uint8_t* levels, int shift, int i, int n,
+                                       const SirLimits& lim, SirState& st, int64_t* pos, uint32_t* code,
+                                       int64_t* items) {
+    const int64_t T = lim.T, half = lim.half, tenT = 10 * T, gapMin = lim.gapMin;
+    const int64_t pulseMin = lim.pulseMin;
+    const uint64_t pulseSpan = uint64_t(lim.pulseMax - lim.pulseMin);
+    const uint8_t* const bitsByGap = lim.bitsByGap;
+    // The last pulse's centre plus half a bit, and the bound a centre's
+    // quadruple must pass: the last item's plus three quarter bits.
+    int64_t mh = st.m + half, bound = 4 * st.lastPosition + 3 * half, last = st.lastPosition;
+    int64_t frameStart = st.frameStart, prev = st.prev, k = st.k;
+    uint32_t data = st.data;
+    int64_t* out = pos;
+    uint32_t* outCode = code;
+    for (; i < n; ++i) {
+        const int level = ((levels[16 * i] >> shift) & 1) ^ Flip;
+        const int64_t e = edges[i], w = e - prev;
+        if (level == 0) {
+            if (uint64_t(w - pulseMin) > pulseSpan || k == 9)
+                break;
+            const int64_t centre = prev + (w >> 1);
+            if (!(4 * centre > bound))
+                break;
+            // The start bit or a 0 data bit.
+            frameStart = k == 0 ? centre - half : frameStart;
+            ++k;
+            mh = centre + half;
+        } else {
+            if (k == 0 || w < gapMin)
+                break;
+            const int64_t g = e - mh;
+            const int64_t top = std::min<int64_t>(k + bitsByGap[uint64_t(g) < uint64_t(tenT) ? g : tenT], 10);
+            data |= ((1u << top) - 1) & ~((1u << k) - 1);
+            if (top == 10) {
+                const int64_t stopAt = std::min(mh + T * (10 - k), lim.end);
+                out[0] = frameStart;
+                out[1] = frameStart + T;
+                out[2] = stopAt - T;
+                out[3] = stopAt;
+                outCode[0] = kStart;
+                outCode[1] = kData | ((data >> 1) & 0xFF);
+                outCode[2] = kStop;
+                outCode[3] = kIdle;
+                out += 4;
+                outCode += 4;
+                last = stopAt;
+                bound = 4 * stopAt + 3 * half;
+                k = 0;
+                data = 0;
+            } else {
+                k = top;
+            }
+        }
+        prev = e;
+    }
+    st.m = mh - half;
+    st.frameStart = frameStart;
+    st.lastPosition = last;
+    st.prev = prev;
+    st.data = data;
+    st.k = int(k);
+    *items = out - pos;
+    return i;
+}
+
 // The byte of sixteen 4PPM data chips, the first in time in bit 0: the lowest
 // pulsed chip of 0..2 of a symbol gives its bit pair, 0 -> 0, 1 -> 1, 2 -> 2,
 // none -> 3 (data bit pair 00 is 1000, 11 is 0001, the first chip first).
@@ -132,6 +218,75 @@ constexpr FirPairTable kFirPairs;
 
 inline uint32_t firByte(uint32_t chips16) {
     return uint32_t(kFirPairs.v[chips16 & 0xFF]) | uint32_t(kFirPairs.v[(chips16 >> 8) & 0xFF]) << 4;
+}
+
+// The state of a 4PPM preamble as runFir and firPreambleEdges hand it each
+// other: the chips (newest in bit 0), whether a period just ended, whether
+// the preamble's start is known, the chips since the last period, the
+// rises of the last four pulses.
+struct FirPreamble {
+    uint32_t history;
+    bool periodEnded, preambleKnown;
+    int64_t sincePeriod, preambleStart;
+    int64_t pulseRises[4];
+    int pulseCount;
+    int64_t prev;
+};
+
+// Preamble edges from edges[i], as runFir's step takes them, with the state
+// in locals: pulses of one chip and gaps the table knows (chipsByWidth, as
+// for the data). Returns the first edge the step must take (a pulse out of
+// its limits, a gap past the table or the one that ends the preamble), n
+// when none.
+template <int Flip>
+__attribute__((noinline)) int firPreambleEdges(const int64_t* edges, const uint8_t* levels, int shift, int i,
+                                               int n, const uint8_t* chipsByWidth, int64_t widths,
+                                               int64_t pulseMin, int64_t pulseMax, int64_t frameEnd,
+                                               FirPreamble& st) {
+    // The preamble's chips 13-15 (empty) and 0-12: a period's chip 12 has just been pulsed.
+    constexpr uint32_t kSlow = 0xFF, kFirPreambleTail = 0x1015u;
+    const uint64_t pulseSpan = uint64_t(pulseMax - pulseMin);
+    uint32_t history = st.history;
+    bool periodEnded = st.periodEnded, preambleKnown = st.preambleKnown;
+    int64_t sincePeriod = st.sincePeriod, preambleStart = st.preambleStart, prev = st.prev;
+    int pulseCount = st.pulseCount;
+    for (; i < n; ++i) {
+        const int level = ((levels[16 * i] >> shift) & 1) ^ Flip;
+        const int64_t e = edges[i], w = e - prev;
+        if (level == 0) {
+            if (uint64_t(w - pulseMin) > pulseSpan)
+                break;
+            st.pulseRises[pulseCount++ & 3] = prev;
+            history = history << 1 | 1;
+            ++sincePeriod;
+            periodEnded = (history & 0xFFFF) == kFirPreambleTail;
+            if (periodEnded) {
+                if (!preambleKnown || sincePeriod != 16) {
+                    preambleStart = std::max(st.pulseRises[pulseCount & 3], frameEnd);
+                    preambleKnown = true;
+                }
+                sincePeriod = 0;
+            }
+        } else {
+            const uint32_t chips = chipsByWidth[widths + std::min(w, widths - 1)];
+            if (chips == kSlow || (periodEnded && chips == 7))
+                break;
+            periodEnded = false;
+            history <<= chips;
+            sincePeriod += chips;
+            if (preambleKnown && sincePeriod > 16)
+                preambleKnown = false; // the periods did not go on
+        }
+        prev = e;
+    }
+    st.history = history;
+    st.periodEnded = periodEnded;
+    st.preambleKnown = preambleKnown;
+    st.sincePeriod = sincePeriod;
+    st.preambleStart = preambleStart;
+    st.pulseCount = pulseCount;
+    st.prev = prev;
+    return i;
 }
 
 } // namespace
@@ -202,8 +357,7 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
         put(std::max(begun ? frameStart : edge, lastPosition), kIdle);
         idleMarked = true;
     };
-    bool aborted = false;
-    walkIrdaEdges(cursor, channel, invert, &aborted, [&](int level, int64_t e, int64_t w, int64_t prev) {
+    auto step = [&](int level, int64_t e, int64_t w, int64_t prev) {
         if (level == 0) {
             const int64_t centre = prev + w / 2;
             if (broken) {
@@ -297,7 +451,64 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
             broken = idleMarked = begun = false;
         }
         return true;
-    });
+    };
+
+    // Outside a broken frame the edges run through sirEdges, its bytes
+    // written straight into the arrays' room; what it leaves goes to step.
+    // A bit time past the table's takes step alone.
+    std::vector<uint8_t> bitsByGap;
+    const bool tabled = T <= 4096;
+    if (tabled) {
+        bitsByGap.resize(size_t(10 * T + 1), 10);
+        for (int64_t g = 0; g < 10 * T; ++g)
+            bitsByGap[size_t(g)] = uint8_t(g / T);
+    }
+    // The widths in whole samples: 4 w >= x exactly when w >= ceil(x / 4).
+    const SirLimits limits{T,
+                           half,
+                           (pulseMin4 + 3) / 4,
+                           pulseMax4 / 4,
+                           (gapMin4 + 3) / 4,
+                           end,
+                           tabled ? bitsByGap.data() : nullptr};
+    int64_t prev = cursor.rangeStart();
+    bool aborted = false;
+    walkIrdaBatches(cursor, channel, &aborted,
+                    [&](const int64_t* edges, const uint8_t(*states)[16], int n, int byteIndex, int mask) {
+                        const uint8_t* levels = &states[0][byteIndex];
+                        const int shift = __builtin_ctz(unsigned(mask));
+                        for (int i = 0; i < n;) {
+                            if (!broken && limits.bitsByGap) {
+                                int64_t* roomPositions = positions.room(4 * (n - i));
+                                uint32_t* roomCodes = roomPositions ? codes.room(4 * (n - i)) : nullptr;
+                                if (roomCodes) {
+                                    SirState st{m, frameStart, lastPosition, prev, data, k};
+                                    int64_t items = 0;
+                                    i = invert ? sirEdges<1>(edges, levels, shift, i, n, limits, st,
+                                                             roomPositions, roomCodes, &items)
+                                               : sirEdges<0>(edges, levels, shift, i, n, limits, st,
+                                                             roomPositions, roomCodes, &items);
+                                    positions.commitTo(roomPositions + items);
+                                    codes.commitTo(roomCodes + items);
+                                    m = st.m;
+                                    frameStart = st.frameStart;
+                                    lastPosition = st.lastPosition;
+                                    prev = st.prev;
+                                    data = st.data;
+                                    k = st.k;
+                                    begun = k >= 1; // as it always is outside a broken frame
+                                    if (i >= n)
+                                        break;
+                                }
+                            }
+                            const int level = ((levels[16 * i] >> shift) & 1) ^ int(invert);
+                            const int64_t e = edges[i];
+                            step(level, e, e - prev, prev);
+                            prev = e;
+                            ++i;
+                        }
+                        return true;
+                    });
     // A byte still open at the range end: the line stays idle to the end, so
     // its remaining bits are 1s and its stop is cut at the range end.
     if (!aborted && !broken && k >= 1) {
@@ -717,6 +928,8 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     walkIrdaBatches(
         cursor, channel, &aborted,
         [&](const int64_t* edges, const uint8_t(*states)[16], int n, int byteIndex, int mask) {
+            const uint8_t* levels = &states[0][byteIndex];
+            const int shift = __builtin_ctz(unsigned(mask));
             for (int i = 0; i < n;) {
                 if (phase == 2 && byWidth) {
                     // index < 32 here, as every drain leaves it, and an edge of
@@ -726,7 +939,7 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
                     const int room = kFirMaxBytes - int(m_bytes.size());
                     int got = 0;
                     for (; i < n; ++i) {
-                        const bool level = ((states[i][byteIndex] & mask) != 0) != invert;
+                        const bool level = ((levels[16 * i] >> shift) & 1) != int(invert);
                         const int64_t e = edges[i];
                         const int64_t w = std::min(e - pv, widths - 1);
                         uint32_t k;
@@ -765,8 +978,28 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
                     prev = pv;
                     if (i >= n)
                         break;
+                } else if (phase == 0 && byWidth) {
+                    FirPreamble st{
+                        history,       periodEnded,
+                        preambleKnown, sincePeriod,
+                        preambleStart, {pulseRises[0], pulseRises[1], pulseRises[2], pulseRises[3]},
+                        pulseCount,    prev};
+                    i = invert ? firPreambleEdges<1>(edges, levels, shift, i, n, byWidth, widths, pulseMin,
+                                                     pulseMax, frameEnd, st)
+                               : firPreambleEdges<0>(edges, levels, shift, i, n, byWidth, widths, pulseMin,
+                                                     pulseMax, frameEnd, st);
+                    history = st.history;
+                    periodEnded = st.periodEnded;
+                    preambleKnown = st.preambleKnown;
+                    sincePeriod = st.sincePeriod;
+                    preambleStart = st.preambleStart;
+                    std::copy(st.pulseRises, st.pulseRises + 4, pulseRises);
+                    pulseCount = st.pulseCount;
+                    prev = st.prev;
+                    if (i >= n)
+                        break;
                 }
-                const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+                const int level = ((levels[16 * i] >> shift) & 1) ^ int(invert);
                 const int64_t e = edges[i];
                 step(level, e, e - prev, prev);
                 prev = e;

@@ -162,6 +162,10 @@ TEST_F(DpAux, TransactionsDecodeToTheirFields) {
                  .idle();
          },
          {f(3, REQ, 0), f(4, REQ, kPeriod20), f(6, REQ, 0x9), f(7, REQ, 0x00200), f(8, REQ, 0), 2 | REQ}},
+        {"a gap past 400 us before a preamble makes its transaction a request again",
+         [](AuxLine& l) { l.idle().request(0x9, 0x00100, 1).idle(9000).request(0x9, 0x00200, 0).idle(); },
+         {f(3, REQ, 0), f(4, REQ, kPeriod20), f(6, REQ, 0x9), f(7, REQ, 0x00100), f(8, REQ, 1), 2 | REQ,
+          f(3, REQ, 0), f(4, REQ, kPeriod20), f(6, REQ, 0x9), f(7, REQ, 0x00200), f(8, REQ, 0), 2 | REQ}},
         {"startup Reply",
          [](AuxLine& l) { l.idle().preamble().syncEnd().bits(0x0, 8).bits(0x33, 8).stop().idle(); },
          {}},

@@ -99,6 +99,13 @@ TEST_F(IrdaDecode, LinesByCase) {
          }},
         {"SIR at 9600 bit/s, 2 MHz: bytes back to back, 0x00 and 0xFF among them",
          "idle 1000\nsir 208 40 00 FF A5 22 7E 80 01\nidle 5000\n", kModeSir, 9600, 2000000, 0, framed},
+        {"SIR: 48 bytes, their edges over several of the cursor's batches",
+         "idle 500\nsir 86 16 00 01 02 04 08 10 20 40 80 FE FD FB F7 EF DF BF 7F 55 AA 33 CC 0F F0 3C 00 01 "
+         "02 "
+         "04 08 10 20 40 80 FE FD FB F7 EF DF BF 7F 55 AA 33 CC 0F F0 3C\nidle 2000\n",
+         kModeSir, 115200, 10000000, 0, framed},
+        {"SIR at 2400 bit/s, 24 MHz: a bit of 10000 samples",
+         "idle 20000\nsir 10000 1876 55 00 FF A5\nidle 90000\n", kModeSir, 2400, 24000000, 0, framed},
         {"SIR inverted line with Invert Waveform", "invert\nidle 500\nsir 86 16 55 C3\nidle 2000\n", kModeSir,
          115200, 10000000, kInvertBit, framed},
         {"SIR: a pulse of 25 breaks the frame, one idle item at its edge until ten cells passed",
