@@ -754,10 +754,6 @@ void selectorRangeToLastSample(const DecodeDataSetting* context, uint32_t select
     markerRange(context, selectors, int64_t(context->PositionTable[0]) - 1, start, end);
 }
 
-bool abortRequested(const DecodeDataSetting* context) {
-    return context->abortFlag && __atomic_load_n(context->abortFlag, __ATOMIC_RELAXED) != 0;
-}
-
 int32_t progressWord(const DecodeDataSetting* context) {
     return __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
 }

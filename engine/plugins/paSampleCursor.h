@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-struct DecodeDataSetting;
+#include "PluginInterface.h"
+
 typedef int64_t (*SampleChangeCallback)(int64_t, const uint8_t*, uint8_t*, int64_t*);
 
 class paSampleCursor {
@@ -268,8 +269,11 @@ void selectorRangeToLastSample(const DecodeDataSetting* context, uint32_t select
 // (never lowers it, never above 1000). False when the host asks to abort or
 // start equals end.
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass);
-// True when the host's abort word is set.
-bool abortRequested(const DecodeDataSetting* context);
+// True when the host's abort word is set. Inline: report passes ask it for
+// every item.
+inline bool abortRequested(const DecodeDataSetting* context) {
+    return context->abortFlag && __atomic_load_n(context->abortFlag, __ATOMIC_RELAXED) != 0;
+}
 // The progress word, which the host's timer reads while the decode runs.
 int32_t progressWord(const DecodeDataSetting* context);
 // Raises the progress word to `value`, at most 1000; never lowers it (the host
