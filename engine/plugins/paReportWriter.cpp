@@ -50,6 +50,27 @@ bool paReportSection::create(const char* name, int64_t size) {
     return true;
 }
 
+namespace {
+// Where shm_open keeps its objects: a file made here becomes a section by a
+// rename, with no copy.
+constexpr char kShmFolder[] = "/dev/shm";
+} // namespace
+
+bool paReportSection::adopt(int fd, const char* path, const char* name) {
+    close();
+    if (fd < 0 || !name || name[0] != '/' || !name[1] || strchr(name + 1, '/'))
+        return false;
+    char target[sizeof kShmFolder + sizeof m_name];
+    if (snprintf(target, sizeof target, "%s%s", kShmFolder, name) >= int(sizeof target))
+        return false;
+    // A section of that name left over is replaced, as create() does.
+    if (rename(path, target) != 0)
+        return false;
+    m_fd = fd;
+    vqplugin::copyTextField(m_name, sizeof m_name, name);
+    return true;
+}
+
 void paReportSection::close() {
     if (m_fd < 0)
         return;
@@ -638,11 +659,17 @@ bool paReportWriter::reserve(int64_t upTo) {
 }
 
 bool paReportWriter::openFile() {
-    const char* tmp = getenv("TMPDIR");
-    if (!tmp || !*tmp)
-        tmp = "/tmp";
-    snprintf(m_path, sizeof m_path, "%s/WQ_RptXXXXXX", tmp);
+    // In the shared-memory folder the finished file is renamed into the
+    // section instead of copied; elsewhere (no such folder) the temporary folder.
+    snprintf(m_path, sizeof m_path, "%s/WQ_RptXXXXXX", kShmFolder);
     m_fileFd = mkostemp(m_path, O_CLOEXEC);
+    if (m_fileFd < 0) {
+        const char* tmp = getenv("TMPDIR");
+        if (!tmp || !*tmp)
+            tmp = "/tmp";
+        snprintf(m_path, sizeof m_path, "%s/WQ_RptXXXXXX", tmp);
+        m_fileFd = mkostemp(m_path, O_CLOEXEC);
+    }
     if (m_fileFd < 0) {
         m_path[0] = 0;
         m_sink = None;
@@ -932,14 +959,20 @@ paReportSection paReportWriter::finish() {
         bool ok = (!m_fileBuffer || flushFile()) && write(m_fileFd, &zero, 1) == 1;
         struct stat st;
         ok = ok && fstat(m_fileFd, &st) == 0;
-        // Copied by the kernel, not through a mapping: no page faults, and a
-        // full /dev/shm is a failed write (no section), not a SIGBUS.
-        if (ok && m_section.create(m_sectionName, st.st_size) &&
-            !copyFileInto(m_fileFd, m_section.fd(), st.st_size))
-            m_section.close();
-        ::close(m_fileFd);
-        m_fileFd = -1;
-        unlink(m_path);
+        // Renamed into the section where it can be, else copied by the kernel,
+        // not through a mapping: no page faults, and a full /dev/shm is a
+        // failed write (no section), not a SIGBUS.
+        if (ok && m_section.adopt(m_fileFd, m_path, m_sectionName)) {
+            m_fileFd = -1;
+        } else {
+            if (ok && m_section.create(m_sectionName, st.st_size) &&
+                !copyFileInto(m_fileFd, m_section.fd(), st.st_size))
+                m_section.close();
+            ::close(m_fileFd);
+            m_fileFd = -1;
+            unlink(m_path);
+        }
+        m_path[0] = 0;
         result = static_cast<paReportSection&&>(m_section);
         break;
     }

@@ -25,6 +25,9 @@ public:
     // Creates the section `name` (the shared-memory name, "/" + report name) of
     // `size` bytes; an existing object of that name is replaced once.
     bool create(const char* name, int64_t size);
+    // Makes the open file `fd` at `path`, in the shared-memory folder, the
+    // section `name`; false (and nothing taken) when it cannot be renamed.
+    bool adopt(int fd, const char* path, const char* name);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -569,6 +569,35 @@ TEST_F(ReportWriter, FileSinkEndsInTheNamedSection) {
     EXPECT_EQ(t.size, int64_t(t.text.size()) + 1); // with its NUL
 }
 
+// The finished file takes the place of a section left under the report's
+// name: the host reads only the new text, at its own size, and a reader that
+// still holds the old section keeps what it had.
+TEST_F(ReportWriter, FileSinkReplacesASectionLeftUnderItsName) {
+    const std::string name = "/" + m_name;
+    const int old = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(old, 0);
+    const std::string oldText(5000, 'o');
+    ASSERT_EQ(write(old, oldText.c_str(), oldText.size() + 1), ssize_t(oldText.size() + 1));
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, true));
+    const std::string path = w.filePath();
+    w.setColumnName(0, "V");
+    w.writeHeader();
+    w.setTime(1);
+    w.setCell(0, "new");
+    w.writeRow();
+    paReportSection s = w.finish();
+    ASSERT_TRUE(s.isOpen());
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    const SectionText t = readSection(m_name);
+    EXPECT_EQ(t.text, "||000000FFFFFF||Clock,V\r\n|@0123|@1,\"new\"\r\n");
+    EXPECT_EQ(t.size, int64_t(t.text.size()) + 1);
+    char first = 0;
+    EXPECT_EQ(pread(old, &first, 1, 0), 1);
+    EXPECT_EQ(first, 'o');
+    close(old);
+}
+
 // Rows that fill the file sink's or the section sink's buffer several times
 // over, one as long as a line may be among them, arrive whole and in order; a
 // section sized for one row grows on the way.
