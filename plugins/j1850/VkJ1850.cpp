@@ -549,19 +549,24 @@ bool VkJ1850::decodeVpw() {
     // The lengths that are a plain data bit after each level: the short and
     // long windows where they meet and no frame symbol of the level lies in
     // them (none otherwise). Those bits are taken inline, all else out of line.
-    int64_t bitLo[2] = {-1, -1};
-    uint64_t bitSpan[2] = {0, 0};
+    // Outside a frame no length is one: 2^63 lies above any length taken from it.
+    struct BitWindows {
+        uint64_t lo[2];
+        uint64_t span[2];
+    };
+    BitWindows windows[2] = {{{uint64_t(1) << 63, uint64_t(1) << 63}, {0, 0}},
+                             {{uint64_t(1) << 63, uint64_t(1) << 63}, {0, 0}}};
     const bool meet = m_short.lo <= m_short.hi && m_long.lo <= m_long.hi && m_short.lo <= m_long.lo &&
                       m_short.hi + 1 >= m_long.lo;
     const int64_t bitFirst = m_short.lo, bitLast = std::max(m_short.hi, m_long.hi);
     auto clear = [&](const Window& w) { return w.lo > w.hi || w.lo > bitLast || w.hi < bitFirst; };
     if (meet && clear(m_eof) && clear(m_sofEod)) {
-        bitLo[0] = bitFirst;
-        bitSpan[0] = uint64_t(bitLast - bitFirst);
+        windows[1].lo[0] = uint64_t(bitFirst);
+        windows[1].span[0] = uint64_t(bitLast - bitFirst);
     }
     if (meet && clear(m_brk)) {
-        bitLo[1] = bitFirst;
-        bitSpan[1] = uint64_t(bitLast - bitFirst);
+        windows[1].lo[1] = uint64_t(bitFirst);
+        windows[1].span[1] = uint64_t(bitLast - bitFirst);
     }
     // What the inline bits read, in locals: the out-of-line steps may write
     // any member.
@@ -570,10 +575,11 @@ bool VkJ1850::decodeVpw() {
     // around the out-of-line work. Inside a frame no idle is pending.
     int state = m_frameState;
     BitList* list = state == 4 ? &m_ifr : &m_data;
+    const BitWindows* bits = &windows[state == 1 || state == 4];
     int64_t total = list->total;
     auto step = [&](int64_t p, int L) {
         const int64_t d = p - F;
-        if (__builtin_expect((state == 1 || state == 4) && uint64_t(d - bitLo[D]) <= bitSpan[D], 1)) {
+        if (__builtin_expect(uint64_t(d) - bits->lo[D] <= bits->span[D], 1)) {
             // A short pulse is the bit of its level, a long one the other.
             if (total < BitList::kKept) {
                 list->position[total] = F;
@@ -585,6 +591,7 @@ bool VkJ1850::decodeVpw() {
             vpwPulse(F, p, D);
             state = m_frameState;
             list = state == 4 ? &m_ifr : &m_data;
+            bits = &windows[state == 1 || state == 4];
             total = list->total;
         }
         if (p <= end) {

@@ -274,6 +274,19 @@ TEST(J1850Walks, LinesDecodeToTheirItems) {
              v.insert(v.end(), {kSof, kDataByte + 0xA5, kErrorFrame + 6});
          },
          false},
+        {"VPW bit-long pulses outside a frame are no bits",
+         [&](Line& l) {
+             l.idleUs(500).holdUs(1, 64).holdUs(0, 128).holdUs(1, 128).idleUs(500);
+             l.vpwSof().vpwBytes(withCrc(kData)).idleUs(400);
+             l.holdUs(1, 64).holdUs(0, 64).holdUs(1, 128).idleUs(400);
+         },
+         0, 0,
+         [&](std::vector<uint32_t>& v) {
+             v.push_back(kSof);
+             bytesThenCrc(v, kData, kDataByte, kDataCrcGood, dataCrc);
+             end(v);
+         },
+         false},
         {"VPW break inside the data",
          [&](Line& l) { l.idleUs(500).vpwSof().vpwBytes({0x11}).vpwBit(0).holdUs(1, 300).idleUs(400); }, 0, 0,
          [&](std::vector<uint32_t>& v) {
