@@ -2,7 +2,7 @@
 // changes of 400 kHz SMBus traffic sampled at 50 MHz (SB-TSI register reads
 // and writes, SB-RMI word reads and mailbox block writes, each with its PEC),
 // against a plain walk of the same changes with the plug-ins' sample cursor.
-// Items are level changes; the ratio is printed. Goal: a quarter of the walk.
+// Items are level changes; the ratio is printed. Goal: half of the walk.
 // Then the Analysis with its report beside the decode alone in the same run,
 // both in level changes per second. Goal: the report at least half the
 // decode's rate.

@@ -2,7 +2,7 @@
 // changes of CBUS traffic sampled at 100 MHz (1 Mbit/s biphase characters:
 // DDC writes and reads, MSC commands, some NACKs and arbitration lows),
 // against a plain walk of the same changes with the plug-ins' sample cursor.
-// Items are level changes; goal: a quarter of the walk's rate. Analysis with
+// Items are level changes; goal: half of the walk's rate. Analysis with
 // its report is measured beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"

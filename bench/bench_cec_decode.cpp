@@ -2,7 +2,7 @@
 // changes of random frames on channel 0 (a start bit, header and data blocks
 // each with EOM and ACK, a few milliseconds of idle line between frames) at
 // 1 MHz, in level changes per second, beside its floors: the sample-cursor
-// walk of the line and the bare callback scan. Goal: a quarter of the walk's
+// walk of the line and the bare callback scan. Goal: half of the walk's
 // rate, read from BM_CecDecodeBesideWalk, which runs the decode and the walk
 // in the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"

@@ -1,8 +1,8 @@
 // The DALI plug-in's Analysis over 10^7 level changes of DALI traffic at
 // 1.2 MHz (random 16-bit commands, every third one answered by a backward
 // frame, every fifth a 24-bit command), in level changes per second, beside
-// a plain walk of the same changes with the plug-ins' sample cursor (goal: a
-// quarter of the walk's rate), and Analysis with its report and DataConv of
+// a plain walk of the same changes with the plug-ins' sample cursor (goal: half
+// of the walk's rate), and Analysis with its report and DataConv of
 // every item beside the decode alone (goal: half its rate); the ratios are
 // printed.
 #include "DecodeBenchHost.h"

@@ -2,7 +2,7 @@
 // changes of 10 Mbit/s traffic (frames of 0 to 16 payload words, random IDs
 // and bytes, short idle gaps) sampled at 100 MHz from RxD, against a plain
 // walk of the same changes with the plug-ins' sample cursor. Items are level
-// changes; the ratio is printed. Goal: a quarter of the walk's rate. The
+// changes; the ratio is printed. Goal: half of the walk's rate. The
 // same Analysis with its report (into the report file, as the host asks for
 // it) beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"

@@ -1,8 +1,8 @@
 // The SAE J1850 plug-in's Analysis over 10^7 level changes of VPW traffic at
 // 10 MHz (frames of 4 to 11 random data bytes and their CRC, every other one
 // with an NB and a two-byte IFR), in level changes per second, beside a
-// plain walk of the same changes with the plug-ins' sample cursor. Goal: a
-// quarter of the walk's rate; the ratio is printed. The same Analysis with
+// plain walk of the same changes with the plug-ins' sample cursor. Goal: half
+// of the walk's rate; the ratio is printed. The same Analysis with
 // its report beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 

@@ -2,7 +2,7 @@
 // changes of 2 Mbit/s PECI traffic sampled at 100 MHz (GetTemp, RdPkgConfig,
 // WrPkgConfig and Ping messages with their replies, the bit times jittered
 // by a sample), against a plain walk of the same changes with the plug-ins'
-// sample cursor. Items are level changes; goal: a quarter of the walk's rate.
+// sample cursor. Items are level changes; goal: half of the walk's rate.
 // Analysis with the Normal and the Advance report is timed beside the decode
 // alone; goal: at least half the decode's rate ("ratio_to_decode").
 #include "DecodeBenchHost.h"

@@ -2,8 +2,8 @@
 // 1.5 Mbit/s captured at 200 MHz (SD1 requests answered by SD2 responses of
 // 1 to 32 random data units, SC acknowledgements and SD4 tokens), with the
 // bit rate typed and with Auto Detect, in level changes per second, beside a
-// plain walk of the same changes with the plug-ins' sample cursor. Goal: a
-// quarter of the walk's rate; both ratios are printed. Beside the decode
+// plain walk of the same changes with the plug-ins' sample cursor. Goal: half
+// of the walk's rate; both ratios are printed. Beside the decode
 // alone, Analysis with its report (written through the host's text
 // callback, which only counts the bytes): goal half the decode's rate.
 #include "DecodeBenchHost.h"

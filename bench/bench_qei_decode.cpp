@@ -1,8 +1,8 @@
 // The quadrature-encoder plug-in's Analysis in index mode over 10^7 level
 // changes (400 pulses a turn, an index pulse every turn, the speed sweeping up
 // and down), in level changes per second, alone and with its report, beside a
-// plain walk of the same changes with the plug-ins' sample cursor. Goal: a
-// quarter of the walk's rate; the ratio is printed.
+// plain walk of the same changes with the plug-ins' sample cursor. Goal: half
+// of the walk's rate; the ratio is printed.
 //
 // Then DrawItQ over the full view of the decoded items (a 1920-pixel row), in
 // level changes per second, beside a plain walk over the same items (their

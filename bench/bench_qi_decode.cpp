@@ -3,7 +3,7 @@
 // of every length class, its message bytes and checksum, each byte 11 bi-phase
 // bits at 2 kbit/s, a few milliseconds of quiet line between packets) at
 // 1 MHz, in level changes per second, beside its floors: the sample-cursor
-// walk of the line and the bare callback scan. Goal: a quarter of the walk's
+// walk of the line and the bare callback scan. Goal: half of the walk's
 // rate, read from BM_QiDecodeBesideWalk, which runs the decode and the walk in
 // the same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"

@@ -2,8 +2,8 @@
 // report, over 10^7 level changes of SCK, FS and DATA (Normal Transmit frames
 // of four random words, 10-sample clock periods, 40-sample gaps), against a
 // plain walk of the same changes of the three channels with the plug-ins'
-// sample cursor. Items are level changes; the ratio is printed. Goal: a
-// quarter of the walk's rate.
+// sample cursor. Items are level changes; the ratio is printed. Goal: half
+// of the walk's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 

@@ -3,7 +3,7 @@
 // user-defined messages at 115200 bit/s, Tx on channel 0 and Rx on channel 1
 // taking turns, 1 to 3 ms apart) at 50 MHz, in level changes per second,
 // beside its floors: the sample-cursor walk of both lines and the bare
-// callback scan. Goal: a quarter of the walk's rate, read from
+// callback scan. Goal: half of the walk's rate, read from
 // BM_UfcsDecodeBesideWalk, which runs the decode and the walk in the same
 // iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
