@@ -180,6 +180,9 @@ bool VkDMX512::pass(int idle) {
     paDivider period;
     period.set(m_period);
     const int64_t bitLen = m_period, rangeEnd = m_end;
+    // Bits to the nearest (a half rounds up) in one quotient: (d + half) / bit.
+    paDivider rounded = period;
+    const int64_t halfBit = bitLen / 2;
     paProgress progress(c, m_start, m_end, 0);
 
     // The newest item, kept back in locals: a following BREAK relabels it.
@@ -260,6 +263,22 @@ bool VkDMX512::pass(int idle) {
         const uint8_t* const seenLv = seenLevel.data();
         const size_t held = seen.size();
         while (next < held) {
+            if (!breakPending) {
+                SlotWalk w{segStart, slotStart, pendingAt, word, pendingCode, level, bit, inSlot, pending, decoded};
+                next = commonSteps(w, seenAt, seenLv, next, held, idle, rounded, halfBit, rangeEnd);
+                segStart = w.seg;
+                slotStart = w.slotStart;
+                pendingAt = w.pendingAt;
+                word = w.word;
+                pendingCode = w.pendingCode;
+                level = w.level;
+                bit = w.bit;
+                inSlot = w.open;
+                pending = w.pending;
+                decoded = w.decoded;
+                if (next == held)
+                    break;
+            }
             const size_t i = next++;
             const int64_t p = seenAt[i];
             const int b = level;
@@ -365,6 +384,64 @@ done:
         addItem(pendingAt, pendingCode);
     setProgressWord(c, VQ_PROGRESS_MAX);
     return decoded && itemCount() > 0;
+}
+
+// The common steps on locals: a slot's start, its spaces and marks. Anything
+// else (a long space, an idle mark, a space into the stop bits) stops the
+// loop at that change, left to the general step. Out of line: in the general
+// loop the walk's state lived on the stack.
+size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* seenLv, size_t j,
+                             size_t held, int idle, const paDivider& rounded, int64_t halfBit,
+                             int64_t rangeEnd) {
+    const int64_t bitLen = m_period;
+    int64_t seg = s.seg, slotStart = s.slotStart, pendingAt = s.pendingAt;
+    uint32_t word = s.word, pendingCode = s.pendingCode;
+    int lv = s.level, at = s.bit;
+    bool open = s.open, pending = s.pending, decoded = s.decoded;
+    auto put = [&](int64_t position, uint32_t code) {
+        if (position > rangeEnd)
+            position = rangeEnd;
+        if (pending)
+            addItem(pendingAt, pendingCode);
+        pending = true;
+        pendingAt = position;
+        pendingCode = code;
+    };
+    for (; j < held; ++j) {
+        const int64_t p = seenAt[j];
+        const int64_t bits = rounded.quotient(p - seg + halfBit);
+        if (lv != idle) {
+            if (bits >= kSlotBits)
+                break;
+            if (!open) {
+                open = true;
+                slotStart = seg;
+                at = int(bits);
+                word = 0;
+            } else if (at + bits > kLastStopBit - 1) {
+                break;
+            } else {
+                at += int(bits);
+            }
+        } else {
+            if (!open)
+                break;
+            const int64_t used = std::min<int64_t>(bits, kLastStopBit + 1 - at);
+            word |= ((1u << used) - 1u) << at;
+            at += int(used);
+            if (at > kLastStopBit) {
+                put(slotStart, kSlot + ((word >> 1) & 0xFFu));
+                decoded = true;
+                open = false;
+                if (used < bits)
+                    put(seg + used * bitLen, kIdle);
+            }
+        }
+        seg = p;
+        lv = seenLv[j];
+    }
+    s = SlotWalk{seg, slotStart, pendingAt, word, pendingCode, lv, at, open, pending, decoded};
+    return j;
 }
 
 void VkDMX512::updateColumnWidths(DecodeDataSetting*) {
