@@ -123,6 +123,46 @@ TEST_F(Dmx512, DecodesBreakMabAndSlotsAroundTheirLimits) {
     }
 }
 
+// A packet of more changes than the decoder reads at once, some slots' marks
+// running on past their stop bits and others broken by a space into them:
+// each slot at its start, an idle from each long stop's end, and after each
+// broken slot the packet decodes on, whatever lies between.
+TEST_F(Dmx512, LongPacketWithLongStopsAndBrokenSlots) {
+    Line line;
+    line.mark(400).space(22 * kBit).mark(2 * kBit);
+    std::vector<Item> want = {{0, kMbb}, {400, kBreak}, {400 + 22 * kBit, kMab}};
+    std::vector<std::pair<int64_t, int64_t>> broken; // spans with any items
+    for (int i = 0; i < 400; ++i) {
+        const uint8_t v = uint8_t(i * 73 + 11);
+        const int64_t at = line.now();
+        if (i % 50 == 17) {
+            // The stop bits are a space; a long mark resynchronises.
+            line.space(kBit).mark(kBit).space(8 * kBit).mark(20 * kBit);
+            broken.push_back({at, line.now()});
+            continue;
+        }
+        const bool longStop = i % 7 == 3;
+        line.slot(v, longStop ? 5 * kBit : 2 * kBit);
+        want.push_back({at, S + v});
+        if (longStop)
+            want.push_back({at + 11 * kBit, kIdle});
+    }
+    const int64_t lastMark = line.now();
+    line.mark(400).space(40);
+    want.push_back({lastMark, kIdle});
+    want.push_back({lastMark + 400, kUnknown});
+    want.push_back({line.now() - 1, kUnknown});
+    std::vector<Item> got;
+    for (const Item& i : decode(line)) {
+        bool inBroken = false;
+        for (const auto& b : broken)
+            inBroken = inBroken || (i.at >= b.first && i.at < b.second);
+        if (!inBroken)
+            got.push_back(i);
+    }
+    EXPECT_EQ(got, want);
+}
+
 // A range that starts inside the capture reads no change before its start:
 // the packet after it decodes as in the whole capture.
 TEST_F(Dmx512, ARangeFromCursorAReadsTheLineFromThere) {
