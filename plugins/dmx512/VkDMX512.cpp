@@ -477,6 +477,13 @@ void VkDMX512::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         snprintf(text, sizeof text, "Baud rate = %lld bps", (long long)m_baud);
         w->setCell(kInformation, text);
     }
+    // Each value's text, made once a report: a slot's formatting was a fifth
+    // of the report's time.
+    std::vector<char> valueTexts(256 * sizeof text);
+    int valueLengths[256];
+    for (uint32_t v = 0; v < 256; ++v)
+        valueLengths[v] = vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, &valueTexts[v * sizeof text],
+                                                sizeof text, vqplugin::asciiNameTable());
     int slot = 0;     // the slot number since the last other item
     int inRow = 0;    // slots in the open row
     int rowFirst = 0; // number of the row's first slot
@@ -499,9 +506,7 @@ void VkDMX512::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setTime(at);
                 snprintf(state, sizeof state, "D[%d:", rowFirst);
             }
-            vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, text, sizeof text,
-                                  vqplugin::asciiNameTable());
-            w->setCell(1 + inRow, text);
+            w->setCell(1 + inRow, &valueTexts[v * sizeof text], valueLengths[v]);
             w->setColumnColour(1 + inRow, int(v / 18));
             ++inRow;
             if (inRow == 16)
