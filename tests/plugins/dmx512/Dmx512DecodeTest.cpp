@@ -51,13 +51,14 @@ protected:
             out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return out;
     }
-    std::vector<std::string> report(const Line& line, uint32_t displayFlags = 0) {
+    std::vector<std::string> report(const Line& line, uint32_t displayFlags = 0, uint32_t radix = VQ_RADIX_HEX) {
         fakehost::reportPieces().clear();
         line.install();
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
         m_ctx.sampleRate = kRate;
         m_ctx.displayFlags = displayFlags;
+        m_ctx.displayRadix = radix;
         m_ctx.reportTextCallback = fakehost::reportText;
         strcpy(m_ctx.reportName, "DMXTEST");
         m_count = m_dec.analysis(&m_ctx);
@@ -395,6 +396,27 @@ TEST_F(Dmx512, ReportRowsAndSlotNumbers) {
     EXPECT_NE(rows[7].find(R"(,"Unknown",)"), std::string::npos);
 
     EXPECT_TRUE(report(line, kNoReportFlag).empty()) << "the no-report display flag";
+}
+
+// The slot cells in the display's radix, as the item texts give them, in
+// two reports one after the other (the second with its own radix).
+TEST_F(Dmx512, ReportCellsInTheDisplayRadix) {
+    Line line;
+    line.mark(400).packet({0x00, 0x41, 0xFF, 0x07}).mark(400).space(40);
+    const struct {
+        uint32_t radix;
+        const char* cells;
+    } cases[] = {
+        {VQ_RADIX_DEC, R"("D[0:3]","0","65","255","7",)"},
+        {VQ_RADIX_HEX, R"("D[0:3]","00","41","FF","07",)"},
+        {VQ_RADIX_DEC, R"("D[0:3]","0","65","255","7",)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const auto rows = report(line, 0, c.radix);
+        ASSERT_GE(rows.size(), 5u);
+        EXPECT_NE(rows[4].find(c.cells), std::string::npos) << rows[4];
+    }
 }
 
 // sigrok-cli's dmx512 decoder on this line as a VCD gives the BREAK at
