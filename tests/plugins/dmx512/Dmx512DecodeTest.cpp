@@ -164,6 +164,31 @@ TEST_F(Dmx512, LongPacketWithLongStopsAndBrokenSlots) {
     EXPECT_EQ(got, want);
 }
 
+// At one and two samples a bit the bit counts take their other division
+// (one sample a bit has no reciprocal to multiply by): the same packet.
+TEST_F(Dmx512, PacketAtOneAndTwoSamplesABit) {
+    for (int64_t bit : {1, 2}) {
+        SCOPED_TRACE(bit);
+        const std::vector<uint8_t> values = {0x00, 0x5A, 0xFF, 0x81};
+        Line line;
+        line.mark(10 * bit).space(22 * bit).mark(2 * bit);
+        std::vector<Item> want = {{0, kMbb}, {10 * bit, kBreak}, {32 * bit, kMab}};
+        for (uint8_t v : values) {
+            want.push_back({line.now(), S + v});
+            line.space(bit);
+            for (int i = 0; i < 8; ++i)
+                line.hold((v >> i) & 1, bit);
+            line.mark(2 * bit);
+        }
+        const int64_t lastMark = line.now();
+        line.mark(10 * bit).space(40);
+        want.push_back({lastMark, kIdle});
+        want.push_back({lastMark + 10 * bit, kUnknown});
+        want.push_back({line.now() - 1, kUnknown});
+        EXPECT_EQ(decode(line, int32_t(kRate / bit)), want);
+    }
+}
+
 // A range that starts inside the capture reads no change before its start:
 // the packet after it decodes as in the whole capture.
 TEST_F(Dmx512, ARangeFromCursorAReadsTheLineFromThere) {
