@@ -181,8 +181,7 @@ bool VkDMX512::pass(int idle) {
     paDivider period;
     period.set(m_period);
     const int64_t bitLen = m_period, rangeEnd = m_end;
-    // Bits to the nearest (a half rounds up) in one quotient: (d + half) / bit.
-    paDivider rounded = period;
+    // The common steps count bits to the nearest (a half up) in one quotient: (d + half) / bit.
     const int64_t halfBit = bitLen / 2;
     paProgress progress(c, m_start, m_end, 0);
 
@@ -266,7 +265,7 @@ bool VkDMX512::pass(int idle) {
         while (next < held) {
             if (!breakPending) {
                 SlotWalk w{segStart, slotStart, pendingAt, word, pendingCode, level, bit, inSlot, pending, decoded};
-                next = commonSteps(w, seenAt, seenLv, next, held, idle, rounded, halfBit, rangeEnd);
+                next = commonSteps(w, seenAt, seenLv, next, held, idle, period, halfBit, rangeEnd);
                 segStart = w.seg;
                 slotStart = w.slotStart;
                 pendingAt = w.pendingAt;
