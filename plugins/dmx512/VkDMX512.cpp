@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace dmx512 {
@@ -180,6 +181,8 @@ bool VkDMX512::pass(int idle) {
     paDivider period;
     period.set(m_period);
     const int64_t bitLen = m_period, rangeEnd = m_end;
+    // The common steps count bits to the nearest (a half up) in one quotient: (d + half) / bit.
+    const int64_t halfBit = bitLen / 2;
     paProgress progress(c, m_start, m_end, 0);
 
     // The newest item, kept back in locals: a following BREAK relabels it.
@@ -260,6 +263,22 @@ bool VkDMX512::pass(int idle) {
         const uint8_t* const seenLv = seenLevel.data();
         const size_t held = seen.size();
         while (next < held) {
+            if (!breakPending) {
+                SlotWalk w{segStart, slotStart, pendingAt, word, pendingCode, level, bit, inSlot, pending, decoded};
+                next = commonSteps(w, seenAt, seenLv, next, held, idle, period, halfBit, rangeEnd);
+                segStart = w.seg;
+                slotStart = w.slotStart;
+                pendingAt = w.pendingAt;
+                word = w.word;
+                pendingCode = w.pendingCode;
+                level = w.level;
+                bit = w.bit;
+                inSlot = w.open;
+                pending = w.pending;
+                decoded = w.decoded;
+                if (next == held)
+                    break;
+            }
             const size_t i = next++;
             const int64_t p = seenAt[i];
             const int b = level;
@@ -367,6 +386,98 @@ done:
     return decoded && itemCount() > 0;
 }
 
+// The common steps on locals: a slot's start, its spaces and marks. Anything
+// else (a long space, an idle mark, a space into the stop bits) stops the
+// loop at that change, left to the general step. Out of line: in the general
+// loop the walk's state lived on the stack. Whether a mark ends the slot is
+// the data's, so it is taken by masks, not a branch, with the bit count the
+// only state carried from change to change (-1 between slots); the items go
+// through a small buffer that a slot's end moves on or not.
+size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* seenLv, size_t j,
+                             size_t held, int idle, const paDivider& rounded, int64_t halfBit,
+                             int64_t rangeEnd) {
+    if (!s.pending)
+        return j; // the walk puts its first item before it starts: never here
+    const int64_t bitLen = m_period;
+    int64_t seg = s.seg, slotStart = s.slotStart, pendingAt = s.pendingAt;
+    uint32_t word = s.word, pendingCode = s.pendingCode;
+    int lv = s.level;
+    int64_t at = s.open ? s.bit : -1;
+    bool decoded = s.decoded;
+    enum { kHeld = 64 };
+    int64_t heldAt[kHeld];
+    uint32_t heldCode[kHeld];
+    int heldCount = 0;
+    // The divider's reciprocal in a local: read through the reference it was
+    // loaded and tested again at every change (the items' stores may alias it).
+    const uint64_t reciprocal =
+        bitLen > 1 && bitLen < (int64_t(1) << 32) ? ~uint64_t(0) / uint64_t(bitLen) + 1 : 0;
+    const auto steps = [&](auto byReciprocal) __attribute__((always_inline)) {
+        for (; j < held; ++j) {
+            const int64_t p = seenAt[j];
+            const int64_t x = p - seg + halfBit;
+            int64_t bits;
+            if constexpr (decltype(byReciprocal)::value)
+                bits = __builtin_expect(uint64_t(x) < (uint64_t(1) << 32), 1)
+                           ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64)
+                           : x / bitLen;
+            else
+                bits = rounded.quotient(x);
+            if (lv != idle) {
+                // Bits reached: at least 10 for a space too long for a slot,
+                // over 9 where it runs into the stop bits.
+                const int64_t opens = at >> 63; // all ones between slots
+                const int64_t reached = (at & ~opens) + bits;
+                if (reached > kLastStopBit - 1)
+                    break;
+                slotStart ^= (slotStart ^ seg) & opens;
+                word &= ~uint32_t(opens);
+                at = reached;
+            } else {
+                if (at < 0)
+                    break;
+                const int64_t reached = at + bits;
+                const int64_t top = reached < kLastStopBit + 1 ? reached : kLastStopBit + 1;
+                // The mark's bits up to the last stop bit are ones.
+                word |= (1u << top) - (1u << at);
+                const int64_t ended = -int64_t(reached > kLastStopBit); // all ones at the slot's end
+                heldAt[heldCount] = pendingAt;
+                heldCode[heldCount] = pendingCode;
+                heldCount -= int(ended);
+                const int64_t slotAt = slotStart < rangeEnd ? slotStart : rangeEnd;
+                pendingAt ^= (pendingAt ^ slotAt) & ended;
+                pendingCode ^= (pendingCode ^ (kSlot + ((word >> 1) & 0xFFu))) & uint32_t(ended);
+                decoded |= ended != 0;
+                if (reached > kLastStopBit + 1) {
+                    // The mark goes on past the stop bits: idle from their end.
+                    heldAt[heldCount] = pendingAt;
+                    heldCode[heldCount] = pendingCode;
+                    ++heldCount;
+                    const int64_t idleAt = seg + (kLastStopBit + 1 - at) * bitLen;
+                    pendingAt = idleAt < rangeEnd ? idleAt : rangeEnd;
+                    pendingCode = kIdle;
+                }
+                at = top | ended;
+                if (heldCount > kHeld - 2) {
+                    positions.append(heldAt, heldCount);
+                    codes.append(heldCode, heldCount);
+                    heldCount = 0;
+                }
+            }
+            seg = p;
+            lv = seenLv[j];
+        }
+    };
+    if (reciprocal)
+        steps(std::true_type{});
+    else
+        steps(std::false_type{});
+    positions.append(heldAt, heldCount);
+    codes.append(heldCode, heldCount);
+    s = SlotWalk{seg, slotStart, pendingAt, word, pendingCode, lv, int(at < 0 ? s.bit : at), at >= 0, true, decoded};
+    return j;
+}
+
 void VkDMX512::updateColumnWidths(DecodeDataSetting*) {
     uint32_t* w = columnWidths();
     for (int i = 0; i < kColumns; ++i)
@@ -400,6 +511,13 @@ void VkDMX512::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         snprintf(text, sizeof text, "Baud rate = %lld bps", (long long)m_baud);
         w->setCell(kInformation, text);
     }
+    // Each value's text, made once a report: a slot's formatting was a fifth
+    // of the report's time.
+    std::vector<char> valueTexts(256 * sizeof text);
+    int valueLengths[256];
+    for (uint32_t v = 0; v < 256; ++v)
+        valueLengths[v] = vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, &valueTexts[v * sizeof text],
+                                                sizeof text, vqplugin::asciiNameTable());
     int slot = 0;     // the slot number since the last other item
     int inRow = 0;    // slots in the open row
     int rowFirst = 0; // number of the row's first slot
@@ -422,9 +540,7 @@ void VkDMX512::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setTime(at);
                 snprintf(state, sizeof state, "D[%d:", rowFirst);
             }
-            vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, text, sizeof text,
-                                  vqplugin::asciiNameTable());
-            w->setCell(1 + inRow, text);
+            w->setCell(1 + inRow, &valueTexts[v * sizeof text], valueLengths[v]);
             w->setColumnColour(1 + inRow, int(v / 18));
             ++inRow;
             if (inRow == 16)

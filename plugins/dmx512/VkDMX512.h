@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+class paDivider;
 class paSampleCursor;
 
 namespace vqplugin {
@@ -70,6 +71,16 @@ public:
 private:
     // One pass with idle (mark) level `idle`; true when it decoded a slot.
     bool pass(int idle);
+    // The walk's state the common steps read and move.
+    struct SlotWalk {
+        int64_t seg, slotStart, pendingAt;
+        uint32_t word, pendingCode;
+        int level, bit;
+        bool open, pending, decoded;
+    };
+    __attribute__((noinline)) size_t commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* seenLv,
+                                                 size_t from, size_t held, int idle, const paDivider& rounded,
+                                                 int64_t halfBit, int64_t rangeEnd);
 
     DecodeDataSetting* m_context = nullptr;
     int64_t m_start = 0, m_end = 0;

@@ -51,13 +51,14 @@ protected:
             out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return out;
     }
-    std::vector<std::string> report(const Line& line, uint32_t displayFlags = 0) {
+    std::vector<std::string> report(const Line& line, uint32_t displayFlags = 0, uint32_t radix = VQ_RADIX_HEX) {
         fakehost::reportPieces().clear();
         line.install();
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
         m_ctx.sampleRate = kRate;
         m_ctx.displayFlags = displayFlags;
+        m_ctx.displayRadix = radix;
         m_ctx.reportTextCallback = fakehost::reportText;
         strcpy(m_ctx.reportName, "DMXTEST");
         m_count = m_dec.analysis(&m_ctx);
@@ -120,6 +121,71 @@ TEST_F(Dmx512, DecodesBreakMabAndSlotsAroundTheirLimits) {
         want.push_back({lastMark + 400, kUnknown});
         want.push_back({line.now() - 1, kUnknown});
         EXPECT_EQ(decode(line), want);
+    }
+}
+
+// A packet of more changes than the decoder reads at once, some slots' marks
+// running on past their stop bits and others broken by a space into them:
+// each slot at its start, an idle from each long stop's end, and after each
+// broken slot the packet decodes on, whatever lies between.
+TEST_F(Dmx512, LongPacketWithLongStopsAndBrokenSlots) {
+    Line line;
+    line.mark(400).space(22 * kBit).mark(2 * kBit);
+    std::vector<Item> want = {{0, kMbb}, {400, kBreak}, {400 + 22 * kBit, kMab}};
+    std::vector<std::pair<int64_t, int64_t>> broken; // spans with any items
+    for (int i = 0; i < 400; ++i) {
+        const uint8_t v = uint8_t(i * 73 + 11);
+        const int64_t at = line.now();
+        if (i % 50 == 17) {
+            // The stop bits are a space; a long mark resynchronises.
+            line.space(kBit).mark(kBit).space(8 * kBit).mark(20 * kBit);
+            broken.push_back({at, line.now()});
+            continue;
+        }
+        const bool longStop = i % 7 == 3;
+        line.slot(v, longStop ? 5 * kBit : 2 * kBit);
+        want.push_back({at, S + v});
+        if (longStop)
+            want.push_back({at + 11 * kBit, kIdle});
+    }
+    const int64_t lastMark = line.now();
+    line.mark(400).space(40);
+    want.push_back({lastMark, kIdle});
+    want.push_back({lastMark + 400, kUnknown});
+    want.push_back({line.now() - 1, kUnknown});
+    std::vector<Item> got;
+    for (const Item& i : decode(line)) {
+        bool inBroken = false;
+        for (const auto& b : broken)
+            inBroken = inBroken || (i.at >= b.first && i.at < b.second);
+        if (!inBroken)
+            got.push_back(i);
+    }
+    EXPECT_EQ(got, want);
+}
+
+// At one and two samples a bit the bit counts take their other division
+// (one sample a bit has no reciprocal to multiply by): the same packet.
+TEST_F(Dmx512, PacketAtOneAndTwoSamplesABit) {
+    for (int64_t bit : {1, 2}) {
+        SCOPED_TRACE(bit);
+        const std::vector<uint8_t> values = {0x00, 0x5A, 0xFF, 0x81};
+        Line line;
+        line.mark(10 * bit).space(22 * bit).mark(2 * bit);
+        std::vector<Item> want = {{0, kMbb}, {10 * bit, kBreak}, {32 * bit, kMab}};
+        for (uint8_t v : values) {
+            want.push_back({line.now(), S + v});
+            line.space(bit);
+            for (int i = 0; i < 8; ++i)
+                line.hold((v >> i) & 1, bit);
+            line.mark(2 * bit);
+        }
+        const int64_t lastMark = line.now();
+        line.mark(10 * bit).space(40);
+        want.push_back({lastMark, kIdle});
+        want.push_back({lastMark + 10 * bit, kUnknown});
+        want.push_back({line.now() - 1, kUnknown});
+        EXPECT_EQ(decode(line, int32_t(kRate / bit)), want);
     }
 }
 
@@ -355,6 +421,27 @@ TEST_F(Dmx512, ReportRowsAndSlotNumbers) {
     EXPECT_NE(rows[7].find(R"(,"Unknown",)"), std::string::npos);
 
     EXPECT_TRUE(report(line, kNoReportFlag).empty()) << "the no-report display flag";
+}
+
+// The slot cells in the display's radix, as the item texts give them, in
+// two reports one after the other (the second with its own radix).
+TEST_F(Dmx512, ReportCellsInTheDisplayRadix) {
+    Line line;
+    line.mark(400).packet({0x00, 0x41, 0xFF, 0x07}).mark(400).space(40);
+    const struct {
+        uint32_t radix;
+        const char* cells;
+    } cases[] = {
+        {VQ_RADIX_DEC, R"("D[0:3]","0","65","255","7",)"},
+        {VQ_RADIX_HEX, R"("D[0:3]","00","41","FF","07",)"},
+        {VQ_RADIX_DEC, R"("D[0:3]","0","65","255","7",)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const auto rows = report(line, 0, c.radix);
+        ASSERT_GE(rows.size(), 5u);
+        EXPECT_NE(rows[4].find(c.cells), std::string::npos) << rows[4];
+    }
 }
 
 // sigrok-cli's dmx512 decoder on this line as a VCD gives the BREAK at
