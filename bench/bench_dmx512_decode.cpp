@@ -1,7 +1,7 @@
 // The DMX512 plug-in's Analysis over 10^7 level changes at 250 kbit/s and
 // 10 MHz (packets of a BREAK, a MAB and 512 random slots), in level changes
 // per second, alone and with its report, beside a plain walk of the same
-// changes with the plug-ins' sample cursor. Goal: a quarter of the walk's
+// changes with the plug-ins' sample cursor. Goal: half of the walk's
 // rate; the ratio is printed.
 #include "DecodeBenchHost.h"
 
