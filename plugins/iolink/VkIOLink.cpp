@@ -277,7 +277,8 @@ void CharacterWalk::flush(bool all) {
     }
     const int64_t* ps = sp;
     const uint32_t* cs = sc;
-    appendItems(*P, *C, n, [ps](int64_t i) { return ps[i]; }, [cs](int64_t i) { return cs[i]; });
+    appendItems(
+        *P, *C, n, [ps](int64_t i) { return ps[i]; }, [cs](int64_t i) { return cs[i]; });
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 // message gaps around both limits, a break start, a parity error inside a
 // message, stop errors, a pulse inside a start bit, a stop bit cut at the
 // range end and the range end inside a character, no rate, no edges), a
-// line of many batches and an abort in the middle, the detection, and the report pass: M-sequences with each type's data
-// split and both checksums, ISDUs (both index forms, extended length, Busy,
-// No Service, a bad CHKPDU) and events of both status-code types.
+// line of many batches and an abort in the middle, the detection, and the
+// report pass: M-sequences with each type's data split and both checksums,
+// ISDUs (both index forms, extended length, Busy, No Service, a bad CHKPDU)
+// and events of both status-code types.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
