@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace iolink;
 
@@ -125,10 +130,20 @@ struct CharacterWalk {
     int nbits = 0, ones = 0;
     bool parityError = false, completed = false;
 
+    // Items gather here and go to the arrays a batch at a time, streamed:
+    // stored one by one among the walk's reads, they cost the pass most.
+    static constexpr int kStage = 8 * 256 + 64;
+    int64_t* sp = nullptr;
+    uint32_t* sc = nullptr;
+    int staged = 0;
+
     void add(int64_t position, uint32_t code) {
-        P->append(position);
-        C->append(code);
+        sp[staged] = position;
+        sc[staged] = code;
+        ++staged;
     }
+    // Hands the staged items to the arrays; `all`: none left in the stage.
+    void flush(bool all = false) __attribute__((noinline));
     uint32_t bitOf(int lv) const { return uint32_t(idle ? lv : 1 - lv); }
 
     void transition(int64_t pos, int nl, bool atEnd) {
@@ -209,6 +224,62 @@ struct CharacterWalk {
         prevTransition = pos;
     }
 };
+
+// Copies n elements without reading the destination's lines in first.
+template <typename T> void streamOut(T* dst, const T* src, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    constexpr int kPer = int(16 / sizeof(T));
+    while (i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0) {
+        dst[i] = src[i];
+        ++i;
+    }
+    for (; i + kPer <= n; i += kPer)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
+void CharacterWalk::flush(bool all) {
+    const int n = staged;
+    if (n == 0)
+        return;
+    staged = 0;
+    if (!P->isStream() && !C->isStream()) {
+        int64_t* p = P->room(n);
+        uint32_t* q = p ? C->room(n) : nullptr;
+        if (q) {
+            // Whole lines only: the next batch would read back a line left
+            // half written, so the rest waits in the stage for it.
+            int out = n;
+            if (!all) {
+                out = n - int((reinterpret_cast<uintptr_t>(q + n) & 63) / sizeof *q);
+                if (out <= 0 || (reinterpret_cast<uintptr_t>(p + out) & 63) != 0)
+                    out = n;
+            }
+            streamOut(p, sp, out);
+            streamOut(q, sc, out);
+            P->commitTo(p + out);
+            C->commitTo(q + out);
+#ifdef __SSE2__
+            if (all)
+                _mm_sfence(); // streamed stores are ordered by no lock
+#endif
+            if (out < n) {
+                memmove(sp, sp + out, size_t(n - out) * sizeof *sp);
+                memmove(sc, sc + out, size_t(n - out) * sizeof *sc);
+                staged = n - out;
+            }
+            return;
+        }
+    }
+    const int64_t* ps = sp;
+    const uint32_t* cs = sc;
+    appendItems(
+        *P, *C, n, [ps](int64_t i) { return ps[i]; }, [cs](int64_t i) { return cs[i]; });
+}
 
 } // namespace
 
@@ -404,14 +475,11 @@ struct FastWalk {
         const uint32_t marks = frameMarks;
         // No change since the start edge: the frame's first change decides a break.
         const uint32_t startCode = (f.last == s && pos - s >= g.breakFrom ? kBreakStart : kStart) | marks;
-        int64_t at_[5];
-        uint32_t code[5];
-        int n = 0;
-        if (idlePending) {
-            at_[0] = idleAt;
-            code[0] = idleCode;
-            n = 1;
-        }
+        int64_t* at_ = w.sp + w.staged;
+        uint32_t* code = w.sc + w.staged;
+        at_[0] = idleAt;
+        code[0] = idleCode;
+        int n = idlePending ? 1 : 0;
         at_[n] = s;
         code[n++] = startCode;
         if (!(stopError && bits == 0)) {
@@ -425,8 +493,7 @@ struct FastWalk {
             at_[n] = onGrid ? s + g.stopAt : at(edge + w.u * w.T);
             code[n++] = kStop | stopError | marks;
         }
-        w.P->append(at_, n);
-        w.C->append(code, n);
+        w.staged += n;
         idlePending = false;
         w.marks = marks;
         const int64_t stopAt = onGrid ? s + g.stopEnd : at(stopSample);
@@ -560,6 +627,10 @@ int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
     CharacterWalk w;
     w.C = &codes[0];
     w.P = &positions[0];
+    std::vector<int64_t> stagedAt(CharacterWalk::kStage);
+    std::vector<uint32_t> stagedCode(CharacterWalk::kStage);
+    w.sp = stagedAt.data();
+    w.sc = stagedCode.data();
     const double T = uart::bitTimeOf(c->sampleRate, f->baud);
     w.dataBits = int(f->dataBits);
     w.parity = int(f->parity);
@@ -568,6 +639,7 @@ int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
     if (!(T >= 1.0) || w.dataBits < 4 || w.dataBits > 16 || w.parity < 0 || w.parity > 4) {
         w.add(start, kIdleLong);
         w.add(end, kIdleLong);
+        w.flush(true);
         return 1;
     }
     w.T = T;
@@ -616,12 +688,15 @@ int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
             if (p > progressWord(c) && p <= VQ_PROGRESS_MAX)
                 setProgressWord(c, p);
         }
-        if (abortRequested(c))
+        if (abortRequested(c)) {
+            w.flush(true);
             return 0;
+        }
         int cut = got;
         while (cut > 0 && batch[cut - 1] >= end)
             --cut;
         fw.run(batch, states, byte, bit, cut);
+        w.flush();
         if (got <= 0 || cut < got)
             break;
     }
@@ -629,5 +704,6 @@ int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
     w.transition(end, 1 - w.level, true);
     w.add(w.state != kIdleState || !w.completed ? at(w.startEdge) : w.lastEnd, kIdleLong | w.marks);
     w.add(end, kIdleLong | w.marks);
+    w.flush(true);
     return 1;
 }

@@ -2,12 +2,14 @@
 // character pass as one table (the first character's mark, response and
 // message gaps around both limits, a break start, a parity error inside a
 // message, stop errors, a pulse inside a start bit, a stop bit cut at the
-// range end and the range end inside a character, no rate, no edges),
-// the detection, and the report pass: M-sequences with each type's data
-// split and both checksums, ISDUs (both index forms, extended length, Busy,
-// No Service, a bad CHKPDU) and events of both status-code types.
+// range end and the range end inside a character, no rate, no edges), a
+// line of many batches and an abort in the middle, the detection, and the
+// report pass: M-sequences with each type's data split and both checksums,
+// ISDUs (both index forms, extended length, Busy, No Service, a bad CHKPDU)
+// and events of both status-code types.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/iolink/IOLinkOverview.h"
 #include "plugins/iolink/VkIOLink.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -213,6 +216,109 @@ TEST_F(IOLinkDecode, TheRangeEndInsideACharacter) {
         ASSERT_EQ(at.size(), c.expect.size());
         EXPECT_EQ(at[at.size() - 2], s);
         EXPECT_EQ(at.back(), end);
+    }
+}
+
+// A line of many of the walk's batches: every character's items, in order,
+// whatever batch its changes and its end fall in.
+TEST_F(IOLinkDecode, ALongLineKeepsEveryCharacterInOrder) {
+    const uint32_t M = kMessageStart, R = kResponse;
+    Line line(kBit);
+    line.t = kFirst;
+    std::vector<uint32_t> expect;
+    uint32_t marks = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int gap = i % 23 == 22 ? 40 : i % 7 == 6 ? 12 : 0;
+        const uint8_t v = uint8_t(i * 37 + i / 5);
+        const bool parityError = i % 11 == 5;
+        if (i) {
+            line.gap(gap);
+            expect.push_back((gap == 40 ? kIdleLong : kIdleShort) | marks);
+        }
+        marks = i == 0 || gap == 40 ? M : gap == 12 ? R : marks & R;
+        line.ch(v, parityError);
+        expect.insert(expect.end(), {kStart | marks, dataCode(v, marks, parityError),
+                                     kParity | uint32_t(parityError) << 1 | marks, kStop | marks});
+    }
+    run(line);
+    ASSERT_GT(fakehost::capture().changes.size(), 20u * 256);
+    const auto got = codes();
+    ASSERT_EQ(got.size(), expect.size() + 3);
+    EXPECT_EQ(std::vector<uint32_t>(got.begin() + 1, got.end() - 2), expect);
+    const auto at = positions();
+    std::vector<int64_t> starts;
+    for (size_t i = 0; i < got.size(); ++i)
+        if ((got[i] & 0x1F000000u) == kStart)
+            starts.push_back(at[i]);
+    EXPECT_EQ(starts, line.starts);
+}
+
+namespace {
+
+int64_t g_stateCalls = 0, g_abortAfter = 0;
+int32_t* g_abortWord = nullptr;
+
+// The fake host's answer that raises the abort word after so many calls.
+int64_t abortingSampleState(int64_t position, uint8_t state[16]) {
+    if (++g_stateCalls > g_abortAfter)
+        *g_abortWord = 1;
+    return fakehost::sampleState(position, state);
+}
+
+} // namespace
+
+// An abort keeps every character the batches read before it closed, as the
+// whole pass has them; Analysis offers them.
+TEST_F(IOLinkDecode, AnAbortKeepsTheCharactersOfTheBatchesRead) {
+    Line line(kBit);
+    line.t = kFirst;
+    for (int i = 0; i < 1000; ++i)
+        line.gap(i % 9 == 8 ? 12 : 0).ch(uint8_t(i * 29 + 3));
+    run(line);
+    const auto whole = codes();
+
+    // The batches as the pass reads them: the callbacks each takes and its last change.
+    g_abortWord = &m_abort;
+    g_abortAfter = INT64_MAX;
+    g_stateCalls = 0;
+    m_ctx.sampleStateCallback = abortingSampleState;
+    int64_t start, end;
+    rangeBounds(&m_ctx, &start, &end);
+    std::vector<int64_t> callsAfter, lastChange;
+    {
+        paSampleCursor cur;
+        cur.setRange(&m_ctx, start, end, 0, 0);
+        cur.clearChannels();
+        cur.addChannel(0);
+        uint8_t st[16];
+        cur.seek(start, st);
+        int64_t batch[256];
+        uint8_t states[256][16];
+        for (int got; (got = cur.nextChanges(batch, states, 256)) > 0;) {
+            callsAfter.push_back(g_stateCalls);
+            lastChange.push_back(batch[got - 1]);
+        }
+    }
+    ASSERT_GT(callsAfter.size(), 8u);
+    for (size_t k : {size_t(3), callsAfter.size() / 2 + 1}) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(callsAfter[k - 1], callsAfter[k]);
+        g_abortAfter = callsAfter[k - 1]; // raised while batch k is read
+        g_stateCalls = 0;
+        m_abort = 0;
+        decode(k8E1);
+        m_abort = 0;
+        const auto got = codes();
+        ASSERT_LE(got.size(), whole.size());
+        EXPECT_EQ(got, std::vector<uint32_t>(whole.begin(), whole.begin() + ptrdiff_t(got.size())));
+        // A character closes at the next one's start edge.
+        int64_t closed = 0;
+        for (size_t i = 0; i + 1 < line.starts.size(); ++i)
+            closed += line.starts[i + 1] <= lastChange[k - 1];
+        int64_t data = 0;
+        for (uint32_t c : got)
+            data += (c & 0x1F000000u) == kData;
+        EXPECT_EQ(data, closed);
     }
 }
 
