@@ -5,6 +5,7 @@
 #include "plugins/hid_over_i2c/HidMultiCursor.h"
 #include "plugins/hid_over_i2c/HidReport.h"
 
+#include <cstring>
 #include <limits>
 
 namespace hidi2c {
@@ -35,12 +36,14 @@ int bitOf(const uint8_t st[16], int channel) {
 // ahead in it: the first one where the line differs is the line's next
 // change, so the line's own cursor is stepped only when the filter window
 // runs past the batch, instead of walking the capture three times.
+// One slot more than a fetch: the last change of a batch is held over to the
+// next one, where the change after it tells whether it is near.
 struct Batch {
     static constexpr int kSize = 256;
-    int64_t at[kSize];
-    uint8_t states[kSize][16];
+    int64_t at[kSize + 1];
+    uint8_t states[kSize + 1][16];
     uint8_t
-        levels[kSize]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+        levels[kSize + 1]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
     int got = 0;
 
     // True when the line, at `level` after change i, changes again less than
@@ -100,18 +103,18 @@ constexpr QuietKinds kQuietKinds;
 
 // The items a quiet run appends: at most one a change.
 struct QuietItems {
-    uint32_t codes[Batch::kSize];
-    int64_t at[Batch::kSize];
+    uint32_t codes[Batch::kSize + 1];
+    int64_t at[Batch::kSize + 1];
     int count;
 };
 
-// From change b on, the changes that raise no condition: the clock falling,
+// From change b up to `end`, the changes that raise no condition: the clock falling,
 // data moving under a low clock, and the clocks of data bytes and of the
 // acknowledges before them (whose items go to `out`), each with no edge the
 // filter could drop. Returns the first change that is none of these. Out of
 // line, so that its loop keeps its locals in registers.
-__attribute__((noinline)) int quietRun(const Batch& batch, int b, Bus& r, bool read, bool secondPending,
-                                       QuietItems& out) {
+__attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& r, bool read,
+                                       bool secondPending, QuietItems& out) {
     int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
     State state = r.state;
     const bool dataOpen = state == kData || state == kDataAck;
@@ -122,7 +125,7 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, Bus& r, bool r
     // An address acknowledge leads to data only without a second address byte.
     const bool ackToData = !secondPending;
     int64_t lastSclRise = r.lastSclRise, lastSdaRise = r.lastSdaRise;
-    const int got = batch.got;
+    const int got = end;
     const int64_t* at = batch.at;
     const uint8_t* levels = batch.levels;
     // The rises that take a bit pass without a branch; the others (a byte's
@@ -301,13 +304,22 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     };
 
     batch.got = 0;
+    // The batch's last change waits at slot 0 for the next fetch; at the end
+    // or on a stop it is walked alone, as the fetch it belonged to left it.
+    int held = 0;
     while (any) {
         // The host is asked for a stop and given progress once a batch.
-        batch.got = multiCursorNextBatch(0, batch.at, batch.states, Batch::kSize);
-        if (batch.got <= 0 || (vqplugin::checkAbort() & 2))
-            break;
-        vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
-        const int got = batch.got;
+        int fetched = multiCursorNextBatch(0, batch.at + held, batch.states + held, Batch::kSize);
+        const bool last = fetched <= 0 || (vqplugin::checkAbort() & 2);
+        if (last) {
+            if (!held)
+                break;
+            fetched = 0;
+        } else {
+            vqplugin::setProgress(batch.at[held + fetched - 1] - m_rangeStart);
+        }
+        const int got = batch.got = held + fetched;
+        const int end = last ? got : got - 1;
         // Bit 2 marks a change whose next one is within the filter window;
         // the batch's last is marked, as its next is not known yet.
         const int64_t* const at = batch.at;
@@ -324,14 +336,14 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         levels[got - 1] =
             uint8_t(sclLevel[batch.states[got - 1][sclByte]] |
                     (oneByte ? 0 : sdaLevel[batch.states[got - 1][sdaByte]]) | (glitchWidth ? 4 : 0));
-        for (int b = 0; b < batch.got; ++b) {
+        for (int b = 0; b < end; ++b) {
             if (!duration && !startFlag && !stopFlag) {
-                b = quietRun(batch, b, bus, read, secondPending, quiet);
+                b = quietRun(batch, b, end, bus, read, secondPending, quiet);
                 if (quiet.count) {
                     interCodes.append(quiet.codes, quiet.count);
                     interPositions.append(quiet.at, quiet.count);
                 }
-                if (b == batch.got)
+                if (b == end)
                     break;
             }
             pos = batch.at[b];
@@ -498,6 +510,11 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         // it runs once a batch.
         if (interCodes.count() > m_interpreted)
             interpretTransactions();
+        if (last)
+            break;
+        batch.at[0] = batch.at[got - 1];
+        memcpy(batch.states[0], batch.states[got - 1], 16);
+        held = 1;
     }
 
     if (!duration && (bus.state == kIdle || bus.state == kData) && bus.lastSdaRise > bus.lastSclRise) {

@@ -531,6 +531,70 @@ TEST_F(HidBus, ClockGlitchInsideADataByte) {
     }
 }
 
+// A stop request, asked once a change block, ends the walk: the changes
+// walked before it, the last of their block among them, give the items that
+// a capture ending after them gives (but for the closing idle at the end).
+TEST_F(HidBus, StopRequestKeepsTheChangesWalkedBeforeIt) {
+    static int checks, stopAt;
+    static int32_t* word;
+    // Clock toggles ahead move the blocks' ends through the bytes.
+    for (int lead = 0; lead <= 40; lead += 2) {
+        std::mt19937 rng(7);
+        Bus b;
+        for (int i = 0; i < lead; ++i)
+            b.scl(i % 2);
+        b.start().byte(0xA0, 0);
+        for (int i = 0; i < 40; ++i)
+            b.byte(uint8_t(rng()), 0);
+        b.stop().wait(20);
+        const std::vector<fakehost::Change> all = b.changes();
+        for (const uint32_t mode : {0x20000009u, 0x00000001u}) {
+            for (int blocks = 1; blocks <= 3; ++blocks) {
+                SCOPED_TRACE(testing::Message() << mode << ", " << blocks << " blocks after " << lead);
+                // One check when the decode begins, one a block.
+                fakehost::capture().changes = all;
+                fakehost::capture().tail = all.back().position + 40;
+                fakehost::initContext(&m_ctx, &m_abort);
+                checks = 0;
+                stopAt = blocks + 2;
+                word = &m_abort;
+                m_ctx.stopCheckCallback = [](void*, DecodeDataSetting*, int32_t) {
+                    if (++checks == stopAt)
+                        *word = 1;
+                    return 0;
+                };
+                vqplugin::fromContext(&m_ctx, &m_params);
+                m_params.roles[0] = 0;
+                m_params.roles[1] = 1;
+                m_params.settingWords[kWordMode] = int32_t(mode);
+                vqplugin::setCurrentContext(&m_ctx);
+                m_decoder.runAnalysis(&m_params);
+                std::vector<uint32_t> stopped = codes();
+                std::vector<int64_t> stoppedAt = positions();
+                m_abort = 0;
+
+                // The writer repeats levels where SDA stays; the cursor passes those.
+                size_t walked = 1;
+                for (int moved = 0; moved < 256 * blocks; ++walked)
+                    moved += all[walked].levels != all[walked - 1].levels;
+                ASSERT_LT(walked, all.size());
+                fakehost::capture().changes.assign(all.begin(), all.begin() + ptrdiff_t(walked));
+                fakehost::capture().tail = all[walked - 1].position + 1;
+                ASSERT_TRUE(run(mode));
+                std::vector<uint32_t> want = codes();
+                std::vector<int64_t> wantAt = positions();
+                ASSERT_GT(want.size(), 5u);
+                stopped.pop_back();
+                stoppedAt.pop_back();
+                want.pop_back();
+                wantAt.pop_back();
+                EXPECT_EQ(stopped, want);
+                EXPECT_EQ(stoppedAt, wantAt);
+            }
+        }
+    }
+}
+
 // The lines may lie on any channels, in one state byte or in two.
 TEST_F(HidBus, LinesOnOtherChannels) {
     Bus b;
