@@ -42,8 +42,8 @@ struct Batch {
     static constexpr int kSize = 256;
     int64_t at[kSize + 1];
     uint8_t states[kSize + 1][16];
-    uint8_t
-        levels[kSize + 1]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+    // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+    uint8_t levels[kSize + 1];
     int got = 0;
 
     // True when the line, at `level` after change i, changes again less than
@@ -124,7 +124,7 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& 
     const uint32_t dataKind = read ? kKindReadData : kKindWriteData;
     // An address acknowledge leads to data only without a second address byte.
     const bool ackToData = !secondPending;
-    int64_t lastSclRise = r.lastSclRise, lastSdaRise = r.lastSdaRise;
+    const int first = b, firstPrev = prev;
     const int got = end;
     const int64_t* at = batch.at;
     const uint8_t* levels = batch.levels;
@@ -132,41 +132,57 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& 
     // end, an acknowledge, a clock outside data) while bitCount reaches this.
     int limit = state == kData ? 8 : 0;
     int n = 0;
-    for (; b < got; ++b) {
-        const int now = levels[b];
-        const int kind = kQuietKinds.k[prev << 3 | now];
-        const int rise = kind & kQuietRise;
-        const int64_t pos = at[b];
-        if ((kind & kLoud) | (rise & int(bitCount >= limit))) {
-            if (kind & kLoud)
+    for (;;) {
+        // The bits alone in a loop of their own, so that its variables keep
+        // the registers and those of a byte's end wait in memory.
+        int now = 0, kind = kLoud;
+        for (; b < got; ++b) {
+            now = levels[b];
+            kind = kQuietKinds.k[prev << 3 | now];
+            const int rise = kind & kQuietRise;
+            if ((kind & kLoud) | (rise & int(bitCount >= limit)))
                 break;
-            // A rise alone: SDA stays.
-            const uint32_t bit = uint32_t(now >> 1);
-            if (state == kData) {
-                out.codes[n] = item(dataKind, bits);
-                out.at[n++] = pos;
-                ack = bit;
-                state = kDataAck;
-                limit = 0;
-            } else if (state == kDataAck || (state == kAck && ackToData)) {
-                out.codes[n] = item(state == kAck ? kKindAddrAck : kKindDataAck, ack);
-                out.at[n++] = pos;
-                bits = bit;
-                bitCount = 1;
-                state = kData;
-                limit = 8;
-            } else {
-                break;
-            }
-            lastSclRise = pos;
+            bits = bits << rise | uint32_t(rise & (now >> 1));
+            bitCount += rise;
             prev = now;
-            continue;
         }
-        lastSclRise = rise ? pos : lastSclRise;
-        lastSdaRise = (kind & kQuietDataRise) ? pos : lastSdaRise;
-        bits = bits << rise | uint32_t(rise & (now >> 1));
-        bitCount += rise;
+        if (b == got || (kind & kLoud))
+            break;
+        // A rise alone: SDA stays.
+        const uint32_t bit = uint32_t(now >> 1);
+        const int64_t pos = at[b];
+        if (state == kData) {
+            out.codes[n] = item(dataKind, bits);
+            out.at[n++] = pos;
+            ack = bit;
+            state = kDataAck;
+            limit = 0;
+        } else if (state == kDataAck || (state == kAck && ackToData)) {
+            out.codes[n] = item(state == kAck ? kKindAddrAck : kKindDataAck, ack);
+            out.at[n++] = pos;
+            bits = bit;
+            bitCount = 1;
+            state = kData;
+            limit = 8;
+        } else {
+            break;
+        }
         prev = now;
+        ++b;
+    }
+    // The run's last rises, looked for back from its end once a run: kept
+    // a change, they were a chain through memory that held the loop back.
+    bool sclSeen = false, sdaSeen = false;
+    for (int j = b - 1; j >= first && !(sclSeen && sdaSeen); --j) {
+        const int kind = kQuietKinds.k[(j > first ? levels[j - 1] : firstPrev) << 3 | levels[j]];
+        if (!sclSeen && (kind & kQuietRise)) {
+            r.lastSclRise = at[j];
+            sclSeen = true;
+        }
+        if (!sdaSeen && (kind & kQuietDataRise)) {
+            r.lastSdaRise = at[j];
+            sdaSeen = true;
+        }
     }
     r.scl = prev & 1;
     r.sda = prev >> 1;
@@ -176,8 +192,6 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& 
     }
     r.state = state;
     r.ack = ack;
-    r.lastSclRise = lastSclRise;
-    r.lastSdaRise = lastSdaRise;
     out.count = n;
     return b;
 }
@@ -325,17 +339,20 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         const int64_t* const at = batch.at;
         uint8_t* const levels = batch.levels;
         if (oneByte) {
-            for (int b = 0; b + 1 < got; ++b)
-                levels[b] =
-                    uint8_t(sclLevel[batch.states[b][sclByte]] | int(at[b + 1] - at[b] < glitchWidth) << 2);
+            for (int b = 0; b < got; ++b)
+                levels[b] = sclLevel[batch.states[b][sclByte]];
         } else {
-            for (int b = 0; b + 1 < got; ++b)
-                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]] |
-                                    int(at[b + 1] - at[b] < glitchWidth) << 2);
+            for (int b = 0; b < got; ++b)
+                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
         }
-        levels[got - 1] =
-            uint8_t(sclLevel[batch.states[got - 1][sclByte]] |
-                    (oneByte ? 0 : sdaLevel[batch.states[got - 1][sdaByte]]) | (glitchWidth ? 4 : 0));
+        if (glitchWidth) {
+            // Low halves only, so the loop runs in vector lanes: a gap of
+            // 2^32 and more may look near, which costs a slow step, no item.
+            const uint32_t width = uint32_t(glitchWidth);
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] |= uint8_t(int(uint32_t(at[b + 1]) - uint32_t(at[b]) < width) << 2);
+            levels[got - 1] |= 4;
+        }
         for (int b = 0; b < end; ++b) {
             if (!duration && !startFlag && !stopFlag) {
                 b = quietRun(batch, b, end, bus, read, secondPending, quiet);

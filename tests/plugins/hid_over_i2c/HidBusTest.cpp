@@ -595,6 +595,42 @@ TEST_F(HidBus, StopRequestKeepsTheChangesWalkedBeforeIt) {
     }
 }
 
+// A transfer cut off inside a data byte ends with an idle where SDA last
+// rose when that came after the clock's last rise; none after an
+// acknowledge's clock. Clock toggles ahead put the change blocks' ends at
+// every point of the byte.
+TEST_F(HidBus, CutTransferEndsAtTheLastDataRise) {
+    for (int lead = 0; lead <= 60; lead += 2) {
+        for (int clocks = 1; clocks <= 9; ++clocks) {
+            for (const bool rise : {false, true}) {
+                Bus b;
+                for (int i = 0; i < lead; ++i)
+                    b.scl(i % 2);
+                b.start().byte(0xA0, 0).byte(0x5A, 0);
+                for (int i = 0; i < clocks; ++i)
+                    b.bit((0x96 >> (7 - i % 8)) & 1);
+                if (rise)
+                    b.sda(0).sda(1);
+                b.wait(20);
+                b.install();
+                const bool idle = clocks <= 8 && b.sdaRises.back() > b.rises.back();
+                for (const uint32_t mode : {0x20000009u, 0x00000001u}) {
+                    SCOPED_TRACE(testing::Message() << lead << " toggles, " << clocks << " clocks, rise "
+                                                    << rise << ", mode " << mode);
+                    ASSERT_TRUE(run(mode));
+                    const std::vector<uint32_t> c = codes();
+                    const std::vector<int64_t> at = positions();
+                    ASSERT_GE(c.size(), 3u);
+                    EXPECT_EQ(c.back(), kF);
+                    EXPECT_EQ(c[c.size() - 2] == kF, idle);
+                    if (idle)
+                        EXPECT_EQ(at[c.size() - 1], b.sdaRises.back());
+                }
+            }
+        }
+    }
+}
+
 // The lines may lie on any channels, in one state byte or in two.
 TEST_F(HidBus, LinesOnOtherChannels) {
     Bus b;
