@@ -109,17 +109,20 @@ struct QuietItems {
 };
 
 // From change b up to `end`, the changes that raise no condition: the clock falling,
-// data moving under a low clock, and the clocks of data bytes and of the
-// acknowledges before them (whose items go to `out`), each with no edge the
-// filter could drop. Returns the first change that is none of these. Out of
-// line, so that its loop keeps its locals in registers.
+// data moving under a low clock, the clocks of data bytes and of the
+// acknowledges before them (whose items go to `out`) and those of an
+// address's bits before its last (up to `addressBits`, none while a second
+// address byte is due), each with no edge the filter could drop. Returns the first change that is none of
+// these. Out of line, so that its loop keeps its locals in registers.
 __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& r, bool read,
-                                       bool secondPending, QuietItems& out) {
+                                       bool secondPending, int addressBits, QuietItems& out) {
     int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
     State state = r.state;
     const bool dataOpen = state == kData || state == kDataAck;
+    // An address gathers its bits the newest lowest already.
+    const bool addressOpen = state == kAddress && !secondPending;
     // The bits of the byte so far, the newest lowest.
-    uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : 0;
+    uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : addressOpen ? r.acc : 0;
     uint32_t ack = r.ack;
     const uint32_t dataKind = read ? kKindReadData : kKindWriteData;
     // An address acknowledge leads to data only without a second address byte.
@@ -130,7 +133,7 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& 
     const uint8_t* levels = batch.levels;
     // The rises that take a bit pass without a branch; the others (a byte's
     // end, an acknowledge, a clock outside data) while bitCount reaches this.
-    int limit = state == kData ? 8 : 0;
+    int limit = state == kData ? 8 : addressOpen ? addressBits : 0;
     int n = 0;
     for (;;) {
         // The bits alone in a loop of their own, so that its variables keep
@@ -188,6 +191,9 @@ __attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& 
     r.sda = prev >> 1;
     if (state == kData || state == kDataAck) {
         r.acc = bits << (8 - bitCount);
+        r.bitCount = bitCount;
+    } else if (addressOpen) {
+        r.acc = bits;
         r.bitCount = bitCount;
     }
     r.state = state;
@@ -280,6 +286,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     const int64_t glitchWidth = (mode & kModeIgnoreGlitch) ? int64_t(mode >> 28) + 1 : 0;
     const bool duration = (params->settingsFlags & kFlagDuration) != 0;
     const bool emit = !duration;
+    // The address bits a quiet run may take: all but the one that ends it.
+    const int addressBits = addressMode == k8Bit ? 8 : 7;
     const int sclCh = channelOf(params, 0, 0);
     const int sdaCh = channelOf(params, 1, 1);
 
@@ -355,7 +363,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         }
         for (int b = 0; b < end; ++b) {
             if (!duration && !startFlag && !stopFlag) {
-                b = quietRun(batch, b, end, bus, read, secondPending, quiet);
+                b = quietRun(batch, b, end, bus, read, secondPending, addressBits, quiet);
                 if (quiet.count) {
                     interCodes.append(quiet.codes, quiet.count);
                     interPositions.append(quiet.at, quiet.count);

@@ -631,6 +631,56 @@ TEST_F(HidBus, CutTransferEndsAtTheLastDataRise) {
     }
 }
 
+// Each addressing mode's items and the address's end, with the change
+// blocks' ends put at every point of the address bytes, with the filter and
+// without it.
+TEST_F(HidBus, AddressesAcrossChangeBlocks) {
+    struct AddressCase {
+        const char* what;
+        std::vector<uint8_t> bytes; // after the start, the last one NACKed
+        uint32_t mode;
+        std::vector<uint32_t> codes;
+        size_t addressRise; // the clock the address item ends at, from 0
+    };
+    const std::vector<AddressCase> cases = {
+        {"7-bit read",
+         {0xA5, 0x3C},
+         0x1,
+         {kF, kE0, I(0xD, 0x52), I(0xC, 1), I(0xB, 0), I(0xA, 0x3C), I(0x1, 1), kP, kF, kF},
+         7},
+        {"8-bit read",
+         {0xA5, 0x3C},
+         0x2,
+         {kF, kE0, I(0x7, 0xA5), I(0xB, 0), I(0xA, 0x3C), I(0x1, 1), kP, kF, kF},
+         8},
+        {"10-bit write",
+         {0xF4, 0xA5, 0x11},
+         0x4,
+         {kF, kE0, I(0x6, 0x7A), I(0xC, 0), I(0xB, 0), I(0x5, 0xA5), I(0xB, 0), I(0x9, 0x11), I(0x1, 1), kP,
+          kF, kF},
+         7},
+    };
+    for (const AddressCase& c : cases) {
+        for (int lead = 200; lead <= 264; ++lead) {
+            Bus b;
+            for (int i = 0; i < lead; ++i)
+                b.scl(i % 2);
+            b.start();
+            const size_t first = b.rises.size();
+            for (size_t i = 0; i < c.bytes.size(); ++i)
+                b.byte(c.bytes[i], i + 1 == c.bytes.size());
+            b.stop().wait(20);
+            b.install();
+            for (const uint32_t filter : {0u, 0x20000008u}) {
+                SCOPED_TRACE(testing::Message() << c.what << " after " << lead << ", filter " << filter);
+                ASSERT_TRUE(run(c.mode | filter));
+                ASSERT_EQ(codes(), c.codes);
+                EXPECT_EQ(positions()[3], b.rises[first + c.addressRise]);
+            }
+        }
+    }
+}
+
 // The lines may lie on any channels, in one state byte or in two.
 TEST_F(HidBus, LinesOnOtherChannels) {
     Bus b;
