@@ -66,6 +66,11 @@ double decodeRate(benchmark::State& state, uint32_t mode) {
     params.roles[0] = 0;
     params.roles[1] = 1;
     params.settingWords[hidi2c::kWordMode] = int32_t(mode);
+    // One decode before the clock: the first grows the item lists into fresh
+    // memory, which cost whichever case ran first a fifth of its rate.
+    c.last = 0;
+    vqplugin::setCurrentContext(&ctx);
+    benchmark::DoNotOptimize(g_decoder.runAnalysis(&params));
     const auto t0 = std::chrono::steady_clock::now();
     int64_t runs = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "plugins/hid_over_i2c/HidMultiCursor.h"
 #include "plugins/hid_over_i2c/HidReport.h"
 
+#include <cstring>
 #include <limits>
 
 namespace hidi2c {
@@ -35,12 +36,14 @@ int bitOf(const uint8_t st[16], int channel) {
 // ahead in it: the first one where the line differs is the line's next
 // change, so the line's own cursor is stepped only when the filter window
 // runs past the batch, instead of walking the capture three times.
+// One slot more than a fetch: the last change of a batch is held over to the
+// next one, where the change after it tells whether it is near.
 struct Batch {
     static constexpr int kSize = 256;
-    int64_t at[kSize];
-    uint8_t states[kSize][16];
-    uint8_t
-        levels[kSize]; // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+    int64_t at[kSize + 1];
+    uint8_t states[kSize + 1][16];
+    // SCL bit 0, SDA bit 1, bit 2 set where the next change is within the filter window
+    uint8_t levels[kSize + 1];
     int got = 0;
 
     // True when the line, at `level` after change i, changes again less than
@@ -100,81 +103,101 @@ constexpr QuietKinds kQuietKinds;
 
 // The items a quiet run appends: at most one a change.
 struct QuietItems {
-    uint32_t codes[Batch::kSize];
-    int64_t at[Batch::kSize];
+    uint32_t codes[Batch::kSize + 1];
+    int64_t at[Batch::kSize + 1];
     int count;
 };
 
-// From change b on, the changes that raise no condition: the clock falling,
-// data moving under a low clock, and the clocks of data bytes and of the
-// acknowledges before them (whose items go to `out`), each with no edge the
-// filter could drop. Returns the first change that is none of these. Out of
-// line, so that its loop keeps its locals in registers.
-__attribute__((noinline)) int quietRun(const Batch& batch, int b, Bus& r, bool read, bool secondPending,
-                                       QuietItems& out) {
+// From change b up to `end`, the changes that raise no condition: the clock falling,
+// data moving under a low clock, the clocks of data bytes and of the
+// acknowledges before them (whose items go to `out`) and those of an
+// address's bits before its last (up to `addressBits`, none while a second
+// address byte is due), each with no edge the filter could drop. Returns the first change that is none of
+// these. Out of line, so that its loop keeps its locals in registers.
+__attribute__((noinline)) int quietRun(const Batch& batch, int b, int end, Bus& r, bool read,
+                                       bool secondPending, int addressBits, QuietItems& out) {
     int prev = r.scl | r.sda << 1, bitCount = r.bitCount;
     State state = r.state;
     const bool dataOpen = state == kData || state == kDataAck;
+    // An address gathers its bits the newest lowest already.
+    const bool addressOpen = state == kAddress && !secondPending;
     // The bits of the byte so far, the newest lowest.
-    uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : 0;
+    uint32_t bits = dataOpen ? r.acc >> (8 - bitCount) : addressOpen ? r.acc : 0;
     uint32_t ack = r.ack;
     const uint32_t dataKind = read ? kKindReadData : kKindWriteData;
     // An address acknowledge leads to data only without a second address byte.
     const bool ackToData = !secondPending;
-    int64_t lastSclRise = r.lastSclRise, lastSdaRise = r.lastSdaRise;
-    const int got = batch.got;
+    const int first = b, firstPrev = prev;
+    const int got = end;
     const int64_t* at = batch.at;
     const uint8_t* levels = batch.levels;
     // The rises that take a bit pass without a branch; the others (a byte's
     // end, an acknowledge, a clock outside data) while bitCount reaches this.
-    int limit = state == kData ? 8 : 0;
+    int limit = state == kData ? 8 : addressOpen ? addressBits : 0;
     int n = 0;
-    for (; b < got; ++b) {
-        const int now = levels[b];
-        const int kind = kQuietKinds.k[prev << 3 | now];
-        const int rise = kind & kQuietRise;
-        const int64_t pos = at[b];
-        if ((kind & kLoud) | (rise & int(bitCount >= limit))) {
-            if (kind & kLoud)
+    for (;;) {
+        // The bits alone in a loop of their own, so that its variables keep
+        // the registers and those of a byte's end wait in memory.
+        int now = 0, kind = kLoud;
+        for (; b < got; ++b) {
+            now = levels[b];
+            kind = kQuietKinds.k[prev << 3 | now];
+            const int rise = kind & kQuietRise;
+            if ((kind & kLoud) | (rise & int(bitCount >= limit)))
                 break;
-            // A rise alone: SDA stays.
-            const uint32_t bit = uint32_t(now >> 1);
-            if (state == kData) {
-                out.codes[n] = item(dataKind, bits);
-                out.at[n++] = pos;
-                ack = bit;
-                state = kDataAck;
-                limit = 0;
-            } else if (state == kDataAck || (state == kAck && ackToData)) {
-                out.codes[n] = item(state == kAck ? kKindAddrAck : kKindDataAck, ack);
-                out.at[n++] = pos;
-                bits = bit;
-                bitCount = 1;
-                state = kData;
-                limit = 8;
-            } else {
-                break;
-            }
-            lastSclRise = pos;
+            bits = bits << rise | uint32_t(rise & (now >> 1));
+            bitCount += rise;
             prev = now;
-            continue;
         }
-        lastSclRise = rise ? pos : lastSclRise;
-        lastSdaRise = (kind & kQuietDataRise) ? pos : lastSdaRise;
-        bits = bits << rise | uint32_t(rise & (now >> 1));
-        bitCount += rise;
+        if (b == got || (kind & kLoud))
+            break;
+        // A rise alone: SDA stays.
+        const uint32_t bit = uint32_t(now >> 1);
+        const int64_t pos = at[b];
+        if (state == kData) {
+            out.codes[n] = item(dataKind, bits);
+            out.at[n++] = pos;
+            ack = bit;
+            state = kDataAck;
+            limit = 0;
+        } else if (state == kDataAck || (state == kAck && ackToData)) {
+            out.codes[n] = item(state == kAck ? kKindAddrAck : kKindDataAck, ack);
+            out.at[n++] = pos;
+            bits = bit;
+            bitCount = 1;
+            state = kData;
+            limit = 8;
+        } else {
+            break;
+        }
         prev = now;
+        ++b;
+    }
+    // The run's last rises, looked for back from its end once a run: kept
+    // a change, they were a chain through memory that held the loop back.
+    bool sclSeen = false, sdaSeen = false;
+    for (int j = b - 1; j >= first && !(sclSeen && sdaSeen); --j) {
+        const int kind = kQuietKinds.k[(j > first ? levels[j - 1] : firstPrev) << 3 | levels[j]];
+        if (!sclSeen && (kind & kQuietRise)) {
+            r.lastSclRise = at[j];
+            sclSeen = true;
+        }
+        if (!sdaSeen && (kind & kQuietDataRise)) {
+            r.lastSdaRise = at[j];
+            sdaSeen = true;
+        }
     }
     r.scl = prev & 1;
     r.sda = prev >> 1;
     if (state == kData || state == kDataAck) {
         r.acc = bits << (8 - bitCount);
         r.bitCount = bitCount;
+    } else if (addressOpen) {
+        r.acc = bits;
+        r.bitCount = bitCount;
     }
     r.state = state;
     r.ack = ack;
-    r.lastSclRise = lastSclRise;
-    r.lastSdaRise = lastSdaRise;
     out.count = n;
     return b;
 }
@@ -263,6 +286,8 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     const int64_t glitchWidth = (mode & kModeIgnoreGlitch) ? int64_t(mode >> 28) + 1 : 0;
     const bool duration = (params->settingsFlags & kFlagDuration) != 0;
     const bool emit = !duration;
+    // The address bits a quiet run may take: all but the one that ends it.
+    const int addressBits = addressMode == k8Bit ? 8 : 7;
     const int sclCh = channelOf(params, 0, 0);
     const int sdaCh = channelOf(params, 1, 1);
 
@@ -301,37 +326,49 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     };
 
     batch.got = 0;
+    // The batch's last change waits at slot 0 for the next fetch; at the end
+    // or on a stop it is walked alone, as the fetch it belonged to left it.
+    int held = 0;
     while (any) {
         // The host is asked for a stop and given progress once a batch.
-        batch.got = multiCursorNextBatch(0, batch.at, batch.states, Batch::kSize);
-        if (batch.got <= 0 || (vqplugin::checkAbort() & 2))
-            break;
-        vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
-        const int got = batch.got;
+        int fetched = multiCursorNextBatch(0, batch.at + held, batch.states + held, Batch::kSize);
+        const bool last = fetched <= 0 || (vqplugin::checkAbort() & 2);
+        if (last) {
+            if (!held)
+                break;
+            fetched = 0;
+        } else {
+            vqplugin::setProgress(batch.at[held + fetched - 1] - m_rangeStart);
+        }
+        const int got = batch.got = held + fetched;
+        const int end = last ? got : got - 1;
         // Bit 2 marks a change whose next one is within the filter window;
         // the batch's last is marked, as its next is not known yet.
         const int64_t* const at = batch.at;
         uint8_t* const levels = batch.levels;
         if (oneByte) {
-            for (int b = 0; b + 1 < got; ++b)
-                levels[b] =
-                    uint8_t(sclLevel[batch.states[b][sclByte]] | int(at[b + 1] - at[b] < glitchWidth) << 2);
+            for (int b = 0; b < got; ++b)
+                levels[b] = sclLevel[batch.states[b][sclByte]];
         } else {
-            for (int b = 0; b + 1 < got; ++b)
-                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]] |
-                                    int(at[b + 1] - at[b] < glitchWidth) << 2);
+            for (int b = 0; b < got; ++b)
+                levels[b] = uint8_t(sclLevel[batch.states[b][sclByte]] | sdaLevel[batch.states[b][sdaByte]]);
         }
-        levels[got - 1] =
-            uint8_t(sclLevel[batch.states[got - 1][sclByte]] |
-                    (oneByte ? 0 : sdaLevel[batch.states[got - 1][sdaByte]]) | (glitchWidth ? 4 : 0));
-        for (int b = 0; b < batch.got; ++b) {
+        if (glitchWidth) {
+            // Low halves only, so the loop runs in vector lanes: a gap of
+            // 2^32 and more may look near, which costs a slow step, no item.
+            const uint32_t width = uint32_t(glitchWidth);
+            for (int b = 0; b + 1 < got; ++b)
+                levels[b] |= uint8_t(int(uint32_t(at[b + 1]) - uint32_t(at[b]) < width) << 2);
+            levels[got - 1] |= 4;
+        }
+        for (int b = 0; b < end; ++b) {
             if (!duration && !startFlag && !stopFlag) {
-                b = quietRun(batch, b, bus, read, secondPending, quiet);
+                b = quietRun(batch, b, end, bus, read, secondPending, addressBits, quiet);
                 if (quiet.count) {
                     interCodes.append(quiet.codes, quiet.count);
                     interPositions.append(quiet.at, quiet.count);
                 }
-                if (b == batch.got)
+                if (b == end)
                     break;
             }
             pos = batch.at[b];
@@ -498,6 +535,11 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         // it runs once a batch.
         if (interCodes.count() > m_interpreted)
             interpretTransactions();
+        if (last)
+            break;
+        batch.at[0] = batch.at[got - 1];
+        memcpy(batch.states[0], batch.states[got - 1], 16);
+        held = 1;
     }
 
     if (!duration && (bus.state == kIdle || bus.state == kData) && bus.lastSdaRise > bus.lastSclRise) {

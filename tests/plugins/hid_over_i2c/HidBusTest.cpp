@@ -531,6 +531,156 @@ TEST_F(HidBus, ClockGlitchInsideADataByte) {
     }
 }
 
+// A stop request, asked once a change block, ends the walk: the changes
+// walked before it, the last of their block among them, give the items that
+// a capture ending after them gives (but for the closing idle at the end).
+TEST_F(HidBus, StopRequestKeepsTheChangesWalkedBeforeIt) {
+    static int checks, stopAt;
+    static int32_t* word;
+    // Clock toggles ahead move the blocks' ends through the bytes.
+    for (int lead = 0; lead <= 40; lead += 2) {
+        std::mt19937 rng(7);
+        Bus b;
+        for (int i = 0; i < lead; ++i)
+            b.scl(i % 2);
+        b.start().byte(0xA0, 0);
+        for (int i = 0; i < 40; ++i)
+            b.byte(uint8_t(rng()), 0);
+        b.stop().wait(20);
+        const std::vector<fakehost::Change> all = b.changes();
+        for (const uint32_t mode : {0x20000009u, 0x00000001u}) {
+            for (int blocks = 1; blocks <= 3; ++blocks) {
+                SCOPED_TRACE(testing::Message() << mode << ", " << blocks << " blocks after " << lead);
+                // One check when the decode begins, one a block.
+                fakehost::capture().changes = all;
+                fakehost::capture().tail = all.back().position + 40;
+                fakehost::initContext(&m_ctx, &m_abort);
+                checks = 0;
+                stopAt = blocks + 2;
+                word = &m_abort;
+                m_ctx.stopCheckCallback = [](void*, DecodeDataSetting*, int32_t) {
+                    if (++checks == stopAt)
+                        *word = 1;
+                    return 0;
+                };
+                vqplugin::fromContext(&m_ctx, &m_params);
+                m_params.roles[0] = 0;
+                m_params.roles[1] = 1;
+                m_params.settingWords[kWordMode] = int32_t(mode);
+                vqplugin::setCurrentContext(&m_ctx);
+                m_decoder.runAnalysis(&m_params);
+                std::vector<uint32_t> stopped = codes();
+                std::vector<int64_t> stoppedAt = positions();
+                m_abort = 0;
+
+                // The writer repeats levels where SDA stays; the cursor passes those.
+                size_t walked = 1;
+                for (int moved = 0; moved < 256 * blocks; ++walked)
+                    moved += all[walked].levels != all[walked - 1].levels;
+                ASSERT_LT(walked, all.size());
+                fakehost::capture().changes.assign(all.begin(), all.begin() + ptrdiff_t(walked));
+                fakehost::capture().tail = all[walked - 1].position + 1;
+                ASSERT_TRUE(run(mode));
+                std::vector<uint32_t> want = codes();
+                std::vector<int64_t> wantAt = positions();
+                ASSERT_GT(want.size(), 5u);
+                stopped.pop_back();
+                stoppedAt.pop_back();
+                want.pop_back();
+                wantAt.pop_back();
+                EXPECT_EQ(stopped, want);
+                EXPECT_EQ(stoppedAt, wantAt);
+            }
+        }
+    }
+}
+
+// A transfer cut off inside a data byte ends with an idle where SDA last
+// rose when that came after the clock's last rise; none after an
+// acknowledge's clock. Clock toggles ahead put the change blocks' ends at
+// every point of the byte.
+TEST_F(HidBus, CutTransferEndsAtTheLastDataRise) {
+    for (int lead = 0; lead <= 60; lead += 2) {
+        for (int clocks = 1; clocks <= 9; ++clocks) {
+            for (const bool rise : {false, true}) {
+                Bus b;
+                for (int i = 0; i < lead; ++i)
+                    b.scl(i % 2);
+                b.start().byte(0xA0, 0).byte(0x5A, 0);
+                for (int i = 0; i < clocks; ++i)
+                    b.bit((0x96 >> (7 - i % 8)) & 1);
+                if (rise)
+                    b.sda(0).sda(1);
+                b.wait(20);
+                b.install();
+                const bool idle = clocks <= 8 && b.sdaRises.back() > b.rises.back();
+                for (const uint32_t mode : {0x20000009u, 0x00000001u}) {
+                    SCOPED_TRACE(testing::Message() << lead << " toggles, " << clocks << " clocks, rise "
+                                                    << rise << ", mode " << mode);
+                    ASSERT_TRUE(run(mode));
+                    const std::vector<uint32_t> c = codes();
+                    const std::vector<int64_t> at = positions();
+                    ASSERT_GE(c.size(), 3u);
+                    EXPECT_EQ(c.back(), kF);
+                    EXPECT_EQ(c[c.size() - 2] == kF, idle);
+                    if (idle)
+                        EXPECT_EQ(at[c.size() - 1], b.sdaRises.back());
+                }
+            }
+        }
+    }
+}
+
+// Each addressing mode's items and the address's end, with the change
+// blocks' ends put at every point of the address bytes, with the filter and
+// without it.
+TEST_F(HidBus, AddressesAcrossChangeBlocks) {
+    struct AddressCase {
+        const char* what;
+        std::vector<uint8_t> bytes; // after the start, the last one NACKed
+        uint32_t mode;
+        std::vector<uint32_t> codes;
+        size_t addressRise; // the clock the address item ends at, from 0
+    };
+    const std::vector<AddressCase> cases = {
+        {"7-bit read",
+         {0xA5, 0x3C},
+         0x1,
+         {kF, kE0, I(0xD, 0x52), I(0xC, 1), I(0xB, 0), I(0xA, 0x3C), I(0x1, 1), kP, kF, kF},
+         7},
+        {"8-bit read",
+         {0xA5, 0x3C},
+         0x2,
+         {kF, kE0, I(0x7, 0xA5), I(0xB, 0), I(0xA, 0x3C), I(0x1, 1), kP, kF, kF},
+         8},
+        {"10-bit write",
+         {0xF4, 0xA5, 0x11},
+         0x4,
+         {kF, kE0, I(0x6, 0x7A), I(0xC, 0), I(0xB, 0), I(0x5, 0xA5), I(0xB, 0), I(0x9, 0x11), I(0x1, 1), kP,
+          kF, kF},
+         7},
+    };
+    for (const AddressCase& c : cases) {
+        for (int lead = 200; lead <= 264; ++lead) {
+            Bus b;
+            for (int i = 0; i < lead; ++i)
+                b.scl(i % 2);
+            b.start();
+            const size_t first = b.rises.size();
+            for (size_t i = 0; i < c.bytes.size(); ++i)
+                b.byte(c.bytes[i], i + 1 == c.bytes.size());
+            b.stop().wait(20);
+            b.install();
+            for (const uint32_t filter : {0u, 0x20000008u}) {
+                SCOPED_TRACE(testing::Message() << c.what << " after " << lead << ", filter " << filter);
+                ASSERT_TRUE(run(c.mode | filter));
+                ASSERT_EQ(codes(), c.codes);
+                EXPECT_EQ(positions()[3], b.rises[first + c.addressRise]);
+            }
+        }
+    }
+}
+
 // The lines may lie on any channels, in one state byte or in two.
 TEST_F(HidBus, LinesOnOtherChannels) {
     Bus b;
