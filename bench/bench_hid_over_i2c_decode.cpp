@@ -1,6 +1,6 @@
 // The HID over I2C bus pass over 10^7 level changes of 400 kHz traffic
 // (sampled at 100 MHz), in level changes per second, beside a plain cursor
-// walk of the same changes. Goal: a quarter of the walk's rate. Run with the
+// walk of the same changes. Goal: half of the walk's rate. Run with the
 // default settings (glitch filter on) and with the filter off.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/DecodeParams.h"
