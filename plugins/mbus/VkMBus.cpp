@@ -143,10 +143,19 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 LineScan line{b, last[0], level[0]};
                 const uint8_t* state = states[0] + (ch[0] >> 3);
                 const uint8_t mask = uint8_t(1u << (ch[0] & 7));
-                if (runBits.reciprocal)
-                    scanLine<true>(line, at, state, got, mask, idle[0]);
-                else
-                    scanLine<false>(line, at, state, got, mask, idle[0]);
+                // The cursor reports a change of the one line only, so the
+                // line flips at each but perhaps the capture's last: where the
+                // batch's last level says so, no level is read.
+                const int lastLevel = (state[16 * (got - 1)] & mask) != 0;
+                const bool flips = lastLevel == (level[0] ^ (got & 1));
+                if (runBits.reciprocal) {
+                    if (flips)
+                        scanLine<true, true>(line, at, state, got, mask, idle[0]);
+                    else
+                        scanLine<true, false>(line, at, state, got, mask, idle[0]);
+                } else {
+                    scanLine<false, false>(line, at, state, got, mask, idle[0]);
+                }
                 b = line.buffer;
                 last[0] = line.last;
                 level[0] = line.level;
@@ -194,7 +203,7 @@ inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, const Ru
     b.count += take;
 }
 
-template <bool kMultiply>
+template <bool kMultiply, bool kFlips>
 __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got,
                                                  uint8_t mask, int idle) {
     // Bits past the buffer are set too and cut off once a character is full:
@@ -207,42 +216,54 @@ __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, 
     const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
     const uint64_t reciprocal = m_runBits.reciprocal;
     for (int i = 0; i < got; ++i, state += 16) {
-        const int n = (*state & mask) != 0;
-        if (n == level)
-            continue;
+        int n = level ^ 1;
+        if (!kFlips) {
+            n = (*state & mask) != 0;
+            if (n == level)
+                continue;
+        }
         const int64_t to = at[i], from = last;
         const bool value = level == idle;
         last = to;
         level = n;
+        // Idle before a start bit adds no run. Rare (runs alternate and a
+        // character ends on a 1), so a branch keeps it off the count's chain.
+        if (__builtin_expect(count == 0 && value, 0))
+            continue;
         const int64_t length = to - from;
         int64_t x = length < cap ? length + half : cap;
         x = length > 0 ? x : 0;
-        int64_t take = kMultiply ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : x / period;
-        // Idle before a start bit adds no run.
-        take &= int64_t(0) - int64_t(count != 0 || !value);
+        const int64_t take =
+            kMultiply ? int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64) : x / period;
         bits |= ((uint64_t(1) << take) - 1u) << count & (uint64_t(0) - value);
         m_runFrom[runs] = from;
         m_runBit[runs] = count;
         runs += take > 0;
+        const int before = count;
         count += int(take);
         if (count < charBits)
             continue;
-        if (count > kMaxBits) {
-            count = kMaxBits;
-            bits &= (uint64_t(1) << kMaxBits) - 1u;
-        }
         BitBuffer b = {uint32_t(bits), count, runs};
-        if ((bits >> (charBits - 1)) & 1u) {
-            character(b, to, 0);
-            b = {0, 0, 0};
-        } else {
-            settle(b, to, 0);
-        }
+        // The stop bit ends in this run when the run reaches past it.
+        full(b, bits, to, count > charBits ? from + (charBits - before) * period : to);
         bits = b.bits;
         count = b.count;
         runs = b.runs;
     }
     s = {{uint32_t(bits), count, runs}, last, level};
+}
+
+__attribute__((noinline)) void VkMBus::full(BitBuffer& b, uint64_t bits, int64_t now, int64_t stopEnd) {
+    if (b.count > kMaxBits) {
+        b.count = kMaxBits;
+        b.bits = uint32_t(bits & ((uint64_t(1) << kMaxBits) - 1u));
+    }
+    if ((b.bits >> (m_charBits - 1)) & 1u) {
+        name(b.bits, m_runFrom[0], stopEnd, 0);
+        b = {0, 0, 0};
+    } else {
+        settle(b, now, 0);
+    }
 }
 
 int64_t VkMBus::bitPosition(int bit, int runs) const {
@@ -282,19 +303,22 @@ __attribute__((noinline)) void VkMBus::settle(BitBuffer& b, int64_t now, int lin
 }
 
 inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
-    const uint8_t raw = uint8_t(b.bits >> 1);
+    name(b.bits, m_runFrom[0], b.count > m_charBits ? bitPosition(m_charBits, b.runs) : now, line);
+}
+
+inline void VkMBus::name(uint32_t bits, int64_t start, int64_t stopEnd, int line) {
+    const uint8_t raw = uint8_t(bits >> 1);
     const uint8_t value = m_msbFirst ? reversed(raw) : raw;
     int ones = __builtin_popcount(raw);
     if (m_parity)
-        ones += int((b.bits >> 9) & 1u);
+        ones += int((bits >> 9) & 1u);
     const bool parityWrong = m_parity && ((m_parity + ones) & 1);
     const uint32_t field = m_telegram.classify(value);
     if (m_telegram.becameLong())
         relabelLongStart();
     const uint32_t code =
         value | field | (parityWrong ? kParityError : 0u) | (line == 0 ? kMasterLine : kSlaveLine);
-    const int64_t stopEnd = b.count > m_charBits ? bitPosition(m_charBits, b.runs) : now;
-    push(m_runFrom[0], code);
+    pushCharacter(start, code);
     push(stopEnd, kIdle);
 }
 
@@ -314,6 +338,23 @@ inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32
     m_pendCode[m_pendCount] = code;
     m_pendPos[m_pendCount] = position;
     if (++m_pendCount == kPending)
+        release(kBlock);
+}
+
+inline __attribute__((always_inline)) void VkMBus::pushCharacter(int64_t position, uint32_t code) {
+    int k = m_pendCount;
+    if (k > 0) {
+        const int newest = k - 1;
+        if (position < m_pendPos[newest])
+            return;
+        // An idle item at the same position gives way, by a select: a start
+        // right at the stop's end is as common as one after a gap.
+        k -= int(position == m_pendPos[newest]) & int(m_pendCode[newest] == kIdle);
+    }
+    m_pendCode[k] = code;
+    m_pendPos[k] = position;
+    m_pendCount = k + 1;
+    if (m_pendCount == kPending)
         release(kBlock);
 }
 

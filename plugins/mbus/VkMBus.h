@@ -91,19 +91,27 @@ private:
     };
     // Takes a batch of changes of one line (`state` its byte of the first
     // change's state, 16 bytes a change); a character with its stop bit is
-    // named on the spot.
-    template <bool kMultiply>
+    // named on the spot. kFlips: the line flips at every change.
+    template <bool kMultiply, bool kFlips>
     void scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got, uint8_t mask, int idle);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
+    // The one line's buffer is full (`bits` its bits past kMaxBits too):
+    // cut to the buffer, then named or settled; out of the scan's loop.
+    void full(BitBuffer& b, uint64_t bits, int64_t now, int64_t stopEnd);
     // Appends the bits of the level run [from, to) at `value`, as far as the
     // buffer has room: none for idle before a start bit or under half a bit.
     void addRun(BitBuffer& b, const RunBits& bits, int64_t from, int64_t to, int value);
     int64_t bitPosition(int bit, int runs) const;
     void character(const BitBuffer& b, int64_t now, int line);
+    // A character with its stop bit: its bits (bit 0 the start bit), where it
+    // starts and where its stop bit ends.
+    void name(uint32_t bits, int64_t start, int64_t stopEnd, int line);
     // The pending window in front of the result arrays.
     void push(int64_t position, uint32_t code);
+    // push() for a character's code (no idle item).
+    void pushCharacter(int64_t position, uint32_t code);
     void relabelLongStart();
     // The oldest `count` pending items go to the arrays.
     void release(int count);

@@ -191,6 +191,17 @@ const std::vector<SamplingCase>& samplingCases() {
              l.character(0, 0x16);
          },
          {M | F(5) | 0x16}},
+        {"the capture's last change is another line's, inside the last character's ones",
+         {},
+         [](Lines& l) {
+             l.idle(0, 1);
+             l.idle(1, 1);
+             l.gap(0, 2);
+             l.character(0, 0xE5);
+             l.at(1, l.now(0) - 2.5 * kBit);
+             l.hold(1, 0, kBit);
+         },
+         {M | F(15) | 0xE5}},
     };
     return k;
 }
