@@ -2,7 +2,7 @@
 // of 2400 bit/s traffic at 1 MHz (long frames of random user data with
 // their checksum, a short request between them), in level changes per
 // second, beside a plain walk of the same changes with the plug-ins' sample
-// cursor. Goal: a quarter of the walk's rate; the ratio is printed.
+// cursor. Goal: half of the walk's rate; the ratio is printed.
 // Then Analysis with the advanced report over the same changes beside the
 // decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
