@@ -1462,6 +1462,26 @@ inline uint32_t crc15Step(uint32_t r, uint32_t byte) {
     return ((r << 8) ^ g_crc15Table.entry[((r >> 7) ^ byte) & 0xFFu]) & 0x7FFFu;
 }
 
+// What a byte leaves in a CRC-15 register that starts at 0, with `after`
+// whole bytes behind it (at most 12: 5 of an extended header and 8 data).
+// The register is linear in its bytes, so a frame's CRC is the XOR of its
+// bytes' shares: lookups that do not wait on each other, where a step a byte
+// made each wait on the last.
+struct Crc15Shares {
+    enum { kMostAfter = 12 };
+    uint16_t share[kMostAfter + 1][256];
+    Crc15Shares() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t r = crc15Step(0, v);
+            for (int k = 0; k <= kMostAfter; ++k) {
+                share[k][v] = uint16_t(r);
+                r = crc15Step(r, 0);
+            }
+        }
+    }
+};
+const Crc15Shares g_crc15Shares;
+
 } // namespace
 
 bool VkCan::classicFrame(const FrameKeeper& fk) {
@@ -1546,15 +1566,16 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         put(14, kR0, uint32_t(f.bit(14)));
     }
     put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
-    // The CRC over the bits before the CRC field, eight a step: zero bits
+    // The CRC over the bits before the CRC field, eight at a time: zero bits
     // before the frame, which leave the register at 0, make the data bytes
-    // whole steps, each taken with its item.
+    // whole bytes, each taken with its item.
     uint32_t crcReg = 0;
-    for (int at = -(-dataStart & 7); at < dataStart; at += 8)
-        crcReg = crc15Step(crcReg, f.byteAt(at));
-    for (int b = 0; b < length; ++b) {
+    int after = (dataStart + (-dataStart & 7)) / 8 + length - 1;
+    for (int at = -(-dataStart & 7); at < dataStart; at += 8, --after)
+        crcReg ^= g_crc15Shares.share[after][f.byteAt(at)];
+    for (int b = 0; b < length; ++b, --after) {
         const uint32_t v = f.byteAt(dataStart + 8 * b);
-        crcReg = crc15Step(crcReg, v);
+        crcReg ^= g_crc15Shares.share[after][v];
         put(dataStart + 8 * b, b ? kDataNext : kData, v);
     }
     const int crcStart = crcDel - 15;
