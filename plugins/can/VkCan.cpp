@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -936,10 +937,10 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     // The division with its rounding gives at least k bits from
     // (k - 1) T + min(roundUpFrom, T) samples on. Past upFrom a run is kept
     // below 5 T more, where the reciprocal's error stays under 1 / T for T up
-    // to 2^29 and the product within 64 bits; a longer bit time keeps nothing.
+    // to 2^29; a longer bit time, or one of a sample, keeps nothing.
     upFrom = std::min(roundUpFrom, T);
     reciprocal = (uint64_t(1) << 61) / uint64_t(T) + 1;
-    keptBelow = T <= (int64_t(1) << 29) ? uint64_t(5 * T) : 0;
+    keptBelow = T >= 2 && T <= (int64_t(1) << 29) ? uint64_t(5 * T) : 0;
 }
 
 // Apart from the run engine, so that its counters stay in registers; the
@@ -949,10 +950,13 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
                                                        int i, int got) {
     const int k0 = kept;
-    if (i >= got || (k0 == 0 && (level ^ flip)))
+    if (i >= got || (k0 == 0 && (level ^ flip)) || keptBelow == 0)
         return i;
     const int64_t up = upFrom;
-    const uint64_t rec = reciprocal;
+    // The high word of x * (reciprocal << 3) is (x * reciprocal) >> 61 for
+    // any x, so that a run of five bits or more (x >= 5 T) shows as q > 4
+    // with no compare of its own.
+    const uint64_t rec8 = reciprocal << 3;
     const int64_t* pos = positions + i;
     int64_t m = std::min(got - i, kMaxRuns - k0);
     // The cursor watches the line alone: each change it reports flips it but
@@ -966,35 +970,42 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     FrameRun* const r = runs() + k0;
     int64_t* const st = starts() + k0;
     uint8_t* const owner = runOf();
-    int64_t fr = from, dd = destuffed, lq = lastQ;
-    const uint64_t below = keptBelow;
+    int64_t frUp = from + up, dd = destuffed;
+    // A stuff bit after the run before (one of five bits, q of 4).
+    int64_t stuff = (lastQ + 4) >> 3;
     // The run number in every byte, for the one store that owns a run's bits.
     uint64_t k8 = uint64_t(k0) * 0x0101010101010101ull;
+    const uint64_t ones = 0x0101010101010101ull;
     int64_t j = 0;
-    for (; j < m; ++j, k8 += 0x0101010101010101ull) {
+    // Instructions bound the loop: a run's counts go out as one word, its
+    // start (the change before it) in one copy after the loop.
+    for (; j < m; ++j) {
         const int64_t p = pos[j];
         // Below upFrom the difference wraps to a huge one, which stops too.
-        const uint64_t x = uint64_t(p - fr - up);
-        if (x >= below)
+        const uint64_t q = uint64_t((static_cast<unsigned __int128>(uint64_t(p - frUp)) * rec8) >> 64);
+        if (q > 4)
             break;
-        const int64_t q = int64_t((x * rec) >> 61);
-        st[j] = fr;
-        r[j].q = int16_t(q);
-        r[j].d = int16_t(dd);
+        const uint32_t qd = uint32_t(q) | uint32_t(uint16_t(dd)) << 16;
+        static_assert(sizeof(FrameRun) == sizeof qd && offsetof(FrameRun, d) == 2, "q low, d high");
+        std::memcpy(r + j, &qd, sizeof qd);
         // One store owns the run's up to five bits; the next run writes over
         // the rest.
         std::memcpy(owner + dd, &k8, 8);
-        // After a run of five (q of 0 to 4) a stuff bit.
-        dd += q + 1 - ((lq + 4) >> 3);
-        lq = q;
-        fr = p;
+        k8 += ones;
+        dd += int64_t(q) + 1 - stuff;
+        stuff = int64_t(q + 4) >> 3;
+        frUp = p + up;
+    }
+    if (j > 0) {
+        st[0] = from;
+        std::memcpy(st + 1, pos, size_t(j - 1) * sizeof *st);
+        from = pos[j - 1];
+        lastQ = r[j - 1].q;
     }
     const int k = k0 + int(j);
     kept = k;
     level = (firstLevel ^ k) & 1;
-    from = fr;
     destuffed = int(dd);
-    lastQ = int(lq);
     return i + int(j);
 }
 
@@ -1451,6 +1462,26 @@ inline uint32_t crc15Step(uint32_t r, uint32_t byte) {
     return ((r << 8) ^ g_crc15Table.entry[((r >> 7) ^ byte) & 0xFFu]) & 0x7FFFu;
 }
 
+// What a byte leaves in a CRC-15 register that starts at 0, with `after`
+// whole bytes behind it (at most 12: 5 of an extended header and 8 data).
+// The register is linear in its bytes, so a frame's CRC is the XOR of its
+// bytes' shares: lookups that do not wait on each other, where a step a byte
+// made each wait on the last.
+struct Crc15Shares {
+    enum { kMostAfter = 12 };
+    uint16_t share[kMostAfter + 1][256];
+    Crc15Shares() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t r = crc15Step(0, v);
+            for (int k = 0; k <= kMostAfter; ++k) {
+                share[k][v] = uint16_t(r);
+                r = crc15Step(r, 0);
+            }
+        }
+    }
+};
+const Crc15Shares g_crc15Shares;
+
 } // namespace
 
 bool VkCan::classicFrame(const FrameKeeper& fk) {
@@ -1535,15 +1566,16 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         put(14, kR0, uint32_t(f.bit(14)));
     }
     put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
-    // The CRC over the bits before the CRC field, eight a step: zero bits
+    // The CRC over the bits before the CRC field, eight at a time: zero bits
     // before the frame, which leave the register at 0, make the data bytes
-    // whole steps, each taken with its item.
+    // whole bytes, each taken with its item.
     uint32_t crcReg = 0;
-    for (int at = -(-dataStart & 7); at < dataStart; at += 8)
-        crcReg = crc15Step(crcReg, f.byteAt(at));
-    for (int b = 0; b < length; ++b) {
+    int after = (dataStart + (-dataStart & 7)) / 8 + length - 1;
+    for (int at = -(-dataStart & 7); at < dataStart; at += 8, --after)
+        crcReg ^= g_crc15Shares.share[after][f.byteAt(at)];
+    for (int b = 0; b < length; ++b, --after) {
         const uint32_t v = f.byteAt(dataStart + 8 * b);
-        crcReg = crc15Step(crcReg, v);
+        crcReg ^= g_crc15Shares.share[after][v];
         put(dataStart + 8 * b, b ? kDataNext : kData, v);
     }
     const int crcStart = crcDel - 15;

@@ -1,6 +1,7 @@
 // The CAN decoder through the plug-in's Analysis export, over captures of the
 // frame builder; the settings rules and CRCs through the decoder's functions.
 #include "CanBus.h"
+#include "CanOracle.h"
 #include "CanPlugin.h"
 #include "plugins/can/VkCan.h"
 #include "engine/plugins/PluginInterface.h"
@@ -69,6 +70,22 @@ TEST_F(CanDecode, FramesDecodeToTheirFieldWords) {
              f.id = 0x1ABCDEF5;
              f.dlc = 3;
              f.data = {1, 2, 3};
+         }),
+         kModeCanH, false},
+        // The most bytes ahead of the CRC: five header bytes and eight data.
+        {"extended, 8 bytes", make([](Frame& f) {
+             f.ext = true;
+             f.id = 0x15555555;
+             f.dlc = 8;
+             f.data = bytes(8, 0xC3);
+         }),
+         kModeCanH, false},
+        {"extended, 8 bytes, CRC bit flipped", make([](Frame& f) {
+             f.ext = true;
+             f.id = 0x0ABCDE01;
+             f.dlc = 8;
+             f.data = bytes(8, 0x5A);
+             f.crcFlip = 14;
          }),
          kModeCanH, false},
         {"extended remote", make([](Frame& f) {
@@ -181,7 +198,9 @@ TEST_F(CanDecode, FramesDecodeToTheirFieldWords) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         CanBus bus(kT, kTd, 80, c.tx);
-        bus.idle(20).frame(c.frame).idle(20).install();
+        // Twice: the first frame of a capture goes bit by bit, a classic
+        // frame after an idle bus through the frame collector.
+        bus.idle(20).frame(c.frame).idle(20).frame(c.frame).idle(20).install();
         const std::vector<Word> got = decode(c.flags);
         EXPECT_EQ(words(got), words(bus.expected));
         EXPECT_EQ(got, bus.expected);
@@ -504,6 +523,22 @@ TEST_F(CanDecode, LongBitTimeCountsARunNearTheRoundingPoint) {
         if (w.pos >= runEnd)
             w.pos += late;
     EXPECT_EQ(decode(kModeCanH), moved);
+}
+
+// Random classic frames at bit times down to two samples, and at the
+// longest one the frame collector still counts by its reciprocal: what the
+// builder expects, whichever path decodes them.
+TEST_F(CanDecode, ClassicFramesAtShortAndLongBitTimes) {
+    for (int64_t T : {int64_t(2), int64_t(3), int64_t(5), int64_t(7), int64_t(13), int64_t(1) << 29}) {
+        SCOPED_TRACE(T);
+        CanBus bus(T);
+        bus.idle(20);
+        addRandomClassicFrames(bus, uint32_t(T), T > 1000 ? 3 : 40);
+        bus.idle(20).install();
+        m_ctx.sampleRate = T * (T > 1000 ? 5000 : 500000);
+        m_ctx.settingWords[0] = int32_t((T > 1000 ? 5u : 500u) << 16);
+        EXPECT_EQ(decode(kModeCanH), bus.expected);
+    }
 }
 
 // Random lines: bounded results, every word inside the capture, no hang.
