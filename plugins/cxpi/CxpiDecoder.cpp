@@ -259,7 +259,9 @@ struct CxpiDecoder::Sampler {
     // nothing changes. The index after the byte's changes, or i.
     int restOfByte(const int64_t* at, const uint8_t (*states)[16], const int i) {
         const int first = nextEdgeBit;
-        unsigned ok = 1;
+        // A fall's and a rise's byte of the state, as they must read.
+        const unsigned lowState = invert ? mask : 0u, highState = invert ? 0u : mask;
+        unsigned bad = 0, fireRise = 0;
         int bits = bitCount;
         uint32_t v = value;
         double start = byteStart, next = nextSample;
@@ -267,22 +269,23 @@ struct CxpiDecoder::Sampler {
         const uint8_t(*st)[16] = states + i;
         for (int e = first; e <= 9; ++e, p += 2, st += 2) {
             const double f = double(p[0]), r = double(p[1]);
-            const unsigned fallLow = (((st[0][byte] & mask) != 0) ^ invert) == 0;
-            const unsigned riseHigh = (((st[1][byte] & mask) != 0) ^ invert) == 1;
+            bad |= (unsigned(st[0][byte] & mask) ^ lowState) | (unsigned(st[1][byte] & mask) ^ highState);
+            // With e at most 9, a count of e leaves no sample of the stop
+            // bit here.
             const unsigned fire = next < f;
-            ok &= fallLow & riseHigh & ~(fire & unsigned(bits == 9)) & unsigned(bits + int(fire) == e) &
-                  ~(fire & unsigned(bits == 0)) & unsigned(std::fabs((f - start) - bitAt[e]) < nearGrid) &
-                  unsigned(!(start + sampleAt[e] < f));
+            bad |= unsigned(bits + int(fire) != e) | (fire & unsigned(bits == 0)) |
+                   unsigned(!(std::fabs((f - start) - bitAt[e]) < nearGrid)) | unsigned(start + sampleAt[e] < f);
             v |= (fire << (e - 1)) >> 1;
             start = f - bitAt[e];
             const double sample = start + sampleAt[e];
-            const unsigned fireRise = sample < r;
+            fireRise = sample < r;
             const double ahead = start + sampleAt[e + 1];
-            ok &= ~(fireRise & unsigned(e == 9)) & ~(fireRise & unsigned(ahead < r));
+            bad |= fireRise & unsigned(ahead < r);
             next = fireRise ? ahead : sample;
             bits = e + int(fireRise);
         }
-        if (!(ok & 1))
+        // The stop bit's sample is run's to take, past its rise.
+        if (bad | fireRise)
             return i;
         bitCount = bits;
         nextEdgeBit = 10;
