@@ -306,6 +306,13 @@ struct CxpiDecoder::Sampler {
             expectNextEdge(position, now);
     }
 
+    // A change of the line the fast path has just turned down.
+    void refused(int64_t position, const uint8_t* state) {
+        const int now = ((state[byte] & mask) != 0) ^ invert;
+        exactChange(position, now);
+        expectNextEdge(position, now);
+    }
+
     // After the exact path: the bit the next falling edge should start.
     void expectNextEdge(int64_t position, int now) {
         if (now == 0) {
@@ -392,6 +399,8 @@ void CxpiDecoder::scan() {
                 i = s.run(at, states, i, got);
                 if (i == got)
                     break;
+                s.refused(at[i], states[i]);
+                continue;
             }
             s(at[i], states[i]);
         }
