@@ -202,6 +202,99 @@ struct CxpiDecoder::Sampler {
         return true;
     }
 
+    // fastChange over a run of a batch's changes, with the byte's state in
+    // registers instead of the sampler's memory: the index of the first
+    // change it leaves to the exact path (got when none).
+    int run(const int64_t* at, const uint8_t (*states)[16], int i, const int got) {
+        if (level == 1 && unsigned(nextEdgeBit - 1) <= 8u && i + 2 * (10 - nextEdgeBit) <= got)
+            i = restOfByte(at, states, i);
+        int lv = level, bits = bitCount, e = nextEdgeBit;
+        uint32_t v = value;
+        double start = byteStart, next = nextSample;
+        for (; i < got; ++i) {
+            const int now = ((states[i][byte] & mask) != 0) ^ invert;
+            if (now == lv)
+                continue;
+            const double p = double(at[i]);
+            const int fire = next < p;
+            if (fire & (bits == 9))
+                break;
+            if (now == 0) {
+                const int count = bits + fire;
+                if (unsigned(e - 1) > 8u || count != e || (fire & (bits == 0)) ||
+                    !(std::fabs((p - start) - bitAt[e]) < nearGrid) || start + sampleAt[e] < p)
+                    break;
+                // count is e, so a sample here is bit e - 1 (fire leaves bits
+                // e - 1): taken from e, which keeps bits off the chain from
+                // one bit to the next.
+                v |= (uint32_t(fire) << (e - 1)) >> 1;
+                bits = e;
+                start = p - bitAt[e];
+                next = start + sampleAt[e];
+                ++e;
+                lv = 0;
+            } else {
+                if (e - 1 != bits || unsigned(bits) > 9u)
+                    break;
+                const double ahead = start + sampleAt[e];
+                if (fire & (ahead < p))
+                    break;
+                next = fire ? ahead : next;
+                bits = e - 1 + fire;
+                lv = 1;
+            }
+        }
+        level = lv;
+        bitCount = bits;
+        nextEdgeBit = e;
+        value = v;
+        byteStart = start;
+        nextSample = next;
+        return i;
+    }
+
+    // The falls and rises of bits nextEdgeBit to 9 at once: each of run's
+    // checks is made on every pair without a branch, and the byte is taken
+    // only when all pass, so that it ends as run would leave it. Otherwise
+    // nothing changes. The index after the byte's changes, or i.
+    int restOfByte(const int64_t* at, const uint8_t (*states)[16], const int i) {
+        const int first = nextEdgeBit;
+        // A fall's and a rise's byte of the state, as they must read.
+        const unsigned lowState = invert ? mask : 0u, highState = invert ? 0u : mask;
+        unsigned bad = 0, fireRise = 0;
+        int bits = bitCount;
+        uint32_t v = value;
+        double start = byteStart, next = nextSample;
+        const int64_t* p = at + i;
+        const uint8_t(*st)[16] = states + i;
+        for (int e = first; e <= 9; ++e, p += 2, st += 2) {
+            const double f = double(p[0]), r = double(p[1]);
+            bad |= (unsigned(st[0][byte] & mask) ^ lowState) | (unsigned(st[1][byte] & mask) ^ highState);
+            // With e at most 9, a count of e leaves no sample of the stop
+            // bit here.
+            const unsigned fire = next < f;
+            bad |= unsigned(bits + int(fire) != e) | (fire & unsigned(bits == 0)) |
+                   unsigned(!(std::fabs((f - start) - bitAt[e]) < nearGrid)) | unsigned(start + sampleAt[e] < f);
+            v |= (fire << (e - 1)) >> 1;
+            start = f - bitAt[e];
+            const double sample = start + sampleAt[e];
+            fireRise = sample < r;
+            const double ahead = start + sampleAt[e + 1];
+            bad |= fireRise & unsigned(ahead < r);
+            next = fireRise ? ahead : sample;
+            bits = e + int(fireRise);
+        }
+        // The stop bit's sample is run's to take, past its rise.
+        if (bad | fireRise)
+            return i;
+        bitCount = bits;
+        nextEdgeBit = 10;
+        value = v;
+        byteStart = start;
+        nextSample = next;
+        return i + 2 * (10 - first);
+    }
+
     void operator()(int64_t position, const uint8_t* state) {
         const int now = ((state[byte] & mask) != 0) ^ invert;
         if (now == level)
@@ -211,6 +304,13 @@ struct CxpiDecoder::Sampler {
         exactChange(position, now);
         if (fast)
             expectNextEdge(position, now);
+    }
+
+    // A change of the line the fast path has just turned down.
+    void refused(int64_t position, const uint8_t* state) {
+        const int now = ((state[byte] & mask) != 0) ^ invert;
+        exactChange(position, now);
+        expectNextEdge(position, now);
     }
 
     // After the exact path: the bit the next falling edge should start.
@@ -285,7 +385,26 @@ void CxpiDecoder::scan() {
               channelLevel(m_state) ^ invert};
     s.fast = m_fastSampling && s.pulseWidth;
     s.setGrid();
-    s = walkChanges(s);
+    // The walk's batches as walkChanges makes them, so that a byte's changes
+    // run through the sampler's fast path in one loop.
+    int64_t at[kWalkBatch];
+    uint8_t states[kWalkBatch][16];
+    for (;;) {
+        const int got = cursorNextBatch(at, states, kWalkBatch);
+        if (got <= 0 || (checkAbort() & 2))
+            break;
+        setProgress(at[got - 1] - m_rangeStart);
+        for (int i = 0; i < got; ++i) {
+            if (s.fast && s.active) {
+                i = s.run(at, states, i, got);
+                if (i == got)
+                    break;
+                s.refused(at[i], states[i]);
+                continue;
+            }
+            s(at[i], states[i]);
+        }
+    }
     s.sampleUntil(double(m_rangeEnd + 1), s.level);
     if (m_frameOpen)
         endFrame(m_frameEnd, true);

@@ -367,8 +367,9 @@ TEST_F(CxpiDecode, RatesRangesAndStops) {
 
 // Pulse-width lines off the grid (jittered edges, pulses ending at or near
 // the sample point, rates of a fractional bit length, glitches, wake-ups
-// and false starts) give the same items with the fast sampler as with the
-// exact path alone, for every sample point and tolerance.
+// and false starts, on an inverted line, or beside a channel that changes
+// between the line's edges) give the same items with the fast sampler as with
+// the exact path alone, for every sample point and tolerance.
 TEST_F(CxpiDecode, FastSamplingKeepsTheExactItems) {
     struct Rate {
         uint32_t choice;
@@ -412,8 +413,27 @@ TEST_F(CxpiDecode, FastSamplingKeepsTheExactItems) {
             if (rng() % 7 == 0)
                 line.pulse(0.1).gap(5); // a false start
         }
-        line.install();
+        const bool inverted = scene % 3 == 1;
+        line.install(inverted);
+        if (scene % 3 == 2) {
+            // Channel 1 changing between the line's edges: changes at which
+            // the line keeps its level, inside bytes as well.
+            auto& changes = fakehost::capture().changes;
+            std::vector<fakehost::Change> mixed;
+            uint64_t other = 0;
+            for (size_t c = 0; c < changes.size(); ++c) {
+                mixed.push_back({changes[c].position, changes[c].levels | other});
+                const int64_t next = c + 1 < changes.size() ? changes[c + 1].position : changes[c].position + 10;
+                if (next - changes[c].position > 2 && rng() % 3 == 0) {
+                    other ^= 2;
+                    mixed.push_back({changes[c].position + 1 + int64_t(rng() % uint32_t(next - changes[c].position - 1)),
+                                     changes[c].levels | other});
+                }
+            }
+            changes = mixed;
+        }
         auto tweak = [&](vqplugin::DecodeParams* b) {
+            setField(b, kPolarity, inverted ? 1 : 0);
             setField(b, kBitRate, rate.choice);
             b->settingWords[3] = rate.custom;
             setField(b, kSamplePoint, uint32_t(samplePoint));
