@@ -166,7 +166,7 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
 
     int s = kBits;
     const RtSwiSetSpans* v = &sets[0];
-    int u = 0;         // bits counted in the byte
+    uint32_t bit = 0x80; // the byte's next bit: b[0] at 0x80, its last at 1
     uint32_t l = 0;    // byte index in the frame
     uint32_t bits = 0; // b[0] in bit 7 .. b[7] in bit 0, kept from byte to byte
     bool pending = false, idled = false;
@@ -176,10 +176,10 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
     const auto change = [&](bool rising, int64_t x) {
         const int64_t interval = x - p;
         if (interval >= longMin) {
-            if (u == 7)
+            if (bit == 1)
                 closeByte(l, bits, p, v->midHigh, x);
             item(idleCode(l), x);
-            u = 0;
+            bit = 0x80;
             l = 0;
             s = kBits;
             idled = true;
@@ -194,16 +194,14 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
                 v = &sets[slowBreak ? 0 : 1];
             } else if (s == kBits) {
                 // The bit's value is the data's: taken by masks, not a branch.
-                const uint32_t mask = 0x80u >> u;
                 const uint32_t one = uint32_t(v->oneLow.holds(interval));
                 const uint32_t known = one | uint32_t(v->zeroLow.holds(interval));
-                bits = (bits & ~(mask & (0u - known))) | (mask & (0u - one));
+                bits = (bits & ~(bit & (0u - known))) | (bit & (0u - one));
                 if (!known)
-                    s = u == 0 ? kAltStart : kError;
+                    s = bit == 0x80 ? kAltStart : kError;
                 pending = true;
             } else if (s == kAltBits) {
-                const uint32_t mask = 0x80u >> u;
-                bits = (bits & ~mask) | (interval < v->altOneBelow ? mask : 0u);
+                bits = (bits & ~bit) | (interval < v->altOneBelow ? bit : 0u);
                 pending = true;
             }
             idled = false;
@@ -213,14 +211,14 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
             if (s == kBits) {
                 if (pending) {
                     pending = false;
-                    if (u == 7) {
+                    if (bit == 1) {
                         item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
                         l = rtSwiNextIndex(l);
-                        u = 0;
+                        bit = 0x80;
                     } else if (v->bitHigh.holds(interval)) {
-                        ++u;
+                        bit >>= 1;
                     } else {
-                        u = 0; // the frame restarts silently
+                        bit = 0x80; // the frame restarts silently
                         l = 0;
                     }
                 }
@@ -233,7 +231,7 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
                 case kBreakSeen:
                     if (v->recoveryHigh.holds(interval)) {
                         item(kRecovery, x);
-                        u = 0;
+                        bit = 0x80;
                         l = 0;
                         s = kBits;
                     } else {
@@ -248,15 +246,14 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
                     if (pending) {
                         pending = false;
                         const int64_t period = previousInterval + interval;
-                        if (u == 7 && period >= v->altOneMin) {
+                        if (bit == 1 && period >= v->altOneMin) {
                             item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
                             l = rtSwiNextIndex(l);
-                            u = 0;
-                        } else if (u < 7 &&
-                                   period >= ((bits & (0x80u >> u)) ? v->altOneMin : v->altZeroMin)) {
-                            ++u;
+                            bit = 0x80;
+                        } else if (bit != 1 && period >= ((bits & bit) ? v->altOneMin : v->altZeroMin)) {
+                            bit >>= 1;
                         } else {
-                            u = 0;
+                            bit = 0x80;
                             l = 0;
                             s = kBits;
                         }
@@ -275,7 +272,7 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
     // closing idle.
     if (!vqplugin::walkLineChanges(cursor, m_channel, progress, false, change))
         return true;
-    if (u == 7)
+    if (bit == 1)
         closeByte(l, bits, p, v->midHigh, captureEnd);
     item(idleCode(l), captureEnd);
     return true;

@@ -119,6 +119,31 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
     s = PlainRuns{runStart, prevRunStart, at > first ? batchPos[at - 1] : s.p, w, h, prev, at};
 }
 
+// How a / b, divided in doubles, compares with c: -1 below, 1 above, 0 equal
+// or unordered. For b and c above 0 a multiply decides unless the quotient
+// lies within a few ulps of c: the division came at every acknowledge.
+inline int quotientVersus(int64_t a, int64_t b, double c) {
+    const double da = double(a), db = double(b);
+    if (b > 0 && c > 0) {
+        const double m = c * db;
+        if (da < m * (1 - 0x1p-50))
+            return -1;
+        if (da > m * (1 + 0x1p-50))
+            return 1;
+    }
+    const double x = da / db;
+    return x < c ? -1 : x > c ? 1 : 0;
+}
+
+// Whether a run of d samples, in half periods of hp > 0 as a double divides
+// them, lies outside [1.5, 2.5): in integers while d is a double exactly.
+inline bool outsideOneBit(int64_t d, int64_t hp) {
+    if (hp > 0 && d > -(int64_t(1) << 52) && d < (int64_t(1) << 52))
+        return (2 * d >= 5 * hp) | (2 * d < 3 * hp);
+    const double r = double(d) / double(hp);
+    return r >= 2.5 || r < 1.5;
+}
+
 // Whether the master's mid-bit rising edge in a MAK bit that begins at b and
 // lasts `bit` samples is out of place or missing, the rising edges after b
 // read by nextRise (-1 for none).
@@ -127,10 +152,10 @@ inline bool makOutOfPlace(NextRise&& nextRise, int64_t b, int64_t bit, double to
     int64_t e = nextRise();
     bool violation = bit <= 0 || e < 0;
     for (int round = 0; round < 5 && !violation; ++round) {
-        const double x = double(e - b) / double(bit);
-        if (x > 0.2 && x < 0.5 - tolIn)
+        const int low = quotientVersus(e - b, bit, 0.2);
+        if (low > 0 && quotientVersus(e - b, bit, 0.5 - tolIn) < 0)
             violation = true;
-        else if (x < 0.2) {
+        else if (low < 0) {
             e = nextRise(); // a rising edge in the first fifth is a glitch
             if (e < 0)
                 violation = true;
@@ -579,10 +604,10 @@ uint8_t CCVkUnio::run() {
                         break;
                     const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
                     const int64_t ackEnd = q - int64_t(ha - 4) * hp;
-                    const double y = double(runStart - prevRunStart) / double(ackEnd - prevRunStart);
-                    if (y < 0.5 - tolOut || !makClearInBatch(batchPos, batchStates, batchAt + 1, ackFrom,
-                                                             m_channel >> 3, uint8_t(1u << (m_channel & 7)),
-                                                             ackStart, prevRunStart - ackStart, tolIn))
+                    if (quotientVersus(runStart - prevRunStart, ackEnd - prevRunStart, 0.5 - tolOut) < 0 ||
+                        !makClearInBatch(batchPos, batchStates, batchAt + 1, ackFrom, m_channel >> 3,
+                                         uint8_t(1u << (m_channel & 7)), ackStart, prevRunStart - ackStart,
+                                         tolIn))
                         break;
                     code(kMak);
                     position(prevRunStart);
@@ -598,8 +623,7 @@ uint8_t CCVkUnio::run() {
                     // the SAK's last run was short of the bit: then the SAK
                     // ends at q. Selects but for that.
                     const int k = ha - 4;
-                    const double rr = double(q - prevRunStart) / double(hp);
-                    if ((k > 0) & !((rr >= 2.5) | (rr < 1.5))) {
+                    if ((k > 0) & !outsideOneBit(q - prevRunStart, hp)) {
                         m_lbPositions.pop_back();
                         position(q);
                     } else {
@@ -767,8 +791,7 @@ uint8_t CCVkUnio::run() {
                     code(kMak);
                     position(prevRunStart);
                     const int64_t sakEnd = ackEnd;
-                    const double y = double(runStart - prevRunStart) / double(sakEnd - prevRunStart);
-                    if (y < 0.5 - tolOut) {
+                    if (quotientVersus(runStart - prevRunStart, sakEnd - prevRunStart, 0.5 - tolOut) < 0) {
                         position(sakEnd);
                         code(kUnknown);
                         position(m_cursor->endPosition());
@@ -800,8 +823,7 @@ uint8_t CCVkUnio::run() {
                 }
                 position(ackEnd);
                 if (h > 4) {
-                    const double r = double(p - prevRunStart) / double(hp);
-                    if (r >= 2.5 || r < 1.5) {
+                    if (outsideOneBit(p - prevRunStart, hp)) {
                         runStart = p - int64_t(h - 4) * hp;
                     } else {
                         m_lbPositions.pop_back();

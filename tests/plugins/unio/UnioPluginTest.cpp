@@ -231,6 +231,47 @@ TEST_F(UnioPluginTest, ShortSakLowHalfEndsAtTheNextEdge) {
     EXPECT_EQ(items[i + 1].pos, edge);
 }
 
+// The MAK's mid-bit rise and the SAK's low half on either side of their
+// limits (the rise before 0.4 of the MAK at the default input tolerance, the
+// low half short of 0.3 of the SAK at an output tolerance of 20 %), where the
+// quotients equal the limits.
+TEST_F(UnioPluginTest, AcknowledgeEdgesAtTheirToleranceLimits) {
+    constexpr uint32_t kDevice = 0x00010000u, kMak = 0x01000000u, kSak = 0x04000000u, kUnknown = 0x10000000u;
+    const struct {
+        int64_t makLow, sakLow;
+        uint32_t mak, sak; // the codes after the device byte
+    } cases[] = {
+        {40, 30, kMak, kSak},
+        {39, 30, kUnknown, kUnknown},
+        {40, 29, kMak, kUnknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.makLow << " " << c.sakLow);
+        UnioLine line;
+        line.byte(0x55);
+        line.bit(1), line.half(1), line.half(1); // MAK, NoSAK
+        line.byte(0xA1);                         // ends high: the MAK begins with a fall
+        for (const int64_t low : {c.makLow, c.sakLow}) {
+            line.changes.emplace_back(line.t, 0);
+            line.changes.emplace_back(line.t + low, 1);
+            line.t += 2 * UnioLine::kHalf;
+        }
+        line.byte(0x03);
+        line.bit(0), line.bit(1); // NoMAK, SAK
+        line.half(1);
+        line.install();
+        captureChanged();
+        m_ctx.settingWords[2] &= ~0x0F000000; // output tolerance 20 %
+        const std::vector<UnioItem> items = decodeAll();
+        size_t i = 0;
+        while (i < items.size() && (items[i].code & 0xFFFF0000u) != kDevice)
+            ++i;
+        ASSERT_LT(i + 2, items.size());
+        EXPECT_EQ(items[i + 1].code, c.mak);
+        EXPECT_EQ(items[i + 2].code, c.sak);
+    }
+}
+
 // A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
 // wrapped negative time; one whose time in microseconds times the sample
 // count leaves 64 bits (2^44 samples) too.
