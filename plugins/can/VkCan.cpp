@@ -1840,21 +1840,24 @@ int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
     return bitRateFromSetting(kbit);
 }
 
-inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code,
-                             uint32_t* value) const {
+namespace {
+// The value that follows item i, read through codeAt and positionAt; false
+// for items that carry none.
+template <class CodeAt, class PositionAt>
+__attribute__((always_inline)) inline bool valueAfter(int64_t count, int64_t i, uint32_t code, CodeAt codeAt,
+                                                      PositionAt positionAt, uint32_t* value) {
     *value = 0;
-    const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
     if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
         code == kBitStuffing || code >= 32)
         return false;
-    const uint32_t next = codes.at(i + 1);
+    const uint32_t next = codeAt(i + 1);
     switch (code) {
     case kUnknown:
     case kErrActive:
     case kErrPassive:
     case kOverload:
     case kOverloadDel:
-        if (next != 0 || positions.at(i + 1) != positions.at(i))
+        if (next != 0 || positionAt(i + 1) != positionAt(i))
             return false;
         break;
     default:
@@ -1863,29 +1866,22 @@ inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32
     *value = next;
     return true;
 }
+} // namespace
+
+inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code,
+                             uint32_t* value) const {
+    const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
+    return valueAfter(
+        count, i, code, [this](int64_t k) { return codes.at(k); },
+        [this](int64_t k) { return positions.at(k); }, value);
+}
 
 // walkValue over the report's reader, with the item count as it is now.
 inline bool VkCan::walkValue(const ReportItems& items, int64_t count, int64_t i, uint32_t code,
                              uint32_t* value) const {
-    *value = 0;
-    if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
-        code == kBitStuffing || code >= 32)
-        return false;
-    const uint32_t next = items.code(i + 1);
-    switch (code) {
-    case kUnknown:
-    case kErrActive:
-    case kErrPassive:
-    case kOverload:
-    case kOverloadDel:
-        if (next != 0 || items.position(i + 1) != items.position(i))
-            return false;
-        break;
-    default:
-        break;
-    }
-    *value = next;
-    return true;
+    return valueAfter(
+        count, i, code, [&items](int64_t k) { return items.code(k); },
+        [&items](int64_t k) { return items.position(k); }, value);
 }
 
 void VkCan::walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) const {
