@@ -195,14 +195,6 @@ public:
     bool stuffing = false;
 };
 
-// The state the common NRZI runs carry from batch to batch.
-struct HdlcNrziRuns {
-    int64_t previous;
-    int64_t count; // entries in the block
-    uint32_t acc;
-    int k, dropped, stuffing;
-};
-
 // What a run of one to seven cells adds, packed in one word: for the
 // stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
 // kept (3 bits) and their values first cell first (7 bits); bit 24 when the
@@ -260,16 +252,18 @@ struct HdlcRunDivider {
 // byteSpan[dropped * 16 + k] is the byte's length from the last change,
 // (dropped + 8 - k) * T.
 template <class Runs>
-__attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, HdlcNrziRuns& r, VkHDLC::Entry* block,
-                                           const Runs& runsIn, const int64_t* byteSpan) {
+__attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, HdlcNrziWalk& w, int64_t& count,
+                                           VkHDLC::Entry* block, const Runs& runsIn, const int64_t* byteSpan) {
     const Runs runWord = runsIn;
     const int64_t* p = positions + i;
     // Advanced in bytes: bit 3 of a, doubled, is one entry.
     static_assert(sizeof(VkHDLC::Entry) == 16, "an entry of 16 bytes");
-    char* out = reinterpret_cast<char*>(block + r.count);
+    char* out = reinterpret_cast<char*>(block + count);
     // q: the dropped flag in bit 4 over k; stuffing is 0 or 16, bit 4 too.
-    uint32_t acc = r.acc, q = uint32_t(r.dropped) << 4 | uint32_t(r.k);
-    uint32_t stuffing = r.stuffing ? 16u : 0u;
+    // The walk's fields are read and written one by one, each as the walk's
+    // steps store it, so that the loads take the stores' values at once.
+    uint32_t acc = w.acc, q = uint32_t(w.dropped) << 4 | uint32_t(w.k);
+    uint32_t stuffing = w.stuffing ? 16u : 0u;
     for (;; ++p) {
         const int64_t pos = p[0];
         const int64_t d = pos - p[-1];
@@ -296,12 +290,12 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, Hdlc
         q = full ? k : a;
         stuffing = word >> 20;
     }
-    r.previous = p[-1];
-    r.count = reinterpret_cast<VkHDLC::Entry*>(out) - block;
-    r.acc = acc;
-    r.k = int(q & 7);
-    r.dropped = int(q >> 4);
-    r.stuffing = stuffing != 0;
+    w.previous = p[-1];
+    count = reinterpret_cast<VkHDLC::Entry*>(out) - block;
+    w.acc = acc;
+    w.k = int(q & 7);
+    w.dropped = int(q >> 4);
+    w.stuffing = stuffing != 0;
     return int(p - positions);
 }
 
@@ -351,9 +345,9 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     int64_t byteSpan[32];
     for (int j = 0; j < 32; ++j)
         byteSpan[j] = int64_t((j >> 4) + 8 - (j & 7)) * T;
-    auto runs = [&](const int64_t* p, int i, HdlcNrziRuns& r, Entry* block) {
-        return table.empty() ? hdlcNrziRuns(p, i, r, block, divider, byteSpan)
-                             : hdlcNrziRuns(p, i, r, block, runTable, byteSpan);
+    auto runs = [&](const int64_t* p, int i, int64_t& count, Entry* block) {
+        return table.empty() ? hdlcNrziRuns(p, i, w, count, block, divider, byteSpan)
+                             : hdlcNrziRuns(p, i, w, count, block, runTable, byteSpan);
     };
     auto levelOf = [&](const uint8_t* state) { return int(((state[byteIndex] & mask) != 0) != invert); };
     // Room for the change before the batch and for the end mark after it.
@@ -371,17 +365,14 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
         int i = 0;
         while (i < n) {
             if (!w.uart && w.state == HdlcNrziWalk::Receiving && blockRoom(n - i + 1)) {
-                HdlcNrziRuns r{w.previous, m_count, w.acc, w.k, w.dropped, int(w.stuffing)};
+                // The runs take the walk's state and leave theirs in it
+                // (the same where they take no change).
                 batchPos[i - 1] = w.previous;
-                const int j = runs(batchPos, i, r, m_block.data());
+                int64_t count = m_count;
+                const int j = runs(batchPos, i, count, m_block.data());
                 if (j > i) {
-                    m_dataCount += r.count - m_count;
-                    m_count = r.count;
-                    w.previous = r.previous;
-                    w.acc = r.acc;
-                    w.k = r.k;
-                    w.dropped = r.dropped;
-                    w.stuffing = r.stuffing != 0;
+                    m_dataCount += count - m_count;
+                    m_count = count;
                     w.held = levelOf(batchState[j - 1]);
                     i = j;
                     if (i == n)
