@@ -248,7 +248,7 @@ struct HdlcRunDivider {
 // cells of the byte in hand are the low k bits of acc, so a byte ends where k
 // passes 8. Each run writes its byte entry in place and keeps it only where a
 // byte ends; the block has room for one entry per change. k and the dropped
-// flag share one word, so that the loop keeps no register spilled:
+// flag share one word, so that the loop carries a register less:
 // byteSpan[dropped * 16 + k] is the byte's length from the last change,
 // (dropped + 8 - k) * T.
 template <class Runs>
