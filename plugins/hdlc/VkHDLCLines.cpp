@@ -195,22 +195,15 @@ public:
     bool stuffing = false;
 };
 
-// The state the common NRZI runs carry from batch to batch.
-struct HdlcNrziRuns {
-    int64_t previous;
-    int64_t count; // entries in the block
-    uint32_t acc;
-    int k, dropped, stuffing;
-};
-
 // What a run of one to seven cells adds, packed in one word: for the
 // stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
-// kept (3 bits) and their values first cell first (7 bits); bit 20 when the
-// run is six cells (the next run's first cell is stuffed). 0 for no such run.
+// kept (3 bits) and their values first cell first (7 bits); bit 24 when the
+// run is six cells (the next run's first cell is stuffed), so that the word
+// shifted by 20 is the stuffing flag as bit 4. 0 for no such run.
 uint32_t hdlcRunWord(int cells, int z) {
     if (cells < 1 || cells > 7)
         return 0;
-    uint32_t word = cells == 6 ? 1u << 20 : 0;
+    uint32_t word = cells == 6 ? 1u << 24 : 0;
     for (int s = 0; s < 2; ++s) {
         const int m = cells - s;
         const uint32_t first = s ? 0u : (1u << m) >> 1;
@@ -224,7 +217,12 @@ uint32_t hdlcRunWord(int cells, int z) {
 struct HdlcRunTable {
     const uint32_t* words;
     uint64_t size;
+    int64_t snap2; // the square of the snap distance
     uint32_t operator()(uint64_t d) const { return d < size ? words[d] : 0; }
+    // Whether a byte end `late` samples before a change is snapped to it.
+    // Below the table's size |late| stays under ten bit times of at most
+    // 4096 samples, so its square fits, and takes one register less.
+    bool snaps(int64_t late) const { return late * late < snap2; }
 };
 // The same by a division, where a table would be large.
 struct HdlcRunDivider {
@@ -232,65 +230,72 @@ struct HdlcRunDivider {
     int64_t T;
     uint64_t shortRun;
     uint32_t byCells[8];
+    int64_t snapBelow;
+    uint64_t snapSpan;
     uint32_t operator()(uint64_t d) const {
         if (d > shortRun)
             return 0;
         const int64_t n = halfCells.quotient(int64_t(2 * d) + T);
         return n < 8 ? byCells[n] : 0;
     }
+    bool snaps(int64_t late) const { return uint64_t(late + snapBelow) < snapSpan; }
 };
 
-// Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
-// and returns the index of the first change that is none. The cells of the
-// byte in hand are the low k bits of acc, so a byte ends where k passes 8.
-// Each run writes its byte entry in place and keeps it only where a byte
-// ends; the block has room for one entry per change. Everything the loop
-// carries stays in registers.
+// Takes positions[i..) as NRZI runs of one to seven cells inside a frame
+// and returns the index of the first change that is none. positions[i - 1]
+// is the change before the first, and a position no run can reach ends the
+// batch, so the distance is read from memory and the loop has one exit. The
+// cells of the byte in hand are the low k bits of acc, so a byte ends where k
+// passes 8. Each run writes its byte entry in place and keeps it only where a
+// byte ends; the block has room for one entry per change. k and the dropped
+// flag share one word, so that the loop carries a register less:
+// byteSpan[dropped * 16 + k] is the byte's length from the last change,
+// (dropped + 8 - k) * T.
 template <class Runs>
-__attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
-                                           VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
-                                           int64_t snapLimit) {
+__attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, HdlcNrziWalk& w, int64_t& count,
+                                           VkHDLC::Entry* block, const Runs& runsIn, const int64_t* byteSpan) {
     const Runs runWord = runsIn;
     const int64_t* p = positions + i;
-    const int64_t* const last = positions + n;
-    VkHDLC::Entry* out = block + r.count;
-    int64_t previous = r.previous;
-    uint32_t acc = r.acc, k = uint32_t(r.k);
-    uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
-    const int64_t snapBelow = snapLimit - 1;
-    const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
-    for (; p != last; ++p) {
-        const int64_t pos = *p;
-        const int64_t d = pos - previous;
+    // Advanced in bytes: bit 3 of a, doubled, is one entry.
+    static_assert(sizeof(VkHDLC::Entry) == 16, "an entry of 16 bytes");
+    char* out = reinterpret_cast<char*>(block + count);
+    // q: the dropped flag in bit 4 over k; stuffing is 0 or 16, bit 4 too.
+    // The walk's fields are read and written one by one, each as the walk's
+    // steps store it, so that the loads take the stores' values at once.
+    uint32_t acc = w.acc, q = uint32_t(w.dropped) << 4 | uint32_t(w.k);
+    uint32_t stuffing = w.stuffing ? 16u : 0u;
+    for (;; ++p) {
+        const int64_t pos = p[0];
+        const int64_t d = pos - p[-1];
         const uint32_t word = runWord(uint64_t(d));
         if (word == 0)
             break;
         const uint32_t step = stuffing ? word >> 10 : word;
         const uint32_t kept = step & 7;
-        dropped |= stuffing;
         acc = acc << kept | ((step >> 3) & 0x7F);
-        // k + kept stays below 16: a run ends at most one byte.
-        const uint32_t after = k + kept;
-        const uint32_t full = after >> 3;
+        q |= stuffing;
         // The byte's end, previous + its cells * T, snapped to this change
         // when less than the snap distance away (at 0 both are the same).
-        const int64_t late = d - int64_t(dropped + 8 - k) * T;
-        const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
-        k = after & 7;
-        out->kind = kEntryData;
-        out->value = (acc >> k) & 0xFF;
-        out->end = e;
-        out += full;
-        dropped &= full ^ 1;
+        const int64_t late = d - byteSpan[q];
+        const int64_t e = runWord.snaps(late) ? pos : pos - late;
+        // k + kept stays below 16: a run ends at most one byte (bit 3).
+        const uint32_t a = q + kept;
+        const uint32_t full = a & 8;
+        const uint32_t k = a & 7;
+        VkHDLC::Entry* const entry = reinterpret_cast<VkHDLC::Entry*>(out);
+        entry->kind = kEntryData;
+        entry->value = (acc >> k) & 0xFF;
+        entry->end = e;
+        out += full * 2;
+        q = full ? k : a;
         stuffing = word >> 20;
-        previous = pos;
     }
-    r.previous = previous;
-    r.count = out - block;
-    r.acc = acc;
-    r.k = int(k);
-    r.dropped = int(dropped);
-    r.stuffing = int(stuffing);
+    w.previous = p[-1];
+    count = reinterpret_cast<VkHDLC::Entry*>(out) - block;
+    w.acc = acc;
+    w.k = int(q & 7);
+    w.dropped = int(q >> 4);
+    w.stuffing = stuffing != 0;
     return int(p - positions);
 }
 
@@ -325,6 +330,8 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     divider.halfCells.set(2 * T);
     divider.T = T;
     divider.shortRun = uint64_t(20 * T);
+    divider.snapBelow = snapLimit - 1;
+    divider.snapSpan = uint64_t(2 * snapLimit - 1);
     for (int cells = 0; cells < 8; ++cells)
         divider.byCells[cells] = hdlcRunWord(cells, w.z);
     std::vector<uint32_t> table;
@@ -334,13 +341,18 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
         for (size_t d = 0; d < table.size(); ++d)
             table[d] = hdlcRunWord(int((2 * int64_t(d) + T) / (2 * T)), w.z);
     }
-    const HdlcRunTable runTable{table.data(), table.size()};
-    auto runs = [&](const int64_t* p, int i, int n, HdlcNrziRuns& r, Entry* block) {
-        return table.empty() ? hdlcNrziRuns(p, i, n, r, block, divider, T, snapLimit)
-                             : hdlcNrziRuns(p, i, n, r, block, runTable, T, snapLimit);
+    const HdlcRunTable runTable{table.data(), table.size(), snapLimit * snapLimit};
+    int64_t byteSpan[32];
+    for (int j = 0; j < 32; ++j)
+        byteSpan[j] = int64_t((j >> 4) + 8 - (j & 7)) * T;
+    auto runs = [&](const int64_t* p, int i, int64_t& count, Entry* block) {
+        return table.empty() ? hdlcNrziRuns(p, i, w, count, block, divider, byteSpan)
+                             : hdlcNrziRuns(p, i, w, count, block, runTable, byteSpan);
     };
     auto levelOf = [&](const uint8_t* state) { return int(((state[byteIndex] & mask) != 0) != invert); };
-    int64_t batchPos[256];
+    // Room for the change before the batch and for the end mark after it.
+    int64_t batchSlots[258];
+    int64_t* const batchPos = batchSlots + 1;
     uint8_t batchState[256][16];
     while (seeked) {
         const int n = cursor.nextChanges(batchPos, batchState, 256);
@@ -348,19 +360,19 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
             break;
         if (!updateProgress(c, start, end, batchPos[0], 0))
             return false;
+        // Past any run from the last change: ends the runs at the batch end.
+        batchPos[n] = INT64_MAX;
         int i = 0;
         while (i < n) {
             if (!w.uart && w.state == HdlcNrziWalk::Receiving && blockRoom(n - i + 1)) {
-                HdlcNrziRuns r{w.previous, m_count, w.acc, w.k, w.dropped, int(w.stuffing)};
-                const int j = runs(batchPos, i, n, r, m_block.data());
+                // The runs take the walk's state and leave theirs in it
+                // (the same where they take no change).
+                batchPos[i - 1] = w.previous;
+                int64_t count = m_count;
+                const int j = runs(batchPos, i, count, m_block.data());
                 if (j > i) {
-                    m_dataCount += r.count - m_count;
-                    m_count = r.count;
-                    w.previous = r.previous;
-                    w.acc = r.acc;
-                    w.k = r.k;
-                    w.dropped = r.dropped;
-                    w.stuffing = r.stuffing != 0;
+                    m_dataCount += count - m_count;
+                    m_count = count;
                     w.held = levelOf(batchState[j - 1]);
                     i = j;
                     if (i == n)

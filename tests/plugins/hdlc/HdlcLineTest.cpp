@@ -70,12 +70,12 @@ struct HdlcDecoded {
     }
 };
 
-HdlcDecoded decodeLine(const linetest::LineChanges& line, uint32_t mode, int baud = 9600) {
-    line.install();
+// The capture installed, decoded.
+HdlcDecoded decodeCapture(uint32_t mode, int baud = 9600, int64_t sampleRate = 1000000) {
     static int32_t abortWord = 0;
     static DecodeDataSetting ctx;
     fakehost::initContext(&ctx, &abortWord);
-    ctx.sampleRate = 1000000;
+    ctx.sampleRate = sampleRate;
     ctx.settingWords[0] = int32_t(0x02000000u | mode << 12);
     ctx.settingWords[1] = int32_t(kDefaultColours);
     ctx.settingWords[2] = int32_t(uint32_t(baud) << 4 | 4);
@@ -87,6 +87,11 @@ HdlcDecoded decodeLine(const linetest::LineChanges& line, uint32_t mode, int bau
     for (int64_t i = 0; i < dec.positions.count(); ++i)
         r.positions.push_back(dec.positions.at(i));
     return r;
+}
+
+HdlcDecoded decodeLine(const linetest::LineChanges& line, uint32_t mode, int baud = 9600) {
+    line.install();
+    return decodeCapture(mode, baud);
 }
 
 TEST(HdlcNrzi, StuffedFrameDecodesWithItsRoles) {
@@ -157,6 +162,46 @@ TEST(HdlcNrzi, SampleRatesAndPolaritiesAgree) {
             e *= k.scale;
         EXPECT_EQ(gotValues, wantValues);
         EXPECT_EQ(gotEnds, wantEnds);
+    }
+}
+
+// A byte that ends on a change ends there while the change lies less than
+// the snap distance (0.3 bit times) from the bit grid, else on the grid: whole
+// bit times after the change before. By table at 1 MHz (31.2 samples) and by
+// division at 100 MHz (3120); the values never move.
+TEST(HdlcNrzi, ByteEndSnapsToANearChangeOnly) {
+    HdlcBits b;
+    b.flag().byte(0x12).byte(0x34).flag();
+    const linetest::LineChanges slow = nrziLine(b.bits);
+    const HdlcDecoded base = decodeLine(slow, kModeNrzi0);
+    const std::vector<fakehost::Change> changes = fakehost::capture().changes;
+    const int64_t tail = fakehost::capture().tail;
+    // The 0x12 byte: the next byte begins with a 0, so a change lies on its end.
+    size_t item = 0;
+    while (item < base.codes.size() && !(codeKind(base.codes[item]) == 4 && (base.codes[item] & 0xFF) == 0x12))
+        ++item;
+    ASSERT_LT(item, base.codes.size());
+    const int64_t end = base.positions[item + 1];
+    size_t moved = 0;
+    while (moved < changes.size() && changes[moved].position != end)
+        ++moved;
+    ASSERT_LT(moved, changes.size());
+    struct {
+        int64_t scale, shift;
+        bool snaps;
+    } const cases[] = {{1, 31, true},     {1, -31, true},     {1, 32, false},     {1, -32, false},
+                       {100, 3119, true}, {100, -3119, true}, {100, 3120, false}, {100, -3120, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.scale << " shift " << k.shift);
+        fakehost::Capture& c = fakehost::capture();
+        c.changes = changes;
+        for (fakehost::Change& ch : c.changes)
+            ch.position *= k.scale;
+        c.changes[moved].position += k.shift;
+        c.tail = tail * k.scale;
+        const HdlcDecoded d = decodeCapture(kModeNrzi0, 9600, 1000000 * k.scale);
+        ASSERT_EQ(d.data(), base.data());
+        EXPECT_EQ(d.positions[item + 1], end * k.scale + (k.snaps ? k.shift : 0));
     }
 }
 
