@@ -157,6 +157,24 @@ const std::vector<uint64_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
     return &m_rowsBySelector[size_t(it - m_selectors.begin())];
 }
 
+const uint64_t* cVqMCTPAnalysis::nextRow(const std::vector<uint64_t>& rows, uint64_t want) {
+    // A packet's bytes mostly meet the rows in order: the slot after the last
+    // answer, or that answer again, before a search.
+    const uint64_t* base = rows.data();
+    const size_t n = rows.size();
+    const auto fits = [base, n, want](size_t h) {
+        return h <= n && (h == 0 || base[h - 1] < want) && (h == n || base[h] >= want);
+    };
+    size_t h = m_lastRowSlot + 1;
+    if (!fits(h)) {
+        h = m_lastRowSlot;
+        if (!fits(h))
+            h = size_t(std::lower_bound(base, base + n, want) - base);
+    }
+    m_lastRowSlot = h;
+    return base + h;
+}
+
 void cVqMCTPAnalysis::buildDeviceTypeTable(vqplugin::DecodeParams* params) {
     for (uint32_t& t : m_deviceTypes)
         t = kTypeNotMctp;
@@ -232,23 +250,36 @@ void cVqMCTPAnalysis::clearDataArrays() {
 
 // --- bus events ------------------------------------------------------------------
 
-void cVqMCTPAnalysis::onLineChange(uint8_t*) {
-    const int64_t n = m_codes.count();
-    if (n == 0)
-        return;
+template <typename Code, typename Pos> void cVqMCTPAnalysis::readBusItems(int64_t n, Code codeAt, Pos positionAt) {
     uint32_t type = kIdle;
-    m_cccMarker = false;
     for (int64_t i = 0; i < n; ++i) {
-        const uint32_t c = m_codes.at(i);
+        const uint32_t c = codeAt(i);
         const uint32_t role = roleOf(c);
         if (role == kRoleType) {
             type = payloadOf(c);
             m_lastBusType = type;
-            busEvent(type, m_positions.at(i));
+            busEvent(type, positionAt(i));
         } else if ((role & kRoleValue) && !(role & kRoleError) && type != kIdle) {
-            busValue(type, payloadOf(c), m_positions.at(i));
+            busValue(type, payloadOf(c), positionAt(i));
         }
     }
+}
+
+void cVqMCTPAnalysis::onLineChange(uint8_t*) {
+    const int64_t n = m_codes.count();
+    if (n == 0)
+        return;
+    m_cccMarker = false;
+    // The items just appended lie before the arrays' next slots: read there
+    // directly, as at() checks its index and the array's kind on every call.
+    const uint32_t* codes = m_codes.room(0);
+    const int64_t* positions = codes ? m_positions.room(0) : nullptr;
+    if (positions && m_positions.count() == n)
+        readBusItems(n, [codes, n](int64_t i) { return codes[i - n]; },
+                     [positions, n](int64_t i) { return positions[i - n]; });
+    else
+        readBusItems(n, [this](int64_t i) { return m_codes.at(i); },
+                     [this](int64_t i) { return m_positions.at(i); });
     // Only MCTP items reach the host: the bus items are dropped once read.
     m_codes.dropAll();
     m_positions.dropAll();
@@ -500,8 +531,8 @@ void cVqMCTPAnalysis::matchFields(MctpPacketContext* cur, int64_t position, uint
             break;
         const int32_t offset = o - m->shift - m->fieldByteIndex;
         const uint64_t want = offsetKey(offset, uint32_t(from));
-        const auto next = std::lower_bound(rows->begin(), rows->end(), want);
-        if (next == rows->end() || (*next >> 32) != (want >> 32))
+        const uint64_t* next = nextRow(*rows, want);
+        if (next == rows->data() + rows->size() || (*next >> 32) != (want >> 32))
             break;
         const size_t ri = uint32_t(*next);
         from = ri + 1;

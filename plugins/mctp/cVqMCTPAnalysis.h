@@ -160,6 +160,7 @@ protected:
     int32_t m_framing = 0;
 
 private:
+    template <typename Code, typename Pos> void readBusItems(int64_t n, Code codeAt, Pos positionAt);
     void busEvent(uint32_t type, int64_t position);
     void busValue(uint32_t type, uint32_t value, int64_t position);
     void dataByte(uint32_t byte, int64_t position);
@@ -190,6 +191,8 @@ private:
     void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
     int64_t locateByte(mctp::MctpPacketContext* cur, int64_t position);
     const std::vector<uint64_t>* rowsOf(int32_t selector) const;
+    // The first entry of `rows` not below `want` (lower_bound).
+    const uint64_t* nextRow(const std::vector<uint64_t>& rows, uint64_t want);
     const std::vector<uint64_t>* findRows(int32_t selector) const;
     // A row with an offset as its selector's list keeps it: the offset, then
     // the row index, so that a byte finds its rows without passing the others.
@@ -208,6 +211,7 @@ private:
     std::vector<std::vector<uint64_t>> m_rowsBySelector; // offset keys of the rows per selector
     mutable int32_t m_lastSelector = INT32_MIN;
     mutable const std::vector<uint64_t>* m_lastRows = nullptr;
+    size_t m_lastRowSlot = 0; // where nextRow found its last answer
     uint8_t m_messageRecord[512];
     // Learnt SPDM sizes, and the SPDM rows of the decode's copy: they carry
     // from decode to decode as long as the plug-in is loaded.

@@ -273,6 +273,23 @@ TEST_F(MctpMessages, PldmMessagesGiveTheirItems) {
         EXPECT_EQ(run({packet(dev, 0x20, flags, c.payload)}), items(c.payload, c.body)) << c.name;
 }
 
+// A decode leaves the decoder within other rows than the next capture
+// meets first: the items must not depend on it.
+TEST_F(MctpMessages, ItemsDoNotDependOnTheDecodeBefore) {
+    const uint8_t dev = 0x30, flags = som | eom | to | 2;
+    const Bytes readings = packet(dev, 0x20, flags,
+                                  {0x01, 0x03, 0x02, 0x21, 0x00, 0x03, 0xA, 0xB, 0xC, 0xD, 0x1A, 0x1B, 0x1C,
+                                   0x1D, 0x2A, 0x2B, 0x2C, 0x2D});
+    const Bytes pdr = packet(dev, 0x20, flags,
+                             {0x01, 0x03, 0x02, 0x51, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x04, 0x02, 0x00, 0xD1,
+                              0xD2, 0x5A, 0x11});
+    const std::string alone = run({pdr});
+    const std::string both = run({readings, pdr});
+    EXPECT_EQ(run({readings}) + " " + alone, both);
+    EXPECT_EQ(run({pdr}), alone);
+    EXPECT_EQ(run({readings, pdr}), both);
+}
+
 TEST_F(MctpMessages, PldmLookupsAndDistinctKeys) {
     EXPECT_STREQ(mctp::pldmCommandName(2, 0x51), "GetPDR");
     EXPECT_STREQ(mctp::pldmCommandName(5, 0x1B), "GetStatus");
