@@ -34,12 +34,20 @@ template <typename... A> void put(char* text, int size, bool append, const char*
 
 } // namespace
 
+// Every command row of the report takes one: built without a printf.
 std::string describeCommand(uint32_t value) {
-    char out[128];
-    snprintf(out, sizeof out, "OPCode:%s(%01X), ReportType:%s(%d), ReportID:%01X",
-             kHIDCommandNames[(value >> 8) & 0xF], (value >> 8) & 0xF,
-             hidReportTypeName((value >> 4) & 0x3, HIDSpelling::Plugin), int((value >> 4) & 0x3),
-             value & 0xF);
+    static const char digits[] = "0123456789ABCDEF";
+    const uint32_t opcode = (value >> 8) & 0xF, type = (value >> 4) & 0x3;
+    std::string out = "OPCode:";
+    out += kHIDCommandNames[opcode];
+    out += '(';
+    out += digits[opcode];
+    out += "), ReportType:";
+    out += hidReportTypeName(type, HIDSpelling::Plugin);
+    out += '(';
+    out += digits[type];
+    out += "), ReportID:";
+    out += digits[value & 0xF];
     return out;
 }
 

@@ -84,6 +84,9 @@ TEST(HidItemText, TextsAndColoursByKind) {
 TEST(HidItemText, CommandAndColumnTexts) {
     EXPECT_EQ(describeCommand(0x0203), "OPCode:GET_REPORT(2), ReportType:Reserved(0), ReportID:3");
     EXPECT_EQ(describeCommand(0x033B), "OPCode:SET_REPORT(3), ReportType:Feature(3), ReportID:B");
+    EXPECT_EQ(describeCommand(0x0F1F), "OPCode:RESERVED(F), ReportType:Input(1), ReportID:F");
+    // bits above the opcode and the type's top bits take no part
+    EXPECT_EQ(describeCommand(0xFFFF58E1u), "OPCode:SET_POWER(8), ReportType:Output(2), ReportID:1");
     EXPECT_EQ(reportColumns(0x20000009u), "Status,Address(7b),Field,Information");
     EXPECT_EQ(reportColumns(kMode8Bit), "Status,Address(8b),Field,Information");
     EXPECT_EQ(reportColumns(kMode10Bit), "Status,Address(10b),Field,Information");
