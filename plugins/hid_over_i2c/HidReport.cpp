@@ -8,6 +8,7 @@
 #include "plugins/hid_over_i2c/HidTransactions.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace hidi2c {
@@ -84,7 +85,10 @@ public:
                 writeRow(m_rowTime);
             m_first = false;
             m_rowTime = pos;
-            cell(kColStatus, value ? "Repeat Start" : "Start");
+            if (value)
+                cell(kColStatus, "Repeat Start", 12);
+            else
+                cell(kColStatus, "Start", 5);
             break;
         case kKindAddr7:
             m_address.clear();
@@ -135,10 +139,12 @@ public:
     }
 
 private:
-    void cell(int column, const std::string& text) {
-        vqplugin::reportSetCell(column, text.c_str());
+    // The length goes with the text: the row needs no measuring of it.
+    void cell(int column, const char* text, int length) {
+        vqplugin::reportSetCell(column, text, length);
         m_pending = true;
     }
+    void cell(int column, const std::string& text) { cell(column, text.c_str(), int(text.size())); }
     void writeRow(int64_t time) {
         vqplugin::reportSetTime(time);
         vqplugin::reportWriteRow();
@@ -265,7 +271,15 @@ private:
         appendHex(hex, value);
         appendHex(hex, m_descLow);
         cell(kColField, clipped(std::string(row.name) + '(' + hex + ')'));
-        cell(kColInfo, formatText(row.description, int(value << 8 | m_descLow)));
+        // a descriptor read again mostly reads the same words
+        const uint32_t word = value << 8 | m_descLow;
+        DescriptorText& info = m_descTexts[index / 2];
+        if (!info.made || info.word != word) {
+            info.text = formatText(row.description, int(word));
+            info.word = word;
+            info.made = true;
+        }
+        cell(kColInfo, info.text);
         writeRow(pos);
     }
 
@@ -273,12 +287,16 @@ private:
     // each decoded byte holds one descriptor byte.
     void reportDescriptorByte(uint32_t index, uint32_t value, int64_t pos) {
         if (index == 0) {
-            m_descField = formatText("Report Descriptor Address(%02X", value);
+            m_descField = "Report Descriptor Address(";
+            appendHex(m_descField, value);
             m_items.reset();
             return;
         }
         if (index == 1) {
-            cell(kColField, m_descField + formatText("%02X)", value));
+            std::string field = m_descField;
+            appendHex(field, value);
+            field += ')';
+            cell(kColField, field);
             writeRow(pos);
             return;
         }
@@ -286,8 +304,8 @@ private:
             return;
         char field[256];
         hidItemFieldText(m_items.item(), HIDSpelling::Plugin, field, int(sizeof field));
-        cell(kColField, field);
-        cell(kColInfo, "Report Descriptor");
+        cell(kColField, field, int(strnlen(field, sizeof field)));
+        cell(kColInfo, "Report Descriptor", 17);
         writeRow(pos);
     }
 
@@ -321,6 +339,12 @@ private:
     int64_t m_pairTime = 0;
     // descriptors
     uint32_t m_descLow = 0;
+    struct DescriptorText {
+        bool made = false;
+        uint32_t word = 0;
+        std::string text;
+    };
+    DescriptorText m_descTexts[16];
     std::string m_descField;
     HIDItemReader m_items;
 };

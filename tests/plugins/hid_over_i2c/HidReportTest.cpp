@@ -116,6 +116,27 @@ TEST_F(HidReport, CommandWriteAndDescriptorRows) {
                         });
 }
 
+// Each read shows its own words, though a pass keeps the texts it made.
+TEST_F(HidReport, DescriptorReadAgainWithOtherWords) {
+    Groups g;
+    for (uint8_t length : {0x1E, 0x20, 0x1E}) {
+        g.start();
+        g.address7(0x2A, true);
+        g.bytes(kKindHidDescriptor, 2, {length, 0x00, 0x00, 0x01});
+        g.bytes(kKindHidDescriptor, 22, {0x5E, 0x04, 0x34, 0x12});
+        g.same(item(kKindStop));
+    }
+    const std::vector<std::string> want[] = {
+        {"wHIDDescLength(001E)", "30 bytes HID Descriptor"}, {"bcdVersion(0100)", "Compliant with Version 1.00"},
+        {"wVendorID(045E)", "Vendor ID 0x045E"},            {"wProductID(1234)", "Device ID 1234"},
+        {"wHIDDescLength(0020)", "32 bytes HID Descriptor"}, {"bcdVersion(0100)"},
+        {"wVendorID(045E)"},                                {"wProductID(1234)"},
+        {"wHIDDescLength(001E)", "30 bytes HID Descriptor"}, {"bcdVersion(0100)"},
+        {"wVendorID(045E)"},                                {"wProductID(1234)"},
+    };
+    expectRows(rows(g), std::vector<std::vector<std::string>>(std::begin(want), std::end(want)));
+}
+
 TEST_F(HidReport, ReportDescriptorItems) {
     Groups g;
     g.start(true);
