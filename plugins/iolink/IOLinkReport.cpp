@@ -339,9 +339,13 @@ void VkIOLink::mSequence(Pass& p) {
         p.pdInvalid = (cks >> 6) & 1;
 
     Octets pdOut, masterOd, pdIn, deviceOd;
+    // The octets in range in one copy.
     auto put = [](Octets& to, const uint8_t* from, int fromCount, int first, int count) {
-        for (int i = first; i < first + count && i < fromCount; ++i)
-            to.v[to.n++] = from[i];
+        const int end = first + count < fromCount ? first + count : fromCount;
+        if (end > first) {
+            memcpy(to.v + to.n, from + first, size_t(end - first));
+            to.n += end - first;
+        }
     };
     switch (type) {
     case 0:
