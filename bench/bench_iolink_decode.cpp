@@ -142,6 +142,8 @@ void BM_IOLinkAnalysis(benchmark::State& state) {
     g_ctx.reportTextCallback = countReport;
     snprintf(g_ctx.reportName, sizeof g_ctx.reportName, "bench_iolink"); // no name, no report
     g_ctx.settingWords[iolink::kModeWord] = iolink::kOverview;
+    // The bench runs this more than once: count only this run's text.
+    g_reportBytes = 0;
     VkIOLink dec;
     const auto t0 = std::chrono::steady_clock::now();
     int64_t runs = 0;

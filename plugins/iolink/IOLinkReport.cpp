@@ -254,8 +254,12 @@ void VkIOLink::reportPass(paReportWriter* w, DecodeDataSetting* c, double bitRat
     uint32_t charMarks = 0;
     if (!(span > 0))
         return;
+    // Finished arrays in memory are read straight; a host stream goes through at().
+    const uint32_t* codeView = codes[0].isStream() ? nullptr : codes[0].view();
+    const int64_t* posView =
+        positions[0].isStream() || positions[0].count() < n ? nullptr : positions[0].view();
     for (int64_t i = 1; i < n; ++i) {
-        const int64_t pos = positions[0].at(i);
+        const int64_t pos = posView ? posView[i] : positions[0].at(i);
         // The positions only rise, so the last item still sets the final word.
         if ((i & 255) == 1 || i == n - 1) {
             const int32_t pr = int32_t(500 + 1000.0 * double(pos - start) / span);
@@ -264,7 +268,7 @@ void VkIOLink::reportPass(paReportWriter* w, DecodeDataSetting* c, double bitRat
             if (abortRequested(c))
                 return;
         }
-        const uint32_t code = codes[0].at(i);
+        const uint32_t code = codeView ? codeView[i] : codes[0].at(i);
         const uint32_t kind = code & 0xDF000000u;
         if (kind == kStart || kind == kBreakStart)
             charMarks = code & (kResponse | kMessageStart);
@@ -307,11 +311,15 @@ void VkIOLink::mSequence(Pass& p) {
     const bool hasCkt = mn >= 2;
     const uint8_t ckt = hasCkt ? m[1] : 0;
     const int type = ckt >> 6;
-    uint8_t folded[256];
-    memcpy(folded, m.data(), size_t(mn));
-    if (hasCkt)
+    // Only the Frame rows show the checksums.
+    const bool checks = p.mode == kFrame;
+    bool cktOk = true;
+    if (checks && hasCkt) {
+        uint8_t folded[256];
+        memcpy(folded, m.data(), size_t(mn));
         folded[1] &= 0xC0;
-    const bool cktOk = !hasCkt || checksum6(folded, mn) == (ckt & 63u);
+        cktOk = checksum6(folded, mn) == (ckt & 63u);
+    }
     const uint8_t* md = m.data() + (hasCkt ? 2 : 1);
     const int nm = mn - (hasCkt ? 2 : 1);
 
@@ -319,7 +327,7 @@ void VkIOLink::mSequence(Pass& p) {
     const uint8_t cks = hasCks ? d.back() : 0;
     const uint8_t* dd = d.data();
     bool cksOk = true;
-    if (hasCks) {
+    if (checks && hasCks) {
         uint8_t f[256];
         memcpy(f, dd, size_t(dn - 1));
         f[dn - 1] = cks & 0xC0;
@@ -331,9 +339,13 @@ void VkIOLink::mSequence(Pass& p) {
         p.pdInvalid = (cks >> 6) & 1;
 
     Octets pdOut, masterOd, pdIn, deviceOd;
+    // The octets in range in one copy.
     auto put = [](Octets& to, const uint8_t* from, int fromCount, int first, int count) {
-        for (int i = first; i < first + count && i < fromCount; ++i)
-            to.v[to.n++] = from[i];
+        const int end = first + count < fromCount ? first + count : fromCount;
+        if (end > first) {
+            memcpy(to.v + to.n, from + first, size_t(end - first));
+            to.n += end - first;
+        }
     };
     switch (type) {
     case 0:

@@ -434,6 +434,31 @@ TEST_F(IOLinkDecode, FrameRows) {
     }
 }
 
+// The report reads finished arrays in place and unfinished ones element by
+// element: both give the same rows.
+TEST_F(IOLinkDecode, FrameRowsAlikeBeforeAndAfterTheArraysFinish) {
+    const std::vector<uint8_t> one = {0x3C}, two = {0x12, 0x34};
+    Line line(kBit);
+    line.t = kFirst;
+    line.mseq(0xA1, 0, {}, &one);
+    line.mseq(0xA1, 0, {}, &one, 0, true);
+    line.mseq(0x81, 1, {}, &two);
+    line.mseq(0x02, 2, {0x01, 0x02, 0x03, 0x04}, &one);
+    line.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    m_ctx.reportTextCallback = fakehost::reportText;
+    settings(kFrame);
+    m_dec.itemCodes().reset();
+    m_dec.itemPositions().reset();
+    m_dec.characterPass(&m_ctx, &k8E1);
+    const auto open = report();
+    m_dec.itemCodes().finish();
+    m_dec.itemPositions().finish();
+    const auto finished = report();
+    ASSERT_EQ(finished.size(), 5u);
+    EXPECT_EQ(open, finished);
+}
+
 TEST_F(IOLinkDecode, ComSpeedByRate) {
     EXPECT_STREQ(comSpeed(4800), "COM1");
     EXPECT_STREQ(comSpeed(38400), "COM2");
