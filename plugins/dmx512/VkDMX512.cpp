@@ -403,11 +403,13 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
     uint32_t word = s.word, pendingCode = s.pendingCode;
     int lv = s.level;
     int64_t at = s.open ? s.bit : -1;
-    bool decoded = s.decoded;
     enum { kHeld = 64 };
     int64_t heldAt[kHeld];
     uint32_t heldCode[kHeld];
     int heldCount = 0;
+    // Only a slot's end moves an item on: any moved means a slot decoded.
+    // Counted at the flushes, not kept a flag at every mark, which spilled.
+    int64_t moved = 0;
     // The divider's reciprocal in a local: read through the reference it was
     // loaded and tested again at every change (the items' stores may alias it).
     const uint64_t reciprocal =
@@ -447,7 +449,6 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
                 const int64_t slotAt = slotStart < rangeEnd ? slotStart : rangeEnd;
                 pendingAt ^= (pendingAt ^ slotAt) & ended;
                 pendingCode ^= (pendingCode ^ (kSlot + ((word >> 1) & 0xFFu))) & uint32_t(ended);
-                decoded |= ended != 0;
                 if (reached > kLastStopBit + 1) {
                     // The mark goes on past the stop bits: idle from their end.
                     heldAt[heldCount] = pendingAt;
@@ -461,6 +462,7 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
                 if (heldCount > kHeld - 2) {
                     positions.append(heldAt, heldCount);
                     codes.append(heldCode, heldCount);
+                    moved += heldCount;
                     heldCount = 0;
                 }
             }
@@ -474,7 +476,9 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
         steps(std::false_type{});
     positions.append(heldAt, heldCount);
     codes.append(heldCode, heldCount);
-    s = SlotWalk{seg, slotStart, pendingAt, word, pendingCode, lv, int(at < 0 ? s.bit : at), at >= 0, true, decoded};
+    moved += heldCount;
+    s = SlotWalk{seg,        slotStart, pendingAt, word, pendingCode, lv, int(at < 0 ? s.bit : at), at >= 0, true,
+                 s.decoded || moved > 0};
     return j;
 }
 
