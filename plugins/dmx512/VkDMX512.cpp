@@ -399,15 +399,21 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
     if (!s.pending)
         return j; // the walk puts its first item before it starts: never here
     const int64_t bitLen = m_period;
-    int64_t seg = s.seg, slotStart = s.slotStart, pendingAt = s.pendingAt;
-    uint32_t word = s.word, pendingCode = s.pendingCode;
+    int64_t seg = s.seg, slotStart = s.slotStart;
+    uint32_t word = s.word;
     int lv = s.level;
     int64_t at = s.open ? s.bit : -1;
-    bool decoded = s.decoded;
     enum { kHeld = 64 };
     int64_t heldAt[kHeld];
     uint32_t heldCode[kHeld];
+    // The pending item sits in the buffer after the moved ones: in locals it
+    // and its code were kept on the stack, a store and load at every mark.
     int heldCount = 0;
+    heldAt[0] = s.pendingAt;
+    heldCode[0] = s.pendingCode;
+    // Only a slot's end moves an item on: any moved means a slot decoded.
+    // Counted at the flushes, not kept a flag at every mark, which spilled.
+    int64_t moved = 0;
     // The divider's reciprocal in a local: read through the reference it was
     // loaded and tested again at every change (the items' stores may alias it).
     const uint64_t reciprocal =
@@ -441,26 +447,24 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
                 // The mark's bits up to the last stop bit are ones.
                 word |= (1u << top) - (1u << at);
                 const int64_t ended = -int64_t(reached > kLastStopBit); // all ones at the slot's end
-                heldAt[heldCount] = pendingAt;
-                heldCode[heldCount] = pendingCode;
+                // The slot written past the pending item: the new pending one at its end.
+                heldAt[heldCount + 1] = slotStart < rangeEnd ? slotStart : rangeEnd;
+                heldCode[heldCount + 1] = kSlot + ((word >> 1) & 0xFFu);
                 heldCount -= int(ended);
-                const int64_t slotAt = slotStart < rangeEnd ? slotStart : rangeEnd;
-                pendingAt ^= (pendingAt ^ slotAt) & ended;
-                pendingCode ^= (pendingCode ^ (kSlot + ((word >> 1) & 0xFFu))) & uint32_t(ended);
-                decoded |= ended != 0;
                 if (reached > kLastStopBit + 1) {
                     // The mark goes on past the stop bits: idle from their end.
-                    heldAt[heldCount] = pendingAt;
-                    heldCode[heldCount] = pendingCode;
-                    ++heldCount;
                     const int64_t idleAt = seg + (kLastStopBit + 1 - at) * bitLen;
-                    pendingAt = idleAt < rangeEnd ? idleAt : rangeEnd;
-                    pendingCode = kIdle;
+                    ++heldCount;
+                    heldAt[heldCount] = idleAt < rangeEnd ? idleAt : rangeEnd;
+                    heldCode[heldCount] = kIdle;
                 }
                 at = top | ended;
-                if (heldCount > kHeld - 2) {
+                if (heldCount > kHeld - 3) {
                     positions.append(heldAt, heldCount);
                     codes.append(heldCode, heldCount);
+                    moved += heldCount;
+                    heldAt[0] = heldAt[heldCount];
+                    heldCode[0] = heldCode[heldCount];
                     heldCount = 0;
                 }
             }
@@ -474,7 +478,9 @@ size_t VkDMX512::commonSteps(SlotWalk& s, const int64_t* seenAt, const uint8_t* 
         steps(std::false_type{});
     positions.append(heldAt, heldCount);
     codes.append(heldCode, heldCount);
-    s = SlotWalk{seg, slotStart, pendingAt, word, pendingCode, lv, int(at < 0 ? s.bit : at), at >= 0, true, decoded};
+    moved += heldCount;
+    s = SlotWalk{seg,        slotStart, heldAt[heldCount], word, heldCode[heldCount], lv, int(at < 0 ? s.bit : at), at >= 0, true,
+                 s.decoded || moved > 0};
     return j;
 }
 

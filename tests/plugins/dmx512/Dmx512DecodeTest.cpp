@@ -164,6 +164,39 @@ TEST_F(Dmx512, LongPacketWithLongStopsAndBrokenSlots) {
     EXPECT_EQ(got, want);
 }
 
+// Packets of slots with few changes, so that the slot loop hands its items on
+// mid-packet with the newest one held back: none lost, none twice, and the
+// idle after the last slot still relabelled by the next BREAK.
+TEST_F(Dmx512, LongPacketsKeepEveryItemInOrder) {
+    for (int count : {60, 61, 62, 63, 64, 125, 300}) {
+        Line line;
+        line.mark(400);
+        std::vector<Item> want = {{0, kMbb}};
+        for (int packet = 0; packet < 2; ++packet) {
+            want.push_back({line.now(), kBreak});
+            line.space(22 * kBit);
+            want.push_back({line.now(), kMab});
+            line.mark(2 * kBit);
+            for (int i = 0; i < count; ++i) {
+                // Mostly 0x00 and 0xFF, two changes a slot: a batch of changes holds many.
+                const uint8_t v = uint8_t(i % 5 == 2 ? i * 37 + packet : (i + packet) % 2 * 0xFF);
+                want.push_back({line.now(), S + v});
+                // A long stop here and there, not on the last (the mark after it is one idle).
+                const bool longStop = i % 29 == 5 && i + 1 < count;
+                line.slot(v, longStop ? 4 * kBit : 2 * kBit);
+                if (longStop)
+                    want.push_back({line.now() - 2 * kBit, kIdle});
+            }
+            want.push_back({line.now(), packet == 0 ? kMbb : kIdle});
+            line.mark(400);
+        }
+        want.push_back({line.now(), kUnknown});
+        line.space(40);
+        want.push_back({line.now() - 1, kUnknown});
+        EXPECT_EQ(decode(line), want) << count << " slots";
+    }
+}
+
 // At one and two samples a bit the bit counts take their other division
 // (one sample a bit has no reciprocal to multiply by): the same packet.
 TEST_F(Dmx512, PacketAtOneAndTwoSamplesABit) {
