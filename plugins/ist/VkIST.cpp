@@ -501,7 +501,6 @@ ended:
 }
 
 bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, FrameRun& r) {
-    const int64_t n = segs.count();
     const int64_t last = e - 1 <= s ? e - 1 : e - 2;
     const int64_t count = last - s + 1;
     const int64_t m = e - s >= 2 ? r.before : r.upTo;
@@ -531,6 +530,15 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     // A segment's level differs from the one before it, so a half-bit of
     // the level of the one before is a long segment's second.
     const uint64_t seconds = ~(levels ^ levels << 1) & ((uint64_t(1) << h) - 2);
+    frameItems(segs, s, e, idleLevel, t, levels, h, halfAt, seconds);
+    return true;
+}
+
+void VkIST::frameItems(const Segments& segs, int64_t s, int64_t e, int idleLevel, double t, uint64_t levels,
+                       int h, int64_t* halfAt, uint64_t seconds) {
+    const int64_t n = segs.count();
+    const int64_t ti = int64_t(t);
+    const int64_t* st = segs.starts.get();
     const auto half = [&](int lv, int64_t p) {
         if (h < kRunHalves) {
             levels |= uint64_t(lv) << h;
@@ -542,9 +550,11 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
         half(segs.level(e), st[e]);
         base = st[e];
     }
-    half(idleLevel, base + ti);
+    half(idleLevel, base + ti); // the last bit's second half merged into the idle level
     const auto position = [&](int j) { return halfAt[j] + (int64_t(seconds >> j) & 1) * ti; };
 
+    // Bit b as a pair of halves: `high` has the first half's level at b,
+    // `broken` where both halves are equal (no Manchester bit).
     const int bits = h / 2;
     const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
     const uint32_t high = evenBits(levels) & kept;
@@ -555,9 +565,10 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     const bool valid = bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
     if (!valid) {
         addItem(st[s], kFramingErrorCode);
+        // Closed where its frame ends, so its row stands alone.
         if (e < n)
             addItem(st[e], kIdleCode);
-        return true;
+        return;
     }
     const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
     const uint32_t address = field(3, 7);
@@ -565,6 +576,8 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     const int crcAt = dataAt + 8;
     const uint32_t data = field(dataAt, 8);
     const uint32_t received = field(crcAt, 3);
+    // Over R/W, address and data; a read's CRC bits after them leave 0 just
+    // where they are that CRC, the same test.
     const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
     const uint32_t low = frameFields(read, address, data, received);
     const int64_t idleAt = std::min(int64_t(double(position(2 * (crcAt + 2))) + 2 * t), m_end);
@@ -584,7 +597,7 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
         item(kData, dataAt);
         item(ok ? kCrcOk : kCrcError, crcAt);
         addItem(idleAt, kIdleCode);
-        return true;
+        return;
     }
     int k = 0;
     const auto item = [&](uint32_t type, int b) {
@@ -605,7 +618,6 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     code[k++] = kIdleCode;
     positions.commitTo(pos + k);
     codes.commitTo(code + k);
-    return true;
 }
 
 void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest) {
@@ -621,7 +633,7 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
 
     // A frame needs at most 23 bits: the half-bits past them are not kept.
     // Bit j of `levels` is half-bit j's level.
-    constexpr int kHalves = 46;
+    constexpr int kHalves = kRunHalves; // as many as frameItems keeps
     int64_t halfAt[kHalves + 1];
     uint64_t levels = 0;
     int h = 0;
@@ -650,62 +662,8 @@ void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLeve
     }
     h = std::min(h, kHalves);
     levels &= (uint64_t(1) << h) - 1;
-    const auto half = [&](int lv, int64_t p) {
-        if (h < kHalves) {
-            levels |= uint64_t(lv) << h;
-            halfAt[h++] = p;
-        }
-    };
-    int64_t base = m_end;
-    if (e < n) {
-        half(segs.level(e), st[e]);
-        base = st[e];
-    }
-    half(idleLevel, base + ti); // the last bit's second half merged into the idle level
-
-    // Bit b as a pair of halves: `high` has the first half's level at b,
-    // `broken` where both halves are equal (no Manchester bit).
-    const int bits = h / 2;
-    const uint32_t kept = uint32_t((uint64_t(1) << bits) - 1);
-    const uint32_t high = evenBits(levels) & kept;
-    const uint32_t broken = evenBits(~(levels ^ (levels >> 1))) & kept;
-    const bool third = bits >= 3 && !(broken & 4);
-    const bool read = third && (high & 4);
-    const int required = third && !(high & 4) ? 21 : 23;
-    const bool valid =
-        bits >= required && (high & 3) == 3 && (broken & ((1u << required) - 1)) == 0;
-    if (!valid) {
-        addItem(st[s], kFramingErrorCode);
-        // Closed where its frame ends, so its row stands alone.
-        if (e < n)
-            addItem(st[e], kIdleCode);
-        return;
-    }
-
-    const auto field = [high](int from, int count) { return bitsFirstOnTop(high >> from, count); };
-    const uint32_t address = field(3, 7);
-    const int dataAt = read ? 12 : 10;
-    const int crcAt = dataAt + 8;
-    const uint32_t data = field(dataAt, 8);
-    const uint32_t received = field(crcAt, 3);
-    // Over R/W, address and data; a read's CRC bits after them leave 0 just
-    // where they are that CRC, the same test.
-    const bool ok = crcOfWord(uint32_t(read) << 15 | address << 8 | data) == received;
-
-    const uint32_t low = frameFields(read, address, data, received);
-    const auto item = [&](uint32_t type, int b) { addItem(halfAt[2 * b], type << 28 | low); };
-    item(kSync, 0);
-    item(kSync, 1);
-    item(kReadWrite, 2);
-    item(kAddress, 3);
-    if (read) {
-        item(kDummy, 10);
-        item(kDummy, 11);
-    }
-    item(kData, dataAt);
-    item(ok ? kCrcOk : kCrcError, crcAt);
-    const int64_t idleAt = int64_t(double(halfAt[2 * (crcAt + 2)]) + 2 * t);
-    addItem(std::min(idleAt, m_end), kIdleCode);
+    // Both halves of each segment were written where they lie.
+    frameItems(segs, s, e, idleLevel, t, levels, h, halfAt, 0);
 }
 
 void VkIST::updateColumnWidths(DecodeDataSetting*) {

@@ -129,6 +129,11 @@ public:
     int64_t frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r);
     // The frame from its run; false, with nothing added, where a guess fails.
     bool plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, FrameRun& r);
+    // The frame's bits and items from its first h half-bits (levels, and
+    // halfAt their starts, a half-bit t later where `seconds` has its bit),
+    // with its end and the idle after it added.
+    void frameItems(const Segments& segs, int64_t s, int64_t e, int idleLevel, double t, uint64_t levels,
+                    int h, int64_t* halfAt, uint64_t seconds);
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
