@@ -244,8 +244,13 @@ template <typename T> void streamOut(T* dst, const T* src, int n) {
 
 void CharacterWalk::flush(bool all) {
     const int n = staged;
-    if (n == 0)
+    if (n == 0) {
+#ifdef __SSE2__
+        if (all)
+            _mm_sfence(); // what earlier batches streamed is ordered before the host reads it
+#endif
         return;
+    }
     staged = 0;
     if (!P->isStream() && !C->isStream()) {
         int64_t* p = P->room(n);
