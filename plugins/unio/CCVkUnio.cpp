@@ -136,9 +136,10 @@ inline int quotientVersus(int64_t a, int64_t b, double c) {
 }
 
 // Whether a run of d samples, in half periods of hp > 0 as a double divides
-// them, lies outside [1.5, 2.5): in integers while d is a double exactly.
+// them, lies outside [1.5, 2.5): in integers while d is a double exactly and
+// hp small enough that no quotient rounds onto a bound it does not reach.
 inline bool outsideOneBit(int64_t d, int64_t hp) {
-    if (hp > 0 && d > -(int64_t(1) << 52) && d < (int64_t(1) << 52))
+    if (hp > 0 && hp < (int64_t(1) << 50) && d > -(int64_t(1) << 52) && d < (int64_t(1) << 52))
         return (2 * d >= 5 * hp) | (2 * d < 3 * hp);
     const double r = double(d) / double(hp);
     return r >= 2.5 || r < 1.5;
