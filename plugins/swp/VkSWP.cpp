@@ -6,11 +6,9 @@
 namespace swpdec {
 
 int classifyBit(int64_t high, int64_t low, int64_t period) {
-    if (high <= 0 || low <= 0 || period <= 0)
+    if (period <= 0 || !inBitWindow(high, low, 7 * period, 13 * period))
         return 0;
-    const int64_t sum = high + low;
-    const bool inWindow = (10 * sum <= 13 * period) & (10 * sum > 7 * period);
-    return inWindow ? int(high > low) + 2 * int(high < low) : 0;
+    return int(high > low) + 2 * int(high < low);
 }
 
 bool checkCrc(const uint8_t* bits, int count, const uint8_t* crcBits) {
@@ -27,15 +25,23 @@ bool checkCrc(const uint8_t* bits, int count, const uint8_t* crcBits) {
     return true;
 }
 
-uint16_t crcUpdate(uint16_t crc, uint8_t byte) {
-    uint32_t reg = crc;
-    for (int i = 7; i >= 0; --i) {
-        const uint32_t feedback = ((byte >> i) & 1u) ^ ((reg >> 15) & 1u);
-        reg = (reg << 1) & 0xFFFFu;
-        if (feedback)
-            reg ^= 0x1021u;
+namespace {
+struct CrcTable {
+    uint16_t t[256];
+    constexpr CrcTable() : t() {
+        for (int b = 0; b < 256; ++b) {
+            uint32_t reg = uint32_t(b) << 8;
+            for (int i = 0; i < 8; ++i)
+                reg = ((reg << 1) ^ ((reg & 0x8000u) ? 0x1021u : 0u)) & 0xFFFFu;
+            t[b] = uint16_t(reg);
+        }
     }
-    return uint16_t(reg);
+};
+constexpr CrcTable kCrcTable;
+} // namespace
+
+uint16_t crcUpdate(uint16_t crc, uint8_t byte) {
+    return uint16_t((crc << 8) ^ kCrcTable.t[((crc >> 8) ^ byte) & 0xFFu]);
 }
 
 } // namespace swpdec
@@ -91,13 +97,39 @@ class SwpWalk {
 public:
     SwpWalk(SwpStaging& staging, int64_t period, bool s2) : m_st(staging), m_m(period), m_s2(s2) {}
 
-    // A batch of changes with the line state in locals; a bit that ends goes
-    // out of line.
+    // A batch of changes with the line and bit state in locals. A bit takes
+    // no branch on its value; invalid and stuffed bits, flags and whole
+    // bytes go out of line.
     template <bool S2>
     void run(const int64_t* positions, const uint8_t (*states)[16], int count, int b1, uint8_t m1, int b2,
              uint8_t m2) {
         int lvl1 = m_lvl1, lvl2 = m_lvl2;
         int64_t rise = m_rise, fall = m_fall, high = m_high;
+        uint32_t reg1 = m_reg1, reg2 = m_reg2, histCount = m_histCount, ones1 = uint32_t(m_ones1),
+                 ones2 = uint32_t(m_ones2), s2One = m_s2One;
+        int64_t d = m_d;
+        const int64_t lo = 7 * m_m, hi = 13 * m_m;
+        auto out = [&] {
+            m_reg1 = reg1;
+            m_reg2 = reg2;
+            m_histCount = histCount;
+            m_ones1 = int(ones1);
+            m_ones2 = int(ones2);
+            m_s2One = s2One != 0;
+            m_d = d;
+        };
+        auto in = [&] {
+            reg1 = m_reg1;
+            reg2 = m_reg2;
+            histCount = m_histCount;
+            ones1 = uint32_t(m_ones1);
+            ones2 = uint32_t(m_ones2);
+            s2One = m_s2One;
+            d = m_d;
+        };
+        int64_t s2Start = m_s2Start;
+        uint32_t s2StartHigh = m_s2StartHigh;
+        const int64_t m = m_m;
         for (int i = 0; i < count; ++i) {
             const int64_t x = positions[i];
             const int s1 = (states[i][b1] & m1) ? 1 : 0;
@@ -106,12 +138,12 @@ public:
                 if (s2 != lvl2) {
                     lvl2 = s2;
                     if (s2) {
-                        m_s2Start = x;
-                        m_s2StartHigh = s1 != 0;
-                    } else if (m_s2StartHigh) {
-                        const int64_t w = x - m_s2Start;
-                        if (w >= 1 && w < m_m)
-                            m_s2One = true;
+                        s2Start = x;
+                        s2StartHigh = uint32_t(s1);
+                    } else if (s2StartHigh) {
+                        const int64_t w = x - s2Start;
+                        if (w >= 1 && w < m)
+                            s2One = 1;
                     }
                 }
             }
@@ -126,8 +158,40 @@ public:
             const int64_t low = fall >= 0 ? x - fall : 0;
             const int64_t start = rise;
             rise = x;
-            bit(classifyBit(high, low, m_m), start, x);
+            const bool valid = inBitWindow(high, low, lo, hi) & (high != low);
+            const uint32_t one = high > low;
+            const bool stuffed1 = (ones1 == 5) & !one;
+            const bool stuffed2 = S2 && ((ones2 == 5) & !s2One);
+            if (__builtin_expect(!valid | stuffed1 | stuffed2, 0)) {
+                out();
+                bit(valid ? 2 - int(one) : 0, start, x);
+                in();
+                continue;
+            }
+            ones1 = (ones1 + 1) & (0u - one);
+            reg1 = reg1 << 1 | one;
+            ++d;
+            if (S2) {
+                const uint32_t one2 = s2One;
+                s2One = 0;
+                ones2 = (ones2 + 1) & (0u - one2);
+                reg2 = reg2 << 1 | one2;
+                reg1 &= one2 - 1u;
+            }
+            m_hist[histCount & (kHist - 1)] = start;
+            ++histCount;
+            const bool flag = m_state == kHunting
+                                  ? ((reg1 & 0x1FFu) == 0x07Eu) | (S2 && (reg2 & 0x1FFu) == 0x17Eu)
+                                  : (d & 7) == 0;
+            if (__builtin_expect(flag, 0)) {
+                out();
+                frame(x);
+                in();
+            }
         }
+        out();
+        m_s2Start = s2Start;
+        m_s2StartHigh = s2StartHigh != 0;
         m_lvl1 = lvl1;
         m_lvl2 = lvl2;
         m_rise = rise;
@@ -150,7 +214,7 @@ private:
         m_crc[0] = m_crc[1] = m_crc[2] = 0;
     }
 
-    void bit(int kind, int64_t start, int64_t x) {
+    __attribute__((noinline)) void bit(int kind, int64_t start, int64_t x) {
         if (kind == 0) {
             clearAll();
             m_state = kHunting;
@@ -192,7 +256,7 @@ private:
         return m_hist[(m_histCount - 1 - back) & (kHist - 1)];
     }
 
-    void frame(int64_t x) {
+    __attribute__((noinline)) void frame(int64_t x) {
         if (m_state == kHunting) {
             int next = kHunting;
             if ((m_reg1 & 0x1FFu) == 0x07Eu) {

@@ -38,6 +38,12 @@ inline bool isCrc(uint32_t code) {
 // 0 invalid, 1 a one bit, 2 a zero bit from the high and low times of a bit
 // and the bit period, all in samples.
 int classifyBit(int64_t high, int64_t low, int64_t period);
+// Whether a bit's length falls in its window, with the window's bounds worked
+// out once: 7 and 13 periods.
+inline bool inBitWindow(int64_t high, int64_t low, int64_t lo7, int64_t hi13) {
+    const int64_t sum10 = 10 * (high + low);
+    return (high > 0) & (low > 0) & (sum10 <= hi13) & (sum10 > lo7);
+}
 // CRC-16 (0x1021, from 0, unreflected) of `count` bits, most significant first
 // in `bits` (one a byte), against the 16 bits that follow them.
 bool checkCrc(const uint8_t* bits, int count, const uint8_t* crcBits);
