@@ -496,26 +496,46 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     // as both walks below take them; most distances join a cluster the table
     // already knows.
     {
+        // The budget and the count are settled once the loop ends (or a
+        // new cluster opens), and the loop's state stays in locals: kept in
+        // memory, each change waited for the last one's stores.
         const int64_t* const at = b.pos.data();
         const uint8_t* const lv = b.lv.data();
-        for (; j < n && budget > 0; ++j) {
+        const auto stopOf = [&](size_t from) {
+            return budget <= 0 ? from : int64_t(n - from) > budget ? from + size_t(budget) : n;
+        };
+        size_t settled = j, stop = stopOf(j);
+        int64_t at0 = last;
+        int lineLevel = level;
+        for (; j < stop; ++j) {
             const int64_t p = at[j];
-            if (p >= limit || int((lv[j] >> s) & 1) == level)
+            if (p >= limit || int((lv[j] >> s) & 1) == lineLevel)
                 break;
-            level ^= 1;
-            lastFlips = true;
-            lastBelow = p;
-            const int64_t d = p - last;
+            lineLevel ^= 1;
+            const int64_t d = p - at0;
             const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
             if (i >= 0) {
                 sums[i] += d;
                 ++counts[i];
-                ++counted;
-                --budget;
-                last = p;
-            } else if (!take(p)) {
-                return kNotInHand;
+                at0 = p;
+            } else {
+                budget -= int64_t(j - settled);
+                counted += int64_t(j - settled);
+                last = at0;
+                if (!take(p))
+                    return kNotInHand;
+                at0 = p;
+                settled = j + 1;
+                stop = stopOf(settled);
             }
+        }
+        budget -= int64_t(j - settled);
+        counted += int64_t(j - settled);
+        last = at0;
+        level = lineLevel;
+        if (j > from) {
+            lastFlips = true;
+            lastBelow = at[j - 1];
         }
     }
     // The changes below the limit in hand and too few to spend the budget:
