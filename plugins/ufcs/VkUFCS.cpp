@@ -670,6 +670,44 @@ struct VkUFCS::ByteSlot {
     }
 };
 
+// A byte's eight sample points held in registers, and which of them lie
+// before a position.
+struct SamplePoints {
+#if defined(__SSE2__)
+    __m128d at[4];
+    void load(const double* from) {
+        for (int k = 0; k < 4; ++k)
+            at[k] = _mm_loadu_pd(from + 2 * k);
+    }
+    void store(double* to) const {
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_pd(to + 2 * k, at[k]);
+    }
+    // first + steps[k], as ByteSlot::place adds them.
+    void place(double first, const __m128d steps[4]) {
+        const __m128d f = _mm_set1_pd(first);
+        for (int k = 0; k < 4; ++k)
+            at[k] = _mm_add_pd(f, steps[k]);
+    }
+    uint32_t passed(double p) const {
+        const __m128d q = _mm_set1_pd(p);
+        const auto below = [&](int k) { return _mm_castpd_ps(_mm_cmplt_pd(at[k], q)); };
+        const int low = _mm_movemask_ps(_mm_shuffle_ps(below(0), below(1), _MM_SHUFFLE(2, 0, 2, 0)));
+        const int high = _mm_movemask_ps(_mm_shuffle_ps(below(2), below(3), _MM_SHUFFLE(2, 0, 2, 0)));
+        return uint32_t(low | high << 4);
+    }
+#else
+    double at[8];
+    void load(const double* from) { std::copy(from, from + 8, at); }
+    void store(double* to) const { std::copy(at, at + 8, to); }
+    void place(double first, const double steps[8]) {
+        for (int k = 0; k < 8; ++k)
+            at[k] = first + steps[k];
+    }
+    uint32_t passed(double p) const { return pointsPassed(at, p); }
+#endif
+};
+
 // Out of line, so that the run's state stays in registers.
 __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Intermediate>& items,
                                                  const int64_t* positions, const uint8_t* lv, size_t h,
@@ -679,6 +717,24 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     const int I = run.idle;
     const unsigned levels = *levelsOut;
     const unsigned m = 1u << s;
+    // Changes at or past the range end only come last: the loop's bound
+    // stops before them.
+    while (size > h && positions[size - 1] >= end)
+        --size;
+    // The points' distances from the first, (k + 1) v, as place() takes them.
+#if defined(__SSE2__)
+    __m128d steps[4];
+    for (int k = 0; k < 4; ++k)
+        steps[k] = _mm_set_pd(double(2 * k + 2) * v, double(2 * k + 1) * v);
+#else
+    double steps[8];
+    for (int k = 0; k < 8; ++k)
+        steps[k] = (k + 1) * v;
+#endif
+    const double halfBit = v / 2, stopAfter = 9.8 * v;
+    SamplePoints points;
+    points.load(sl.at);
+    double first = sl.first, stopPoint = sl.stopPoint;
     // Start and stop fold into data here: a start edge clears the byte, and
     // the stop is due once all eight points are sampled and the stop point
     // is passed; anything else is one test.
@@ -701,25 +757,25 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     uint8_t want = uint8_t((levels ^ m) & 3u);
     for (; h < size; ++h) {
         const int64_t pos = positions[h];
-        if (lv[h] != want || pos >= end || pos - lastEdge >= calm)
+        if (lv[h] != want || pos - lastEdge >= calm)
             break;
         const double p = double(pos);
-        const uint32_t passed = pointsPassed(sl.at, p);
+        const uint32_t passed = points.passed(p);
         value |= passed & ~sampled & ones;
         sampled |= passed;
-        const bool closes = (sampled == 0xFFu) & (p >= sl.stopPoint);
+        const bool closes = (sampled == 0xFFu) & (p >= stopPoint);
         if ((state != kStateData) | closes) {
             if (state == kStateData) {
                 const uint32_t error = before != I ? 1u : 0u;
-                const int64_t at = p > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
+                const int64_t at = p > stopPoint ? int64_t(stopPoint) : pos - 1;
                 pushItem(items, at, value << 4 | error, kByteItem);
                 state = kStateIdle;
             }
             if (state == kStateIdle && before == I) { // a start edge
                 pushItem(items, pos, 0, kStartMarker);
-                sl.first = p + v / 2;
-                sl.place(v);
-                sl.stopPoint = p + 9.8 * v;
+                first = p + halfBit;
+                points.place(first, steps);
+                stopPoint = p + stopAfter;
                 state = kStateData;
                 value = 0;
                 sampled = 0;
@@ -732,6 +788,9 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     }
     if (state == kStateData && sampled == 0xFFu)
         state = kStateStop;
+    points.store(sl.at);
+    sl.first = first;
+    sl.stopPoint = stopPoint;
     sl.state = state;
     sl.bit = __builtin_ctz(~sampled);
     sl.value = value;
