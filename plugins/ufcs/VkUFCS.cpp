@@ -384,6 +384,9 @@ struct UfcsChanges {
 };
 constexpr uint8_t kRangeEnd = 4; // the end of the range, not a change
 constexpr int kInHandClusters = 32;
+// Items wait for the assembly in batches of this many: it takes each once
+// either way, only the calls are fewer.
+constexpr size_t kAssembledAtOnce = 256;
 constexpr double kNotInHand = -1, kNeedMore = -2;
 
 // One batch more into `b`; false on an abort.
@@ -874,9 +877,8 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
             if (m == 1u || m == 2u) {
                 const int s = int(m >> 1);
-                const size_t pushed = m_slots[s].items.size();
                 h = byteRun(slots[s], m_slots[s].items, b.pos.data(), b.lv.data(), h, size, run, s, &levels);
-                if (m_slots[s].items.size() != pushed)
+                if (m_slots[s].items.size() - m_slots[s].next >= kAssembledAtOnce)
                     assembleSlot(s, false);
                 b.head = h;
                 if (h == size)
@@ -978,15 +980,19 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 appended = true;
             }
             sl.lastEdge = pos;
-            if (appended)
+            if (appended && m_slots[s].items.size() - m_slots[s].next >= kAssembledAtOnce)
                 assembleSlot(s, false);
         }
         if (final)
             done = true;
     }
     delete cur;
-    if (!ok)
+    if (!ok) {
+        // What an abort leaves is what each item's own assembly left.
+        assembleSlot(0, false);
+        assembleSlot(1, false);
         return false;
+    }
     for (int s = 0; s < 2; ++s)
         m_slots[s].items.push_back({end, 0, kEndMarker});
     assembleMessages(c, true);
