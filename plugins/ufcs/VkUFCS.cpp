@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -376,9 +377,22 @@ namespace {
 
 // The changes of both lines read ahead of the decode, so that a pause's bit
 // time is measured from them rather than by walking the window again.
+// Room that resize leaves as it is, for the cursor to write into.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 struct UfcsChanges {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
+    std::vector<int64_t, UnsetAllocator<int64_t>> pos;
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
     size_t head = 0;
     bool exhausted = false;
 };
@@ -395,32 +409,29 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     if (abortRequested(c))
         return false;
     constexpr int kBatch = 256;
-    int64_t positions[kBatch];
     uint8_t states[kBatch][16];
-    const int got = cur->nextChanges(positions, states, kBatch);
+    // The positions go straight in.
+    const size_t n0 = b.pos.size();
+    b.pos.resize(n0 + kBatch);
+    int64_t* const pos = b.pos.data() + n0;
+    const int got = cur->nextChanges(pos, states, kBatch);
+    b.pos.resize(n0 + size_t(got > 0 ? got : 0));
     if (got > 0) {
-        const int64_t p = positions[got - 1] < end ? positions[got - 1] : end;
+        const int64_t p = pos[got - 1] < end ? pos[got - 1] : end;
         const int64_t progress = (p - start) * 5000 / (end - start);
         setProgressWord(c, progress > 1000 ? 1000 : int32_t(progress));
     }
-    const size_t n0 = b.pos.size();
-    b.pos.resize(n0 + size_t(got));
-    b.lv.resize(n0 + size_t(got));
-    int64_t* const pos = b.pos.data() + n0;
+    b.lv.resize(n0 + size_t(got > 0 ? got : 0));
     uint8_t* const lv = b.lv.data() + n0;
     const int byte0 = (channels[0] >> 3) & 15, byte1 = (channels[1] >> 3) & 15;
     const int bit0 = channels[0] & 7, bit1 = channels[1] & 7;
     if (byte0 == byte1 && bit1 == bit0 + 1) {
         // Two neighbouring channels, as the usual set-up has them: one shift.
-        for (int k = 0; k < got; ++k) {
-            pos[k] = positions[k];
+        for (int k = 0; k < got; ++k)
             lv[k] = uint8_t((states[k][byte0] >> bit0) & 3);
-        }
     } else {
-        for (int k = 0; k < got; ++k) {
-            pos[k] = positions[k];
+        for (int k = 0; k < got; ++k)
             lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
-        }
     }
     if (got < kBatch) {
         b.pos.push_back(end);
