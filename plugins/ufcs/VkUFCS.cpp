@@ -375,8 +375,6 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
 
 namespace {
 
-// The changes of both lines read ahead of the decode, so that a pause's bit
-// time is measured from them rather than by walking the window again.
 // Room that resize leaves as it is, for the cursor to write into.
 template <class T> struct UnsetAllocator : std::allocator<T> {
     template <class U> struct rebind {
@@ -390,6 +388,8 @@ template <class T> struct UnsetAllocator : std::allocator<T> {
     }
 };
 
+// The changes of both lines read ahead of the decode, so that a pause's bit
+// time is measured from them rather than by walking the window again.
 struct UfcsChanges {
     std::vector<int64_t, UnsetAllocator<int64_t>> pos;
     std::vector<uint8_t, UnsetAllocator<uint8_t>> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
@@ -511,8 +511,8 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     // already knows.
     {
         // The budget and the count are settled once the loop ends (or a
-        // new cluster opens), and the loop's state stays in locals: kept in
-        // memory, each change waited for the last one's stores.
+        // new cluster opens), and the walk's state is in locals: in memory,
+        // each change waited for the last one's stores.
         const int64_t* const at = b.pos.data();
         const uint8_t* const lv = b.lv.data();
         const auto stopOf = [&](size_t from) {
