@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -374,16 +375,32 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
 
 namespace {
 
+// Room that resize leaves as it is, for the cursor to write into.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 // The changes of both lines read ahead of the decode, so that a pause's bit
 // time is measured from them rather than by walking the window again.
 struct UfcsChanges {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
+    std::vector<int64_t, UnsetAllocator<int64_t>> pos;
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
     size_t head = 0;
     bool exhausted = false;
 };
 constexpr uint8_t kRangeEnd = 4; // the end of the range, not a change
 constexpr int kInHandClusters = 32;
+// Items wait for the assembly in batches of this many: it takes each once
+// either way, only the calls are fewer.
+constexpr size_t kAssembledAtOnce = 256;
 constexpr double kNotInHand = -1, kNeedMore = -2;
 
 // One batch more into `b`; false on an abort.
@@ -392,32 +409,29 @@ bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2
     if (abortRequested(c))
         return false;
     constexpr int kBatch = 256;
-    int64_t positions[kBatch];
     uint8_t states[kBatch][16];
-    const int got = cur->nextChanges(positions, states, kBatch);
+    // The positions go straight in.
+    const size_t n0 = b.pos.size();
+    b.pos.resize(n0 + kBatch);
+    int64_t* const pos = b.pos.data() + n0;
+    const int got = cur->nextChanges(pos, states, kBatch);
+    b.pos.resize(n0 + size_t(got > 0 ? got : 0));
     if (got > 0) {
-        const int64_t p = positions[got - 1] < end ? positions[got - 1] : end;
+        const int64_t p = pos[got - 1] < end ? pos[got - 1] : end;
         const int64_t progress = (p - start) * 5000 / (end - start);
         setProgressWord(c, progress > 1000 ? 1000 : int32_t(progress));
     }
-    const size_t n0 = b.pos.size();
-    b.pos.resize(n0 + size_t(got));
-    b.lv.resize(n0 + size_t(got));
-    int64_t* const pos = b.pos.data() + n0;
+    b.lv.resize(n0 + size_t(got > 0 ? got : 0));
     uint8_t* const lv = b.lv.data() + n0;
     const int byte0 = (channels[0] >> 3) & 15, byte1 = (channels[1] >> 3) & 15;
     const int bit0 = channels[0] & 7, bit1 = channels[1] & 7;
     if (byte0 == byte1 && bit1 == bit0 + 1) {
         // Two neighbouring channels, as the usual set-up has them: one shift.
-        for (int k = 0; k < got; ++k) {
-            pos[k] = positions[k];
+        for (int k = 0; k < got; ++k)
             lv[k] = uint8_t((states[k][byte0] >> bit0) & 3);
-        }
     } else {
-        for (int k = 0; k < got; ++k) {
-            pos[k] = positions[k];
+        for (int k = 0; k < got; ++k)
             lv[k] = uint8_t(((states[k][byte0] >> bit0) & 1) | ((states[k][byte1] >> bit1) & 1) << 1);
-        }
     }
     if (got < kBatch) {
         b.pos.push_back(end);
@@ -496,26 +510,46 @@ double periodOfChanges(DecodeDataSetting* c, const UfcsChanges& b, size_t from, 
     // as both walks below take them; most distances join a cluster the table
     // already knows.
     {
+        // The budget and the count are settled once the loop ends (or a
+        // new cluster opens), and the walk's state is in locals: in memory,
+        // each change waited for the last one's stores.
         const int64_t* const at = b.pos.data();
         const uint8_t* const lv = b.lv.data();
-        for (; j < n && budget > 0; ++j) {
+        const auto stopOf = [&](size_t from) {
+            return budget <= 0 ? from : int64_t(n - from) > budget ? from + size_t(budget) : n;
+        };
+        size_t settled = j, stop = stopOf(j);
+        int64_t at0 = last;
+        int lineLevel = level;
+        for (; j < stop; ++j) {
             const int64_t p = at[j];
-            if (p >= limit || int((lv[j] >> s) & 1) == level)
+            if (p >= limit || int((lv[j] >> s) & 1) == lineLevel)
                 break;
-            level ^= 1;
-            lastFlips = true;
-            lastBelow = p;
-            const int64_t d = p - last;
+            lineLevel ^= 1;
+            const int64_t d = p - at0;
             const int i = d >= 1 && d < size ? int(of[d]) - 1 : -1;
             if (i >= 0) {
                 sums[i] += d;
                 ++counts[i];
-                ++counted;
-                --budget;
-                last = p;
-            } else if (!take(p)) {
-                return kNotInHand;
+                at0 = p;
+            } else {
+                budget -= int64_t(j - settled);
+                counted += int64_t(j - settled);
+                last = at0;
+                if (!take(p))
+                    return kNotInHand;
+                at0 = p;
+                settled = j + 1;
+                stop = stopOf(settled);
             }
+        }
+        budget -= int64_t(j - settled);
+        counted += int64_t(j - settled);
+        last = at0;
+        level = lineLevel;
+        if (j > from) {
+            lastFlips = true;
+            lastBelow = at[j - 1];
         }
     }
     // The changes below the limit in hand and too few to spend the budget:
@@ -650,6 +684,44 @@ struct VkUFCS::ByteSlot {
     }
 };
 
+// A byte's eight sample points held in registers, and which of them lie
+// before a position.
+struct SamplePoints {
+#if defined(__SSE2__)
+    __m128d at[4];
+    void load(const double* from) {
+        for (int k = 0; k < 4; ++k)
+            at[k] = _mm_loadu_pd(from + 2 * k);
+    }
+    void store(double* to) const {
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_pd(to + 2 * k, at[k]);
+    }
+    // first + steps[k], as ByteSlot::place adds them.
+    void place(double first, const __m128d steps[4]) {
+        const __m128d f = _mm_set1_pd(first);
+        for (int k = 0; k < 4; ++k)
+            at[k] = _mm_add_pd(f, steps[k]);
+    }
+    uint32_t passed(double p) const {
+        const __m128d q = _mm_set1_pd(p);
+        const auto below = [&](int k) { return _mm_castpd_ps(_mm_cmplt_pd(at[k], q)); };
+        const int low = _mm_movemask_ps(_mm_shuffle_ps(below(0), below(1), _MM_SHUFFLE(2, 0, 2, 0)));
+        const int high = _mm_movemask_ps(_mm_shuffle_ps(below(2), below(3), _MM_SHUFFLE(2, 0, 2, 0)));
+        return uint32_t(low | high << 4);
+    }
+#else
+    double at[8];
+    void load(const double* from) { std::copy(from, from + 8, at); }
+    void store(double* to) const { std::copy(at, at + 8, to); }
+    void place(double first, const double steps[8]) {
+        for (int k = 0; k < 8; ++k)
+            at[k] = first + steps[k];
+    }
+    uint32_t passed(double p) const { return pointsPassed(at, p); }
+#endif
+};
+
 // Out of line, so that the run's state stays in registers.
 __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Intermediate>& items,
                                                  const int64_t* positions, const uint8_t* lv, size_t h,
@@ -659,6 +731,24 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     const int I = run.idle;
     const unsigned levels = *levelsOut;
     const unsigned m = 1u << s;
+    // Changes at or past the range end only come last: the loop's bound
+    // stops before them.
+    while (size > h && positions[size - 1] >= end)
+        --size;
+    // The points' distances from the first, (k + 1) v, as place() takes them.
+#if defined(__SSE2__)
+    __m128d steps[4];
+    for (int k = 0; k < 4; ++k)
+        steps[k] = _mm_set_pd(double(2 * k + 2) * v, double(2 * k + 1) * v);
+#else
+    double steps[8];
+    for (int k = 0; k < 8; ++k)
+        steps[k] = (k + 1) * v;
+#endif
+    const double halfBit = v / 2, stopAfter = 9.8 * v;
+    SamplePoints points;
+    points.load(sl.at);
+    double first = sl.first, stopPoint = sl.stopPoint;
     // Start and stop fold into data here: a start edge clears the byte, and
     // the stop is due once all eight points are sampled and the stop point
     // is passed; anything else is one test.
@@ -681,25 +771,25 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     uint8_t want = uint8_t((levels ^ m) & 3u);
     for (; h < size; ++h) {
         const int64_t pos = positions[h];
-        if (lv[h] != want || pos >= end || pos - lastEdge >= calm)
+        if (lv[h] != want || pos - lastEdge >= calm)
             break;
         const double p = double(pos);
-        const uint32_t passed = pointsPassed(sl.at, p);
+        const uint32_t passed = points.passed(p);
         value |= passed & ~sampled & ones;
         sampled |= passed;
-        const bool closes = (sampled == 0xFFu) & (p >= sl.stopPoint);
+        const bool closes = (sampled == 0xFFu) & (p >= stopPoint);
         if ((state != kStateData) | closes) {
             if (state == kStateData) {
                 const uint32_t error = before != I ? 1u : 0u;
-                const int64_t at = p > sl.stopPoint ? int64_t(sl.stopPoint) : pos - 1;
+                const int64_t at = p > stopPoint ? int64_t(stopPoint) : pos - 1;
                 pushItem(items, at, value << 4 | error, kByteItem);
                 state = kStateIdle;
             }
             if (state == kStateIdle && before == I) { // a start edge
                 pushItem(items, pos, 0, kStartMarker);
-                sl.first = p + v / 2;
-                sl.place(v);
-                sl.stopPoint = p + 9.8 * v;
+                first = p + halfBit;
+                points.place(first, steps);
+                stopPoint = p + stopAfter;
                 state = kStateData;
                 value = 0;
                 sampled = 0;
@@ -712,6 +802,9 @@ __attribute__((noinline)) size_t VkUFCS::byteRun(ByteSlot& sl, std::vector<Inter
     }
     if (state == kStateData && sampled == 0xFFu)
         state = kStateStop;
+    points.store(sl.at);
+    sl.first = first;
+    sl.stopPoint = stopPoint;
     sl.state = state;
     sl.bit = __builtin_ctz(~sampled);
     sl.value = value;
@@ -795,9 +888,8 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             const unsigned m = (unsigned(b.lv[h]) ^ levels) & 3u;
             if (m == 1u || m == 2u) {
                 const int s = int(m >> 1);
-                const size_t pushed = m_slots[s].items.size();
                 h = byteRun(slots[s], m_slots[s].items, b.pos.data(), b.lv.data(), h, size, run, s, &levels);
-                if (m_slots[s].items.size() != pushed)
+                if (m_slots[s].items.size() - m_slots[s].next >= kAssembledAtOnce)
                     assembleSlot(s, false);
                 b.head = h;
                 if (h == size)
@@ -899,15 +991,19 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 appended = true;
             }
             sl.lastEdge = pos;
-            if (appended)
+            if (appended && m_slots[s].items.size() - m_slots[s].next >= kAssembledAtOnce)
                 assembleSlot(s, false);
         }
         if (final)
             done = true;
     }
     delete cur;
-    if (!ok)
+    if (!ok) {
+        // What an abort leaves is what each item's own assembly left.
+        assembleSlot(0, false);
+        assembleSlot(1, false);
         return false;
+    }
     for (int s = 0; s < 2; ++s)
         m_slots[s].items.push_back({end, 0, kEndMarker});
     assembleMessages(c, true);

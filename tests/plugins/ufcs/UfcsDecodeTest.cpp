@@ -332,6 +332,51 @@ TEST(UfcsDecodeRange, AbortAndMarkers) {
     EXPECT_EQ(describe(items), "I S H1=00 H2=08 C=00 K=5C I");
 }
 
+// An abort in the middle of the lines keeps the messages decoded before it:
+// items assembled in batches are not lost with the batch left open. The
+// host raises the abort word when the walk passes the middle the second
+// time: the first is the line detection's.
+int32_t* g_abortWhenPast = nullptr;
+int64_t g_abortPosition = 0, g_lastAsked = 0;
+int g_passes = 0;
+int64_t abortingState(int64_t position, uint8_t state[16]) {
+    if (g_lastAsked <= g_abortPosition && position > g_abortPosition && ++g_passes == 2 && g_abortWhenPast)
+        *g_abortWhenPast = 1;
+    g_lastAsked = position;
+    return fakehost::sampleState(position, state);
+}
+
+TEST(UfcsDecodeRange, AbortKeepsTheMessagesBeforeIt) {
+    std::string args = "idle:100";
+    for (int i = 0; i < 40; ++i)
+        args += " tx:AA,00,08,00,5C idle:800";
+    ASSERT_TRUE(install(args));
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initContext(&ctx, &abortWord);
+    ctx.sampleStateCallback = abortingState;
+    g_abortWhenPast = &abortWord;
+    g_abortPosition = fakehost::capture().tail / 2;
+    g_lastAsked = 0;
+    g_passes = 0;
+    VkUFCS dec;
+    dec.run(&ctx);
+    g_abortWhenPast = nullptr;
+    ASSERT_EQ(abortWord, 1);
+    std::vector<Item> items;
+    for (int64_t i = 0; i < dec.codes.count(); ++i)
+        items.push_back({dec.positions.at(i), dec.codes.at(i)});
+    // Some messages are whole, the capture's second half is not there.
+    const std::string message = "I S H1=00 H2=08 C=00 K=5C";
+    const std::string got = describe(items);
+    ASSERT_EQ(got.compare(0, message.size(), message), 0) << got;
+    size_t whole = 0;
+    for (size_t at = got.find(message); at != std::string::npos; at = got.find(message, at + 1))
+        ++whole;
+    EXPECT_GE(whole, 5u) << got;
+    EXPECT_LT(whole, 40u) << got;
+}
+
 struct UfcsSigrokByte {
     int64_t start;
     uint32_t value;
