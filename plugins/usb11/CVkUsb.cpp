@@ -1183,13 +1183,64 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     constexpr int64_t kBlock = 128;
     uint8_t bytes[kBlock];
     int64_t ends[kBlock];
+    // One byte a cell (1 for a one bit): each run stores eight cells at its
+    // first, the transition's and seven ones, and the next run overwrites
+    // those past its own end, so nothing is cleared and no bit count chains
+    // one change to the next.
+    alignas(8) uint8_t cells[8 + 7 * kBlock + 8];
+    int64_t cellsAfter[8];
+    for (int t = 0; t < 8; ++t)
+        cellsAfter[t] = t * int64_t(m_w);
     bool ended = false;
     while (!ended && k < stop) {
         const int64_t blockEnd = std::min(stop, k + kBlock);
         const int64_t* const blockPos = feedPos + blockEnd;
         const uint8_t* const blockState = feedState + blockEnd;
         int64_t j = k - blockEnd, skipped = 0, items = 0;
-        do {
+        if (!odd.same) {
+            // Runs of one to seven cells; a seven's next transition is the stuffed bit's.
+            uint64_t b = count;
+            for (int c = 0; c < 8; ++c)
+                cells[c] = uint8_t((bits >> c) & 1u);
+            uint64_t stuffed = odd.stuffPending;
+            for (; j < 0; ++j) {
+                const int64_t pos = blockPos[j];
+                const unsigned l = blockState[j] & 1u;
+                if (l == runLevel) {
+                    ++skipped;
+                    continue;
+                }
+                const uint64_t d = uint64_t(pos - runStart);
+                if (d >= cellTableSize) {
+                    ended = true;
+                    break;
+                }
+                const uint64_t n = cellTable[d];
+                if (n - 1 >= 7)
+                    break;
+                const uint64_t eight = 0x0101010101010100ull + stuffed;
+                memcpy(cells + b, &eight, 8);
+                const uint64_t kept = n - stuffed;
+                ends[b >> 3] = pos - cellsAfter[(b + kept) & 7];
+                b += kept;
+                stuffed = n == 7;
+                runStart = pos;
+                runLevel = l;
+            }
+            items = int64_t(b >> 3);
+            for (int64_t i = 0; i < items; ++i) {
+                uint64_t eight;
+                memcpy(&eight, cells + 8 * i, 8);
+                bytes[i] = uint8_t((eight * 0x0102040810204080ull) >> 56);
+            }
+            count = b & 7u;
+            uint64_t rest;
+            memcpy(&rest, cells + (b & ~uint64_t(7)), 8);
+            bits = ((rest * 0x0102040810204080ull) >> 56) & ((uint64_t(1) << count) - 1);
+            odd.stuffPending = unsigned(stuffed);
+            oddMark = stuffed ? 16 : 0;
+        }
+        if (j < 0 && !ended) do {
             const int64_t pos = blockPos[j];
             const unsigned l = blockState[j] & 1u;
             if (l == runLevel) {
