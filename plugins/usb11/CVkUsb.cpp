@@ -437,6 +437,7 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
     m_lastToken = 0;
     m_lastCommitted = -1;
     m_resumeIndex = -1;
+    m_eopIndex = -1;
 
     codes.reset();
     positions.reset();
@@ -592,6 +593,7 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
             if ((differs ? feed.at(j) : rangeEnd) - pos >= m_w) {
                 inEop = true;
                 eopStart = pos;
+                m_eopIndex = i;
             } else {
                 // A crossover: the SE0 ends within a bit, so it begins no bus reset.
                 tracking = false;
@@ -1165,8 +1167,19 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     int64_t back[16];
     for (int t = 0; t < 16; ++t)
         back[t] = (t - 8) * int64_t(m_w);
-    // The positions ascend: the first past the limit bounds the loop.
-    const int64_t stop = k < feedEnd ? std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos : k;
+    // The positions ascend: the first past the limit bounds the loop. The
+    // limit lies a few bits before the EOP, so it is found back from there.
+    int64_t stop = k;
+    if (k < feedEnd) {
+        const int64_t eop = m_eopIndex;
+        if (eop >= k && eop < feedEnd && feedPos[eop] > fastLimit) {
+            stop = eop;
+            while (stop > k && feedPos[stop - 1] > fastLimit)
+                --stop;
+        } else {
+            stop = std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos;
+        }
+    }
     uint64_t bits = r.bits;
     uint64_t count = uint64_t(r.count);
     int64_t runStart = r.runStart;
