@@ -1253,43 +1253,46 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
             odd.stuffPending = unsigned(stuffed);
             oddMark = stuffed ? 16 : 0;
         }
-        if (j < 0 && !ended) do {
-            const int64_t pos = blockPos[j];
-            const unsigned l = blockState[j] & 1u;
-            if (l == runLevel) {
-                ++skipped;
-                continue;
-            }
-            const uint64_t d = uint64_t(pos - runStart);
-            if (d >= cellTableSize) {
-                ended = true;
-                break;
-            }
-            uint64_t n = cellTable[d];
-            uint64_t add;
-            if ((n | oddMark) - 1 < 6) {
-                add = (uint64_t(1) << n) - 2; // a transition, then ones
-            } else {
-                if (n >= 9) {
+        // The rest of the block, past a run the loop above leaves.
+        if (j < 0 && !ended) {
+            do {
+                const int64_t pos = blockPos[j];
+                const unsigned l = blockState[j] & 1u;
+                if (l == runLevel) {
+                    ++skipped;
+                    continue;
+                }
+                const uint64_t d = uint64_t(pos - runStart);
+                if (d >= cellTableSize) {
                     ended = true;
                     break;
                 }
-                const UsbOddBits b = usbOddRun(odd, n);
-                add = b.bits;
-                n = b.kept;
-                oddMark = b.odd;
-            }
-            bits |= add << count;
-            const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
-            bytes[items] = uint8_t(bits);
-            ends[items] = pos - back[total];
-            const uint64_t full = total >> 3;
-            items += int64_t(full);
-            bits >>= full << 3;
-            count = total & 7u;
-            runStart = pos;
-            runLevel = l;
-        } while (++j < 0);
+                uint64_t n = cellTable[d];
+                uint64_t add;
+                if ((n | oddMark) - 1 < 6) {
+                    add = (uint64_t(1) << n) - 2; // a transition, then ones
+                } else {
+                    if (n >= 9) {
+                        ended = true;
+                        break;
+                    }
+                    const UsbOddBits b = usbOddRun(odd, n);
+                    add = b.bits;
+                    n = b.kept;
+                    oddMark = b.odd;
+                }
+                bits |= add << count;
+                const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
+                bytes[items] = uint8_t(bits);
+                ends[items] = pos - back[total];
+                const uint64_t full = total >> 3;
+                items += int64_t(full);
+                bits >>= full << 3;
+                count = total & 7u;
+                runStart = pos;
+                runLevel = l;
+            } while (++j < 0);
+        }
         const int64_t last = j + blockEnd;
         taken += last - k - skipped;
         k = last;
