@@ -437,6 +437,7 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
     m_lastToken = 0;
     m_lastCommitted = -1;
     m_resumeIndex = -1;
+    m_eopIndex = -1;
 
     codes.reset();
     positions.reset();
@@ -592,6 +593,7 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
             if ((differs ? feed.at(j) : rangeEnd) - pos >= m_w) {
                 inEop = true;
                 eopStart = pos;
+                m_eopIndex = i;
             } else {
                 // A crossover: the SE0 ends within a bit, so it begins no bus reset.
                 tracking = false;
@@ -1165,8 +1167,19 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     int64_t back[16];
     for (int t = 0; t < 16; ++t)
         back[t] = (t - 8) * int64_t(m_w);
-    // The positions ascend: the first past the limit bounds the loop.
-    const int64_t stop = k < feedEnd ? std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos : k;
+    // The positions ascend: the first past the limit bounds the loop. The
+    // limit lies a few bits before the EOP, so it is found back from there.
+    int64_t stop = k;
+    if (k < feedEnd) {
+        const int64_t eop = m_eopIndex;
+        if (eop >= k && eop < feedEnd && feedPos[eop] > fastLimit) {
+            stop = eop;
+            while (stop > k && feedPos[stop - 1] > fastLimit)
+                --stop;
+        } else {
+            stop = std::upper_bound(feedPos + k, feedPos + feedEnd, fastLimit) - feedPos;
+        }
+    }
     uint64_t bits = r.bits;
     uint64_t count = uint64_t(r.count);
     int64_t runStart = r.runStart;
@@ -1183,49 +1196,103 @@ int64_t CVkUsb::dataBytes(DataRun& r, int64_t k, int64_t feedEnd, int64_t fastLi
     constexpr int64_t kBlock = 128;
     uint8_t bytes[kBlock];
     int64_t ends[kBlock];
+    // One byte a cell (1 for a one bit): each run stores eight cells at its
+    // first, the transition's and seven ones, and the next run overwrites
+    // those past its own end, so nothing is cleared and no bit count chains
+    // one change to the next.
+    alignas(8) uint8_t cells[8 + 7 * kBlock + 8];
+    int64_t cellsAfter[8];
+    for (int t = 0; t < 8; ++t)
+        cellsAfter[t] = t * int64_t(m_w);
     bool ended = false;
     while (!ended && k < stop) {
         const int64_t blockEnd = std::min(stop, k + kBlock);
         const int64_t* const blockPos = feedPos + blockEnd;
         const uint8_t* const blockState = feedState + blockEnd;
         int64_t j = k - blockEnd, skipped = 0, items = 0;
-        do {
-            const int64_t pos = blockPos[j];
-            const unsigned l = blockState[j] & 1u;
-            if (l == runLevel) {
-                ++skipped;
-                continue;
-            }
-            const uint64_t d = uint64_t(pos - runStart);
-            if (d >= cellTableSize) {
-                ended = true;
-                break;
-            }
-            uint64_t n = cellTable[d];
-            uint64_t add;
-            if ((n | oddMark) - 1 < 6) {
-                add = (uint64_t(1) << n) - 2; // a transition, then ones
-            } else {
-                if (n >= 9) {
+        if (!odd.same) {
+            // Runs of one to seven cells; a seven's next transition is the stuffed bit's.
+            uint64_t b = count;
+            for (int c = 0; c < 8; ++c)
+                cells[c] = uint8_t((bits >> c) & 1u);
+            uint64_t stuffed = odd.stuffPending;
+            for (; j < 0; ++j) {
+                const int64_t pos = blockPos[j];
+                const unsigned l = blockState[j] & 1u;
+                if (l == runLevel) {
+                    ++skipped;
+                    continue;
+                }
+                const uint64_t d = uint64_t(pos - runStart);
+                if (d >= cellTableSize) {
                     ended = true;
                     break;
                 }
-                const UsbOddBits b = usbOddRun(odd, n);
-                add = b.bits;
-                n = b.kept;
-                oddMark = b.odd;
+                const uint64_t n = cellTable[d];
+                if (n - 1 >= 7)
+                    break;
+                const uint64_t eight = 0x0101010101010100ull + stuffed;
+                memcpy(cells + b, &eight, 8);
+                const uint64_t kept = n - stuffed;
+                ends[b >> 3] = pos - cellsAfter[(b + kept) & 7];
+                b += kept;
+                stuffed = n == 7;
+                runStart = pos;
+                runLevel = l;
             }
-            bits |= add << count;
-            const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
-            bytes[items] = uint8_t(bits);
-            ends[items] = pos - back[total];
-            const uint64_t full = total >> 3;
-            items += int64_t(full);
-            bits >>= full << 3;
-            count = total & 7u;
-            runStart = pos;
-            runLevel = l;
-        } while (++j < 0);
+            items = int64_t(b >> 3);
+            for (int64_t i = 0; i < items; ++i) {
+                uint64_t eight;
+                memcpy(&eight, cells + 8 * i, 8);
+                bytes[i] = uint8_t((eight * 0x0102040810204080ull) >> 56);
+            }
+            count = b & 7u;
+            uint64_t rest;
+            memcpy(&rest, cells + (b & ~uint64_t(7)), 8);
+            bits = ((rest * 0x0102040810204080ull) >> 56) & ((uint64_t(1) << count) - 1);
+            odd.stuffPending = unsigned(stuffed);
+            oddMark = stuffed ? 16 : 0;
+        }
+        // The rest of the block, past a run the loop above leaves.
+        if (j < 0 && !ended) {
+            do {
+                const int64_t pos = blockPos[j];
+                const unsigned l = blockState[j] & 1u;
+                if (l == runLevel) {
+                    ++skipped;
+                    continue;
+                }
+                const uint64_t d = uint64_t(pos - runStart);
+                if (d >= cellTableSize) {
+                    ended = true;
+                    break;
+                }
+                uint64_t n = cellTable[d];
+                uint64_t add;
+                if ((n | oddMark) - 1 < 6) {
+                    add = (uint64_t(1) << n) - 2; // a transition, then ones
+                } else {
+                    if (n >= 9) {
+                        ended = true;
+                        break;
+                    }
+                    const UsbOddBits b = usbOddRun(odd, n);
+                    add = b.bits;
+                    n = b.kept;
+                    oddMark = b.odd;
+                }
+                bits |= add << count;
+                const uint64_t total = count + n; // below 16: bit 3 tells a complete byte
+                bytes[items] = uint8_t(bits);
+                ends[items] = pos - back[total];
+                const uint64_t full = total >> 3;
+                items += int64_t(full);
+                bits >>= full << 3;
+                count = total & 7u;
+                runStart = pos;
+                runLevel = l;
+            } while (++j < 0);
+        }
         const int64_t last = j + blockEnd;
         taken += last - k - skipped;
         k = last;

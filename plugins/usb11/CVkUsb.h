@@ -244,6 +244,7 @@ private:
     int64_t m_limit = 0;              // the last position the packet decode reads
     int64_t m_syncIndex = 0;          // feed index of the change that ended the SYNC
     int64_t m_syncExcess = 0;         // cells of that run past the SYNC
+    int64_t m_eopIndex = -1;          // feed index of the last EOP's first change
     int64_t m_lastCommitted = -1;     // position of the last committed item
     uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, bit-reversed
     std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples

@@ -422,6 +422,55 @@ TEST(UsbWalk, LongDataPacketBytesAtTheirCellEnds) {
     EXPECT_EQ(runs[1].positions, r.positions);
 }
 
+// Long packets thick with stuffed bits, so that a stuffed bit falls at every
+// point of the data, also where the data-byte loop starts on its next block
+// of changes: each byte keeps its value and its last cell's end.
+TEST(UsbWalk, StuffedBitsAnywhereInLongPacketsKeepTheirBytes) {
+    for (uint32_t seed = 0; seed < 12; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<uint8_t> data(100 + rng() % 60);
+        for (uint8_t& v : data)
+            v = rng() % 2 ? 0xFF : uint8_t(rng());
+        uint32_t crc = 0xFFFF;
+        for (uint8_t v : data) {
+            crc ^= v;
+            for (int b = 0; b < 8; ++b)
+                crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+        }
+        crc ^= 0xFFFFu;
+        std::vector<uint8_t> bytes = data;
+        bytes.push_back(uint8_t(crc));
+        bytes.push_back(uint8_t(crc >> 8));
+        // Each data byte's last cell from the SYNC's first, stuffed cells included.
+        std::vector<int64_t> byteEnds;
+        int64_t cells = 16;
+        for (int i = 0, ones = 0; i < int(data.size()) * 8; ++i) {
+            const int bit = (data[size_t(i / 8)] >> (i % 8)) & 1;
+            ++cells;
+            if (i % 8 == 7)
+                byteEnds.push_back(cells);
+            ones = bit ? ones + 1 : 0;
+            if (ones == 6) {
+                ++cells;
+                ones = 0;
+            }
+        }
+        int64_t start = 0;
+        {
+            Line l;
+            l.j(40).packet(0xB, bytes, kWalkW).j(40);
+            start = l.starts[0];
+        }
+        const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+        ASSERT_EQ(r.codes.size(), 3 + data.size() + 3) << "seed " << seed;
+        for (size_t i = 0; i < data.size(); ++i) {
+            ASSERT_EQ(r.codes[3 + i], usb11::kData + data[i]) << "seed " << seed << ", byte " << i;
+            ASSERT_EQ(r.positions[4 + i], start + byteEnds[i] * kWalkW) << "seed " << seed << ", byte " << i;
+        }
+        EXPECT_EQ(r.codes[3 + data.size()], usb11::kCrc16 + crc + usb11::kCrc16Correct) << "seed " << seed;
+    }
+}
+
 } // namespace
 
 namespace {
