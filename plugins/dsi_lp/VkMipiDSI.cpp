@@ -294,7 +294,8 @@ void VkMipiDSI::reselect(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_edgeCount = m_edgeNext = m_lpNext = 0;
+    m_batchCount = m_sampleCount = m_sampleNext = m_lpNext = 0;
+    m_stopAt = -1;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -430,19 +431,26 @@ bool VkMipiDSI::heldOneSample(int k, bool level) {
     return m_cursor->readState(m_batchPos[k] + 1, st) && dsi::bit(st, m_clock) == level;
 }
 
-// The next changes of the HS channels. False at the end of the samples or on
-// the host's abort.
+// The next changes of the HS channels, turned into the walk's samples. False
+// at the end of the samples or on the host's abort.
 bool VkMipiDSI::fetchHsBatch() {
     // The position of the last change taken, as a walk change by change leaves it.
     if (m_batchCount > 0)
         m_pos = m_batchPos[m_batchCount - 1];
-    m_edgeNext = m_edgeCount = 0;
+    m_sampleNext = m_sampleCount = 0;
     volatile int32_t* abort = m_ctx->abortFlag;
     m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
     if (m_batchCount <= 0) {
         m_batchCount = 0;
         return false;
     }
+    const bool held = m_rules->heldClockEdges;
+    if (!m_hsLines.consecutive)
+        held ? sampleBatch<true, true, false>() : sampleBatch<true, false, false>();
+    else if (m_hsLines.high)
+        held ? sampleBatch<true, true, true>() : sampleBatch<true, false, true>();
+    else
+        held ? sampleBatch<false, true, true>() : sampleBatch<false, false, true>();
     return true;
 }
 
@@ -470,33 +478,32 @@ void VkMipiDSI::planHsLines() {
     p.field = (uint64_t(1) << laneCount) - 1;
 }
 
-// The HS walk: every accepted clock edge (a rising one first while `rising`
-// is set) goes to take(position, low and high half of the state, rising)
-// until it returns true (then 0); kStop at LP-11, kEnd at the end of the
-// samples.
-template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
-    return m_hsLines.high ? walkHalves<true>(rising, take) : walkHalves<false>(rising, take);
-}
+namespace {
+// Lane j's bit at bit 8j: a sample shifted by its bit index ORs into a group.
+constexpr std::array<uint32_t, 16> kSpread = [] {
+    std::array<uint32_t, 16> t{};
+    for (uint32_t v = 0; v < 16; ++v)
+        for (int j = 0; j < 4; ++j)
+            t[v] |= (v >> j & 1) << (8 * j);
+    return t;
+}();
+} // namespace
 
-// kHigh: a line of the walk is on channel 64 or above, the state's high half is read.
-template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take take) {
-    select(kHs);
-    uint8_t st[16];
-    if (!m_clockKnown && !m_cursor->readState(m_pos, st))
-        return kEnd;
-    bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
-    const bool held = m_rules->heldClockEdges;
-    // The walk runs on locals, written back where it leaves: the flag stores
-    // would otherwise make every member be read again.
+// One pass over the batch from the clock level before it: every accepted
+// clock edge becomes a sample (its position, the lanes as read, spread, and
+// the clock level after it), up to the first LP-11 change, whose position
+// ends the samples. No branch on the data but the held test.
+// kHigh: a line of the walk is on channel 64 or above, the state's high half is
+// read; kConsecutive: the lanes are one field of one half.
+template <bool kHigh, bool kHeld, bool kConsecutive> void VkMipiDSI::sampleBatch() {
     const uint64_t stop0 = m_hsLines.stop[0], stop1 = m_hsLines.stop[1];
     const uint64_t want0 = m_hsLines.want[0], want1 = m_hsLines.want[1];
-    const uint64_t clockMask = m_hsLines.clockMask;
-    const bool clockHigh = m_hsLines.clockHigh;
+    const uint64_t clockMask = m_hsLines.clockMask, field = m_hsLines.field;
+    const bool clockHigh = m_hsLines.clockHigh, firstHigh = m_hsLines.firstHigh;
+    const int first = m_hsLines.first;
+    const uint32_t flip = m_hsLines.flip;
     const auto clockOf = [&](uint64_t lo, uint64_t hi) {
         return ((kHigh && clockHigh ? hi : lo) & clockMask) != 0;
-    };
-    const auto lp11 = [&](uint64_t lo, uint64_t hi) {
-        return (((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0;
     };
     const auto halves = [](const uint8_t* change, uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
         memcpy(&lo, change, 8);
@@ -504,76 +511,77 @@ template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take ta
         if (kHigh)
             memcpy(&hi, change + 8, 8);
     };
-    bool moved = false;
-    const auto leave = [&](int next) {
-        m_edgeNext = next;
-        if (moved) {
-            m_clockKnown = true;
-            m_clockLevel = clock;
+    const int count = m_batchCount;
+    const int64_t* const at = m_batchPos;
+    int64_t* const pos = m_samplePos;
+    uint32_t* const bits = m_sampleBits;
+    uint8_t* const levels = m_sampleLevel;
+    bool clock = m_clockLevel;
+    int n = 0;
+    m_stopAt = -1;
+    for (int k = 0; k < count; ++k) {
+        uint64_t lo, hi;
+        halves(m_batchState[k], lo, hi);
+        if ((((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0) {
+            m_stopAt = at[k];
+            break;
         }
-    };
+        const bool level = clockOf(lo, hi);
+        bool edge = level != clock;
+        if (kHeld) {
+            // An edge counts once its level holds a sample.
+            if (k + 1 < count) {
+                uint64_t nextLo, nextHi;
+                halves(m_batchState[k + 1], nextLo, nextHi);
+                edge &= at[k + 1] != at[k] + 1 || clockOf(nextLo, nextHi) != clock;
+            } else if (edge) {
+                edge = heldOneSample(k, level);
+            }
+        }
+        const uint64_t lanes =
+            kConsecutive ? ((firstHigh ? hi : lo) >> first) & field : uint64_t(laneBits(lo, hi));
+        pos[n] = at[k];
+        bits[n] = kSpread[lanes] ^ flip;
+        levels[n] = level;
+        n += edge;
+        clock = clock != edge;
+    }
+    m_sampleCount = n;
+    m_clockLevel = clock;
+}
+
+// The HS walk: every accepted clock edge (a rising one first while `rising`
+// is set) goes to take(position, lane j's level at bit 8j, rising) until it
+// returns true (then 0); kStop at LP-11, kEnd at the end of the samples.
+template <class Take> inline int VkMipiDSI::walkHs(bool rising, Take take) {
+    select(kHs);
+    if (!m_clockKnown) {
+        uint8_t st[16];
+        if (!m_cursor->readState(m_pos, st))
+            return kEnd;
+        m_clockLevel = dsi::bit(st, m_clock);
+        m_clockKnown = true;
+    }
     for (;;) {
-        if (m_edgeNext == m_edgeCount) {
-            if (!fetchHsBatch()) {
-                leave(m_edgeNext);
-                return kEnd;
-            }
-            // The changes a walk may stop at, without a branch on the data:
-            // those where the clock moved or the line is LP-11, and the
-            // batch's first.
-            uint16_t* const edges = m_edges;
-            int n = 0;
-            uint64_t previous = ~uint64_t(0);
-            for (int k = 0, count = m_batchCount; k < count; ++k) {
-                uint64_t lo, hi;
-                halves(m_batchState[k], lo, hi);
-                const int stop = lp11(lo, hi);
-                const uint64_t level = (kHigh && clockHigh ? hi : lo) & clockMask;
-                edges[n] = uint16_t(k);
-                n += stop | int(level != previous);
-                previous = level;
-            }
-            m_edgeCount = n;
-        }
-        const int count = m_edgeCount;
-        for (int e = m_edgeNext; e < count; ++e) {
-            // The changes passed over hold the clock and are not LP-11.
-            const int k = m_edges[e];
-            uint64_t lo, hi;
-            halves(m_batchState[k], lo, hi);
-            if (lp11(lo, hi)) {
-                leave(e + 1);
-                m_pos = m_batchPos[k];
-                m_hs = m_eot = false;
-                return kStop;
-            }
-            if (clockOf(lo, hi) == clock)
+        const int count = m_sampleCount;
+        for (int e = m_sampleNext; e < count; ++e) {
+            if (rising && !m_sampleLevel[e])
                 continue;
-            if (held) {
-                // An edge counts once its level holds a sample.
-                if (k + 1 < m_batchCount) {
-                    if (m_batchPos[k + 1] == m_batchPos[k] + 1) {
-                        uint64_t nextLo, nextHi;
-                        halves(m_batchState[k + 1], nextLo, nextHi);
-                        if (clockOf(nextLo, nextHi) == clock)
-                            continue;
-                    }
-                } else if (!heldOneSample(k, !clock)) {
-                    continue;
-                }
-            }
-            clock = !clock;
-            moved = true;
-            if (rising && !clock)
-                continue;
-            const int64_t at = m_batchPos[k];
-            if (take(at, lo, hi, rising)) {
-                leave(e + 1);
-                m_pos = at;
+            if (take(m_samplePos[e], m_sampleBits[e], rising)) {
+                m_sampleNext = e + 1;
+                m_pos = m_samplePos[e];
                 return 0;
             }
         }
-        leave(count); // the next batch sets the position
+        m_sampleNext = count;
+        if (m_stopAt >= 0) {
+            m_pos = m_stopAt;
+            m_stopAt = -1;
+            m_hs = m_eot = false;
+            return kStop;
+        }
+        if (!fetchHsBatch())
+            return kEnd;
     }
 }
 
@@ -589,9 +597,9 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
     if (oneChannel)
         return oneChannelSample(at);
     int v = 0;
-    const int r = walkHs(rising, [&](int64_t p, uint64_t lo, uint64_t hi, bool&) {
+    const int r = walkHs(rising, [&](int64_t p, uint32_t bits, bool&) {
         *at = p;
-        v = laneBits(lo, hi) ^ (invert ? (1 << laneCount) - 1 : 0);
+        v = int((bits & 1) | (bits >> 7 & 2) | (bits >> 14 & 4) | (bits >> 21 & 8));
         return true;
     });
     return r < 0 ? r : v;
@@ -719,28 +727,28 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
         }
         return 0;
     }
-    // Lane j's bit i goes to bit 8j + i of the group. Lanes on consecutive
-    // channels of one half are read as one field.
-    static const std::array<uint32_t, 16> spread = [] {
-        std::array<uint32_t, 16> t{};
-        for (uint32_t v = 0; v < 16; ++v)
-            for (int j = 0; j < 4; ++j)
-                t[v] |= (v >> j & 1) << (8 * j);
-        return t;
-    }();
-    const bool consecutive = m_hsLines.consecutive, firstHigh = m_hsLines.firstHigh;
-    const int first = m_hsLines.first;
-    const uint64_t field = m_hsLines.field;
-    const uint32_t flip = m_hsLines.flip;
+    // The common group: eight samples at hand before any stop, the first
+    // one rising where it must be.
+    const bool rising = m_rules->risingFirstBit;
+    const int e = m_sampleNext;
+    if (e + 8 <= m_sampleCount && (!rising || m_sampleLevel[e]) && m_mask == kHs) {
+        const uint32_t* const bits = m_sampleBits + e;
+        uint32_t group = 0;
+        for (int i = 0; i < 8; ++i)
+            group |= bits[i] << i;
+        m_group = group;
+        *start = m_samplePos[e];
+        m_pos = m_samplePos[e + 7];
+        m_sampleNext = e + 8;
+        return 0;
+    }
     uint32_t group = 0;
     int i = 0;
-    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, uint64_t lo, uint64_t hi, bool& rising) {
+    const int r = walkHs(rising, [&](int64_t p, uint32_t bits, bool& first) {
         if (i == 0)
             *start = p;
-        const uint64_t bits =
-            consecutive ? ((firstHigh ? hi : lo) >> first) & field : uint64_t(laneBits(lo, hi));
-        group |= (spread[bits] ^ flip) << i;
-        rising = false;
+        group |= bits << i;
+        first = false;
         if (++i == 8)
             return true;
         *began = p;
