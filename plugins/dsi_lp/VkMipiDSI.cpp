@@ -270,6 +270,23 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     codes.append(value);
 }
 
+// The other lanes' data bytes of the group just read, joined to lane 0's
+// item as their puts would join them one by one: the item rewritten once, at
+// the group's last sample. False, and nothing done, where the arrays are no
+// plain storage.
+bool VkMipiDSI::joinLanes(int k) {
+    uint32_t joined = 0;
+    for (int j = 1; j < laneCount; ++j) {
+        joined |= kData << (5 * j);
+        m_payload[k + j] = uint8_t(m_group >> (8 * j));
+    }
+    if (!rewriteLast(m_pos, m_accumulator | joined | kHsBit | (m_dir ? kDirectionBit : 0)))
+        return false;
+    m_accumulator |= joined;
+    m_laneIndex = uint32_t(laneCount - 1);
+    return true;
+}
+
 void VkMipiDSI::putIdle(int64_t position) {
     put(kIdle, position, 0);
 }
@@ -1120,6 +1137,9 @@ int VkMipiDSI::onPayload() {
         if (m_long) {
             if (k < kPayloadSize) // a word count of 65,535 fills the buffer exactly
                 m_payload[k] = uint8_t(b);
+            if (m_hs && m_laneIndex == 0 && laneCount > 1 && k + laneCount <= m_count &&
+                k + laneCount <= kPayloadSize && m_mergeOpen && joinLanes(k))
+                k += laneCount - 1;
         } else if (k == 0) {
             m_h1 = b;
         } else {

@@ -167,6 +167,7 @@ private:
     void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
     void putIdle(int64_t position);
     bool rewriteLast(int64_t position, uint32_t word);
+    bool joinLanes(int k);
     bool lastIdle() const;
     // Handlers.
     int onStop();
