@@ -270,16 +270,18 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     codes.append(value);
 }
 
-// The other lanes' data bytes of the group just read, joined to lane 0's
-// item as their puts would join them one by one: the item rewritten once, at
-// the group's last sample. False, and nothing done, where the arrays are no
+// The other lanes' bytes of the group just read, as items of `code`, joined
+// to lane 0's item as their puts would join them one by one: the item
+// rewritten once, at the group's last sample; lane j's byte also to
+// payload[j] unless null. False, the item untouched, where the arrays are no
 // plain storage.
-bool VkMipiDSI::joinLanes(int k) {
+bool VkMipiDSI::joinLanes(uint32_t code, uint8_t* payload) {
     uint32_t joined = 0;
-    for (int j = 1; j < laneCount; ++j) {
-        joined |= kData << (5 * j);
-        m_payload[k + j] = uint8_t(m_group >> (8 * j));
-    }
+    for (int j = 1; j < laneCount; ++j)
+        joined |= code << (5 * j);
+    if (payload)
+        for (int j = 1; j < laneCount; ++j)
+            payload[j] = uint8_t(m_group >> (8 * j));
     if (!rewriteLast(m_pos, m_accumulator | joined | kHsBit | (m_dir ? kDirectionBit : 0)))
         return false;
     m_accumulator |= joined;
@@ -871,11 +873,17 @@ int VkMipiDSI::stateMachine() {
     m_state = 7;
     const int64_t span = (m_end - m_start) / 1000 * 2;
     volatile int32_t* abort = m_ctx->abortFlag;
+    // The progress word's step the position is in: within it the word stays.
+    int64_t stepFrom = 1, stepTo = 0;
     for (;;) {
         if (abort && *abort)
             return m_state;
-        if (span != 0)
-            setProgressWord(m_ctx, int32_t((m_pos - m_start) / span));
+        if (span != 0 && (m_pos - m_start < stepFrom || m_pos - m_start >= stepTo)) {
+            const int64_t done = m_pos - m_start, step = done / span;
+            setProgressWord(m_ctx, int32_t(step));
+            stepFrom = done >= 0 ? step * span : 1;
+            stepTo = done >= 0 ? stepFrom + span : 0;
+        }
         const int next = runState(m_state);
         if (next < 0)
             break;
@@ -1061,10 +1069,13 @@ int VkMipiDSI::onDataBytes() {
     const int b = readPacketByte(&start);
     if (b < 0)
         return b == kStop ? 7 : kEnd;
-    if (m_eot)
+    if (m_eot) {
         putIdle(start);
-    else
+    } else {
         put(kRaw, start, uint32_t(b));
+        if (m_hs && m_laneIndex == 0 && laneCount > 1 && m_mergeOpen)
+            joinLanes(kRaw, nullptr);
+    }
     return 17;
 }
 
@@ -1138,7 +1149,7 @@ int VkMipiDSI::onPayload() {
             if (k < kPayloadSize) // a word count of 65,535 fills the buffer exactly
                 m_payload[k] = uint8_t(b);
             if (m_hs && m_laneIndex == 0 && laneCount > 1 && k + laneCount <= m_count &&
-                k + laneCount <= kPayloadSize && m_mergeOpen && joinLanes(k))
+                k + laneCount <= kPayloadSize && m_mergeOpen && joinLanes(kData, m_payload + k))
                 k += laneCount - 1;
         } else if (k == 0) {
             m_h1 = b;
