@@ -506,65 +506,106 @@ constexpr std::array<uint32_t, 16> kSpread = [] {
             t[v] |= (v >> j & 1) << (8 * j);
     return t;
 }();
+
+// What a pass over HS changes reads of them: LP-11, the clock and the lanes.
+struct PassLines {
+    uint64_t stop0, stop1, want0, want1, clockMask, field;
+    uint32_t flip;
+    int first, laneCount;
+    bool clockHigh, firstHigh;
+    const int* lanes;
+};
+
+// kHigh: a line is on channel 64 or above, the state's high half is read;
+// kConsecutive: the lanes are one field of one half.
+template <bool kHigh> inline __attribute__((always_inline)) void halvesOf(const uint8_t* change, uint64_t& lo,
+                                                                         uint64_t& hi) {
+    memcpy(&lo, change, 8);
+    hi = 0;
+    if (kHigh)
+        memcpy(&hi, change + 8, 8);
+}
+template <bool kHigh> inline bool clockOf(const PassLines& l, uint64_t lo, uint64_t hi) {
+    return ((kHigh && l.clockHigh ? hi : lo) & l.clockMask) != 0;
+}
+template <bool kHigh> inline bool lp11Of(const PassLines& l, uint64_t lo, uint64_t hi) {
+    return (((lo & l.stop0) ^ l.want0) | (kHigh ? (hi & l.stop1) ^ l.want1 : 0)) == 0;
+}
+// A sample's word: lane j's level (as read) at bit 8j, the clock level after the edge at bit 32.
+template <bool kHigh, bool kConsecutive>
+inline uint64_t sampleOf(const PassLines& l, uint64_t lo, uint64_t hi, bool level) {
+    uint64_t v = 0;
+    if (kConsecutive) {
+        v = ((kHigh && l.firstHigh ? hi : lo) >> l.first) & l.field;
+    } else {
+        for (int j = 0; j < l.laneCount; ++j)
+            v |= (((l.lanes[j] >= 64 ? hi : lo) >> (l.lanes[j] & 63)) & 1) << j;
+    }
+    return (kSpread[v] ^ l.flip) | uint64_t(level) << 32;
+}
+
+// Changes [0, count) of a batch into samples from clock level *clock, up to
+// the first LP-11 change (its index to *stop). Held edges look at the change
+// after each, which the caller's count leaves in the batch. No branch on the
+// data; the samples' count.
+template <bool kHigh, bool kHeld, bool kConsecutive>
+int sampleRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16], int count,
+              bool* clock, int64_t* __restrict pos, uint64_t* __restrict out, int* stop) {
+    bool c = *clock;
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        uint64_t lo, hi;
+        halvesOf<kHigh>(states[k], lo, hi);
+        if (lp11Of<kHigh>(l, lo, hi)) {
+            *stop = k;
+            break;
+        }
+        const bool level = clockOf<kHigh>(l, lo, hi);
+        bool edge = level != c;
+        if (kHeld) {
+            // An edge counts once its level holds a sample.
+            uint64_t nextLo, nextHi;
+            halvesOf<kHigh>(states[k + 1], nextLo, nextHi);
+            edge &= at[k + 1] != at[k] + 1 || clockOf<kHigh>(l, nextLo, nextHi) != c;
+        }
+        pos[n] = at[k];
+        out[n] = sampleOf<kHigh, kConsecutive>(l, lo, hi, level);
+        n += edge;
+        c = c != edge;
+    }
+    *clock = c;
+    return n;
+}
 } // namespace
 
 // One pass over the batch from the clock level before it: every accepted
-// clock edge becomes a sample (its position, the lanes as read, spread, and
-// the clock level after it), up to the first LP-11 change, whose position
-// ends the samples. No branch on the data but the held test.
-// kHigh: a line of the walk is on channel 64 or above, the state's high half is
-// read; kConsecutive: the lanes are one field of one half.
+// clock edge becomes a sample, up to the first LP-11 change, whose position
+// ends the samples. A held edge at the batch's end asks the host.
 template <bool kHigh, bool kHeld, bool kConsecutive> void VkMipiDSI::sampleBatch() {
-    const uint64_t stop0 = m_hsLines.stop[0], stop1 = m_hsLines.stop[1];
-    const uint64_t want0 = m_hsLines.want[0], want1 = m_hsLines.want[1];
-    const uint64_t clockMask = m_hsLines.clockMask, field = m_hsLines.field;
-    const bool clockHigh = m_hsLines.clockHigh, firstHigh = m_hsLines.firstHigh;
-    const int first = m_hsLines.first;
-    const uint32_t flip = m_hsLines.flip;
-    const auto clockOf = [&](uint64_t lo, uint64_t hi) {
-        return ((kHigh && clockHigh ? hi : lo) & clockMask) != 0;
-    };
-    const auto halves = [](const uint8_t* change, uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
-        memcpy(&lo, change, 8);
-        hi = 0;
-        if (kHigh)
-            memcpy(&hi, change + 8, 8);
-    };
+    const HsLines& h = m_hsLines;
+    const PassLines l{h.stop[0], h.stop[1], h.want[0],  h.want[1],    h.clockMask, h.field,
+                      h.flip,    h.first,   laneCount,  h.clockHigh,  h.firstHigh, m_lanes};
     const int count = m_batchCount;
-    const int64_t* const at = m_batchPos;
-    int64_t* const pos = m_samplePos;
-    uint32_t* const bits = m_sampleBits;
-    uint8_t* const levels = m_sampleLevel;
     bool clock = m_clockLevel;
-    int n = 0;
-    m_stopAt = -1;
-    for (int k = 0; k < count; ++k) {
+    int stop = -1;
+    int n = sampleRun<kHigh, kHeld, kConsecutive>(l, m_batchPos, m_batchState, kHeld ? count - 1 : count, &clock,
+                                                  m_samplePos, m_sample, &stop);
+    if (kHeld && stop < 0) {
+        const int k = count - 1;
         uint64_t lo, hi;
-        halves(m_batchState[k], lo, hi);
-        if ((((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0) {
-            m_stopAt = at[k];
-            break;
+        halvesOf<kHigh>(m_batchState[k], lo, hi);
+        if (lp11Of<kHigh>(l, lo, hi)) {
+            stop = k;
+        } else {
+            const bool level = clockOf<kHigh>(l, lo, hi);
+            const bool edge = level != clock && heldOneSample(k, level);
+            m_samplePos[n] = m_batchPos[k];
+            m_sample[n] = sampleOf<kHigh, kConsecutive>(l, lo, hi, level);
+            n += edge;
+            clock = clock != edge;
         }
-        const bool level = clockOf(lo, hi);
-        bool edge = level != clock;
-        if (kHeld) {
-            // An edge counts once its level holds a sample.
-            if (k + 1 < count) {
-                uint64_t nextLo, nextHi;
-                halves(m_batchState[k + 1], nextLo, nextHi);
-                edge &= at[k + 1] != at[k] + 1 || clockOf(nextLo, nextHi) != clock;
-            } else if (edge) {
-                edge = heldOneSample(k, level);
-            }
-        }
-        const uint64_t lanes =
-            kConsecutive ? ((firstHigh ? hi : lo) >> first) & field : uint64_t(laneBits(lo, hi));
-        pos[n] = at[k];
-        bits[n] = kSpread[lanes] ^ flip;
-        levels[n] = level;
-        n += edge;
-        clock = clock != edge;
     }
+    m_stopAt = stop >= 0 ? m_batchPos[stop] : -1;
     m_sampleCount = n;
     m_clockLevel = clock;
 }
@@ -584,9 +625,9 @@ template <class Take> inline int VkMipiDSI::walkHs(bool rising, Take take) {
     for (;;) {
         const int count = m_sampleCount;
         for (int e = m_sampleNext; e < count; ++e) {
-            if (rising && !m_sampleLevel[e])
+            if (rising && !(m_sample[e] >> 32))
                 continue;
-            if (take(m_samplePos[e], m_sampleBits[e], rising)) {
+            if (take(m_samplePos[e], uint32_t(m_sample[e]), rising)) {
                 m_sampleNext = e + 1;
                 m_pos = m_samplePos[e];
                 return 0;
@@ -750,11 +791,11 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
     // one rising where it must be.
     const bool rising = m_rules->risingFirstBit;
     const int e = m_sampleNext;
-    if (e + 8 <= m_sampleCount && (!rising || m_sampleLevel[e]) && m_mask == kHs) {
-        const uint32_t* const bits = m_sampleBits + e;
+    if (e + 8 <= m_sampleCount && (!rising || m_sample[e] >> 32) && m_mask == kHs) {
+        const uint64_t* const samples = m_sample + e;
         uint32_t group = 0;
         for (int i = 0; i < 8; ++i)
-            group |= bits[i] << i;
+            group |= uint32_t(samples[i]) << i;
         m_group = group;
         *start = m_samplePos[e];
         m_pos = m_samplePos[e + 7];

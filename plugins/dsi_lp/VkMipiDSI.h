@@ -209,11 +209,10 @@ private:
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
     // The batch as the HS walk takes it: the accepted clock edges (lane j's
-    // level at bit 8j, the clock level after the edge) up to the first LP-11
-    // change, at m_stopAt (-1 none); the clock level after the changes read.
+    // level at bit 8j, the clock level after the edge at bit 32) up to the
+    // first LP-11 change, at m_stopAt (-1 none).
     int64_t m_samplePos[kBatch];
-    uint32_t m_sampleBits[kBatch];
-    uint8_t m_sampleLevel[kBatch];
+    uint64_t m_sample[kBatch];
     int m_sampleCount = 0, m_sampleNext = 0;
     int64_t m_stopAt = -1;
     // LP changes fetched ahead in the same batch: the next one and the
