@@ -270,22 +270,30 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     codes.append(value);
 }
 
-// The other lanes' bytes of the group just read, as items of `code`, joined
-// to lane 0's item as their puts would join them one by one: the item
-// rewritten once, at the group's last sample; lane j's byte also to
-// payload[j] unless null. False, the item untouched, where the arrays are no
-// plain storage.
-bool VkMipiDSI::joinLanes(uint32_t code, uint8_t* payload) {
-    uint32_t joined = 0;
-    for (int j = 1; j < laneCount; ++j)
-        joined |= code << (5 * j);
-    if (payload)
-        for (int j = 1; j < laneCount; ++j)
-            payload[j] = uint8_t(m_group >> (8 * j));
-    if (!rewriteLast(m_pos, m_accumulator | joined | kHsBit | (m_dir ? kDirectionBit : 0)))
+// Lane 0's byte of the group just read, an item of code0 at start, with the
+// bytes of the next lanes - 1 lanes, items of `code`, joined to it, as their
+// puts would write them: one item, at the group's last sample where lanes
+// joined it. False, nothing written, where put would refuse lane 0's item or
+// the arrays are no plain storage.
+inline bool VkMipiDSI::putGroup(uint32_t code0, uint32_t code, int lanes, int64_t start) {
+    if (positions.isStream() || codes.isStream())
         return false;
-    m_accumulator |= joined;
-    m_laneIndex = uint32_t(laneCount - 1);
+    const int64_t n = positions.count();
+    int64_t* const p = positions.room(2);
+    uint32_t* const c = p ? codes.room(2) : nullptr;
+    if (!c || (n > 0 && start <= p[-1]))
+        return false;
+    uint32_t word = code0;
+    for (int j = 1; j < lanes; ++j)
+        word |= code << (5 * j);
+    p[0] = p[1] = lanes > 1 ? m_pos : start;
+    c[0] = word | kHsBit | (m_dir ? kDirectionBit : 0);
+    c[1] = m_group;
+    positions.commitTo(p + 2);
+    codes.commitTo(c + 2);
+    m_accumulator = word;
+    m_mergeOpen = true;
+    m_laneIndex = uint32_t(lanes - 1);
     return true;
 }
 
@@ -1110,13 +1118,10 @@ int VkMipiDSI::onDataBytes() {
     const int b = readPacketByte(&start);
     if (b < 0)
         return b == kStop ? 7 : kEnd;
-    if (m_eot) {
+    if (m_eot)
         putIdle(start);
-    } else {
+    else if (!m_hs || m_laneIndex != 0 || !putGroup(kRaw, kRaw, laneCount, start))
         put(kRaw, start, uint32_t(b));
-        if (m_hs && m_laneIndex == 0 && laneCount > 1 && m_mergeOpen)
-            joinLanes(kRaw, nullptr);
-    }
     return 17;
 }
 
@@ -1185,13 +1190,22 @@ int VkMipiDSI::onPayload() {
         const int b = readPacketByte(&start);
         if (b < 0)
             return b == kStop ? 7 : kEnd;
-        put(k == 0 && dcsDisplay && m_dcsFirst ? kDcs : kData, start, uint32_t(b));
+        const uint32_t code = k == 0 && dcsDisplay && m_dcsFirst ? kDcs : kData;
+        if (m_long && m_hs && m_laneIndex == 0) {
+            // The group's lanes that still belong to the payload, as one item.
+            const int lanes = m_count - k < laneCount ? m_count - k : laneCount;
+            if (putGroup(code, kData, lanes, start)) {
+                for (int j = 0; j < lanes; ++j, ++k)
+                    if (k < kPayloadSize)
+                        m_payload[k] = uint8_t(m_group >> (8 * j));
+                --k;
+                continue;
+            }
+        }
+        put(code, start, uint32_t(b));
         if (m_long) {
             if (k < kPayloadSize) // a word count of 65,535 fills the buffer exactly
                 m_payload[k] = uint8_t(b);
-            if (m_hs && m_laneIndex == 0 && laneCount > 1 && k + laneCount <= m_count &&
-                k + laneCount <= kPayloadSize && m_mergeOpen && joinLanes(kData, m_payload + k))
-                k += laneCount - 1;
         } else if (k == 0) {
             m_h1 = b;
         } else {

@@ -167,7 +167,7 @@ private:
     void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
     void putIdle(int64_t position);
     bool rewriteLast(int64_t position, uint32_t word);
-    bool joinLanes(uint32_t code, uint8_t* payload);
+    bool putGroup(uint32_t code0, uint32_t code, int lanes, int64_t start);
     bool lastIdle() const;
     // Handlers.
     int onStop();
