@@ -62,6 +62,22 @@ const DataType kPeripheralTypes[] = {
     {0x22, false, false, "DCS Short READ Response, 2 bytes returned"},
 };
 
+// The checksum's steps eight bytes at a time: table k holds a byte's eight
+// bit steps followed by k zero bytes' steps.
+constexpr std::array<std::array<uint16_t, 256>, 8> kChecksumTables = [] {
+    std::array<std::array<uint16_t, 256>, 8> t{};
+    for (size_t v = 0; v < 256; ++v) {
+        uint16_t crc = uint16_t(v);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
+        t[0][v] = crc;
+    }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t v = 0; v < 256; ++v)
+            t[k][v] = uint16_t(t[k - 1][v] >> 8 ^ t[0][t[k - 1][v] & 0xFF]);
+    return t;
+}();
+
 bool bit(const uint8_t st[16], int channel) {
     return (st[channel >> 3] >> (channel & 7)) & 1;
 }
@@ -76,20 +92,20 @@ uint8_t headerEcc(uint32_t header24) {
 }
 
 uint16_t packetChecksum(const uint8_t* bytes, int count) {
-    // A byte at a time: the eight bit steps of every byte value in a table.
-    static const auto table = [] {
-        std::array<uint16_t, 256> t{};
-        for (int v = 0; v < 256; ++v) {
-            uint16_t crc = uint16_t(v);
-            for (int k = 0; k < 8; ++k)
-                crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
-            t[size_t(v)] = crc;
-        }
-        return t;
-    }();
+    // Eight bytes at a time.
+    const auto& tables = kChecksumTables;
     uint16_t crc = 0xFFFF;
-    for (int i = 0; i < count; ++i)
-        crc = uint16_t(crc >> 8 ^ table[(crc ^ bytes[i]) & 0xFF]);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        memcpy(&w, bytes + i, 8); // the first byte lowest
+        w ^= crc;
+        crc = uint16_t(tables[7][w & 0xFF] ^ tables[6][w >> 8 & 0xFF] ^ tables[5][w >> 16 & 0xFF] ^
+                       tables[4][w >> 24 & 0xFF] ^ tables[3][w >> 32 & 0xFF] ^ tables[2][w >> 40 & 0xFF] ^
+                       tables[1][w >> 48 & 0xFF] ^ tables[0][w >> 56]);
+    }
+    for (; i < count; ++i)
+        crc = uint16_t(crc >> 8 ^ tables[0][(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 
