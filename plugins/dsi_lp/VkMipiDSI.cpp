@@ -568,13 +568,14 @@ inline uint64_t sampleOf(const PassLines& l, uint64_t lo, uint64_t hi, bool leve
     return (kSpread[v] ^ l.flip) | uint64_t(level) << 32;
 }
 
-// Changes [0, count) of a batch into samples from clock level *clock, up to
-// the first LP-11 change (its index to *stop). Held edges look at the change
+// The accepted clock edges among changes [0, count) of a batch, from clock
+// level *clock, up to the first LP-11 change (its index to *stop): their
+// indexes to `edges`, their count returned. Held edges look at the change
 // after each, which the caller's count leaves in the batch. No branch on the
-// data; the samples' count.
-template <bool kHigh, bool kHeld, bool kConsecutive>
-int sampleRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16], int count,
-              bool* clock, int64_t* __restrict pos, uint64_t* __restrict out, int* stop) {
+// data.
+template <bool kHigh, bool kHeld>
+int edgeRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16], int count,
+            bool* clock, uint16_t* __restrict edges, int* stop) {
     bool c = *clock;
     int n = 0;
     for (int k = 0; k < count; ++k) {
@@ -584,27 +585,39 @@ int sampleRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*_
             *stop = k;
             break;
         }
-        const bool level = clockOf<kHigh>(l, lo, hi);
-        bool edge = level != c;
+        bool edge = clockOf<kHigh>(l, lo, hi) != c;
         if (kHeld) {
             // An edge counts once its level holds a sample.
             uint64_t nextLo, nextHi;
             halvesOf<kHigh>(states[k + 1], nextLo, nextHi);
             edge &= at[k + 1] != at[k] + 1 || clockOf<kHigh>(l, nextLo, nextHi) != c;
         }
-        pos[n] = at[k];
-        out[n] = sampleOf<kHigh, kConsecutive>(l, lo, hi, level);
+        edges[n] = uint16_t(k);
         n += edge;
         c = c != edge;
     }
     *clock = c;
     return n;
 }
+
+// The samples of the n edges found: positions and sample words.
+template <bool kHigh, bool kConsecutive>
+void sampleRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16],
+               const uint16_t* __restrict edges, int n, int64_t* __restrict pos, uint64_t* __restrict out) {
+    for (int e = 0; e < n; ++e) {
+        const int k = edges[e];
+        uint64_t lo, hi;
+        halvesOf<kHigh>(states[k], lo, hi);
+        pos[e] = at[k];
+        out[e] = sampleOf<kHigh, kConsecutive>(l, lo, hi, clockOf<kHigh>(l, lo, hi));
+    }
+}
 } // namespace
 
-// One pass over the batch from the clock level before it: every accepted
-// clock edge becomes a sample, up to the first LP-11 change, whose position
-// ends the samples. A held edge at the batch's end asks the host.
+// The batch from the clock level before it: every accepted clock edge
+// becomes a sample, up to the first LP-11 change, whose position ends the
+// samples. The edges are found first, so that only they are sampled. A held
+// edge at the batch's end asks the host.
 template <bool kHigh, bool kHeld, bool kConsecutive> void VkMipiDSI::sampleBatch() {
     const HsLines& h = m_hsLines;
     const PassLines l{h.stop[0], h.stop[1], h.want[0],  h.want[1],    h.clockMask, h.field,
@@ -612,8 +625,8 @@ template <bool kHigh, bool kHeld, bool kConsecutive> void VkMipiDSI::sampleBatch
     const int count = m_batchCount;
     bool clock = m_clockLevel;
     int stop = -1;
-    int n = sampleRun<kHigh, kHeld, kConsecutive>(l, m_batchPos, m_batchState, kHeld ? count - 1 : count, &clock,
-                                                  m_samplePos, m_sample, &stop);
+    int n = edgeRun<kHigh, kHeld>(l, m_batchPos, m_batchState, kHeld ? count - 1 : count, &clock, m_edges, &stop);
+    sampleRun<kHigh, kConsecutive>(l, m_batchPos, m_batchState, m_edges, n, m_samplePos, m_sample);
     if (kHeld && stop < 0) {
         const int k = count - 1;
         uint64_t lo, hi;

@@ -213,6 +213,7 @@ private:
     // first LP-11 change, at m_stopAt (-1 none).
     int64_t m_samplePos[kBatch];
     uint64_t m_sample[kBatch];
+    uint16_t m_edges[kBatch]; // the batch indexes of the edges, on the way
     int m_sampleCount = 0, m_sampleNext = 0;
     int64_t m_stopAt = -1;
     // LP changes fetched ahead in the same batch: the next one and the
