@@ -809,6 +809,23 @@ int VkMipiDSI::stopInByte(int64_t began, uint32_t markValue) {
 // The eight samples of an HS byte group into m_group, lane j's bit i at
 // 8j + i: 0, kStop or kEnd (*began then the position before the sample that
 // ended it).
+// The common group into m_group: eight samples at hand before any stop, the
+// first one rising where it must be. False, nothing taken, otherwise.
+inline bool VkMipiDSI::takeGroup(int64_t* start) {
+    const int e = m_sampleNext;
+    if (e + 8 > m_sampleCount || (m_rules->risingFirstBit && !(m_sample[e] >> 32)) || m_mask != kHs)
+        return false;
+    const uint64_t* const samples = m_sample + e;
+    uint32_t group = 0;
+    for (int i = 0; i < 8; ++i)
+        group |= uint32_t(samples[i]) << i;
+    m_group = group;
+    *start = m_samplePos[e];
+    m_pos = m_samplePos[e + 7];
+    m_sampleNext = e + 8;
+    return true;
+}
+
 int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
     m_group = 0;
     if (oneChannel) {
@@ -824,21 +841,9 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
         }
         return 0;
     }
-    // The common group: eight samples at hand before any stop, the first
-    // one rising where it must be.
-    const bool rising = m_rules->risingFirstBit;
-    const int e = m_sampleNext;
-    if (e + 8 <= m_sampleCount && (!rising || m_sample[e] >> 32) && m_mask == kHs) {
-        const uint64_t* const samples = m_sample + e;
-        uint32_t group = 0;
-        for (int i = 0; i < 8; ++i)
-            group |= uint32_t(samples[i]) << i;
-        m_group = group;
-        *start = m_samplePos[e];
-        m_pos = m_samplePos[e + 7];
-        m_sampleNext = e + 8;
+    if (takeGroup(start))
         return 0;
-    }
+    const bool rising = m_rules->risingFirstBit;
     uint32_t group = 0;
     int i = 0;
     const int r = walkHs(rising, [&](int64_t p, uint32_t bits, bool& first) {
@@ -855,27 +860,36 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
     return r;
 }
 
-int VkMipiDSI::readByte(int64_t* start) {
+inline int VkMipiDSI::readByte(int64_t* start) {
     if (m_hs) {
         ++m_laneIndex;
         if (m_laneIndex < uint32_t(laneCount)) {
             *start = m_pos;
             return int(m_group >> (8 * m_laneIndex) & 0xFF);
         }
-        int64_t began = m_pos;
-        const int r = readHsGroup(start, &began);
-        if (r == kEnd)
-            return kEnd;
-        if (r == kStop) {
-            m_hs = true; // the mark is still an HS item
-            const int s = stopInByte(began, 0);
-            m_hs = false;
-            return s;
+        if (takeGroup(start)) {
+            m_laneIndex = 0;
+            return int(m_group & 0xFF);
         }
-        m_laneIndex = 0;
-        return int(m_group & 0xFF);
+        return readHsByte(start);
     }
     return readLpByte(start);
+}
+
+// An HS byte whose group the samples at hand do not hold.
+int VkMipiDSI::readHsByte(int64_t* start) {
+    int64_t began = m_pos;
+    const int r = readHsGroup(start, &began);
+    if (r == kEnd)
+        return kEnd;
+    if (r == kStop) {
+        m_hs = true; // the mark is still an HS item
+        const int s = stopInByte(began, 0);
+        m_hs = false;
+        return s;
+    }
+    m_laneIndex = 0;
+    return int(m_group & 0xFF);
 }
 
 // An escape-mode byte, most significant bit first: kStop at LP-11, kEnd at
@@ -934,7 +948,7 @@ int VkMipiDSI::readLpByte(int64_t* start) {
     return v;
 }
 
-int VkMipiDSI::readPacketByte(int64_t* start) {
+inline int VkMipiDSI::readPacketByte(int64_t* start) {
     const int b = readByte(start);
     return b >= 0 && !m_hs ? reverseBits(uint8_t(b)) : b;
 }

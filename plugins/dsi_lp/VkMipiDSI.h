@@ -161,6 +161,8 @@ private:
     int readByte(int64_t* start);
     int readLpByte(int64_t* start);
     int readHsGroup(int64_t* start, int64_t* began);
+    bool takeGroup(int64_t* start);
+    int readHsByte(int64_t* start);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
     // Item writing.
