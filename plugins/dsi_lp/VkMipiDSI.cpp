@@ -217,6 +217,8 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
     m_cursor = &cursor;
     cursor.setRange(context, m_start, m_end);
     m_mask = kNone;
+    // Not the last decode's place: the first selection seeks there.
+    m_pos = m_start;
     stateMachine();
     setProgressWord(context, 750);
     if (positions.count() != codes.count() + 1)
