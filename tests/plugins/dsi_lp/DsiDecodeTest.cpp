@@ -491,6 +491,30 @@ TEST_F(DsiDecode, LongHsPacketsComeOutWhole) {
     }
 }
 
+// The host's answer at the first position asked in a decode.
+int64_t g_firstAsked = -1;
+int64_t firstAskedState(int64_t position, uint8_t state[16]) {
+    if (g_firstAsked < 0)
+        g_firstAsked = position;
+    return fakehost::sampleState(position, state);
+}
+
+// A decode reads from its range start: it once sought where the decode
+// before it had ended first, a walk over the whole capture for a host that
+// steps through its records.
+TEST_F(DsiDecode, ADecodeFirstAsksForItsRangeStart) {
+    line("lpdt | short 05 29 00\n"
+         "hs 2 | long 29 0102\n");
+    m_sampleState = firstAskedState;
+    m_sampleChange = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_firstAsked = -1;
+        ASSERT_GE(decode(0x11, kHsFlags).size(), 8u);
+        EXPECT_EQ(1, g_firstAsked);
+    }
+}
+
 TEST_F(DsiDecode, InvertedLinesDecodeAsThePlainOnes) {
     const std::pair<const char*, uint32_t> cases[] = {
         {"lpdt | short 05 29 00\n", 1}, {"hs 2 | long 29 0102\n", 0x11}, {"hs 4 | short 05 29 00\n", 0x31}};
