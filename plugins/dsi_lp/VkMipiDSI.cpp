@@ -62,6 +62,22 @@ const DataType kPeripheralTypes[] = {
     {0x22, false, false, "DCS Short READ Response, 2 bytes returned"},
 };
 
+// The checksum's steps eight bytes at a time: table k holds a byte's eight
+// bit steps followed by k zero bytes' steps.
+constexpr std::array<std::array<uint16_t, 256>, 8> kChecksumTables = [] {
+    std::array<std::array<uint16_t, 256>, 8> t{};
+    for (size_t v = 0; v < 256; ++v) {
+        uint16_t crc = uint16_t(v);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
+        t[0][v] = crc;
+    }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t v = 0; v < 256; ++v)
+            t[k][v] = uint16_t(t[k - 1][v] >> 8 ^ t[0][t[k - 1][v] & 0xFF]);
+    return t;
+}();
+
 bool bit(const uint8_t st[16], int channel) {
     return (st[channel >> 3] >> (channel & 7)) & 1;
 }
@@ -76,20 +92,20 @@ uint8_t headerEcc(uint32_t header24) {
 }
 
 uint16_t packetChecksum(const uint8_t* bytes, int count) {
-    // A byte at a time: the eight bit steps of every byte value in a table.
-    static const auto table = [] {
-        std::array<uint16_t, 256> t{};
-        for (int v = 0; v < 256; ++v) {
-            uint16_t crc = uint16_t(v);
-            for (int k = 0; k < 8; ++k)
-                crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
-            t[size_t(v)] = crc;
-        }
-        return t;
-    }();
+    // Eight bytes at a time.
+    const auto& tables = kChecksumTables;
     uint16_t crc = 0xFFFF;
-    for (int i = 0; i < count; ++i)
-        crc = uint16_t(crc >> 8 ^ table[(crc ^ bytes[i]) & 0xFF]);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        memcpy(&w, bytes + i, 8); // the first byte lowest
+        w ^= crc;
+        crc = uint16_t(tables[7][w & 0xFF] ^ tables[6][w >> 8 & 0xFF] ^ tables[5][w >> 16 & 0xFF] ^
+                       tables[4][w >> 24 & 0xFF] ^ tables[3][w >> 32 & 0xFF] ^ tables[2][w >> 40 & 0xFF] ^
+                       tables[1][w >> 48 & 0xFF] ^ tables[0][w >> 56]);
+    }
+    for (; i < count; ++i)
+        crc = uint16_t(crc >> 8 ^ tables[0][(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 
@@ -201,6 +217,8 @@ void VkMipiDSI::decode(DecodeDataSetting* context) {
     m_cursor = &cursor;
     cursor.setRange(context, m_start, m_end);
     m_mask = kNone;
+    // Not the last decode's place: the first selection seeks there.
+    m_pos = m_start;
     stateMachine();
     setProgressWord(context, 750);
     if (positions.count() != codes.count() + 1)
@@ -270,6 +288,33 @@ void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowB
     codes.append(value);
 }
 
+// Lane 0's byte of the group just read, an item of code0 at start, with the
+// bytes of the next lanes - 1 lanes, items of `code`, joined to it, as their
+// puts would write them: one item, at the group's last sample where lanes
+// joined it. False, nothing written, where put would refuse lane 0's item or
+// the arrays are no plain storage.
+inline bool VkMipiDSI::putGroup(uint32_t code0, uint32_t code, int lanes, int64_t start) {
+    if (positions.isStream() || codes.isStream())
+        return false;
+    const int64_t n = positions.count();
+    int64_t* const p = positions.room(2);
+    uint32_t* const c = p ? codes.room(2) : nullptr;
+    if (!c || (n > 0 && start <= p[-1]))
+        return false;
+    uint32_t word = code0;
+    for (int j = 1; j < lanes; ++j)
+        word |= code << (5 * j);
+    p[0] = p[1] = lanes > 1 ? m_pos : start;
+    c[0] = word | kHsBit | (m_dir ? kDirectionBit : 0);
+    c[1] = m_group;
+    positions.commitTo(p + 2);
+    codes.commitTo(c + 2);
+    m_accumulator = word;
+    m_mergeOpen = true;
+    m_laneIndex = uint32_t(lanes - 1);
+    return true;
+}
+
 void VkMipiDSI::putIdle(int64_t position) {
     put(kIdle, position, 0);
 }
@@ -294,7 +339,8 @@ void VkMipiDSI::reselect(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_edgeCount = m_edgeNext = m_lpNext = 0;
+    m_batchCount = m_sampleCount = m_sampleNext = m_lpNext = 0;
+    m_stopAt = -1;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -430,19 +476,26 @@ bool VkMipiDSI::heldOneSample(int k, bool level) {
     return m_cursor->readState(m_batchPos[k] + 1, st) && dsi::bit(st, m_clock) == level;
 }
 
-// The next changes of the HS channels. False at the end of the samples or on
-// the host's abort.
+// The next changes of the HS channels, turned into the walk's samples. False
+// at the end of the samples or on the host's abort.
 bool VkMipiDSI::fetchHsBatch() {
     // The position of the last change taken, as a walk change by change leaves it.
     if (m_batchCount > 0)
         m_pos = m_batchPos[m_batchCount - 1];
-    m_edgeNext = m_edgeCount = 0;
+    m_sampleNext = m_sampleCount = 0;
     volatile int32_t* abort = m_ctx->abortFlag;
     m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
     if (m_batchCount <= 0) {
         m_batchCount = 0;
         return false;
     }
+    const bool held = m_rules->heldClockEdges;
+    if (!m_hsLines.consecutive)
+        held ? sampleBatch<true, true, false>() : sampleBatch<true, false, false>();
+    else if (m_hsLines.high)
+        held ? sampleBatch<true, true, true>() : sampleBatch<true, false, true>();
+    else
+        held ? sampleBatch<false, true, true>() : sampleBatch<false, false, true>();
     return true;
 }
 
@@ -470,110 +523,164 @@ void VkMipiDSI::planHsLines() {
     p.field = (uint64_t(1) << laneCount) - 1;
 }
 
-// The HS walk: every accepted clock edge (a rising one first while `rising`
-// is set) goes to take(position, low and high half of the state, rising)
-// until it returns true (then 0); kStop at LP-11, kEnd at the end of the
-// samples.
-template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
-    return m_hsLines.high ? walkHalves<true>(rising, take) : walkHalves<false>(rising, take);
+namespace {
+// Lane j's bit at bit 8j: a sample shifted by its bit index ORs into a group.
+constexpr std::array<uint32_t, 16> kSpread = [] {
+    std::array<uint32_t, 16> t{};
+    for (uint32_t v = 0; v < 16; ++v)
+        for (int j = 0; j < 4; ++j)
+            t[v] |= (v >> j & 1) << (8 * j);
+    return t;
+}();
+
+// What a pass over HS changes reads of them: LP-11, the clock and the lanes.
+struct PassLines {
+    uint64_t stop0, stop1, want0, want1, clockMask, field;
+    uint32_t flip;
+    int first, laneCount;
+    bool clockHigh, firstHigh;
+    const int* lanes;
+};
+
+// kHigh: a line is on channel 64 or above, the state's high half is read;
+// kConsecutive: the lanes are one field of one half.
+template <bool kHigh> inline __attribute__((always_inline)) void halvesOf(const uint8_t* change, uint64_t& lo,
+                                                                         uint64_t& hi) {
+    memcpy(&lo, change, 8);
+    hi = 0;
+    if (kHigh)
+        memcpy(&hi, change + 8, 8);
+}
+template <bool kHigh> inline bool clockOf(const PassLines& l, uint64_t lo, uint64_t hi) {
+    return ((kHigh && l.clockHigh ? hi : lo) & l.clockMask) != 0;
+}
+template <bool kHigh> inline bool lp11Of(const PassLines& l, uint64_t lo, uint64_t hi) {
+    return (((lo & l.stop0) ^ l.want0) | (kHigh ? (hi & l.stop1) ^ l.want1 : 0)) == 0;
+}
+// A sample's word: lane j's level (as read) at bit 8j, the clock level after the edge at bit 32.
+template <bool kHigh, bool kConsecutive>
+inline uint64_t sampleOf(const PassLines& l, uint64_t lo, uint64_t hi, bool level) {
+    uint64_t v = 0;
+    if (kConsecutive) {
+        v = ((kHigh && l.firstHigh ? hi : lo) >> l.first) & l.field;
+    } else {
+        for (int j = 0; j < l.laneCount; ++j)
+            v |= (((l.lanes[j] >= 64 ? hi : lo) >> (l.lanes[j] & 63)) & 1) << j;
+    }
+    return (kSpread[v] ^ l.flip) | uint64_t(level) << 32;
 }
 
-// kHigh: a line of the walk is on channel 64 or above, the state's high half is read.
-template <bool kHigh, class Take> int VkMipiDSI::walkHalves(bool rising, Take take) {
+// The accepted clock edges among changes [0, count) of a batch, from clock
+// level *clock, up to the first LP-11 change (its index to *stop): their
+// indexes to `edges`, their count returned. Held edges look at the change
+// after each, which the caller's count leaves in the batch. No branch on the
+// data.
+template <bool kHigh, bool kHeld>
+int edgeRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16], int count,
+            bool* clock, uint16_t* __restrict edges, int* stop) {
+    bool c = *clock;
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        uint64_t lo, hi;
+        halvesOf<kHigh>(states[k], lo, hi);
+        if (lp11Of<kHigh>(l, lo, hi)) {
+            *stop = k;
+            break;
+        }
+        bool edge = clockOf<kHigh>(l, lo, hi) != c;
+        if (kHeld) {
+            // An edge counts once its level holds a sample.
+            uint64_t nextLo, nextHi;
+            halvesOf<kHigh>(states[k + 1], nextLo, nextHi);
+            edge &= at[k + 1] != at[k] + 1 || clockOf<kHigh>(l, nextLo, nextHi) != c;
+        }
+        edges[n] = uint16_t(k);
+        n += edge;
+        c = c != edge;
+    }
+    *clock = c;
+    return n;
+}
+
+// The samples of the n edges found: positions and sample words.
+template <bool kHigh, bool kConsecutive>
+void sampleRun(const PassLines l, const int64_t* __restrict at, const uint8_t (*__restrict states)[16],
+               const uint16_t* __restrict edges, int n, int64_t* __restrict pos, uint64_t* __restrict out) {
+    for (int e = 0; e < n; ++e) {
+        const int k = edges[e];
+        uint64_t lo, hi;
+        halvesOf<kHigh>(states[k], lo, hi);
+        pos[e] = at[k];
+        out[e] = sampleOf<kHigh, kConsecutive>(l, lo, hi, clockOf<kHigh>(l, lo, hi));
+    }
+}
+} // namespace
+
+// The batch from the clock level before it: every accepted clock edge
+// becomes a sample, up to the first LP-11 change, whose position ends the
+// samples. The edges are found first, so that only they are sampled. A held
+// edge at the batch's end asks the host.
+template <bool kHigh, bool kHeld, bool kConsecutive> void VkMipiDSI::sampleBatch() {
+    const HsLines& h = m_hsLines;
+    const PassLines l{h.stop[0], h.stop[1], h.want[0],  h.want[1],    h.clockMask, h.field,
+                      h.flip,    h.first,   laneCount,  h.clockHigh,  h.firstHigh, m_lanes};
+    const int count = m_batchCount;
+    bool clock = m_clockLevel;
+    int stop = -1;
+    int n = edgeRun<kHigh, kHeld>(l, m_batchPos, m_batchState, kHeld ? count - 1 : count, &clock, m_edges, &stop);
+    sampleRun<kHigh, kConsecutive>(l, m_batchPos, m_batchState, m_edges, n, m_samplePos, m_sample);
+    if (kHeld && stop < 0) {
+        const int k = count - 1;
+        uint64_t lo, hi;
+        halvesOf<kHigh>(m_batchState[k], lo, hi);
+        if (lp11Of<kHigh>(l, lo, hi)) {
+            stop = k;
+        } else {
+            const bool level = clockOf<kHigh>(l, lo, hi);
+            const bool edge = level != clock && heldOneSample(k, level);
+            m_samplePos[n] = m_batchPos[k];
+            m_sample[n] = sampleOf<kHigh, kConsecutive>(l, lo, hi, level);
+            n += edge;
+            clock = clock != edge;
+        }
+    }
+    m_stopAt = stop >= 0 ? m_batchPos[stop] : -1;
+    m_sampleCount = n;
+    m_clockLevel = clock;
+}
+
+// The HS walk: every accepted clock edge (a rising one first while `rising`
+// is set) goes to take(position, lane j's level at bit 8j, rising) until it
+// returns true (then 0); kStop at LP-11, kEnd at the end of the samples.
+template <class Take> inline int VkMipiDSI::walkHs(bool rising, Take take) {
     select(kHs);
-    uint8_t st[16];
-    if (!m_clockKnown && !m_cursor->readState(m_pos, st))
-        return kEnd;
-    bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
-    const bool held = m_rules->heldClockEdges;
-    // The walk runs on locals, written back where it leaves: the flag stores
-    // would otherwise make every member be read again.
-    const uint64_t stop0 = m_hsLines.stop[0], stop1 = m_hsLines.stop[1];
-    const uint64_t want0 = m_hsLines.want[0], want1 = m_hsLines.want[1];
-    const uint64_t clockMask = m_hsLines.clockMask;
-    const bool clockHigh = m_hsLines.clockHigh;
-    const auto clockOf = [&](uint64_t lo, uint64_t hi) {
-        return ((kHigh && clockHigh ? hi : lo) & clockMask) != 0;
-    };
-    const auto lp11 = [&](uint64_t lo, uint64_t hi) {
-        return (((lo & stop0) ^ want0) | (kHigh ? (hi & stop1) ^ want1 : 0)) == 0;
-    };
-    const auto halves = [](const uint8_t* change, uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
-        memcpy(&lo, change, 8);
-        hi = 0;
-        if (kHigh)
-            memcpy(&hi, change + 8, 8);
-    };
-    bool moved = false;
-    const auto leave = [&](int next) {
-        m_edgeNext = next;
-        if (moved) {
-            m_clockKnown = true;
-            m_clockLevel = clock;
-        }
-    };
+    if (!m_clockKnown) {
+        uint8_t st[16];
+        if (!m_cursor->readState(m_pos, st))
+            return kEnd;
+        m_clockLevel = dsi::bit(st, m_clock);
+        m_clockKnown = true;
+    }
     for (;;) {
-        if (m_edgeNext == m_edgeCount) {
-            if (!fetchHsBatch()) {
-                leave(m_edgeNext);
-                return kEnd;
-            }
-            // The changes a walk may stop at, without a branch on the data:
-            // those where the clock moved or the line is LP-11, and the
-            // batch's first.
-            uint16_t* const edges = m_edges;
-            int n = 0;
-            uint64_t previous = ~uint64_t(0);
-            for (int k = 0, count = m_batchCount; k < count; ++k) {
-                uint64_t lo, hi;
-                halves(m_batchState[k], lo, hi);
-                const int stop = lp11(lo, hi);
-                const uint64_t level = (kHigh && clockHigh ? hi : lo) & clockMask;
-                edges[n] = uint16_t(k);
-                n += stop | int(level != previous);
-                previous = level;
-            }
-            m_edgeCount = n;
-        }
-        const int count = m_edgeCount;
-        for (int e = m_edgeNext; e < count; ++e) {
-            // The changes passed over hold the clock and are not LP-11.
-            const int k = m_edges[e];
-            uint64_t lo, hi;
-            halves(m_batchState[k], lo, hi);
-            if (lp11(lo, hi)) {
-                leave(e + 1);
-                m_pos = m_batchPos[k];
-                m_hs = m_eot = false;
-                return kStop;
-            }
-            if (clockOf(lo, hi) == clock)
+        const int count = m_sampleCount;
+        for (int e = m_sampleNext; e < count; ++e) {
+            if (rising && !(m_sample[e] >> 32))
                 continue;
-            if (held) {
-                // An edge counts once its level holds a sample.
-                if (k + 1 < m_batchCount) {
-                    if (m_batchPos[k + 1] == m_batchPos[k] + 1) {
-                        uint64_t nextLo, nextHi;
-                        halves(m_batchState[k + 1], nextLo, nextHi);
-                        if (clockOf(nextLo, nextHi) == clock)
-                            continue;
-                    }
-                } else if (!heldOneSample(k, !clock)) {
-                    continue;
-                }
-            }
-            clock = !clock;
-            moved = true;
-            if (rising && !clock)
-                continue;
-            const int64_t at = m_batchPos[k];
-            if (take(at, lo, hi, rising)) {
-                leave(e + 1);
-                m_pos = at;
+            if (take(m_samplePos[e], uint32_t(m_sample[e]), rising)) {
+                m_sampleNext = e + 1;
+                m_pos = m_samplePos[e];
                 return 0;
             }
         }
-        leave(count); // the next batch sets the position
+        m_sampleNext = count;
+        if (m_stopAt >= 0) {
+            m_pos = m_stopAt;
+            m_stopAt = -1;
+            m_hs = m_eot = false;
+            return kStop;
+        }
+        if (!fetchHsBatch())
+            return kEnd;
     }
 }
 
@@ -589,9 +696,9 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
     if (oneChannel)
         return oneChannelSample(at);
     int v = 0;
-    const int r = walkHs(rising, [&](int64_t p, uint64_t lo, uint64_t hi, bool&) {
+    const int r = walkHs(rising, [&](int64_t p, uint32_t bits, bool&) {
         *at = p;
-        v = laneBits(lo, hi) ^ (invert ? (1 << laneCount) - 1 : 0);
+        v = int((bits & 1) | (bits >> 7 & 2) | (bits >> 14 & 4) | (bits >> 21 & 8));
         return true;
     });
     return r < 0 ? r : v;
@@ -704,6 +811,23 @@ int VkMipiDSI::stopInByte(int64_t began, uint32_t markValue) {
 // The eight samples of an HS byte group into m_group, lane j's bit i at
 // 8j + i: 0, kStop or kEnd (*began then the position before the sample that
 // ended it).
+// The common group into m_group: eight samples at hand before any stop, the
+// first one rising where it must be. False, nothing taken, otherwise.
+inline bool VkMipiDSI::takeGroup(int64_t* start) {
+    const int e = m_sampleNext;
+    if (e + 8 > m_sampleCount || (m_rules->risingFirstBit && !(m_sample[e] >> 32)) || m_mask != kHs)
+        return false;
+    const uint64_t* const samples = m_sample + e;
+    uint32_t group = 0;
+    for (int i = 0; i < 8; ++i)
+        group |= uint32_t(samples[i]) << i;
+    m_group = group;
+    *start = m_samplePos[e];
+    m_pos = m_samplePos[e + 7];
+    m_sampleNext = e + 8;
+    return true;
+}
+
 int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
     m_group = 0;
     if (oneChannel) {
@@ -719,28 +843,16 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
         }
         return 0;
     }
-    // Lane j's bit i goes to bit 8j + i of the group. Lanes on consecutive
-    // channels of one half are read as one field.
-    static const std::array<uint32_t, 16> spread = [] {
-        std::array<uint32_t, 16> t{};
-        for (uint32_t v = 0; v < 16; ++v)
-            for (int j = 0; j < 4; ++j)
-                t[v] |= (v >> j & 1) << (8 * j);
-        return t;
-    }();
-    const bool consecutive = m_hsLines.consecutive, firstHigh = m_hsLines.firstHigh;
-    const int first = m_hsLines.first;
-    const uint64_t field = m_hsLines.field;
-    const uint32_t flip = m_hsLines.flip;
+    if (takeGroup(start))
+        return 0;
+    const bool rising = m_rules->risingFirstBit;
     uint32_t group = 0;
     int i = 0;
-    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, uint64_t lo, uint64_t hi, bool& rising) {
+    const int r = walkHs(rising, [&](int64_t p, uint32_t bits, bool& first) {
         if (i == 0)
             *start = p;
-        const uint64_t bits =
-            consecutive ? ((firstHigh ? hi : lo) >> first) & field : uint64_t(laneBits(lo, hi));
-        group |= (spread[bits] ^ flip) << i;
-        rising = false;
+        group |= bits << i;
+        first = false;
         if (++i == 8)
             return true;
         *began = p;
@@ -750,27 +862,36 @@ int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
     return r;
 }
 
-int VkMipiDSI::readByte(int64_t* start) {
+inline int VkMipiDSI::readByte(int64_t* start) {
     if (m_hs) {
         ++m_laneIndex;
         if (m_laneIndex < uint32_t(laneCount)) {
             *start = m_pos;
             return int(m_group >> (8 * m_laneIndex) & 0xFF);
         }
-        int64_t began = m_pos;
-        const int r = readHsGroup(start, &began);
-        if (r == kEnd)
-            return kEnd;
-        if (r == kStop) {
-            m_hs = true; // the mark is still an HS item
-            const int s = stopInByte(began, 0);
-            m_hs = false;
-            return s;
+        if (takeGroup(start)) {
+            m_laneIndex = 0;
+            return int(m_group & 0xFF);
         }
-        m_laneIndex = 0;
-        return int(m_group & 0xFF);
+        return readHsByte(start);
     }
     return readLpByte(start);
+}
+
+// An HS byte whose group the samples at hand do not hold.
+int VkMipiDSI::readHsByte(int64_t* start) {
+    int64_t began = m_pos;
+    const int r = readHsGroup(start, &began);
+    if (r == kEnd)
+        return kEnd;
+    if (r == kStop) {
+        m_hs = true; // the mark is still an HS item
+        const int s = stopInByte(began, 0);
+        m_hs = false;
+        return s;
+    }
+    m_laneIndex = 0;
+    return int(m_group & 0xFF);
 }
 
 // An escape-mode byte, most significant bit first: kStop at LP-11, kEnd at
@@ -829,7 +950,7 @@ int VkMipiDSI::readLpByte(int64_t* start) {
     return v;
 }
 
-int VkMipiDSI::readPacketByte(int64_t* start) {
+inline int VkMipiDSI::readPacketByte(int64_t* start) {
     const int b = readByte(start);
     return b >= 0 && !m_hs ? reverseBits(uint8_t(b)) : b;
 }
@@ -846,11 +967,17 @@ int VkMipiDSI::stateMachine() {
     m_state = 7;
     const int64_t span = (m_end - m_start) / 1000 * 2;
     volatile int32_t* abort = m_ctx->abortFlag;
+    // The progress word's step the position is in: within it the word stays.
+    int64_t stepFrom = 1, stepTo = 0;
     for (;;) {
         if (abort && *abort)
             return m_state;
-        if (span != 0)
-            setProgressWord(m_ctx, int32_t((m_pos - m_start) / span));
+        if (span != 0 && (m_pos - m_start < stepFrom || m_pos - m_start >= stepTo)) {
+            const int64_t done = m_pos - m_start, step = done / span;
+            setProgressWord(m_ctx, int32_t(step));
+            stepFrom = done >= 0 ? step * span : 1;
+            stepTo = done >= 0 ? stepFrom + span : 0;
+        }
         const int next = runState(m_state);
         if (next < 0)
             break;
@@ -1038,7 +1165,7 @@ int VkMipiDSI::onDataBytes() {
         return b == kStop ? 7 : kEnd;
     if (m_eot)
         putIdle(start);
-    else
+    else if (!m_hs || m_laneIndex != 0 || !putGroup(kRaw, kRaw, laneCount, start))
         put(kRaw, start, uint32_t(b));
     return 17;
 }
@@ -1108,7 +1235,19 @@ int VkMipiDSI::onPayload() {
         const int b = readPacketByte(&start);
         if (b < 0)
             return b == kStop ? 7 : kEnd;
-        put(k == 0 && dcsDisplay && m_dcsFirst ? kDcs : kData, start, uint32_t(b));
+        const uint32_t code = k == 0 && dcsDisplay && m_dcsFirst ? kDcs : kData;
+        if (m_long && m_hs && m_laneIndex == 0) {
+            // The group's lanes that still belong to the payload, as one item.
+            const int lanes = m_count - k < laneCount ? m_count - k : laneCount;
+            if (putGroup(code, kData, lanes, start)) {
+                for (int j = 0; j < lanes; ++j, ++k)
+                    if (k < kPayloadSize)
+                        m_payload[k] = uint8_t(m_group >> (8 * j));
+                --k;
+                continue;
+            }
+        }
+        put(code, start, uint32_t(b));
         if (m_long) {
             if (k < kPayloadSize) // a word count of 65,535 fills the buffer exactly
                 m_payload[k] = uint8_t(b);

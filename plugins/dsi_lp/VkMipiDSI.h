@@ -150,7 +150,7 @@ private:
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
     template <class Take> int walkHs(bool rising, Take take);
-    template <bool kHigh, class Take> int walkHalves(bool rising, Take take);
+    template <bool kHigh, bool kHeld, bool kConsecutive> void sampleBatch();
     void planHsLines();
     int laneBits(uint64_t lo, uint64_t hi) const;
     bool heldOneSample(int k, bool level);
@@ -161,12 +161,15 @@ private:
     int readByte(int64_t* start);
     int readLpByte(int64_t* start);
     int readHsGroup(int64_t* start, int64_t* began);
+    bool takeGroup(int64_t* start);
+    int readHsByte(int64_t* start);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
     // Item writing.
     void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
     void putIdle(int64_t position);
     bool rewriteLast(int64_t position, uint32_t word);
+    bool putGroup(uint32_t code0, uint32_t code, int lanes, int64_t start);
     bool lastIdle() const;
     // Handlers.
     int onStop();
@@ -191,7 +194,7 @@ private:
     int m_dp = 0, m_dn = 1, m_clock = 2, m_lanes[4] = {3, 4, 5, 6};
     Mask m_mask = kNone;
     bool m_glitch = false;
-    // The clock level at the current position, known after an HS sample's edge.
+    // The clock level where the HS walk's changes read so far end.
     bool m_clockKnown = false, m_clockLevel = false;
     // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
     enum { kBatch = 256 };
@@ -207,8 +210,14 @@ private:
     int m_batchCount = 0;
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
-    uint16_t m_edges[kBatch];
-    int m_edgeCount = 0, m_edgeNext = 0;
+    // The batch as the HS walk takes it: the accepted clock edges (lane j's
+    // level at bit 8j, the clock level after the edge at bit 32) up to the
+    // first LP-11 change, at m_stopAt (-1 none).
+    int64_t m_samplePos[kBatch];
+    uint64_t m_sample[kBatch];
+    uint16_t m_edges[kBatch]; // the batch indexes of the edges, on the way
+    int m_sampleCount = 0, m_sampleNext = 0;
+    int64_t m_stopAt = -1;
     // LP changes fetched ahead in the same batch: the next one and the
     // changes the decode will take for sure; where Dp and Dn are in a state.
     int m_lpNext = 0, m_lpAhead = 0;

@@ -180,6 +180,41 @@ TEST_F(CsiDecode, HsLinesAnywhereInTheState) {
     }
 }
 
+// A one-sample spike on the HS clock anywhere in a long burst, between a
+// lane change and the clock edge after it, is passed over: the items and
+// their positions are those of the plain line, wherever the spike falls in
+// the decoder's reads ahead (the last change of one included).
+TEST_F(CsiDecode, ClockSpikesAnywhereInALongBurstArePassedOver) {
+    std::string hex;
+    for (int i = 0; i < 120; ++i)
+        hex += "0123456789ABCDEF"[(i * 5) % 16], hex += "FEDCBA9876543210"[(i * 11) % 16];
+    line("hs 2 | long 2A " + hex + "\n");
+    // Twice the time scale: room for a spike of one sample between changes.
+    std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (fakehost::Change& c : plain)
+        c.position *= 2;
+    fakehost::capture().tail *= 2;
+    fakehost::capture().changes = plain;
+    const std::vector<Item> want = decode(0x11, kHsFlags);
+    const std::vector<int64_t> wantAt = m_positions;
+    ASSERT_GT(want.size(), 60u);
+    int spikes = 0;
+    for (size_t i = 1; i + 1 < plain.size(); ++i) {
+        // A lane change with the clock as it was and the next change two samples on or more.
+        if (((plain[i].levels ^ plain[i - 1].levels) & 4) != 0 || (plain[i].levels & 3) != 0 ||
+            plain[i + 1].position - plain[i].position < 3)
+            continue;
+        std::vector<fakehost::Change>& c = fakehost::capture().changes;
+        c = plain;
+        const int64_t t = plain[i].position + 1;
+        c.insert(c.begin() + long(i) + 1, {{t, plain[i].levels ^ 4}, {t + 1, plain[i].levels}});
+        EXPECT_EQ(want, decode(0x11, kHsFlags)) << "a spike at " << t;
+        EXPECT_EQ(wantAt, m_positions) << "a spike at " << t;
+        ++spikes;
+    }
+    EXPECT_GT(spikes, 300);
+}
+
 TEST_F(CsiDecode, DataConvShowsLaneZeroOfAnHsItem) {
     DecodeDataSetting ctx;
     fakehost::initContext(&ctx, &m_abort);

@@ -459,6 +459,62 @@ namespace {
 
 // "Invert Waveform": every line inverted, HS clock and lanes too, decodes as
 // the plain lines do (edges of either direction sample the HS lanes).
+// A packet far longer than the decoder reads ahead at a time, on every lane
+// count: its payload comes out whole, each byte once and in order, and the
+// checksum over it is right, wherever groups of samples straddle a read.
+TEST_F(DsiDecode, LongHsPacketsComeOutWhole) {
+    std::string hex;
+    std::vector<uint32_t> payload;
+    for (int i = 0; i < 301; ++i) {
+        const uint32_t b = uint32_t(i * 37 + 11) & 0xFF;
+        payload.push_back(b);
+        hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+    }
+    for (int lanesUsed = 1; lanesUsed <= 4; ++lanesUsed) {
+        SCOPED_TRACE(lanesUsed);
+        line("hs " + std::to_string(lanesUsed) + " | long 29 " + hex + "\n");
+        const std::vector<Item> got = decode(0x1 | uint32_t(lanesUsed - 1) << 4, kHsFlags);
+        std::vector<uint32_t> data;
+        int checksums = 0, wrong = 0;
+        for (const Item& item : got)
+            for (int j = 0; j < lanesUsed && (item.code & HS); ++j) {
+                const uint32_t code = item.code >> (5 * j) & 0x1F;
+                data.insert(data.end(), code == 3 ? 1 : 0, item.value >> (8 * j) & 0xFF);
+                checksums += code == 5;
+                wrong += code == 22;
+            }
+        EXPECT_EQ(payload, data);
+        EXPECT_EQ(2, checksums);
+        EXPECT_EQ(0, wrong);
+        for (size_t i = 1; i < m_positions.size(); ++i)
+            ASSERT_LT(m_positions[i - 1], m_positions[i]) << i;
+    }
+}
+
+// The host's answer at the first position asked in a decode.
+int64_t g_firstAsked = -1;
+int64_t firstAskedState(int64_t position, uint8_t state[16]) {
+    if (g_firstAsked < 0)
+        g_firstAsked = position;
+    return fakehost::sampleState(position, state);
+}
+
+// A decode reads from its range start: it once sought where the decode
+// before it had ended first, a walk over the whole capture for a host that
+// steps through its records.
+TEST_F(DsiDecode, ADecodeFirstAsksForItsRangeStart) {
+    line("lpdt | short 05 29 00\n"
+         "hs 2 | long 29 0102\n");
+    m_sampleState = firstAskedState;
+    m_sampleChange = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_firstAsked = -1;
+        ASSERT_GE(decode(0x11, kHsFlags).size(), 8u);
+        EXPECT_EQ(1, g_firstAsked);
+    }
+}
+
 TEST_F(DsiDecode, InvertedLinesDecodeAsThePlainOnes) {
     const std::pair<const char*, uint32_t> cases[] = {
         {"lpdt | short 05 29 00\n", 1}, {"hs 2 | long 29 0102\n", 0x11}, {"hs 4 | short 05 29 00\n", 0x31}};

@@ -55,7 +55,7 @@ TEST(DsiPacketMath, EccMatchesTheParityEquations) {
 TEST(DsiPacketMath, ChecksumMatchesTheShiftRegister) {
     EXPECT_EQ(0xFFFF, dsi::packetChecksum(nullptr, 0));
     std::mt19937 rng(152);
-    for (int n : {1, 2, 3, 17, 256, 4099}) {
+    for (int n : {1, 2, 3, 7, 8, 9, 17, 256, 4099}) {
         std::vector<uint8_t> bytes(static_cast<size_t>(n));
         for (uint8_t& b : bytes)
             b = uint8_t(rng());
