@@ -310,7 +310,6 @@ void VkIST::decode(DecodeDataSetting* context) {
     segs.firstLevel = level;
     paProgress progress(context, m_start, m_end, 0);
     constexpr int kBatch = 256;
-    int64_t at[kBatch];
     uint8_t states[kBatch][16];
     segs.reserve(kBatch + 2);
     segs.starts[0] = m_start;
@@ -318,20 +317,36 @@ void VkIST::decode(DecodeDataSetting* context) {
     // The segments closed by the first batch that closes any: the shortest
     // of them starts the line's quick estimate.
     int64_t firstTo = 0;
-    int got;
-    while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
+    for (;;) {
         segs.n = n;
         segs.reserve(kBatch + 2);
         int64_t* out = segs.starts.get();
+        const int got = cursor.nextChanges(out + n, states, kBatch);
+        if (got <= 0)
+            break;
+        const int64_t reached = out[n + got - 1];
+        // The changes read are the watched channel's, so its level moves at
+        // nearly each: the batch is kept whole where it does, else packed.
+        int still = 0, now = level;
         for (int k = 0; k < got; ++k) {
-            // Written always, kept only where the level moved.
-            const int now = (states[k][byte] & mask) != 0;
-            out[n] = at[k];
-            n += now != level;
+            const int next = (states[k][byte] & mask) != 0;
+            still |= next == now;
+            now = next;
+        }
+        if (!still) {
+            n += got;
             level = now;
+        } else {
+            const int64_t from = n;
+            for (int k = 0; k < got; ++k) {
+                const int next = (states[k][byte] & mask) != 0;
+                out[n] = out[from + k];
+                n += next != level;
+                level = next;
+            }
         }
         firstTo = firstTo ? firstTo : n - 1;
-        if (!progress.update(at[got - 1])) {
+        if (!progress.update(reached)) {
             segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
             return;
