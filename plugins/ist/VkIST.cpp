@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 #include <limits>
 
@@ -488,67 +489,137 @@ bool VkIST::frames(const Segments& segs, FrameScan& f, LineFold* line) {
     return true;
 }
 
+namespace {
+
+// The lengths of c segments from st: their minimum, and the count, sum and
+// minimum of those from longFrom on (INT32_MAX where none). Four a step in
+// 32-bit lanes: every length must lie below 2^20 and c below 2^13, so that
+// no lane's sum passes 2^32.
+struct Lengths {
+    int32_t least, longLeast;
+    uint32_t longs, longSum;
+};
+Lengths foldLengths(const int64_t* st, int64_t c, int32_t longFrom) {
+    constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
+    const __m128i none = _mm_set1_epi32(kNone), fromBelow = _mm_set1_epi32(longFrom - 1);
+    __m128i least = none, longLeast = none, longs = _mm_setzero_si128(), longSum = longs;
+    const auto lesser = [](__m128i a, __m128i b) {
+        const __m128i more = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(more, b), _mm_andnot_si128(more, a));
+    };
+    int64_t k = 0;
+    for (; k + 4 <= c; k += 4) {
+        const __m128i lo = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 1)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k)));
+        const __m128i hi = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 3)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 2)));
+        // The low halves of the four 64-bit lengths, in order.
+        const __m128i d = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0)));
+        least = lesser(least, d);
+        const __m128i two = _mm_cmpgt_epi32(d, fromBelow);
+        longs = _mm_sub_epi32(longs, two);
+        const __m128i kept = _mm_and_si128(d, two);
+        longSum = _mm_add_epi32(longSum, kept);
+        longLeast = lesser(longLeast, _mm_or_si128(kept, _mm_andnot_si128(two, none)));
+    }
+    alignas(16) int32_t l[4], ll[4];
+    alignas(16) uint32_t n[4], sum[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), least);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ll), longLeast);
+    _mm_store_si128(reinterpret_cast<__m128i*>(n), longs);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sum), longSum);
+    Lengths r = {std::min(std::min(l[0], l[1]), std::min(l[2], l[3])),
+                 std::min(std::min(ll[0], ll[1]), std::min(ll[2], ll[3])), n[0] + n[1] + n[2] + n[3],
+                 sum[0] + sum[1] + sum[2] + sum[3]};
+    for (; k < c; ++k) {
+        const int32_t d = int32_t(st[k + 1] - st[k]);
+        r.least = std::min(r.least, d);
+        if (d >= longFrom) {
+            ++r.longs;
+            r.longSum += uint32_t(d);
+            r.longLeast = std::min(r.longLeast, d);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r) {
     const int64_t* st = segs.starts.get();
     const int64_t longFrom = smallest + (smallest + 1) / 2;
     constexpr int64_t none = std::numeric_limits<int64_t>::max();
-    int64_t upTo = none, before = none, longMin = none, longs = 0;
-    uint64_t longSum = 0, levels = 0, lv = uint64_t(segs.level(s));
     int64_t* halfAt = r->halfAt;
-    const int h0 = int(lv ^ 1); // the first SYNC's high half hid in a high idle
-    int h = h0;
+    const int lv = segs.level(s);
+    int h = lv ^ 1; // the first SYNC's high half hid in a high idle
+    // The bits from h up hold the level of the segment at h: each segment
+    // flips them past its halves.
+    uint64_t levels = lv ? ~uint64_t(0) << h : 0;
     const int64_t* p = st + s;
     const int64_t* const end = st + segs.count();
     int64_t at = *p;
-    // Selects written as masks: a long length is as likely as not. The
-    // near ones are the rest (see plainFrame), so only the long are summed.
-    // The half-bits a frame needs first, then the rest of its segments.
+    // The frame's end and the half-bits it needs first, then the rest of its
+    // end; the lengths' folds after.
     for (; p < end && h < kRunHalves; ++p) {
         const int64_t next = p[1], d = next - at;
         if (d >= limit)
             break;
-        before = upTo;
-        upTo = std::min(upTo, d);
-        const int64_t two = d >= longFrom;
-        longSum += uint64_t(d & -two);
-        longMin = std::min(longMin, d | int64_t(uint64_t(two - 1) >> 1));
         halfAt[h] = at;
         halfAt[h + 1] = at;
-        levels |= lv * uint64_t(1 + 2 * two) << h;
-        h += 1 + int(two);
-        lv ^= 1;
+        h += 1 + int(d >= longFrom);
+        levels ^= ~uint64_t(0) << h;
         at = next;
     }
-    // Each segment of the first loop gave one half, a long one two.
-    longs = h - h0 - (p - (st + s));
     if (h >= kRunHalves)
-        for (; p < end; ++p) {
-            const int64_t next = p[1], d = next - at;
-            if (d >= limit)
-                break;
-            before = upTo;
-            upTo = std::min(upTo, d);
-            const int64_t two = d >= longFrom;
-            longs += two;
-            longSum += uint64_t(d & -two);
-            longMin = std::min(longMin, d | int64_t(uint64_t(two - 1) >> 1));
-            at = next;
+        for (; p < end && p[1] - p[0] < limit; ++p) {
         }
     const int64_t e = p - st;
+    r->levels = levels;
+    r->halves = h;
+    // The last segment apart: the estimate leaves it out where there are two or more.
+    const int64_t c = e - s;
+    int64_t upTo = none, before = none, longs = 0, longMin = none;
+    uint64_t longSum = 0;
+    if (c >= 2 && limit <= (int64_t(1) << 20) && c < (int64_t(1) << 13)) {
+        // A length below limit fits the lanes; selects written as masks,
+        // since long or short is a coin toss.
+        const Lengths f = foldLengths(st + s, c - 1, int32_t(longFrom));
+        before = f.least;
+        longs = f.longs;
+        longSum = f.longSum;
+        longMin = f.longLeast == std::numeric_limits<int32_t>::max() ? none : f.longLeast;
+        upTo = before;
+    } else {
+        for (int64_t k = s; k + 1 < e; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            upTo = std::min(upTo, d);
+            if (d >= longFrom) {
+                ++longs;
+                longSum += uint64_t(d);
+                longMin = std::min(longMin, d);
+            }
+        }
+        before = upTo;
+    }
     r->lastLongs = 0;
     r->lastLongSum = 0;
-    if (e - s >= 2) {
-        const int64_t d = st[e] - st[e - 1]; // the last, which the estimate leaves out
-        r->lastLongs = d >= longFrom;
-        r->lastLongSum = uint64_t(d & -r->lastLongs);
+    if (c >= 1) {
+        const int64_t d = st[e] - st[e - 1];
+        upTo = std::min(upTo, d);
+        if (d >= longFrom) {
+            ++longs;
+            longSum += uint64_t(d);
+            longMin = std::min(longMin, d);
+            r->lastLongs = c >= 2;
+            r->lastLongSum = c >= 2 ? uint64_t(d) : 0;
+        }
     }
     r->upTo = upTo;
-    r->before = before;
+    r->before = c >= 2 ? before : none;
     r->longs = longs;
     r->longSum = longSum;
     r->longMin = longMin;
-    r->levels = levels;
-    r->halves = h;
     return e;
 }
 

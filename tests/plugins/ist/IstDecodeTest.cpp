@@ -176,6 +176,18 @@ const Case kCases[] = {
          return v;
      },
      true},
+    {"a read frame of half-bits too long for the decoder's 32-bit lanes",
+     [] {
+         constexpr int64_t kLong = int64_t(1) << 19;
+         Line l(kLong);
+         l.rest(20 * kLong).frame(kRead).rest(40 * kLong);
+         l.install(l.now());
+         std::vector<Item> v = {{0, kIdleCode}};
+         frameItems(v, kRead, l.starts, 0, kLong);
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
     {"two frames five half-bits apart",
      [] {
          Line l(H);
