@@ -639,7 +639,12 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
         return false;
     // The near lengths' sum, exact: it is below 2^62 though the parts may wrap.
     const uint64_t sum = uint64_t(st[last + 1] - st[s]) - (r.longSum - r.lastLongSum);
-    const double t = double(static_cast<long double>(int64_t(sum)) / in);
+    // In doubles where both are exact and `in` is below 2^11: no quotient
+    // then lies within half an extended ulp of a double midpoint, so the
+    // extended division's rounding twice gives the same double.
+    const double t = sum < (uint64_t(1) << 53) && in < 2048
+                         ? double(sum) / double(in)
+                         : double(static_cast<long double>(int64_t(sum)) / in);
     const double longHalf = 1.5 * t;
     if (!(longHalf < 0x1p52))
         return false;
