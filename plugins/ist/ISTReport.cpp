@@ -7,6 +7,7 @@
 #include "plugins/ist/VkIST.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace ist {
@@ -135,6 +136,21 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, in
 
 using namespace ist;
 
+namespace {
+
+// `value` in `digits` upper-case hex digits and an "h", as "%02Xh" or "%Xh"
+// give a value that fits them: no format parsing for every row.
+const char* hexCell(char* cell, uint32_t value, int digits) {
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int i = 0; i < digits; ++i)
+        cell[i] = kHex[(value >> (4 * (digits - 1 - i))) & 0xF];
+    cell[digits] = 'h';
+    cell[digits + 1] = 0;
+    return cell;
+}
+
+} // namespace
+
 void VkIST::buildReport(DecodeDataSetting* context, int64_t items) {
     if (context->displayFlags & 0x200u)
         return; // the label asks for no report
@@ -183,25 +199,22 @@ void VkIST::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             writer->setCell(kColReadWrite, isRead(code) ? "Read" : "Write");
             break;
         case kAddress:
-            snprintf(cell, sizeof cell, "%02Xh", addressOf(code));
-            writer->setCell(kColAddress, cell);
+            writer->setCell(kColAddress, hexCell(cell, addressOf(code), 2));
             break;
         case kDummy:
             break;
         case kData:
-            snprintf(cell, sizeof cell, "%02Xh", dataOf(code));
-            writer->setCell(kColData, cell);
+            writer->setCell(kColData, hexCell(cell, dataOf(code), 2));
             break;
         case kCrcOk:
-            snprintf(cell, sizeof cell, "%Xh", crcOf(code));
-            writer->setCell(kColCrc, cell);
+            writer->setCell(kColCrc, hexCell(cell, crcOf(code), 1));
             writer->setCell(kColStatus, "OK");
             break;
         case kCrcError:
-            snprintf(cell, sizeof cell, "%Xh", crcOf(code));
-            writer->setCell(kColCrc, cell);
-            snprintf(cell, sizeof cell, "Error (Exp %Xh)",
-                     expectedCrc(isRead(code), addressOf(code), dataOf(code)));
+            writer->setCell(kColCrc, hexCell(cell, crcOf(code), 1));
+            memcpy(cell, "Error (Exp ", 11);
+            hexCell(cell + 11, expectedCrc(isRead(code), addressOf(code), dataOf(code)), 1);
+            memcpy(cell + 13, ")", 2);
             writer->setCell(kColStatus, cell);
             colour(kColCrc, err);
             colour(kColStatus, err);

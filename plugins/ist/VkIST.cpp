@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 #include <limits>
 
@@ -310,78 +311,43 @@ void VkIST::decode(DecodeDataSetting* context) {
     segs.firstLevel = level;
     paProgress progress(context, m_start, m_end, 0);
     constexpr int kBatch = 256;
-    int64_t at[kBatch];
     uint8_t states[kBatch][16];
     segs.reserve(kBatch + 2);
     segs.starts[0] = m_start;
     int64_t n = 1;
-    // The longest segment (the first of equals) and the shortest, over the
-    // segments before `done`, which are closed.
-    int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
-    int64_t shortest = std::numeric_limits<int64_t>::max(), done = 0;
-    // The whole line's quick estimate is counted as the segments close, from
-    // the shortest of the first ones: it holds where no later one is shorter.
-    int64_t first = 0, near = 0;
-    uint64_t nearSum = 0;
-    bool counting = false;
-    const auto fold = [&](const int64_t* st, int64_t to) {
-        if (!counting && to > done) {
-            first = std::numeric_limits<int64_t>::max();
-            for (int64_t k = done; k < to; ++k)
-                first = std::min(first, st[k + 1] - st[k]);
-            counting = true;
-        }
-        const int64_t limit = first + first / 2;
-        for (int64_t k = done; k < to; ++k) {
-            const int64_t d = st[k + 1] - st[k];
-            if (d > most) {
-                most = d;
-                longest = k;
-            }
-            shortest = std::min(shortest, d);
-            const bool in = d <= limit;
-            near += in;
-            nearSum += in ? uint64_t(d) : 0;
-        }
-        done = to;
-    };
-    int got;
-    while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
+    // The segments closed by the first batch that closes any: the shortest
+    // of them starts the line's quick estimate.
+    int64_t firstTo = 0;
+    for (;;) {
         segs.n = n;
         segs.reserve(kBatch + 2);
         int64_t* out = segs.starts.get();
-        if (counting) {
-            // The fold taken as each segment closes, in the same loop.
-            const int64_t limit = first + first / 2;
-            int64_t open = out[n - 1];
-            for (int k = 0; k < got; ++k) {
-                const int now = (states[k][byte] & mask) != 0;
-                const int64_t p = at[k], d = p - open;
-                const bool moved = now != level;
-                out[n] = p;
-                const bool more = moved && d > most;
-                most = more ? d : most;
-                longest = more ? n - 1 : longest;
-                shortest = std::min(shortest, moved ? d : std::numeric_limits<int64_t>::max());
-                const int64_t in = moved && d <= limit;
-                near += in;
-                nearSum += uint64_t(d & -in);
-                open = moved ? p : open;
-                n += moved;
-                level = now;
-            }
-            done = n - 1;
-        } else {
-            for (int k = 0; k < got; ++k) {
-                // Written always, kept only where the level moved.
-                const int now = (states[k][byte] & mask) != 0;
-                out[n] = at[k];
-                n += now != level;
-                level = now;
-            }
-            fold(out, n - 1);
+        const int got = cursor.nextChanges(out + n, states, kBatch);
+        if (got <= 0)
+            break;
+        const int64_t reached = out[n + got - 1];
+        // The changes read are the watched channel's, so its level moves at
+        // nearly each: the batch is kept whole where it does, else packed.
+        int still = 0, now = level;
+        for (int k = 0; k < got; ++k) {
+            const int next = (states[k][byte] & mask) != 0;
+            still |= next == now;
+            now = next;
         }
-        if (!progress.update(at[got - 1])) {
+        if (!still) {
+            n += got;
+            level = now;
+        } else {
+            const int64_t from = n;
+            for (int k = 0; k < got; ++k) {
+                const int next = (states[k][byte] & mask) != 0;
+                out[n] = out[from + k];
+                n += next != level;
+                level = next;
+            }
+        }
+        firstTo = firstTo ? firstTo : n - 1;
+        if (!progress.update(reached)) {
             segs.n = 0;
             resetArrays(); // aborted, or a change in an empty range: nothing decoded
             return;
@@ -389,114 +355,271 @@ void VkIST::decode(DecodeDataSetting* context) {
     }
     segs.n = n;
     segs.starts[n] = m_end;
-    fold(segs.starts.get(), n);
 
     addItem(m_start, kIdleCode);
     if (n > 3) {
         const int64_t* st = segs.starts.get();
-        const int idleLevel = segs.level(longest);
+        // The frames are sought on a gap and an idle level guessed from the
+        // first segments, the line's lengths folded on the way. Where the
+        // line's own gap sorts a length the search compared otherwise, or its
+        // idle level would change a frame, they are sought again.
+        LineFold line;
+        line.first = std::numeric_limits<int64_t>::max();
+        for (int64_t k = 0; k < firstTo; ++k)
+            line.first = std::min(line.first, st[k + 1] - st[k]);
+        line.limit = line.first + line.first / 2;
+        int64_t guessMost = -1, guessLongest = 0, in = 0;
+        uint64_t sum = 0;
+        for (int64_t k = 0; k < firstTo; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            guessLongest = d > guessMost ? k : guessLongest;
+            guessMost = std::max(guessMost, d);
+            in += d <= line.limit;
+            sum += d <= line.limit ? uint64_t(d) : 0;
+        }
+        const double guess = double(static_cast<long double>(int64_t(sum)) / std::max<int64_t>(in, 1));
+        FrameScan scan;
+        scan.gap = guess > 0 ? int64_t(guess * 3) : 0;
+        scan.idleLevel = segs.level(guessLongest);
+        m_idleUsed = 0;
+        if (!frames(segs, scan, &line))
+            return;
+        const int64_t shortest = line.shortest;
+        const int idleLevel = segs.level(line.longest);
         double t;
-        if (!counting || shortest != first || shortest <= 0 || shortest > (int64_t(1) << 61) / (n + 1) ||
-            near < std::max<int64_t>(2, n / 6))
+        if (shortest != line.first || shortest <= 0 || shortest > (int64_t(1) << 61) / (n + 1) ||
+            line.near < std::max<int64_t>(2, n / 6))
             t = halfBitOf(segs, 0, n - 1, shortest);
         else
-            t = double(static_cast<long double>(int64_t(nearSum)) / near);
+            t = double(static_cast<long double>(int64_t(line.nearSum)) / line.near);
         const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
-        int64_t i = 0;
-        while (i < n) {
-            if (abortRequested(context)) {
-                resetArrays();
+        if (scan.below >= gap || gap > scan.from || (m_idleUsed & ~(1u << idleLevel))) {
+            resetArrays();
+            addItem(m_start, kIdleCode);
+            FrameScan again;
+            again.gap = gap;
+            again.idleLevel = idleLevel;
+            if (!frames(segs, again, nullptr))
                 return;
-            }
-            int64_t s = i;
-            for (; s < n; ++s) {
-                const int64_t d = st[s + 1] - st[s];
-                if (d > 0 && d < gap && (s == 0 || st[s] - st[s - 1] >= gap))
-                    break;
-            }
-            if (s >= n)
-                break;
-            int64_t smallest = 0;
-            for (int64_t k = s; k < n && k <= s + 5; ++k) {
-                const int64_t d = st[k + 1] - st[k];
-                if (d > 0 && (smallest == 0 || d < smallest))
-                    smallest = d;
-            }
-            const int64_t limit = smallest ? smallest * 4 : gap;
-            FrameRun r;
-            const int64_t e = frameRun(segs, s, limit, smallest, &r);
-            // The shortest of the frame's segments but its last, which the
-            // estimate leaves out where there are two or more.
-            const int64_t shortest = e - s >= 2 ? r.before : r.upTo;
-            if (e <= s || shortest != smallest || !plainFrame(segs, s, e, idleLevel, r))
-                decodeFrame(segs, s, e, idleLevel, shortest);
-            if (e + 1 >= n)
-                break;
-            i = e + 1;
         }
     }
     addItem(m_end, kIdleCode);
 }
 
+void VkIST::LineFold::add(const int64_t* st, int64_t a, int64_t b) {
+    for (int64_t k = a; k < b; ++k) {
+        const int64_t d = st[k + 1] - st[k];
+        if (d > most) {
+            most = d;
+            longest = k;
+        }
+        shortest = std::min(shortest, d);
+        const bool in = d <= limit;
+        near += in;
+        nearSum += in ? uint64_t(d) : 0;
+    }
+}
+
+bool VkIST::frames(const Segments& segs, FrameScan& f, LineFold* line) {
+    const int64_t n = segs.count();
+    const int64_t* st = segs.starts.get();
+    const int64_t gap = f.gap;
+    const auto note = [&f, gap](int64_t d) {
+        if (d < gap)
+            f.below = std::max(f.below, d);
+        else
+            f.from = std::min(f.from, d);
+    };
+    int64_t i = 0, folded = 0;
+    while (i < n) {
+        if (abortRequested(m_context)) {
+            resetArrays();
+            return false;
+        }
+        int64_t s = i;
+        for (; s < n; ++s) {
+            const int64_t d = st[s + 1] - st[s];
+            if (d <= 0)
+                continue;
+            note(d);
+            if (d >= gap)
+                continue;
+            if (s == 0)
+                break;
+            const int64_t before = st[s] - st[s - 1];
+            note(before);
+            if (before >= gap)
+                break;
+        }
+        if (s >= n)
+            break;
+        int64_t smallest = 0;
+        for (int64_t k = s; k < n && k <= s + 5; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            if (d > 0 && (smallest == 0 || d < smallest))
+                smallest = d;
+        }
+        const int64_t limit = smallest ? smallest * 4 : gap;
+        FrameRun r;
+        const int64_t e = frameRun(segs, s, limit, smallest, &r);
+        if (line) {
+            line->add(st, folded, s);
+            // The frame's lengths are below `limit`, so none is the longest;
+            // its near ones are those not long where both take one bound.
+            if (e > s && line->most >= limit && smallest + smallest / 2 == line->limit &&
+                r.longMin > line->limit) {
+                line->shortest = std::min(line->shortest, r.upTo);
+                line->near += e - s - r.longs;
+                line->nearSum += uint64_t(st[e] - st[s]) - r.longSum;
+            } else
+                line->add(st, s, e);
+            folded = std::max(e, s);
+        }
+        // The shortest of the frame's segments but its last, which the
+        // estimate leaves out where there are two or more.
+        const int64_t shortest = e - s >= 2 ? r.before : r.upTo;
+        if (e <= s || shortest != smallest || !plainFrame(segs, s, e, f.idleLevel, r))
+            decodeFrame(segs, s, e, f.idleLevel, shortest);
+        if (e + 1 >= n)
+            break;
+        i = e + 1;
+    }
+    if (line)
+        line->add(st, folded, n);
+    return true;
+}
+
+namespace {
+
+// The lengths of c segments from st: their minimum, and the count, sum and
+// minimum of those from longFrom on (INT32_MAX where none). Four a step in
+// 32-bit lanes: every length must lie below 2^20 and c below 2^13, so that
+// no lane's sum passes 2^32.
+struct Lengths {
+    int32_t least, longLeast;
+    uint32_t longs, longSum;
+};
+Lengths foldLengths(const int64_t* st, int64_t c, int32_t longFrom) {
+    constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
+    const __m128i none = _mm_set1_epi32(kNone), fromBelow = _mm_set1_epi32(longFrom - 1);
+    __m128i least = none, longLeast = none, longs = _mm_setzero_si128(), longSum = longs;
+    const auto lesser = [](__m128i a, __m128i b) {
+        const __m128i more = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(more, b), _mm_andnot_si128(more, a));
+    };
+    int64_t k = 0;
+    for (; k + 4 <= c; k += 4) {
+        const __m128i lo = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 1)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k)));
+        const __m128i hi = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 3)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(st + k + 2)));
+        // The low halves of the four 64-bit lengths, in order.
+        const __m128i d = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0)));
+        least = lesser(least, d);
+        const __m128i two = _mm_cmpgt_epi32(d, fromBelow);
+        longs = _mm_sub_epi32(longs, two);
+        const __m128i kept = _mm_and_si128(d, two);
+        longSum = _mm_add_epi32(longSum, kept);
+        longLeast = lesser(longLeast, _mm_or_si128(kept, _mm_andnot_si128(two, none)));
+    }
+    alignas(16) int32_t l[4], ll[4];
+    alignas(16) uint32_t n[4], sum[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), least);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ll), longLeast);
+    _mm_store_si128(reinterpret_cast<__m128i*>(n), longs);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sum), longSum);
+    Lengths r = {std::min(std::min(l[0], l[1]), std::min(l[2], l[3])),
+                 std::min(std::min(ll[0], ll[1]), std::min(ll[2], ll[3])), n[0] + n[1] + n[2] + n[3],
+                 sum[0] + sum[1] + sum[2] + sum[3]};
+    for (; k < c; ++k) {
+        const int32_t d = int32_t(st[k + 1] - st[k]);
+        r.least = std::min(r.least, d);
+        if (d >= longFrom) {
+            ++r.longs;
+            r.longSum += uint32_t(d);
+            r.longLeast = std::min(r.longLeast, d);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 int64_t VkIST::frameRun(const Segments& segs, int64_t s, int64_t limit, int64_t smallest, FrameRun* r) {
     const int64_t* st = segs.starts.get();
-    const int64_t nearLimit = smallest + smallest / 2;
     const int64_t longFrom = smallest + (smallest + 1) / 2;
     constexpr int64_t none = std::numeric_limits<int64_t>::max();
-    int64_t upTo = none, before = none, in = 0, longMin = none;
-    uint64_t sum = 0, levels = 0, lv = uint64_t(segs.level(s));
     int64_t* halfAt = r->halfAt;
-    int h = int(lv ^ 1); // the first SYNC's high half hid in a high idle
+    const int lv = segs.level(s);
+    int h = lv ^ 1; // the first SYNC's high half hid in a high idle
+    // The bits from h up hold the level of the segment at h: each segment
+    // flips them past its halves.
+    uint64_t levels = lv ? ~uint64_t(0) << h : 0;
     const int64_t* p = st + s;
     const int64_t* const end = st + segs.count();
     int64_t at = *p;
-    // Selects written as masks: a long or near length is as likely as not.
-    // The half-bits a frame needs first, then the rest of its segments.
+    // The frame's end and the half-bits it needs first, then the rest of its
+    // end; the lengths' folds after.
     for (; p < end && h < kRunHalves; ++p) {
         const int64_t next = p[1], d = next - at;
         if (d >= limit)
-            goto ended;
-        before = upTo;
-        upTo = std::min(upTo, d);
-        const int64_t isNear = d <= nearLimit;
-        in += isNear;
-        sum += uint64_t(d & -isNear);
-        const int64_t two = d >= longFrom;
-        longMin = std::min(longMin, d | ((two - 1) & none));
+            break;
         halfAt[h] = at;
         halfAt[h + 1] = at;
-        levels |= lv * uint64_t(1 + 2 * two) << h;
-        h += 1 + int(two);
-        lv ^= 1;
+        h += 1 + int(d >= longFrom);
+        levels ^= ~uint64_t(0) << h;
         at = next;
     }
-    for (; p < end; ++p) {
-        const int64_t next = p[1], d = next - at;
-        if (d >= limit)
-            break;
-        before = upTo;
-        upTo = std::min(upTo, d);
-        const int64_t isNear = d <= nearLimit;
-        in += isNear;
-        sum += uint64_t(d & -isNear);
-        longMin = std::min(longMin, d | ((int64_t(d >= longFrom) - 1) & none));
-        at = next;
-    }
-ended:
+    if (h >= kRunHalves)
+        for (; p < end && p[1] - p[0] < limit; ++p) {
+        }
     const int64_t e = p - st;
-    if (e - s >= 2) {
-        const int64_t d = st[e] - st[e - 1]; // the last, which the estimate leaves out
-        const int64_t isNear = d <= nearLimit;
-        in -= isNear;
-        sum -= uint64_t(d & -isNear);
-    }
-    r->upTo = upTo;
-    r->before = before;
-    r->in = in;
-    r->sum = sum;
-    r->longMin = longMin;
     r->levels = levels;
     r->halves = h;
+    // The last segment apart: the estimate leaves it out where there are two or more.
+    const int64_t c = e - s;
+    int64_t upTo = none, before = none, longs = 0, longMin = none;
+    uint64_t longSum = 0;
+    if (c >= 2 && limit <= (int64_t(1) << 20) && c < (int64_t(1) << 13)) {
+        // A length below limit fits the lanes; selects written as masks,
+        // since long or short is a coin toss.
+        const Lengths f = foldLengths(st + s, c - 1, int32_t(longFrom));
+        before = f.least;
+        longs = f.longs;
+        longSum = f.longSum;
+        longMin = f.longLeast == std::numeric_limits<int32_t>::max() ? none : f.longLeast;
+        upTo = before;
+    } else {
+        for (int64_t k = s; k + 1 < e; ++k) {
+            const int64_t d = st[k + 1] - st[k];
+            upTo = std::min(upTo, d);
+            if (d >= longFrom) {
+                ++longs;
+                longSum += uint64_t(d);
+                longMin = std::min(longMin, d);
+            }
+        }
+        before = upTo;
+    }
+    r->lastLongs = 0;
+    r->lastLongSum = 0;
+    if (c >= 1) {
+        const int64_t d = st[e] - st[e - 1];
+        upTo = std::min(upTo, d);
+        if (d >= longFrom) {
+            ++longs;
+            longSum += uint64_t(d);
+            longMin = std::min(longMin, d);
+            r->lastLongs = c >= 2;
+            r->lastLongSum = c >= 2 ? uint64_t(d) : 0;
+        }
+    }
+    r->upTo = upTo;
+    r->before = c >= 2 ? before : none;
+    r->longs = longs;
+    r->longSum = longSum;
+    r->longMin = longMin;
     return e;
 }
 
@@ -504,10 +627,24 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     const int64_t last = e - 1 <= s ? e - 1 : e - 2;
     const int64_t count = last - s + 1;
     const int64_t m = e - s >= 2 ? r.before : r.upTo;
+    const int64_t* st = segs.starts.get();
+    // The estimate's lengths are those up to 1.5 m, the long ones from its
+    // ceiling: no length is both but one of exactly 1.5 m (m even), which
+    // leaves this way.
+    const int64_t nearLimit = m + m / 2;
+    const int64_t in = count - (r.longs - r.lastLongs);
     // m > 2^61 / (count + 1) as a product: no division on every frame.
-    if (m <= 0 || __int128(m) * (count + 1) > (__int128(1) << 61) || r.in < std::max<int64_t>(2, count / 6))
+    if (m <= 0 || __int128(m) * (count + 1) > (__int128(1) << 61) || r.longMin <= nearLimit ||
+        in < std::max<int64_t>(2, count / 6))
         return false;
-    const double t = double(static_cast<long double>(int64_t(r.sum)) / r.in);
+    // The near lengths' sum, exact: it is below 2^62 though the parts may wrap.
+    const uint64_t sum = uint64_t(st[last + 1] - st[s]) - (r.longSum - r.lastLongSum);
+    // In doubles where both are exact and `in` is below 2^11: no quotient
+    // then lies within half an extended ulp of a double midpoint, so the
+    // extended division's rounding twice gives the same double.
+    const double t = sum < (uint64_t(1) << 53) && in < 2048
+                         ? double(sum) / double(in)
+                         : double(static_cast<long double>(int64_t(sum)) / in);
     const double longHalf = 1.5 * t;
     if (!(longHalf < 0x1p52))
         return false;
@@ -519,7 +656,6 @@ bool VkIST::plainFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel
     if (r.longMin < longest)
         return false;
     const int64_t ti = int64_t(t);
-    const int64_t* st = segs.starts.get();
     int64_t* halfAt = r.halfAt;
     int h = std::min(r.halves, kRunHalves);
     uint64_t levels = r.levels & ((uint64_t(1) << h) - 1);
@@ -550,6 +686,9 @@ void VkIST::frameItems(const Segments& segs, int64_t s, int64_t e, int idleLevel
         half(segs.level(e), st[e]);
         base = st[e];
     }
+    // Where this half is the last required bit's second, the idle level
+    // decides the frame: noted for the check of a guessed one.
+    m_idleUsed |= uint32_t(h == 41 || h == 45) << idleLevel;
     half(idleLevel, base + ti); // the last bit's second half merged into the idle level
     const auto position = [&](int j) { return halfAt[j] + (int64_t(seconds >> j) & 1) * ti; };
 

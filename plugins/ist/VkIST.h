@@ -3,11 +3,14 @@
 // then low is a 1) between idle gaps; each frame two SYNC bits, a read/write
 // bit, a 7-bit address, two dummy bits on a read, a data byte and a 3-bit
 // CRC. The line is cut into level segments first, the half-bit time
-// estimated from their lengths, and every frame decoded whole. Qt-free; the
-// exports are VqIST64.cpp, the settings dialog ISTDlg.
+// estimated from their lengths, and every frame decoded whole; the line's
+// estimate is folded while the frames are sought on a guess of it, and they
+// are sought again where it differs. Qt-free; the exports are VqIST64.cpp,
+// the settings dialog ISTDlg.
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 struct DecodeDataSetting;
@@ -116,13 +119,14 @@ public:
     // `shortest` the shortest segment its half-bit estimate covers.
     void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel, int64_t shortest);
 
-    // A frame's segments read once: its end, the mins, the quick estimate
-    // counted from the shortest of its first ones, and the half-bits split
-    // at a guess of the long-half threshold (halfAt the segments' starts).
+    // A frame's segments read once: its end, the mins, the count and sum of
+    // those long by the shortest of its first ones (the last's share apart:
+    // the quick estimate takes the rest but it), and the half-bits split at
+    // that guess of the long-half threshold (halfAt the segments' starts).
     static constexpr int kRunHalves = 46;
     struct FrameRun {
-        int64_t upTo, before, in, longMin;
-        uint64_t sum, levels;
+        int64_t upTo, before, longs, longMin, lastLongs;
+        uint64_t longSum, lastLongSum, levels;
         int halves;
         int64_t halfAt[kRunHalves + 3];
     };
@@ -135,6 +139,27 @@ public:
     void frameItems(const Segments& segs, int64_t s, int64_t e, int idleLevel, double t, uint64_t levels,
                     int h, int64_t* halfAt, uint64_t seconds);
 
+    // The line's lengths folded in segment order: the longest (the first of
+    // equals), the shortest, and the count and sum of those up to `limit`.
+    struct LineFold {
+        int64_t first = 0, limit = 0;
+        int64_t longest = 0, most = std::numeric_limits<int64_t>::min();
+        int64_t shortest = std::numeric_limits<int64_t>::max(), near = 0;
+        uint64_t nearSum = 0;
+        void add(const int64_t* st, int64_t a, int64_t b); // segments a .. b - 1
+    };
+    // The frame search's gap and idle level, and the lengths it compared
+    // nearest the gap, below it and at or above it.
+    struct FrameScan {
+        int64_t gap = 0;
+        int idleLevel = 0;
+        int64_t below = std::numeric_limits<int64_t>::min();
+        int64_t from = std::numeric_limits<int64_t>::max();
+    };
+    // The line's frames, its lengths folded into `line` where given. False,
+    // the items dropped, where aborted.
+    bool frames(const Segments& segs, FrameScan& f, LineFold* line);
+
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
 
@@ -142,4 +167,5 @@ private:
     DecodeDataSetting* m_context = nullptr;
     int64_t m_start = 0, m_end = 0;
     Segments m_segments;
+    uint32_t m_idleUsed = 0; // bit l: a frame's bits hung on idle level l
 };

@@ -176,6 +176,18 @@ const Case kCases[] = {
          return v;
      },
      true},
+    {"a read frame of half-bits too long for the decoder's 32-bit lanes",
+     [] {
+         constexpr int64_t kLong = int64_t(1) << 19;
+         Line l(kLong);
+         l.rest(20 * kLong).frame(kRead).rest(40 * kLong);
+         l.install(l.now());
+         std::vector<Item> v = {{0, kIdleCode}};
+         frameItems(v, kRead, l.starts, 0, kLong);
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
     {"two frames five half-bits apart",
      [] {
          Line l(H);
@@ -207,6 +219,60 @@ const Case kCases[] = {
              frameItems(v, f, l.starts, first, H);
              first += frameBits(f).size();
          }
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
+    // The search for frames first takes its gap and idle level from the
+    // line's first segments; these lines make the whole line's differ.
+    {"a frame cut before its last half-bit, completed by the idle level of a late long segment",
+     [] {
+         // Ten frames fill the first batch of changes, whose longest segment
+         // is low; a longer high one follows. The cut frame's last bit (a 0)
+         // then ends in the low idle, and only a high idle level gives its
+         // second half.
+         Line l(H);
+         l.rest(1000);
+         std::vector<Item> v = {{0, kIdleCode}};
+         for (int i = 0; i < 10; ++i) {
+             const size_t at = l.starts.size();
+             l.frame(kWrite).rest(200);
+             frameItems(v, kWrite, l.starts, at, H);
+         }
+         l.hold(1, 5000).rest(200);
+         const size_t first = l.starts.size();
+         std::vector<int> bits = frameBits(kWrite);
+         bits.pop_back();
+         l.bits(bits);
+         l.starts.push_back(l.now());
+         l.rest(kTail);
+         l.install(l.now());
+         frameItems(v, kWrite, l.starts, first, H);
+         v.push_back({l.now(), kIdleCode});
+         return v;
+     },
+     true},
+    {"a pulse that the whole line's gap, not the first frames', counts as a frame start",
+     [] {
+         // Frames of 10-sample half-bits first, then more of 12: the line's
+         // gap (three half-bits) rises above the pulse's 31 samples.
+         Line l(H);
+         l.rest(200);
+         std::vector<Item> v = {{0, kIdleCode}};
+         for (int i = 0; i < 50; ++i) {
+             const int64_t half = i < 10 ? H : 12;
+             const size_t at = l.starts.size();
+             l.setHalf(half).frame(kWrite).rest(200);
+             frameItems(v, kWrite, l.starts, at, half);
+         }
+         const int64_t pulse = l.now();
+         l.hold(1, 31).rest(200);
+         v.push_back({pulse, kFramingErrorCode});
+         v.push_back({pulse + 31, kIdleCode});
+         const size_t at = l.starts.size();
+         l.frame(kWrite).rest(kTail);
+         l.install(l.now());
+         frameItems(v, kWrite, l.starts, at, 12);
          v.push_back({l.now(), kIdleCode});
          return v;
      },

@@ -40,6 +40,11 @@ public:
     }
     int64_t now() const { return m_t; }
     int64_t half() const { return m_half; }
+    // The half-bit of the bits laid out from here on.
+    Line& setHalf(int64_t half) {
+        m_half = half;
+        return *this;
+    }
 
     // `samples` of `level`.
     Line& hold(int level, int64_t samples) {

@@ -195,9 +195,12 @@ TEST_F(IstPlugin, ReportRows) {
     std::vector<int> broken = frameBits(kWrite);
     broken[6] = 2;
     const Frame badCrc = {true, 0x5A, 0x3C, 6, 2};
-    l.rest(200).frame(kWrite).rest(200).bits(broken).rest(200).frame(badCrc).rest(300);
+    // Fields below 10h keep their leading zero; its CRC should be 7 (ist_crc3.py).
+    const Frame small = {false, 0x05, 0x0E, 2};
+    l.rest(200).frame(kWrite).rest(200).bits(broken).rest(200).frame(badCrc).rest(200).frame(small).rest(300);
     l.install(l.now());
     const size_t second = frameBits(kWrite).size(), third = second + broken.size();
+    const size_t fourth = third + frameBits(badCrc).size();
     // R/W in palette index 15, which the writer has no pair for.
     m_ctx.settingWords[1] = int32_t((0x18AD6538u & ~0xF0u) | 0xF0u);
     decode();
@@ -205,7 +208,7 @@ TEST_F(IstPlugin, ReportRows) {
     // The default pair and 15 more (pairs 0-14: index 15 has none).
     EXPECT_EQ(header().find("||Clock,R/W,Address,Data,CRC,Status"), size_t(14 + 15 * 12)) << header();
     const auto r = rows();
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].time, l.starts[0]);
     EXPECT_EQ(r[0].cells, (std::vector<std::string>{"Write", "12h", "A5h", "0h", "OK"}));
     EXPECT_EQ(r[0].colours, "01" + pairCode(0) + pairCode(5) + pairCode(13) + pairCode(10) + pairCode(10));
@@ -215,6 +218,8 @@ TEST_F(IstPlugin, ReportRows) {
     EXPECT_EQ(r[2].time, l.starts[third]);
     EXPECT_EQ(r[2].cells, (std::vector<std::string>{"Read", "5Ah", "3Ch", "6h", "Error (Exp 0h)"}));
     EXPECT_EQ(r[2].colours, "01" + pairCode(0) + pairCode(5) + pairCode(13) + pairCode(8) + pairCode(8));
+    EXPECT_EQ(r[3].time, l.starts[fourth]);
+    EXPECT_EQ(r[3].cells, (std::vector<std::string>{"Write", "05h", "0Eh", "2h", "Error (Exp 7h)"}));
 
     // No report without a name or under display-flag bit 9.
     m_ctx.displayFlags = 0x200;

@@ -15,5 +15,5 @@ def bits(v, n):
     return [(v >> (n - 1 - i)) & 1 for i in range(n)]
 
 for rw, a, d in [(0, 0x12, 0xA5), (1, 0x5A, 0x3C), (0, 0x7F, 0x00), (1, 0x01, 0xFF), (0, 0x33, 0x81),
-                 (0, 0x40, 0x02)]:
+                 (0, 0x40, 0x02), (0, 0x05, 0x0E)]:
     print(rw, hex(a), hex(d), crc3([rw] + bits(a, 7) + bits(d, 8)))
