@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <climits>
+#include <type_traits>
 #include <utility>
 
 using namespace mbus;
@@ -23,6 +24,16 @@ uint8_t reversed(uint8_t b) {
     b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
     return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
+
+// Odd parity of each byte: no popcount instruction in the target's set.
+struct ParityTable {
+    uint8_t odd[256];
+    constexpr ParityTable() : odd() {
+        for (int i = 1; i < 256; ++i)
+            odd[i] = uint8_t(odd[i >> 1] ^ (i & 1));
+    }
+};
+constexpr ParityTable kParity;
 
 const char* const kRateError =
     "Settings error: the bit rate is 0 or above the sample rate, no character is sampled";
@@ -150,7 +161,7 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 const bool flips = lastLevel == (level[0] ^ (got & 1));
                 if (runBits.reciprocal) {
                     if (flips)
-                        scanLine<true, true>(line, at, state, got, mask, idle[0]);
+                        scanFlips(line, at, got, idle[0]);
                     else
                         scanLine<true, false>(line, at, state, got, mask, idle[0]);
                 } else {
@@ -253,6 +264,57 @@ __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, 
     s = {{uint32_t(bits), count, runs}, last, level};
 }
 
+void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
+    uint64_t bits = s.buffer.bits;
+    int count = s.buffer.count, runs = s.buffer.runs;
+    int64_t last = s.last;
+    const int charBits = m_charBits;
+    const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
+    const uint64_t reciprocal = m_runBits.reciprocal;
+    // One run [last, at[i]) of bit value kOne, as scanLine takes it.
+    const auto step = [&](auto one, int i) __attribute__((always_inline)) {
+        constexpr bool kOne = decltype(one)::value;
+        const int64_t to = at[i], from = last;
+        last = to;
+        if (kOne && __builtin_expect(count == 0, 0))
+            return; // idle before a start bit
+        const int64_t length = to - from;
+        int64_t x = length < cap ? length + half : cap;
+        x = length > 0 ? x : 0;
+        const int64_t take = int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64);
+        if (kOne)
+            bits |= ((uint64_t(1) << take) - 1u) << count;
+        m_runFrom[runs] = from;
+        m_runBit[runs] = count;
+        runs += take > 0;
+        const int before = count;
+        count += int(take);
+        // A run of 0s fills a character only on a framing error.
+        if (kOne ? count < charBits : __builtin_expect(count < charBits, 1))
+            return;
+        BitBuffer b = {uint32_t(bits), count, runs};
+        full(b, bits, to, count > charBits ? from + (charBits - before) * period : to);
+        bits = b.bits;
+        count = b.count;
+        runs = b.runs;
+    };
+    using Zero = std::integral_constant<bool, false>;
+    using One = std::integral_constant<bool, true>;
+    // The line flips at every change: the runs' values alternate.
+    int i = 0;
+    if (got > 0 && s.level == idle) {
+        step(One(), 0);
+        i = 1;
+    }
+    for (; i + 1 < got; i += 2) {
+        step(Zero(), i);
+        step(One(), i + 1);
+    }
+    if (i < got)
+        step(Zero(), i);
+    s = {{uint32_t(bits), count, runs}, last, s.level ^ (got & 1)};
+}
+
 __attribute__((noinline)) void VkMBus::full(BitBuffer& b, uint64_t bits, int64_t now, int64_t stopEnd) {
     if (b.count > kMaxBits) {
         b.count = kMaxBits;
@@ -309,17 +371,13 @@ inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
 inline void VkMBus::name(uint32_t bits, int64_t start, int64_t stopEnd, int line) {
     const uint8_t raw = uint8_t(bits >> 1);
     const uint8_t value = m_msbFirst ? reversed(raw) : raw;
-    int ones = __builtin_popcount(raw);
-    if (m_parity)
-        ones += int((bits >> 9) & 1u);
-    const bool parityWrong = m_parity && ((m_parity + ones) & 1);
+    const bool parityWrong = m_parity && ((m_parity + kParity.odd[raw] + int((bits >> 9) & 1u)) & 1);
     const uint32_t field = m_telegram.classify(value);
     if (m_telegram.becameLong())
         relabelLongStart();
     const uint32_t code =
         value | field | (parityWrong ? kParityError : 0u) | (line == 0 ? kMasterLine : kSlaveLine);
-    pushCharacter(start, code);
-    push(stopEnd, kIdle);
+    pushNamed(start, code, stopEnd);
 }
 
 inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32_t code) {
@@ -356,6 +414,28 @@ inline __attribute__((always_inline)) void VkMBus::pushCharacter(int64_t positio
     m_pendCount = k + 1;
     if (m_pendCount == kPending)
         release(kBlock);
+}
+
+inline __attribute__((always_inline)) void VkMBus::pushNamed(int64_t position, uint32_t code, int64_t stopEnd) {
+    const int k = m_pendCount, newest = k - 1;
+    // The common case, the newest item an idle one not behind the character
+    // and the stop's end past its start, writes both at once: the idle item
+    // at the same position gives way, and the stop's idle item always goes in.
+    if (__builtin_expect(k > 0 && m_pendCode[newest] == kIdle && position >= m_pendPos[newest] && stopEnd > position,
+                         1)) {
+        const int at = k - int(position == m_pendPos[newest]);
+        m_pendCode[at] = code;
+        m_pendPos[at] = position;
+        m_pendCode[at + 1] = kIdle;
+        m_pendPos[at + 1] = stopEnd;
+        m_pendCount = at + 2;
+        // Released one item early at worst: the window stays whole.
+        if (m_pendCount >= kPending - 1)
+            release(kBlock);
+        return;
+    }
+    pushCharacter(position, code);
+    push(stopEnd, kIdle);
 }
 
 void VkMBus::release(int count) {

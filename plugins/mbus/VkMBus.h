@@ -94,6 +94,9 @@ private:
     // named on the spot. kFlips: the line flips at every change.
     template <bool kMultiply, bool kFlips>
     void scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got, uint8_t mask, int idle);
+    // scanLine<true, true> with the runs taken in pairs, a run of 0s and one
+    // of 1s, so that each knows its value.
+    void scanFlips(LineScan& s, const int64_t* at, int got, int idle);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
@@ -112,6 +115,8 @@ private:
     void push(int64_t position, uint32_t code);
     // push() for a character's code (no idle item).
     void pushCharacter(int64_t position, uint32_t code);
+    // A character's code and the idle item at its stop's end.
+    void pushNamed(int64_t position, uint32_t code, int64_t stopEnd);
     void relabelLongStart();
     // The oldest `count` pending items go to the arrays.
     void release(int count);
@@ -127,8 +132,9 @@ private:
     // and the number of its first bit; its bits follow a bit time apart.
     int64_t m_runFrom[kMaxBits];
     int m_runBit[kMaxBits];
-    // Pending codes and positions, the oldest first.
-    uint32_t m_pendCode[kPending];
-    int64_t m_pendPos[kPending];
+    // Pending codes and positions, the oldest first; one slot past kPending
+    // for the idle item of a pair pushed at once.
+    uint32_t m_pendCode[kPending + 1];
+    int64_t m_pendPos[kPending + 1];
     int m_pendCount = 0;
 };
