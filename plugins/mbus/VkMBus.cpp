@@ -1,6 +1,7 @@
 #include "plugins/mbus/VkMBus.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/plugins/paSelect.h"
 
 #include <climits>
 #include <type_traits>
@@ -140,7 +141,6 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 settle(b, to, line);
         };
         paProgress progress(c, start, end, 0);
-        enum { kBatch = 256 };
         int64_t at[kBatch];
         uint8_t states[kBatch][16];
         bool aborted = false;
@@ -271,6 +271,13 @@ void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
     const int charBits = m_charBits;
     const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
     const uint64_t reciprocal = m_runBits.reciprocal;
+    // The characters a run of 1s completes, named after the batch: a run of
+    // 1s holds the stop bit, so every one is named, and the loop keeps on
+    // without a branch on where a character ends.
+    enum { kMostCharacters = kBatch / 2 + 1 };
+    uint64_t doneBits[kMostCharacters];
+    int64_t doneStart[kMostCharacters], doneEnd[kMostCharacters];
+    int done = 0;
     // One run [last, at[i]) of bit value kOne, as scanLine takes it.
     const auto step = [&](auto one, int i) __attribute__((always_inline)) {
         constexpr bool kOne = decltype(one)::value;
@@ -289,9 +296,25 @@ void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
         runs += take > 0;
         const int before = count;
         count += int(take);
-        // A run of 0s fills a character only on a framing error.
-        if (kOne ? count < charBits : __builtin_expect(count < charBits, 1))
+        if (kOne) {
+            // The stop bit ends in this run when the run reaches past it.
+            const bool full = count >= charBits;
+            doneBits[done] = bits;
+            doneStart[done] = m_runFrom[0];
+            doneEnd[done] = vqplugin::selectBelow(uint64_t(charBits), uint64_t(count),
+                                                  from + (charBits - before) * period, to);
+            done += full;
+            const uint64_t keep = uint64_t(full) - 1u;
+            bits &= keep;
+            count &= int(keep);
+            runs &= int(keep);
             return;
+        }
+        // A run of 0s fills a character only on a framing error.
+        if (__builtin_expect(count < charBits, 1))
+            return;
+        nameDone(doneBits, doneStart, doneEnd, done);
+        done = 0;
         BitBuffer b = {uint32_t(bits), count, runs};
         full(b, bits, to, count > charBits ? from + (charBits - before) * period : to);
         bits = b.bits;
@@ -312,7 +335,14 @@ void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
     }
     if (i < got)
         step(Zero(), i);
+    nameDone(doneBits, doneStart, doneEnd, done);
     s = {{uint32_t(bits), count, runs}, last, s.level ^ (got & 1)};
+}
+
+__attribute__((noinline)) void VkMBus::nameDone(const uint64_t* bits, const int64_t* start, const int64_t* stopEnd,
+                                                 int n) {
+    for (int k = 0; k < n; ++k)
+        name(uint32_t(bits[k]), start[k], stopEnd[k], 0);
 }
 
 __attribute__((noinline)) void VkMBus::full(BitBuffer& b, uint64_t bits, int64_t now, int64_t stopEnd) {

@@ -62,7 +62,7 @@ public:
 private:
     // kWindow - 1 items stay pending for the relabelling; kBlock go to the
     // arrays at once.
-    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow };
+    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow, kBatch = 256 };
 
     // The bit buffer: bit 0 the start bit; its runs are in the run arrays.
     struct BitBuffer {
@@ -97,6 +97,8 @@ private:
     // scanLine<true, true> with the runs taken in pairs, a run of 0s and one
     // of 1s, so that each knows its value.
     void scanFlips(LineScan& s, const int64_t* at, int got, int idle);
+    // Names the characters a scan completed, in order.
+    void nameDone(const uint64_t* bits, const int64_t* start, const int64_t* stopEnd, int n);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
