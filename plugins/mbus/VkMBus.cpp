@@ -454,11 +454,16 @@ inline __attribute__((always_inline)) void VkMBus::pushNamed(int64_t position, u
     if (__builtin_expect(k > 0 && m_pendCode[newest] == kIdle && position >= m_pendPos[newest] && stopEnd > position,
                          1)) {
         const int at = k - int(position == m_pendPos[newest]);
+        // Hidden from the compiler, which would write both positions in one
+        // 16-byte store that the next character's load of the newest cannot
+        // take its value from.
+        int next = at + 1;
+        asm("" : "+r"(next));
         m_pendCode[at] = code;
         m_pendPos[at] = position;
-        m_pendCode[at + 1] = kIdle;
-        m_pendPos[at + 1] = stopEnd;
-        m_pendCount = at + 2;
+        m_pendCode[next] = kIdle;
+        m_pendPos[next] = stopEnd;
+        m_pendCount = next + 1;
         // Released one item early at worst: the window stays whole.
         if (m_pendCount >= kPending - 1)
             release(kBlock);
