@@ -163,9 +163,9 @@ void VkMBus::decode(DecodeDataSetting* c) {
                     if (flips)
                         scanFlips(line, at, got, idle[0]);
                     else
-                        scanLine<true, false>(line, at, state, got, mask, idle[0]);
+                        scanLine<true>(line, at, state, got, mask, idle[0]);
                 } else {
-                    scanLine<false, false>(line, at, state, got, mask, idle[0]);
+                    scanLine<false>(line, at, state, got, mask, idle[0]);
                 }
                 b = line.buffer;
                 last[0] = line.last;
@@ -214,7 +214,7 @@ inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, const Ru
     b.count += take;
 }
 
-template <bool kMultiply, bool kFlips>
+template <bool kMultiply>
 __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got,
                                                  uint8_t mask, int idle) {
     // Bits past the buffer are set too and cut off once a character is full:
@@ -227,12 +227,9 @@ __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, 
     const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
     const uint64_t reciprocal = m_runBits.reciprocal;
     for (int i = 0; i < got; ++i, state += 16) {
-        int n = level ^ 1;
-        if (!kFlips) {
-            n = (*state & mask) != 0;
-            if (n == level)
-                continue;
-        }
+        const int n = (*state & mask) != 0;
+        if (n == level)
+            continue;
         const int64_t to = at[i], from = last;
         const bool value = level == idle;
         last = to;
@@ -310,7 +307,8 @@ void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
             runs &= int(keep);
             return;
         }
-        // A run of 0s fills a character only on a framing error.
+        // A run of 0s fills a character only on a framing error; the ones
+        // queued go first, in order.
         if (__builtin_expect(count < charBits, 1))
             return;
         nameDone(doneBits, doneStart, doneEnd, done);

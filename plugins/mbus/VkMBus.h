@@ -91,11 +91,12 @@ private:
     };
     // Takes a batch of changes of one line (`state` its byte of the first
     // change's state, 16 bytes a change); a character with its stop bit is
-    // named on the spot. kFlips: the line flips at every change.
-    template <bool kMultiply, bool kFlips>
+    // named on the spot.
+    template <bool kMultiply>
     void scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got, uint8_t mask, int idle);
-    // scanLine<true, true> with the runs taken in pairs, a run of 0s and one
-    // of 1s, so that each knows its value.
+    // scanLine<true> for a batch in which the line flips at every change:
+    // the runs go in pairs, one of 0s and one of 1s, each with its value
+    // known, and the characters they complete are named after the batch.
     void scanFlips(LineScan& s, const int64_t* at, int got, int idle);
     // Names the characters a scan completed, in order.
     void nameDone(const uint64_t* bits, const int64_t* start, const int64_t* stopEnd, int n);
