@@ -1,8 +1,10 @@
 #include "plugins/mbus/VkMBus.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/plugins/paSelect.h"
 
 #include <climits>
+#include <type_traits>
 #include <utility>
 
 using namespace mbus;
@@ -23,6 +25,16 @@ uint8_t reversed(uint8_t b) {
     b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
     return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
+
+// Odd parity of each byte: no popcount instruction in the target's set.
+struct ParityTable {
+    uint8_t odd[256];
+    constexpr ParityTable() : odd() {
+        for (int i = 1; i < 256; ++i)
+            odd[i] = uint8_t(odd[i >> 1] ^ (i & 1));
+    }
+};
+constexpr ParityTable kParity;
 
 const char* const kRateError =
     "Settings error: the bit rate is 0 or above the sample rate, no character is sampled";
@@ -129,7 +141,6 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 settle(b, to, line);
         };
         paProgress progress(c, start, end, 0);
-        enum { kBatch = 256 };
         int64_t at[kBatch];
         uint8_t states[kBatch][16];
         bool aborted = false;
@@ -150,11 +161,11 @@ void VkMBus::decode(DecodeDataSetting* c) {
                 const bool flips = lastLevel == (level[0] ^ (got & 1));
                 if (runBits.reciprocal) {
                     if (flips)
-                        scanLine<true, true>(line, at, state, got, mask, idle[0]);
+                        scanFlips(line, at, got, idle[0]);
                     else
-                        scanLine<true, false>(line, at, state, got, mask, idle[0]);
+                        scanLine<true>(line, at, state, got, mask, idle[0]);
                 } else {
-                    scanLine<false, false>(line, at, state, got, mask, idle[0]);
+                    scanLine<false>(line, at, state, got, mask, idle[0]);
                 }
                 b = line.buffer;
                 last[0] = line.last;
@@ -203,7 +214,7 @@ inline __attribute__((always_inline)) void VkMBus::addRun(BitBuffer& b, const Ru
     b.count += take;
 }
 
-template <bool kMultiply, bool kFlips>
+template <bool kMultiply>
 __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got,
                                                  uint8_t mask, int idle) {
     // Bits past the buffer are set too and cut off once a character is full:
@@ -216,12 +227,9 @@ __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, 
     const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
     const uint64_t reciprocal = m_runBits.reciprocal;
     for (int i = 0; i < got; ++i, state += 16) {
-        int n = level ^ 1;
-        if (!kFlips) {
-            n = (*state & mask) != 0;
-            if (n == level)
-                continue;
-        }
+        const int n = (*state & mask) != 0;
+        if (n == level)
+            continue;
         const int64_t to = at[i], from = last;
         const bool value = level == idle;
         last = to;
@@ -251,6 +259,88 @@ __attribute__((noinline)) void VkMBus::scanLine(LineScan& s, const int64_t* at, 
         runs = b.runs;
     }
     s = {{uint32_t(bits), count, runs}, last, level};
+}
+
+void VkMBus::scanFlips(LineScan& s, const int64_t* at, int got, int idle) {
+    uint64_t bits = s.buffer.bits;
+    int count = s.buffer.count, runs = s.buffer.runs;
+    int64_t last = s.last;
+    const int charBits = m_charBits;
+    const int64_t period = m_runBits.period, half = m_runBits.half, cap = m_runBits.cap;
+    const uint64_t reciprocal = m_runBits.reciprocal;
+    // The characters a run of 1s completes, named after the batch: a run of
+    // 1s holds the stop bit, so every one is named, and the loop keeps on
+    // without a branch on where a character ends.
+    enum { kMostCharacters = kBatch / 2 + 1 };
+    uint64_t doneBits[kMostCharacters];
+    int64_t doneStart[kMostCharacters], doneEnd[kMostCharacters];
+    int done = 0;
+    // One run [last, at[i]) of bit value kOne, as scanLine takes it.
+    const auto step = [&](auto one, int i) __attribute__((always_inline)) {
+        constexpr bool kOne = decltype(one)::value;
+        const int64_t to = at[i], from = last;
+        last = to;
+        if (kOne && __builtin_expect(count == 0, 0))
+            return; // idle before a start bit
+        const int64_t length = to - from;
+        int64_t x = length < cap ? length + half : cap;
+        x = length > 0 ? x : 0;
+        const int64_t take = int64_t((unsigned __int128)uint64_t(x) * reciprocal >> 64);
+        if (kOne)
+            bits |= ((uint64_t(1) << take) - 1u) << count;
+        m_runFrom[runs] = from;
+        m_runBit[runs] = count;
+        runs += take > 0;
+        const int before = count;
+        count += int(take);
+        if (kOne) {
+            // The stop bit ends in this run when the run reaches past it.
+            const bool full = count >= charBits;
+            doneBits[done] = bits;
+            doneStart[done] = m_runFrom[0];
+            doneEnd[done] = vqplugin::selectBelow(uint64_t(charBits), uint64_t(count),
+                                                  from + (charBits - before) * period, to);
+            done += full;
+            const uint64_t keep = uint64_t(full) - 1u;
+            bits &= keep;
+            count &= int(keep);
+            runs &= int(keep);
+            return;
+        }
+        // A run of 0s fills a character only on a framing error; the ones
+        // queued go first, in order.
+        if (__builtin_expect(count < charBits, 1))
+            return;
+        nameDone(doneBits, doneStart, doneEnd, done);
+        done = 0;
+        BitBuffer b = {uint32_t(bits), count, runs};
+        full(b, bits, to, count > charBits ? from + (charBits - before) * period : to);
+        bits = b.bits;
+        count = b.count;
+        runs = b.runs;
+    };
+    using Zero = std::integral_constant<bool, false>;
+    using One = std::integral_constant<bool, true>;
+    // The line flips at every change: the runs' values alternate.
+    int i = 0;
+    if (got > 0 && s.level == idle) {
+        step(One(), 0);
+        i = 1;
+    }
+    for (; i + 1 < got; i += 2) {
+        step(Zero(), i);
+        step(One(), i + 1);
+    }
+    if (i < got)
+        step(Zero(), i);
+    nameDone(doneBits, doneStart, doneEnd, done);
+    s = {{uint32_t(bits), count, runs}, last, s.level ^ (got & 1)};
+}
+
+__attribute__((noinline)) void VkMBus::nameDone(const uint64_t* bits, const int64_t* start, const int64_t* stopEnd,
+                                                 int n) {
+    for (int k = 0; k < n; ++k)
+        name(uint32_t(bits[k]), start[k], stopEnd[k], 0);
 }
 
 __attribute__((noinline)) void VkMBus::full(BitBuffer& b, uint64_t bits, int64_t now, int64_t stopEnd) {
@@ -309,17 +399,13 @@ inline void VkMBus::character(const BitBuffer& b, int64_t now, int line) {
 inline void VkMBus::name(uint32_t bits, int64_t start, int64_t stopEnd, int line) {
     const uint8_t raw = uint8_t(bits >> 1);
     const uint8_t value = m_msbFirst ? reversed(raw) : raw;
-    int ones = __builtin_popcount(raw);
-    if (m_parity)
-        ones += int((bits >> 9) & 1u);
-    const bool parityWrong = m_parity && ((m_parity + ones) & 1);
+    const bool parityWrong = m_parity && ((m_parity + kParity.odd[raw] + int((bits >> 9) & 1u)) & 1);
     const uint32_t field = m_telegram.classify(value);
     if (m_telegram.becameLong())
         relabelLongStart();
     const uint32_t code =
         value | field | (parityWrong ? kParityError : 0u) | (line == 0 ? kMasterLine : kSlaveLine);
-    pushCharacter(start, code);
-    push(stopEnd, kIdle);
+    pushNamed(start, code, stopEnd);
 }
 
 inline __attribute__((always_inline)) void VkMBus::push(int64_t position, uint32_t code) {
@@ -356,6 +442,33 @@ inline __attribute__((always_inline)) void VkMBus::pushCharacter(int64_t positio
     m_pendCount = k + 1;
     if (m_pendCount == kPending)
         release(kBlock);
+}
+
+inline __attribute__((always_inline)) void VkMBus::pushNamed(int64_t position, uint32_t code, int64_t stopEnd) {
+    const int k = m_pendCount, newest = k - 1;
+    // The common case, the newest item an idle one not behind the character
+    // and the stop's end past its start, writes both at once: the idle item
+    // at the same position gives way, and the stop's idle item always goes in.
+    if (__builtin_expect(k > 0 && m_pendCode[newest] == kIdle && position >= m_pendPos[newest] && stopEnd > position,
+                         1)) {
+        const int at = k - int(position == m_pendPos[newest]);
+        // Hidden from the compiler, which would write both positions in one
+        // 16-byte store that the next character's load of the newest cannot
+        // take its value from.
+        int next = at + 1;
+        asm("" : "+r"(next));
+        m_pendCode[at] = code;
+        m_pendPos[at] = position;
+        m_pendCode[next] = kIdle;
+        m_pendPos[next] = stopEnd;
+        m_pendCount = next + 1;
+        // Released one item early at worst: the window stays whole.
+        if (m_pendCount >= kPending - 1)
+            release(kBlock);
+        return;
+    }
+    pushCharacter(position, code);
+    push(stopEnd, kIdle);
 }
 
 void VkMBus::release(int count) {

@@ -62,7 +62,7 @@ public:
 private:
     // kWindow - 1 items stay pending for the relabelling; kBlock go to the
     // arrays at once.
-    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow };
+    enum { kMaxBits = 25, kWindow = 20, kBlock = 64, kPending = kBlock + kWindow, kBatch = 256 };
 
     // The bit buffer: bit 0 the start bit; its runs are in the run arrays.
     struct BitBuffer {
@@ -91,9 +91,15 @@ private:
     };
     // Takes a batch of changes of one line (`state` its byte of the first
     // change's state, 16 bytes a change); a character with its stop bit is
-    // named on the spot. kFlips: the line flips at every change.
-    template <bool kMultiply, bool kFlips>
+    // named on the spot.
+    template <bool kMultiply>
     void scanLine(LineScan& s, const int64_t* at, const uint8_t* state, int got, uint8_t mask, int idle);
+    // scanLine<true> for a batch in which the line flips at every change:
+    // the runs go in pairs, one of 0s and one of 1s, each with its value
+    // known, and the characters they complete are named after the batch.
+    void scanFlips(LineScan& s, const int64_t* at, int got, int idle);
+    // Names the characters a scan completed, in order.
+    void nameDone(const uint64_t* bits, const int64_t* start, const int64_t* stopEnd, int n);
     // A character's bits are complete: name it, or on a framing error move
     // the start to the next 1-to-0 step; the bits left stay in `b`.
     void settle(BitBuffer& b, int64_t now, int line);
@@ -112,6 +118,8 @@ private:
     void push(int64_t position, uint32_t code);
     // push() for a character's code (no idle item).
     void pushCharacter(int64_t position, uint32_t code);
+    // A character's code and the idle item at its stop's end.
+    void pushNamed(int64_t position, uint32_t code, int64_t stopEnd);
     void relabelLongStart();
     // The oldest `count` pending items go to the arrays.
     void release(int count);
@@ -127,8 +135,9 @@ private:
     // and the number of its first bit; its bits follow a bit time apart.
     int64_t m_runFrom[kMaxBits];
     int m_runBit[kMaxBits];
-    // Pending codes and positions, the oldest first.
-    uint32_t m_pendCode[kPending];
-    int64_t m_pendPos[kPending];
+    // Pending codes and positions, the oldest first; one slot past kPending
+    // for the idle item of a pair pushed at once.
+    uint32_t m_pendCode[kPending + 1];
+    int64_t m_pendPos[kPending + 1];
     int m_pendCount = 0;
 };

@@ -379,3 +379,29 @@ TEST(MBusSampling, AStartDroppedOnTwoLinesRelabelsNoClosedFrame) {
     EXPECT_EQ(head, (std::vector<std::string>{hex(M | F(13) | 0x68), hex(M | F(11) | 0x03),
                                               hex(M | F(11) | 0x03), hex(M | F(13) | 0x68)}));
 }
+
+// Hundreds of characters of every run pattern, with no gap, half a bit or a
+// bit and a half between them: the decoder's batches of changes end inside
+// characters at every bit, and each character still sits at its start bit
+// with its value.
+TEST(MBusSampling, CharactersDecodeWhereverTheBatchesCutThem) {
+    Lines l;
+    l.idle(0, 1);
+    l.gap(0, 2);
+    std::vector<std::pair<int64_t, uint32_t>> want;
+    for (int k = 0; k < 600; ++k) {
+        uint8_t b = uint8_t(k * 37 + k / 256);
+        if (b == 0x10 || b == 0x68 || b == 0x16 || b == 0xE5)
+            b = 0x55; // no frame opens or closes: every field is 0
+        want.push_back({std::llround(l.now(0)), M | b});
+        l.character(0, b);
+        l.gap(0, 0.5 * (k % 3) + (k % 7 == 0 ? 1 : 0));
+    }
+    l.install();
+    const Decoded r = decodeLines({});
+    std::vector<std::pair<int64_t, uint32_t>> got;
+    for (const Item& i : r.items)
+        if (i.code != kIdle)
+            got.push_back({i.pos, i.code});
+    EXPECT_EQ(got, want);
+}
