@@ -8,6 +8,9 @@
 
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace usb_pd;
 
@@ -125,6 +128,84 @@ template <bool kOneByte> struct PdLevels {
     uint8_t level() const { return (want & maskL) ? 0 : 1; }
 };
 
+#if defined(__SSE2__)
+// Sixteen changes from at[i] on, sorted at once: bit k of each mask for
+// change i + k. `edge`: the line moved there and the other did not;
+// `badSpan`: its interval lies outside [shortest, wholeMost]; `half`: it is
+// below atLeast; `badWhole`: with the interval before it, outside
+// [atLeast, secondMost]. Times count from the line's last edge in 32 bits,
+// which the caller has checked; `beforeRel` is the edge before that one.
+struct PdClasses {
+    uint32_t edge, badSpan, half, badWhole;
+};
+
+// The run's constants for pdClassify16, set up once.
+struct PdVectors {
+    __m128i bias, shortest, atLeast, spanD, spanW, both, maskO, wantO, flip;
+    // The levels wanted at an even and an odd change from the chunk's first.
+    __m128i want;
+    PdVectors(const PdLimits& lim, uint8_t both8, uint8_t maskL, uint8_t maskO8, uint8_t wantO8, uint8_t want8)
+        : bias(_mm_set1_epi32(int32_t(0x80000000u))), shortest(_mm_set1_epi32(int32_t(lim.shortest))),
+          atLeast(_mm_set1_epi32(int32_t(lim.atLeast))),
+          spanD(_mm_set1_epi32(int32_t(uint32_t(lim.wholeMost - lim.shortest) ^ 0x80000000u))),
+          spanW(_mm_set1_epi32(int32_t(uint32_t(lim.secondMost - lim.atLeast) ^ 0x80000000u))),
+          both(bytes(both8)), maskO(bytes(maskO8)), wantO(bytes(wantO8)), flip(bytes(maskL)),
+          want(_mm_set1_epi32(int32_t((want8 | uint32_t(uint8_t(want8 ^ maskL)) << 8) * 0x10001u))) {}
+    // A byte in every lane, from a register: a byte broadcast through
+    // memory would stall on its store.
+    static __m128i bytes(uint8_t b) { return _mm_set1_epi32(int32_t(b * 0x01010101u)); }
+};
+
+template <bool kOneByte>
+inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], int i, int byteL, int byteO,
+                              const PdVectors& v, int64_t base, int32_t beforeRel) {
+    PdClasses c;
+    // The line flips at every change it takes: the levels wanted alternate.
+    uint64_t lo = 0, hi = 0;
+    for (int k = 0; k < 8; ++k) {
+        lo |= uint64_t(states[i + k][byteL]) << (8 * k);
+        hi |= uint64_t(states[i + 8 + k][byteL]) << (8 * k);
+    }
+    __m128i x = _mm_and_si128(_mm_set_epi64x(int64_t(hi), int64_t(lo)), v.both);
+    c.edge = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, v.want)));
+    if (!kOneByte) {
+        lo = hi = 0;
+        for (int k = 0; k < 8; ++k) {
+            lo |= uint64_t(states[i + k][byteO]) << (8 * k);
+            hi |= uint64_t(states[i + 8 + k][byteO]) << (8 * k);
+        }
+        x = _mm_and_si128(_mm_set_epi64x(int64_t(hi), int64_t(lo)), v.maskO);
+        c.edge &= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, v.wantO)));
+    }
+    const __m128i b = _mm_set1_epi64x(base);
+    const auto rel4 = [&](int k) {
+        const __m128i a0 = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k)), b);
+        const __m128i a1 = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k + 2)), b);
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(a0), _mm_castsi128_ps(a1), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    const __m128i r[5] = {_mm_set_epi32(0, beforeRel, 0, 0), rel4(0), rel4(4), rel4(8), rel4(12)};
+    __m128i badSpan[4], half[4], badWhole[4];
+    for (int q = 0; q < 4; ++q) {
+        const __m128i cur = r[q + 1], prev = r[q];
+        const __m128i d = _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 4), _mm_srli_si128(prev, 12)));
+        const __m128i whole = _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 8), _mm_srli_si128(prev, 8)));
+        // Unsigned ranges as signed compares.
+        badSpan[q] = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(d, v.shortest), v.bias), v.spanD);
+        half[q] = _mm_cmpgt_epi32(v.atLeast, d);
+        badWhole[q] = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(whole, v.atLeast), v.bias), v.spanW);
+    }
+    const auto bitsOf = [](const __m128i* m) {
+        return uint32_t(_mm_movemask_epi8(
+            _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3]))));
+    };
+    c.badSpan = bitsOf(badSpan);
+    c.half = bitsOf(half);
+    c.badWhole = bitsOf(badWhole);
+    return c;
+}
+#endif
+
 // A run of the common edges of a field on one line while the other stands
 // still: bits and half bits inside a header, payload or CRC, also the bit
 // that ends a data symbol but not its field, with no error or glitch
@@ -155,7 +236,61 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     int spare = room;
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
     const int start = i;
-    for (; i < n; ++i) {
+    bool ended = false;
+#if defined(__SSE2__)
+    // Sixteen changes at a time while their times fit in 32 bits from the
+    // line's last edge; what is left goes one by one below.
+    PdVectors v(lim, lv.both, lv.maskL, lv.maskO, lv.wantO, lv.want);
+    while (s.ui < (int64_t(1) << 28) && i + 16 <= kPdBatch && i < n) {
+        const int last = n - i > 16 ? i + 15 : n - 1;
+        const int64_t beforeRel = before - prevEdge;
+        if (at[last] - prevEdge > INT32_MAX || (second && (beforeRel < -(1 << 30) || beforeRel > (1 << 30))))
+            break;
+        const PdClasses c =
+            pdClassify16<kOneByte>(at, states, i, byteL, byteO, v, prevEdge, second ? int32_t(beforeRel) : 0);
+        // Which changes end a bit: in a run of halves from a fresh start the
+        // first halves are every other one, found by the carry of an add
+        // that clears the runs starting at even changes.
+        const uint32_t h = c.half & ~uint32_t(second);
+        const uint32_t runStarts = h & ~(h << 1);
+        const uint32_t oddRuns = (h + (runStarts & 0x5555u)) & h;
+        const uint32_t firsts = ((h ^ oddRuns) & 0x5555u) | (oddRuns & 0xAAAAu);
+        const uint32_t seconds = firsts << 1 | uint32_t(second);
+        const uint32_t done = ~firsts & 0xFFFFu;
+        uint32_t fail = ~c.edge | c.badSpan | (seconds & c.badWhole);
+        if (n - i < 16)
+            fail |= ~0u << (n - i);
+        if (spare < 16) {
+            // The bit after the last one the field has room for.
+            uint32_t m = done;
+            for (int k = spare; k > 0 && m; --k)
+                m &= m - 1;
+            fail |= m & (0 - m);
+        }
+        fail &= 0xFFFFu;
+        const int stop = fail ? __builtin_ctz(fail) : 16;
+        const uint32_t taken = (1u << stop) - 1;
+        for (uint32_t m = done & taken; m; m &= m - 1) {
+            bits = bits << 1 | (seconds >> __builtin_ctz(m) & 1);
+            --spare;
+        }
+        if (stop) {
+            i += stop;
+            before = stop > 1 ? at[i - 2] : prevEdge;
+            prevEdge = at[i - 1];
+            if (stop & 1) {
+                lv.flip();
+                v.want = _mm_xor_si128(v.want, v.flip);
+            }
+        }
+        second = seconds >> stop & 1;
+        if (stop < 16) {
+            ended = true;
+            break;
+        }
+    }
+#endif
+    for (; !ended && i < n; ++i) {
         // The data choose between a whole 0, half a 1 and the rest of a 1,
         // at random: each test is made for both cases and the one that
         // holds picked by masks, so the only chain from change to change
@@ -491,19 +626,25 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
             return false;
         for (int i = 0; i < n; ++i) {
             // A packet runs on one line while the other stands still; where
-            // the other moves alone, its own run goes on.
+            // the other moves alone, its own run goes on. A run that stopped
+            // at its own line's edge would refuse it again: its state is the
+            // one it stopped with.
+            int stopped = -1;
             for (;;) {
                 const bool move0 = ((states[i][byte0] & mask0) ? 1 : 0) != level0;
                 const bool move1 = ((states[i][byte1] & mask1) ? 1 : 0) != level1;
                 if (move0 == move1)
                     break;
                 const int line = move0 ? 0 : 1;
+                if (line == stopped)
+                    break;
                 const int next =
                     line ? lineRun(1, i, n, byte0, mask0, level0) : lineRun(0, i, n, byte1, mask1, level1);
                 (line ? level1 : level0) = m_state[line].level;
                 if (next == i)
                     break;
                 i = next;
+                stopped = line;
                 if (i == n)
                     break;
             }
