@@ -31,75 +31,20 @@ uint32_t pdReverseBits32(uint32_t v) {
 }
 
 inline void pdPushBitStart(PdLineState& s, int64_t position) {
-    // Rings without a division: this runs for nearly every bit.
-    if (s.fill20 == 20) {
-        s.starts20[s.head20] = position;
-        s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
-        s.orderedSetStart = s.starts20[s.head20];
-    } else {
-        int at = s.head20 + s.fill20;
-        s.starts20[at >= 20 ? at - 20 : at] = position;
-        if (++s.fill20 == 20)
-            s.orderedSetStart = s.starts20[s.head20];
-    }
-    if (s.fill5 == 5) {
-        s.starts5[s.head5] = position;
-        s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
-    } else {
-        int at = s.head5 + s.fill5;
-        s.starts5[at >= 5 ? at - 5 : at] = position;
-        ++s.fill5;
-    }
+    s.starts[s.startCount++ & 31] = position;
 }
 
-// Bit starts a run found, handed to the rings at its end: only the last 20
-// are kept, and a slot's turn follows from the count pushed, so the pushes
-// before those need only move the head.
-void pdPushBitStarts(PdLineState& s, const int64_t* starts, int count) {
-    const int skip = count > 20 ? count - 20 : 0;
-    if (skip) {
-        const int total = s.fill20 + skip;
-        if (total > 20) {
-            s.head20 = (s.head20 + total - 20) % 20;
-            s.fill20 = 20;
-        } else {
-            s.fill20 = total;
-        }
-    }
-    const int skip5 = count > 5 ? count - 5 : 0;
-    if (skip5) {
-        const int total = s.fill5 + skip5;
-        if (total > 5) {
-            s.head5 = (s.head5 + total - 5) % 5;
-            s.fill5 = 5;
-        } else {
-            s.fill5 = total;
-        }
-    }
-    for (int k = skip5 < skip ? skip5 : skip; k < count; ++k) {
-        if (k >= skip) {
-            if (s.fill20 == 20) {
-                s.starts20[s.head20] = starts[k];
-                s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
-                s.orderedSetStart = s.starts20[s.head20];
-            } else {
-                const int at = s.head20 + s.fill20;
-                s.starts20[at >= 20 ? at - 20 : at] = starts[k];
-                if (++s.fill20 == 20)
-                    s.orderedSetStart = s.starts20[s.head20];
-            }
-        }
-        if (k >= skip5) {
-            if (s.fill5 == 5) {
-                s.starts5[s.head5] = starts[k];
-                s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
-            } else {
-                const int at = s.head5 + s.fill5;
-                s.starts5[at >= 5 ? at - 5 : at] = starts[k];
-                ++s.fill5;
-            }
-        }
-    }
+// The start of the bit 20 bits back: before 20 since the search began, the
+// one the search began with.
+inline int64_t pdOrderedSetStart(const PdLineState& s) {
+    return s.startCount >= 20 ? s.starts[(s.startCount - 20) & 31] : s.orderedSetStart;
+}
+
+// The start of the bit 5 bits back, or of the first since the search began;
+// the line's last edge when there is none.
+inline int64_t pdEopStart(const PdLineState& s) {
+    const uint64_t n = s.startCount;
+    return n ? s.starts[(n - (n < 5 ? n : 5)) & 31] : s.prevEdge;
 }
 
 // The limits of a bit period ui > 0, in samples: d * 10 < ui is d < shortest,
@@ -410,8 +355,8 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         return i; // no bit can be timed: the handler takes the edge
     PdLimits lim(ui);
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
-    int64_t bitStarts[kPdBatch];
-    int started = 0;
+    int64_t* const ring = s.starts;
+    uint64_t started = s.startCount;
     const int start = i;
     for (; i < n; ++i) {
         if (!lv.edge(i))
@@ -460,7 +405,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 ++windowBits;
             }
         }
-        bitStarts[started] = prevEdge;
+        ring[started & 31] = prevEdge;
         started += bit != 1;
         firstHalf = bit == 2 ? d : firstHalf;
         lastResult = bit;
@@ -473,7 +418,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         }
     }
     if (i != start) {
-        pdPushBitStarts(s, bitStarts, started);
+        s.startCount = started;
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
         s.level = s.prevLevel = lv.level();
         s.lastInterval = interval;
@@ -726,7 +671,7 @@ void VkUSB_PD::commit(int line) {
             const int drop = pp.count() == pc.count() + 1 ? 2 : 3;
             for (int i = 0; i < drop && pp.count() > 0; ++i)
                 pp.dropLast();
-            pp.append(s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+            pp.append(pdEopStart(s));
             pp.append(s.curEdge);
         }
         while (pp.count() > pc.count())
@@ -981,7 +926,8 @@ int VkUSB_PD::detectPreamble(int line) {
             s.haveFallback = false;
             s.lastResult = 0;
             s.halfSaved = false;
-            s.fill20 = s.fill5 = s.head20 = s.head5 = 0;
+            s.orderedSetStart = pdOrderedSetStart(s);
+            s.startCount = 0;
         }
         advanceEdge(line);
         return 0;
@@ -1212,7 +1158,7 @@ int VkUSB_PD::readOrderedSet(int line) {
             advanceEdge(line);
             return 0;
         }
-        pendPosition(line, s.orderedSetStart);
+        pendPosition(line, pdOrderedSetStart(s));
     }
     pendCode(line, kCodeOrderedSet | kind);
     pendPosition(line, s.curEdge);
@@ -1428,7 +1374,7 @@ int VkUSB_PD::readEop(int line) {
     s.symbol = 0;
     s.symbolBits = 0;
     pendCode(line, kCodeEop);
-    pendPosition(line, s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+    pendPosition(line, pdEopStart(s));
     clearMessage(s);
     return 1;
 }

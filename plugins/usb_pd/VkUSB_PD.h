@@ -34,11 +34,11 @@ struct PdLineState {
     int lastResult = 0;
     int64_t firstHalf = 0, savedHalf = 0;
     bool halfSaved = false;
-    // Start positions of the last 20 and of the last 5 bits (rings).
-    int64_t starts20[20] = {};
-    int fill20 = 0, head20 = 0;
-    int64_t starts5[5] = {};
-    int fill5 = 0, head5 = 0;
+    // Start positions of the last bits (a ring: push k goes to slot k % 32)
+    // and the count pushed since the search began; the ordered set reads
+    // the 20th back, the EOP the 5th.
+    int64_t starts[32] = {};
+    uint64_t startCount = 0;
 
     // Preamble search.
     bool candidate = false;
@@ -70,7 +70,9 @@ struct PdLineState {
     uint32_t extendedSize = 0, chunk = 0, expectedBytes = 0;
     uint32_t objectCount = 0, halves = 0, byteCount = 0;
     uint32_t crc = 0xFFFFFFFFu, crcLow = 0;
-    int64_t payloadStart = 0, orderedSetStart = 0;
+    int64_t payloadStart = 0;
+    // The 20th bit start back when the search began again (pdOrderedSetStart).
+    int64_t orderedSetStart = 0;
     int64_t firstByteCode = 0; // index of the message's first byte in the pending codes
 };
 
