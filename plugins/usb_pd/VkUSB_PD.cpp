@@ -73,6 +73,44 @@ template <bool kOneByte> struct PdLevels {
     uint8_t level() const { return (want & maskL) ? 0 : 1; }
 };
 
+// The bits that eight changes end, by which of them are first halves (bits
+// 0..7) and whether the first is a second half (bit 8): their values, the
+// first in the highest bit, and their count.
+struct PdBitsOfHalves {
+    uint8_t value[512], count[512];
+    constexpr PdBitsOfHalves() : value(), count() {
+        for (uint32_t x = 0; x < 512; ++x) {
+            const uint32_t seconds = (x << 1 | x >> 8) & 0xFF;
+            uint32_t v = 0, n = 0;
+            for (int j = 0; j < 8; ++j)
+                if (!(x >> j & 1)) {
+                    v = v << 1 | (seconds >> j & 1);
+                    ++n;
+                }
+            value[x] = uint8_t(v);
+            count[x] = uint8_t(n);
+        }
+    }
+};
+constexpr PdBitsOfHalves kPdBitsOfHalves;
+
+// Five bits reversed: a symbol's first bit is its lowest.
+struct PdReversed5 {
+    uint8_t of[32];
+    constexpr PdReversed5() : of() {
+        for (uint32_t v = 0; v < 32; ++v)
+            of[v] = uint8_t((v & 1) << 4 | (v & 2) << 2 | (v & 4) | (v & 8) >> 2 | (v & 16) >> 4);
+    }
+};
+constexpr PdReversed5 kPdReversed5;
+
+inline int pdCount16(uint32_t x) {
+    x = x - (x >> 1 & 0x5555u);
+    x = (x & 0x3333u) + (x >> 2 & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
 #if defined(__SSE2__)
 // Sixteen changes from at[i] on, sorted at once: bit k of each mask for
 // change i + k. `edge`: the line moved there and the other did not;
@@ -215,10 +253,16 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         fail &= 0xFFFFu;
         const int stop = fail ? __builtin_ctz(fail) : 16;
         const uint32_t taken = (1u << stop) - 1;
-        for (uint32_t m = done & taken; m; m &= m - 1) {
-            bits = bits << 1 | (seconds >> __builtin_ctz(m) & 1);
-            --spare;
-        }
+        // The bits of both halves of the chunk, less those past the stop.
+        const uint32_t low = (firsts & 0xFFu) | uint32_t(second) << 8;
+        const uint32_t high = (firsts >> 8 & 0xFFu) | (firsts >> 7 & 1u) << 8;
+        const int excess = pdCount16(done & ~taken);
+        const int count = kPdBitsOfHalves.count[low] + kPdBitsOfHalves.count[high] - excess;
+        const uint64_t chunkBits =
+            (uint64_t(kPdBitsOfHalves.value[low]) << kPdBitsOfHalves.count[high] | kPdBitsOfHalves.value[high]) >>
+            excess;
+        bits = bits << count | chunkBits;
+        spare -= count;
         if (stop) {
             i += stop;
             before = stop > 1 ? at[i - 2] : prevEdge;
@@ -277,9 +321,14 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         uint32_t symbol = s.symbol, value = s.value;
         int symbolBits = s.symbolBits, nibbles = s.nibbles;
         bool invalid = s.invalidSymbol;
-        for (int k = taken - 1; k >= 0; --k) {
-            symbol |= uint32_t(bits >> k & 1) << symbolBits;
-            if (++symbolBits == 5) {
+        // A symbol's bits at a time, the first taken the highest in `bits`.
+        for (int k = taken; k > 0;) {
+            const int r = 5 - symbolBits < k ? 5 - symbolBits : k;
+            k -= r;
+            const uint32_t v = uint32_t(bits >> k) & ((1u << r) - 1);
+            symbol |= uint32_t(kPdReversed5.of[v] >> (5 - r)) << symbolBits;
+            symbolBits += r;
+            if (symbolBits == 5) {
                 uint8_t nibble = kNibbleOfSymbol[symbol & 31];
                 invalid |= nibble == 0xFF;
                 nibble = nibble == 0xFF ? 0 : nibble;
