@@ -190,8 +190,8 @@ inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], in
 #endif
 
 // A run of the common edges of a field on one line while the other stands
-// still: bits and half bits inside a header, payload or CRC, also the bit
-// that ends a data symbol but not its field, with no error or glitch
+// still: bits and half bits inside a header, payload, CRC or EOP, also the
+// bit that ends a data symbol but not its field, with no error or glitch
 // pending. The bits go into one word and become symbols at the end. Changes
 // the line as the line handler would; returns the first change it left to
 // the handler.
@@ -202,7 +202,11 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     const PdLimits lim(s.ui);
     const int64_t atLeast = lim.atLeast, wholeMost = lim.wholeMost, secondMost = lim.secondMost,
                   shortest = lim.shortest;
-    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
+    // The EOP is one symbol, and it keeps its bit starts.
+    const bool eop = s.stage == PdLineState::Eop;
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : eop ? 1 : 4;
+    int64_t* const ring = s.starts;
+    uint64_t started = s.startCount;
     // The bit that completes the field's last symbol is the handler's.
     const int left = needed - s.nibbles;
     const int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
@@ -263,6 +267,11 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
             excess;
         bits = bits << count | chunkBits;
         spare -= count;
+        if (eop)
+            for (uint32_t m = ~seconds & taken; m; m &= m - 1) {
+                const int j = __builtin_ctz(m);
+                ring[started++ & 31] = j ? at[i + j - 1] : prevEdge;
+            }
         if (stop) {
             i += stop;
             before = stop > 1 ? at[i - 2] : prevEdge;
@@ -293,6 +302,10 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         if (uint64_t(!lv.edge(i)) | (fits ^ 1) | (done & uint64_t(spare <= 0)))
             break;
         spare -= int(done);
+        if (eop) {
+            ring[started & 31] = prevEdge;
+            started += second ^ 1;
+        }
         bits += bits & (0 - done);
         bits |= second;
         second = (second ^ 1) & halfNow;
@@ -343,13 +356,14 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         s.value = value;
         s.nibbles = nibbles;
         s.invalidSymbol = invalid;
+        s.startCount = started;
     }
     return i;
 }
 
 // A line that pdFieldRun may take on.
 inline bool pdInField(const PdLineState& s) {
-    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Crc && !s.resync && !s.restart &&
+    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Eop && !s.resync && !s.restart &&
            s.lastResult <= 2;
 }
 
