@@ -757,7 +757,9 @@ void VkUSB_PD::commit(int line) {
 }
 
 void VkUSB_PD::resetLine(int line) {
-    m_state[line] = PdLineState();
+    // A copy of one kept fresh state: no temporary to clear first.
+    static const PdLineState kFresh;
+    m_state[line] = kFresh;
 }
 
 // --- bits ---
