@@ -395,8 +395,8 @@ inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t a
 
 // A run of the common edges of a preamble and an ordered set on one line
 // while the other stands still: in the preamble a half bit, or the bit the
-// alternation expects that neither keeps a fallback nor completes the
-// preamble; in the ordered set a bit that finishes no K-code (strict) or
+// alternation expects that does not complete the preamble (also the one
+// that keeps a fallback, and those after it); in the ordered set a bit that finishes no K-code (strict) or
 // leaves a window that cannot match (lenient, fewer than three K-codes in
 // it). Changes the line as the line handler would; returns the first change
 // it left to the handler.
@@ -411,6 +411,9 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
     int lastResult = s.lastResult, symbolBits = s.symbolBits, windowBits = s.windowBits;
     uint32_t zeros = s.zeros, ones = s.ones, symbol = s.symbol, window20 = s.window20;
     uint8_t expect = s.expect;
+    bool haveFallback = s.haveFallback;
+    int64_t fallbackAt = s.fallbackAt, fallbackPeriod = s.fallbackPeriod;
+    uint32_t sinceBits = s.bitsSinceFallback, sinceCount = s.sinceFallbackCount;
     // Longer than this is idle: d * 100000 > rate.
     const int64_t idleFrom = rate / 100000;
     const int64_t ui = preamble ? period : s.ui;
@@ -443,16 +446,27 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 if (bit != expect)
                     break;
                 const uint32_t z = zeros + (bit ^ 1), o1 = ones + uint32_t(bit);
-                if (z == o1 && (z == full || z == fallback))
+                if (z == o1 && z == full)
                     break;
                 zeros = z;
                 ones = o1;
                 expect ^= 1;
+                if (haveFallback) {
+                    sinceBits |= uint32_t(bit) << sinceCount;
+                    ++sinceCount;
+                }
                 const uint32_t counted = z + o1;
                 if (counted == 2 || (counted & 7) == 0) {
                     period = pdRefinedPeriod(s, prevEdge, at[i], counted);
                     if (period > 0)
                         lim = PdLimits(period);
+                }
+                if (z == o1 && z == fallback) {
+                    // Kept in case the preamble lost its first bits.
+                    haveFallback = true;
+                    fallbackAt = at[i];
+                    fallbackPeriod = period;
+                    sinceBits = sinceCount = 0;
                 }
             } else if (strictMode) {
                 if (symbolBits == 4)
@@ -491,6 +505,13 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         s.zeros = zeros;
         s.ones = ones;
         s.expect = expect;
+        if (haveFallback && !s.haveFallback)
+            s.fallbackStart = s.start;
+        s.haveFallback = haveFallback;
+        s.fallbackAt = fallbackAt;
+        s.fallbackPeriod = fallbackPeriod;
+        s.bitsSinceFallback = sinceBits;
+        s.sinceFallbackCount = sinceCount;
         s.symbol = symbol;
         s.symbolBits = symbolBits;
         s.window20 = window20;
@@ -502,7 +523,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
 // A line that pdSearchRun may take on.
 inline bool pdInSearch(const PdLineState& s) {
     return s.stage <= PdLineState::OrderedSet && !s.resync && s.lastResult <= 2 &&
-           (s.stage != PdLineState::Preamble || (s.candidate && !s.haveFallback));
+           (s.stage != PdLineState::Preamble || s.candidate);
 }
 
 bool pdIsKind(uint32_t code, uint32_t flag) {
