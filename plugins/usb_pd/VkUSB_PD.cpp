@@ -396,11 +396,19 @@ inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t a
 // A run of the common edges of a preamble and an ordered set on one line
 // while the other stands still: in the preamble a half bit, or the bit the
 // alternation expects that does not complete the preamble (also the one
-// that keeps a fallback, and those after it); in the ordered set a bit that finishes no K-code (strict) or
-// leaves a window that cannot match (lenient, fewer than three K-codes in
-// it). Changes the line as the line handler would; returns the first change
-// it left to the handler.
+// that keeps a fallback, and those after it); in the ordered set a bit that
+// finishes no K-code (strict) or leaves a window that matches no ordered
+// set (lenient). Changes the line as the line handler would; returns the
+// first change it left to the handler.
 enum PdSearch { kPdPreamble, kPdStrictSet, kPdLenientSet };
+
+// A lenient window of three K-codes or more that matches an ordered set:
+// only then the handler's, which without a match would only slide on.
+__attribute__((noinline)) bool pdWindowMatches(uint32_t window) {
+    const uint8_t k[4] = {uint8_t(window & 31), uint8_t(window >> 5 & 31), uint8_t(window >> 10 & 31),
+                          uint8_t(window >> 15 & 31)};
+    return classifyOrderedSet(k) != kNoOrderedSet;
+}
 
 template <bool kOneByte, int kSearch>
 __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
@@ -474,10 +482,10 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 symbol |= uint32_t(bit) << symbolBits++;
             } else {
                 const uint32_t window = (window20 >> 1) | uint32_t(bit) << 19;
-                if (windowBits + 1 >= 20) {
-                    if (kPdKCodePairs.count[window & 1023] + kPdKCodePairs.count[window >> 10] >= 3)
-                        break;
-                }
+                if (windowBits + 1 >= 20 &&
+                    kPdKCodePairs.count[window & 1023] + kPdKCodePairs.count[window >> 10] >= 3 &&
+                    pdWindowMatches(window))
+                    break;
                 window20 = window;
                 ++windowBits;
             }
