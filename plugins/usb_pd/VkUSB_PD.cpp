@@ -189,16 +189,74 @@ inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], in
 }
 #endif
 
+// The line as the handler leaves it after a field run's changes from
+// `start` to i, `taken` bits in `bits` (the last in bit 0). Out of line and
+// by value: the run's locals stay in registers.
+__attribute__((noinline)) void pdFieldWriteBack(PdLineState& s, const int64_t* at, int i, int start, int64_t startEdge,
+                                                int64_t prevEdge, int64_t before, uint64_t second, uint64_t bits,
+                                                int taken, uint8_t level, uint64_t started) {
+    s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
+    s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
+    s.level = s.prevLevel = level;
+    // The last half taken: this run's last change, or the one before
+    // the last 1's second half, bits after it being 0s of a change each.
+    if (second) {
+        s.firstHalf = prevEdge - before;
+        s.lastResult = 2;
+    } else {
+        if (bits) {
+            const int k = i - 2 - __builtin_ctzll(bits);
+            if (k >= start)
+                s.firstHalf = at[k] - (k > start ? at[k - 1] : startEdge);
+        }
+        s.lastResult = int(bits & 1);
+    }
+    uint32_t symbol = s.symbol, value = s.value;
+    int symbolBits = s.symbolBits, nibbles = s.nibbles;
+    bool invalid = s.invalidSymbol;
+    // A symbol's bits at a time, the first taken the highest in `bits`.
+    for (int k = taken; k > 0;) {
+        const int r = 5 - symbolBits < k ? 5 - symbolBits : k;
+        k -= r;
+        const uint32_t v = uint32_t(bits >> k) & ((1u << r) - 1);
+        symbol |= uint32_t(kPdReversed5.of[v] >> (5 - r)) << symbolBits;
+        symbolBits += r;
+        if (symbolBits == 5) {
+            uint8_t nibble = kNibbleOfSymbol[symbol & 31];
+            invalid |= nibble == 0xFF;
+            nibble = nibble == 0xFF ? 0 : nibble;
+            value |= uint32_t(nibble) << (4 * nibbles);
+            ++nibbles;
+            symbol = 0;
+            symbolBits = 0;
+        }
+    }
+    s.symbol = symbol;
+    s.symbolBits = symbolBits;
+    s.value = value;
+    s.nibbles = nibbles;
+    s.invalidSymbol = invalid;
+    s.startCount = started;
+}
+
+// A field whose end the field run takes itself: a data object's half or the
+// CRC's lower half that leaves the stage as it is.
+inline bool pdFieldEndsInRun(const PdLineState& s) {
+    if (s.stage == PdLineState::Payload)
+        return !s.extended && ((s.halves & 1) == 0 || s.objectCount + 1 < s.dataObjects);
+    return s.stage == PdLineState::Crc && s.crcLow == 0;
+}
+
 // A run of the common edges of a field on one line while the other stands
 // still: bits and half bits inside a header, payload, CRC or EOP, also the
 // bit that ends a data symbol but not its field, with no error or glitch
 // pending. The bits go into one word and become symbols at the end. Changes
 // the line as the line handler would; returns the first change it left to
 // the handler.
-template <bool kOneByte>
+template <bool kOneByte, typename EndField>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
-                                         uint8_t levelO) {
+                                         uint8_t levelO, const EndField& endField) {
     const PdLimits lim(s.ui);
     const int64_t atLeast = lim.atLeast, wholeMost = lim.wholeMost, secondMost = lim.secondMost,
                   shortest = lim.shortest;
@@ -207,23 +265,27 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : eop ? 1 : 4;
     int64_t* const ring = s.starts;
     uint64_t started = s.startCount;
-    // The bit that completes the field's last symbol is the handler's.
+    // The bit that completes the field's last symbol is the handler's, but
+    // where the field ends no stage: there the run takes it and the field's
+    // items are made by endField.
     const int left = needed - s.nibbles;
-    const int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+    int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+    bool takesEnd = pdFieldEndsInRun(s);
     // d within [shortest, wholeMost], and in a 1's second half the whole
     // bit within [atLeast, secondMost]: each one unsigned test.
     const uint64_t spanD = uint64_t(wholeMost - shortest), spanWhole = uint64_t(secondMost - atLeast);
     // In a 1's second half the whole bit runs from the edge before the last:
     // from `before`, which the first change takes from the half at hand.
-    const int64_t startEdge = s.prevEdge;
+    int64_t startEdge = s.prevEdge;
     int64_t prevEdge = startEdge, before = startEdge - s.firstHalf;
     uint64_t second = s.lastResult == 2;
     // The bits taken, the last in bit 0.
     uint64_t bits = 0;
     int spare = room;
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
-    const int start = i;
+    int start = i;
     bool ended = false;
+
 #if defined(__SSE2__)
     // Sixteen changes at a time while their times fit in 32 bits from the
     // line's last edge; what is left goes one by one below.
@@ -247,15 +309,19 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         uint32_t fail = ~c.edge | c.badSpan | (seconds & c.badWhole);
         if (n - i < 16)
             fail |= ~0u << (n - i);
+        uint32_t fieldEnd = 0;
         if (spare < 16) {
             // The bit after the last one the field has room for.
             uint32_t m = done;
             for (int k = spare; k > 0 && m; --k)
                 m &= m - 1;
-            fail |= m & (0 - m);
+            fieldEnd = m & (0 - m);
         }
         fail &= 0xFFFFu;
-        const int stop = fail ? __builtin_ctz(fail) : 16;
+        const bool endsHere = takesEnd && fieldEnd && !(fail & (fieldEnd | (fieldEnd - 1)));
+        if (!endsHere)
+            fail |= fieldEnd;
+        const int stop = endsHere ? __builtin_ctz(fieldEnd) + 1 : fail ? __builtin_ctz(fail) : 16;
         const uint32_t taken = (1u << stop) - 1;
         // The bits of both halves of the chunk, less those past the stop.
         const uint32_t low = (firsts & 0xFFu) | uint32_t(second) << 8;
@@ -282,6 +348,17 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
             }
         }
         second = seconds >> stop & 1;
+        if (endsHere) {
+            pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare, lv.level(),
+                             started);
+            endField();
+            start = i;
+            startEdge = prevEdge;
+            bits = 0;
+            room = spare = 5 * 4 - 1;
+            takesEnd = pdFieldEndsInRun(s);
+            continue;
+        }
         if (stop < 16) {
             ended = true;
             break;
@@ -313,51 +390,9 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         prevEdge = t;
         lv.flip();
     }
-    if (i != start) {
-        const int taken = room - spare;
-        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
-        s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
-        s.level = s.prevLevel = lv.level();
-        // The last half taken: this run's last change, or the one before
-        // the last 1's second half, bits after it being 0s of a change each.
-        if (second) {
-            s.firstHalf = prevEdge - before;
-            s.lastResult = 2;
-        } else {
-            if (bits) {
-                const int k = i - 2 - __builtin_ctzll(bits);
-                if (k >= start)
-                    s.firstHalf = at[k] - (k > start ? at[k - 1] : startEdge);
-            }
-            s.lastResult = int(bits & 1);
-        }
-        uint32_t symbol = s.symbol, value = s.value;
-        int symbolBits = s.symbolBits, nibbles = s.nibbles;
-        bool invalid = s.invalidSymbol;
-        // A symbol's bits at a time, the first taken the highest in `bits`.
-        for (int k = taken; k > 0;) {
-            const int r = 5 - symbolBits < k ? 5 - symbolBits : k;
-            k -= r;
-            const uint32_t v = uint32_t(bits >> k) & ((1u << r) - 1);
-            symbol |= uint32_t(kPdReversed5.of[v] >> (5 - r)) << symbolBits;
-            symbolBits += r;
-            if (symbolBits == 5) {
-                uint8_t nibble = kNibbleOfSymbol[symbol & 31];
-                invalid |= nibble == 0xFF;
-                nibble = nibble == 0xFF ? 0 : nibble;
-                value |= uint32_t(nibble) << (4 * nibbles);
-                ++nibbles;
-                symbol = 0;
-                symbolBits = 0;
-            }
-        }
-        s.symbol = symbol;
-        s.symbolBits = symbolBits;
-        s.value = value;
-        s.nibbles = nibbles;
-        s.invalidSymbol = invalid;
-        s.startCount = started;
-    }
+    if (i != start)
+        pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare, lv.level(),
+                         started);
     return i;
 }
 
@@ -646,10 +681,11 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         PdLineState& s = m_state[line];
         const int byteL = line ? byte1 : byte0;
         const uint8_t maskL = line ? mask1 : mask0;
+        const auto endField = [this, line] { takeFieldEnd(line); };
         if (pdInField(s))
             return byteL == byteO
-                       ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
-                       : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
+                       ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, endField)
+                       : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, endField);
         if (pdInSearch(s))
             return byteL == byteO ? searchRun(std::true_type(), s, i, n, byteL, maskL, byteO, maskO, levelO)
                                   : searchRun(std::false_type(), s, i, n, byteL, maskL, byteO, maskO, levelO);
@@ -1337,6 +1373,14 @@ int VkUSB_PD::readDataObjects(int line) {
     }
     if (!nextDataSymbols(line, 4, true))
         return 0;
+    if (takeObjectHalf(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeObjectHalf(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t half = s.value & 0xFFFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -1345,7 +1389,6 @@ int VkUSB_PD::readDataObjects(int line) {
             pendPosition(line, s.payloadStart);
         pendCode(line, kCodeData | half);
         s.objectLow = half;
-        advanceEdge(line);
         return 0;
     }
     const uint32_t n = s.objectCount + 1;
@@ -1355,11 +1398,7 @@ int VkUSB_PD::readDataObjects(int line) {
     s.invalidSymbol = false;
     crcUpdate(s, half << 16 | s.objectLow, 32);
     s.objectCount = n;
-    if (s.objectCount < s.dataObjects) {
-        advanceEdge(line);
-        return 0;
-    }
-    return 1;
+    return s.objectCount < s.dataObjects ? 0 : 1;
 }
 
 int VkUSB_PD::readExtendedData(int line) {
@@ -1403,6 +1442,28 @@ int VkUSB_PD::readExtendedData(int line) {
     return 1;
 }
 
+// The CRC's lower half in s.value: its item; false when it is the upper.
+bool VkUSB_PD::takeCrcLow(int line) {
+    PdLineState& s = m_state[line];
+    if (s.crcLow != 0)
+        return false;
+    const uint32_t half = s.value & 0xFFFFu;
+    s.value = 0;
+    s.nibbles = 0;
+    pendCode(line, kCodeCrc | half);
+    if (s.dataObjects == 0)
+        pendPosition(line, s.payloadStart);
+    s.crcLow = half | 0x80000000u;
+    return true;
+}
+
+void VkUSB_PD::takeFieldEnd(int line) {
+    if (m_state[line].stage == PdLineState::Payload)
+        takeObjectHalf(line);
+    else
+        takeCrcLow(line);
+}
+
 int VkUSB_PD::readCrc(int line) {
     PdLineState& s = m_state[line];
     if (s.resync) {
@@ -1411,17 +1472,13 @@ int VkUSB_PD::readCrc(int line) {
     }
     if (!nextDataSymbols(line, 4, true))
         return 0;
-    const uint32_t half = s.value & 0xFFFFu;
-    s.value = 0;
-    s.nibbles = 0;
-    if (s.crcLow == 0) {
-        pendCode(line, kCodeCrc | half);
-        if (s.dataObjects == 0)
-            pendPosition(line, s.payloadStart);
-        s.crcLow = half | 0x80000000u;
+    if (takeCrcLow(line)) {
         advanceEdge(line);
         return 0;
     }
+    const uint32_t half = s.value & 0xFFFFu;
+    s.value = 0;
+    s.nibbles = 0;
     pendCode(line, kCodeCrc | kUpperHalf | half);
     pendPosition(line, s.curEdge);
     const uint32_t received = (s.crcLow & 0xFFFFu) | half << 16;

@@ -115,6 +115,12 @@ private:
     int readHeader(int line);
     int readExtendedHeader(int line);
     int readDataObjects(int line);
+    // A field's items once its symbols are in s.value, also where the field
+    // run took its last bit: a data object's half (1 after the last object)
+    // and the CRC's lower half (false for the upper).
+    int takeObjectHalf(int line);
+    bool takeCrcLow(int line);
+    void takeFieldEnd(int line);
     int readExtendedData(int line);
     int readCrc(int line);
     int readEop(int line);
