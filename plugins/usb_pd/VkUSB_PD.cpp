@@ -239,12 +239,19 @@ __attribute__((noinline)) void pdFieldWriteBack(PdLineState& s, const int64_t* a
     s.startCount = started;
 }
 
-// A field whose end the field run takes itself: a data object's half or the
-// CRC's lower half that leaves the stage as it is.
-inline bool pdFieldEndsInRun(const PdLineState& s) {
-    if (s.stage == PdLineState::Payload)
-        return !s.extended && ((s.halves & 1) == 0 || s.objectCount + 1 < s.dataObjects);
-    return s.stage == PdLineState::Crc && s.crcLow == 0;
+// A line that pdFieldRun may take on.
+inline bool pdInField(const PdLineState& s) {
+    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Eop && !s.resync && !s.restart &&
+           s.lastResult <= 2;
+}
+
+// The bits a field run may take before the field's last one: a data
+// symbol has 5, a field 4 nibbles (an extended message's byte 2), the EOP
+// is one symbol.
+inline int pdFieldRoom(const PdLineState& s) {
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : s.stage == PdLineState::Eop ? 1 : 4;
+    const int left = needed - s.nibbles;
+    return 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
 }
 
 // A run of the common edges of a field on one line while the other stands
@@ -260,17 +267,14 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     const PdLimits lim(s.ui);
     const int64_t atLeast = lim.atLeast, wholeMost = lim.wholeMost, secondMost = lim.secondMost,
                   shortest = lim.shortest;
-    // The EOP is one symbol, and it keeps its bit starts.
-    const bool eop = s.stage == PdLineState::Eop;
-    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : eop ? 1 : 4;
+    // The EOP keeps its bit starts.
+    bool eop = s.stage == PdLineState::Eop;
     int64_t* const ring = s.starts;
     uint64_t started = s.startCount;
-    // The bit that completes the field's last symbol is the handler's, but
-    // where the field ends no stage: there the run takes it and the field's
-    // items are made by endField.
-    const int left = needed - s.nibbles;
-    int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
-    bool takesEnd = pdFieldEndsInRun(s);
+    // The bit that completes a field's last symbol the run takes too, and
+    // endField makes the field's items and goes on to the next stage; the
+    // EOP's is the handler's.
+    int room = pdFieldRoom(s);
     // d within [shortest, wholeMost], and in a 1's second half the whole
     // bit within [atLeast, secondMost]: each one unsigned test.
     const uint64_t spanD = uint64_t(wholeMost - shortest), spanWhole = uint64_t(secondMost - atLeast);
@@ -318,7 +322,7 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
             fieldEnd = m & (0 - m);
         }
         fail &= 0xFFFFu;
-        const bool endsHere = takesEnd && fieldEnd && !(fail & (fieldEnd | (fieldEnd - 1)));
+        const bool endsHere = !eop && fieldEnd && !(fail & (fieldEnd | (fieldEnd - 1)));
         if (!endsHere)
             fail |= fieldEnd;
         const int stop = endsHere ? __builtin_ctz(fieldEnd) + 1 : fail ? __builtin_ctz(fail) : 16;
@@ -355,8 +359,10 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
             start = i;
             startEdge = prevEdge;
             bits = 0;
-            room = spare = 5 * 4 - 1;
-            takesEnd = pdFieldEndsInRun(s);
+            if (!pdInField(s))
+                return i;
+            eop = s.stage == PdLineState::Eop;
+            room = spare = pdFieldRoom(s);
             continue;
         }
         if (stop < 16) {
@@ -396,11 +402,6 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     return i;
 }
 
-// A line that pdFieldRun may take on.
-inline bool pdInField(const PdLineState& s) {
-    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Eop && !s.resync && !s.restart &&
-           s.lastResult <= 2;
-}
 
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
@@ -979,39 +980,7 @@ void VkUSB_PD::onLineEdge(int line) {
             break;
         }
         if (done) {
-            switch (stage) {
-            case PdLineState::Preamble:
-                s.stage = PdLineState::OrderedSet;
-                break;
-            case PdLineState::OrderedSet:
-                if (s.resetSeen)
-                    s.complete = true;
-                else
-                    s.stage = PdLineState::Header;
-                break;
-            case PdLineState::Header:
-                s.stage = s.extended      ? PdLineState::ExtendedHeader
-                          : s.dataObjects ? PdLineState::Payload
-                                          : PdLineState::Crc;
-                break;
-            case PdLineState::ExtendedHeader:
-                if (s.dataObjects || s.extendedSize) {
-                    s.expectedBytes = s.dataObjects ? s.dataObjects * 4 - 2 : s.extendedSize;
-                    s.stage = PdLineState::Payload;
-                } else {
-                    s.stage = PdLineState::Crc;
-                }
-                break;
-            case PdLineState::Payload:
-                s.stage = PdLineState::Crc;
-                break;
-            case PdLineState::Crc:
-                s.stage = PdLineState::Eop;
-                break;
-            case PdLineState::Eop:
-                s.complete = true;
-                break;
-            }
+            nextStage(line, stage);
             advanceEdge(line);
             return;
         }
@@ -1020,6 +989,44 @@ void VkUSB_PD::onLineEdge(int line) {
         // Idle was found: the search for the next preamble takes this edge.
         s.restart = false;
         s.stage = PdLineState::Preamble;
+    }
+}
+
+// The stage after `stage` once it completed.
+void VkUSB_PD::nextStage(int line, uint8_t stage) {
+    PdLineState& s = m_state[line];
+    switch (stage) {
+    case PdLineState::Preamble:
+        s.stage = PdLineState::OrderedSet;
+        break;
+    case PdLineState::OrderedSet:
+        if (s.resetSeen)
+            s.complete = true;
+        else
+            s.stage = PdLineState::Header;
+        break;
+    case PdLineState::Header:
+        s.stage = s.extended      ? PdLineState::ExtendedHeader
+                  : s.dataObjects ? PdLineState::Payload
+                                  : PdLineState::Crc;
+        break;
+    case PdLineState::ExtendedHeader:
+        if (s.dataObjects || s.extendedSize) {
+            s.expectedBytes = s.dataObjects ? s.dataObjects * 4 - 2 : s.extendedSize;
+            s.stage = PdLineState::Payload;
+        } else {
+            s.stage = PdLineState::Crc;
+        }
+        break;
+    case PdLineState::Payload:
+        s.stage = PdLineState::Crc;
+        break;
+    case PdLineState::Crc:
+        s.stage = PdLineState::Eop;
+        break;
+    case PdLineState::Eop:
+        s.complete = true;
+        break;
     }
 }
 
@@ -1329,6 +1336,11 @@ int VkUSB_PD::readHeader(int line) {
     }
     if (!nextDataSymbols(line, 4, false))
         return 0;
+    return takeHeader(line);
+}
+
+int VkUSB_PD::takeHeader(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeHeader | h);
     pendPosition(line, s.curEdge);
@@ -1351,6 +1363,11 @@ int VkUSB_PD::readExtendedHeader(int line) {
     }
     if (!nextDataSymbols(line, 4, false))
         return 0;
+    return takeExtendedHeader(line);
+}
+
+int VkUSB_PD::takeExtendedHeader(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeExtendedHeader | h);
     pendPosition(line, s.curEdge);
@@ -1414,6 +1431,14 @@ int VkUSB_PD::readExtendedData(int line) {
     }
     if (!nextDataSymbols(line, 2, true))
         return 0;
+    if (takeExtendedByte(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeExtendedByte(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t byte = s.value & 0xFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -1421,10 +1446,8 @@ int VkUSB_PD::readExtendedData(int line) {
     pendPosition(line, s.curEdge);
     s.invalidSymbol = false;
     crcUpdate(s, byte, 8);
-    if (++s.byteCount < s.expectedBytes) {
-        advanceEdge(line);
+    if (++s.byteCount < s.expectedBytes)
         return 0;
-    }
     // Bytes past the data size fill the last chunk: padding.
     const int64_t chunkBytes = int64_t(s.dataObjects) * 4 - 2;
     if (chunkBytes > int64_t(s.extendedSize)) {
@@ -1442,26 +1465,26 @@ int VkUSB_PD::readExtendedData(int line) {
     return 1;
 }
 
-// The CRC's lower half in s.value: its item; false when it is the upper.
-bool VkUSB_PD::takeCrcLow(int line) {
-    PdLineState& s = m_state[line];
-    if (s.crcLow != 0)
-        return false;
-    const uint32_t half = s.value & 0xFFFFu;
-    s.value = 0;
-    s.nibbles = 0;
-    pendCode(line, kCodeCrc | half);
-    if (s.dataObjects == 0)
-        pendPosition(line, s.payloadStart);
-    s.crcLow = half | 0x80000000u;
-    return true;
-}
-
 void VkUSB_PD::takeFieldEnd(int line) {
-    if (m_state[line].stage == PdLineState::Payload)
-        takeObjectHalf(line);
-    else
-        takeCrcLow(line);
+    PdLineState& s = m_state[line];
+    const uint8_t stage = s.stage;
+    int done = 0;
+    switch (stage) {
+    case PdLineState::Header:
+        done = takeHeader(line);
+        break;
+    case PdLineState::ExtendedHeader:
+        done = takeExtendedHeader(line);
+        break;
+    case PdLineState::Payload:
+        done = s.extended ? takeExtendedByte(line) : takeObjectHalf(line);
+        break;
+    case PdLineState::Crc:
+        done = takeCrc(line);
+        break;
+    }
+    if (done)
+        nextStage(line, stage);
 }
 
 int VkUSB_PD::readCrc(int line) {
@@ -1472,8 +1495,22 @@ int VkUSB_PD::readCrc(int line) {
     }
     if (!nextDataSymbols(line, 4, true))
         return 0;
-    if (takeCrcLow(line)) {
-        advanceEdge(line);
+    if (takeCrc(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeCrc(int line) {
+    PdLineState& s = m_state[line];
+    if (s.crcLow == 0) {
+        const uint32_t half = s.value & 0xFFFFu;
+        s.value = 0;
+        s.nibbles = 0;
+        pendCode(line, kCodeCrc | half);
+        if (s.dataObjects == 0)
+            pendPosition(line, s.payloadStart);
+        s.crcLow = half | 0x80000000u;
         return 0;
     }
     const uint32_t half = s.value & 0xFFFFu;

@@ -115,12 +115,16 @@ private:
     int readHeader(int line);
     int readExtendedHeader(int line);
     int readDataObjects(int line);
-    // A field's items once its symbols are in s.value, also where the field
-    // run took its last bit: a data object's half (1 after the last object)
-    // and the CRC's lower half (false for the upper).
+    // A field's items once its symbols are in s.value, as the stage reads it
+    // or where the field run took its last bit: 1 when the stage completed.
+    int takeHeader(int line);
+    int takeExtendedHeader(int line);
     int takeObjectHalf(int line);
-    bool takeCrcLow(int line);
+    int takeExtendedByte(int line);
+    int takeCrc(int line);
+    // The field run's: the field's items and the stage after it.
     void takeFieldEnd(int line);
+    void nextStage(int line, uint8_t stage);
     int readExtendedData(int line);
     int readCrc(int line);
     int readEop(int line);
