@@ -426,6 +426,37 @@ TEST_F(UsbPdDecode, LinesOnOtherChannelsGiveTheSameItems) {
     fakehost::capture().changes = plain;
 }
 
+// Changes on CC2 before CC1's traffic move where the decode's batches of
+// changes start and end inside CC1's fields: each field is read the same
+// wherever its last bit falls, the items the same at the same places.
+TEST_F(UsbPdDecode, ItemsDoNotDependOnWhereTheBatchesFall) {
+    traffic(std::string(kSourceCaps) + "\n" + kChunked + "\n" + kGoodCrc + "\n");
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (bool strict : {true, false}) {
+        fakehost::capture().changes = plain;
+        const std::vector<PdItem> base = decode(strict);
+        ASSERT_EQ(hexCodes(codesOf(base)), hexCodes(want("P0 P1 P2")));
+        for (int k = 1; k < 80; ++k) {
+            SCOPED_TRACE(testing::Message() << (strict ? "strict, " : "lenient, ") << k << " changes before");
+            std::vector<fakehost::Change> changes;
+            for (int j = 0; j < k; ++j)
+                changes.push_back({100 + 20 * j, (j & 1) ? 0u : 2u});
+            for (fakehost::Change c : plain) {
+                if (c.position <= changes.back().position)
+                    continue;
+                c.levels |= (k & 1) ? 2u : 0u;
+                changes.push_back(c);
+            }
+            fakehost::capture().changes = changes;
+            const std::vector<PdItem> moved = decode(strict);
+            ASSERT_EQ(hexCodes(codesOf(moved)), hexCodes(codesOf(base)));
+            for (size_t i = 0; i < base.size(); ++i)
+                ASSERT_EQ(moved[i].position, base[i].position) << "item " << i;
+        }
+    }
+    fakehost::capture().changes = plain;
+}
+
 // A pause inside a data object of 2^32 samples and a bit, whose low 32 bits
 // alone are a bit's time, ends the packet as a pause of 5000 samples does,
 // and the packet after it decodes: the same codes, and every position past
