@@ -104,6 +104,27 @@ struct PdReversed5 {
 };
 constexpr PdReversed5 kPdReversed5;
 
+// The CRC-32 register (0x04C11DB7, first bit the highest) after a byte
+// whose first bit is its highest, by the register's top byte xor the byte;
+// and bytes reversed.
+struct PdCrcTable {
+    uint32_t next[256];
+    uint8_t reversed[256];
+    constexpr PdCrcTable() : next(), reversed() {
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t c = x << 24;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 0x80000000u) ? c << 1 ^ 0x04C11DB7u : c << 1;
+            next[x] = c;
+            uint32_t r = 0;
+            for (int k = 0; k < 8; ++k)
+                r |= (x >> k & 1u) << (7 - k);
+            reversed[x] = uint8_t(r);
+        }
+    }
+};
+constexpr PdCrcTable kPdCrcTable;
+
 inline int pdCount16(uint32_t x) {
     x = x - (x >> 1 & 0x5555u);
     x = (x & 0x3333u) + (x >> 2 & 0x3333u);
@@ -892,6 +913,9 @@ bool VkUSB_PD::elapsedOver(int64_t samples, int64_t perSecondDivisor) const {
 
 void VkUSB_PD::crcUpdate(PdLineState& s, uint32_t value, int bits) {
     uint32_t c = s.crc;
+    // A byte at a time: its bits go in first bit first, so reversed.
+    for (; bits >= 8; bits -= 8, value >>= 8)
+        c = c << 8 ^ kPdCrcTable.next[(c >> 24) ^ kPdCrcTable.reversed[value & 0xFFu]];
     for (int i = 0; i < bits; ++i) {
         const uint32_t f = ((value >> i) & 1u) ^ (c >> 31);
         c = (c << 1) ^ (f ? 0x04C11DB7u : 0u);
