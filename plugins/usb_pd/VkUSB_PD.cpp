@@ -148,7 +148,8 @@ struct PdVectors {
     __m128i bias, shortest, atLeast, spanD, spanW, both, maskO, wantO, flip;
     // The levels wanted at an even and an odd change from the chunk's first.
     __m128i want;
-    PdVectors(const PdLimits& lim, uint8_t both8, uint8_t maskL, uint8_t maskO8, uint8_t wantO8, uint8_t want8)
+    PdVectors(const PdLimits& lim, uint8_t both8, uint8_t maskL, uint8_t maskO8, uint8_t wantO8,
+              uint8_t want8)
         : bias(_mm_set1_epi32(int32_t(0x80000000u))), shortest(_mm_set1_epi32(int32_t(lim.shortest))),
           atLeast(_mm_set1_epi32(int32_t(lim.atLeast))),
           spanD(_mm_set1_epi32(int32_t(uint32_t(lim.wholeMost - lim.shortest) ^ 0x80000000u))),
@@ -184,7 +185,8 @@ inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], in
     const __m128i b = _mm_set1_epi64x(base);
     const auto rel4 = [&](int k) {
         const __m128i a0 = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k)), b);
-        const __m128i a1 = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k + 2)), b);
+        const __m128i a1 =
+            _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k + 2)), b);
         return _mm_castps_si128(
             _mm_shuffle_ps(_mm_castsi128_ps(a0), _mm_castsi128_ps(a1), _MM_SHUFFLE(2, 0, 2, 0)));
     };
@@ -193,7 +195,8 @@ inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], in
     for (int q = 0; q < 4; ++q) {
         const __m128i cur = r[q + 1], prev = r[q];
         const __m128i d = _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 4), _mm_srli_si128(prev, 12)));
-        const __m128i whole = _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 8), _mm_srli_si128(prev, 8)));
+        const __m128i whole =
+            _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 8), _mm_srli_si128(prev, 8)));
         // Unsigned ranges as signed compares.
         badSpan[q] = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(d, v.shortest), v.bias), v.spanD);
         half[q] = _mm_cmpgt_epi32(v.atLeast, d);
@@ -213,9 +216,10 @@ inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], in
 // The line as the handler leaves it after a field run's changes from
 // `start` to i, `taken` bits in `bits` (the last in bit 0). Out of line and
 // by value: the run's locals stay in registers.
-__attribute__((noinline)) void pdFieldWriteBack(PdLineState& s, const int64_t* at, int i, int start, int64_t startEdge,
-                                                int64_t prevEdge, int64_t before, uint64_t second, uint64_t bits,
-                                                int taken, uint8_t level, uint64_t started) {
+__attribute__((noinline)) void pdFieldWriteBack(PdLineState& s, const int64_t* at, int i, int start,
+                                                int64_t startEdge, int64_t prevEdge, int64_t before,
+                                                uint64_t second, uint64_t bits, int taken, uint8_t level,
+                                                uint64_t started) {
     s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
     s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
     s.level = s.prevLevel = level;
@@ -270,7 +274,9 @@ inline bool pdInField(const PdLineState& s) {
 // symbol has 5, a field 4 nibbles (an extended message's byte 2), the EOP
 // is one symbol.
 inline int pdFieldRoom(const PdLineState& s) {
-    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : s.stage == PdLineState::Eop ? 1 : 4;
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2
+                       : s.stage == PdLineState::Eop                 ? 1
+                                                                     : 4;
     const int left = needed - s.nibbles;
     return 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
 }
@@ -353,9 +359,9 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         const uint32_t high = (firsts >> 8 & 0xFFu) | (firsts >> 7 & 1u) << 8;
         const int excess = pdCount16(done & ~taken);
         const int count = kPdBitsOfHalves.count[low] + kPdBitsOfHalves.count[high] - excess;
-        const uint64_t chunkBits =
-            (uint64_t(kPdBitsOfHalves.value[low]) << kPdBitsOfHalves.count[high] | kPdBitsOfHalves.value[high]) >>
-            excess;
+        const uint64_t chunkBits = (uint64_t(kPdBitsOfHalves.value[low]) << kPdBitsOfHalves.count[high] |
+                                    kPdBitsOfHalves.value[high]) >>
+                                   excess;
         bits = bits << count | chunkBits;
         spare -= count;
         if (eop)
@@ -374,8 +380,8 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         }
         second = seconds >> stop & 1;
         if (endsHere) {
-            pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare, lv.level(),
-                             started);
+            pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare,
+                             lv.level(), started);
             endField();
             start = i;
             startEdge = prevEdge;
