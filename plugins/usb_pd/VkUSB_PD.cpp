@@ -283,10 +283,10 @@ inline int pdFieldRoom(const PdLineState& s) {
 
 // A run of the common edges of a field on one line while the other stands
 // still: bits and half bits inside a header, payload, CRC or EOP, also the
-// bit that ends a data symbol but not its field, with no error or glitch
-// pending. The bits go into one word and become symbols at the end. Changes
-// the line as the line handler would; returns the first change it left to
-// the handler.
+// bit that ends a field but the EOP, with no error or glitch pending. The
+// bits go into one word and become symbols at a field's end and the run's.
+// Changes the line as the line handler would; returns the first change it
+// left to the handler.
 template <bool kOneByte, typename EndField>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
@@ -316,7 +316,6 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
     int start = i;
     bool ended = false;
-
 #if defined(__SSE2__)
     // Sixteen changes at a time while their times fit in 32 bits from the
     // line's last edge; what is left goes one by one below.
@@ -428,7 +427,6 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
                          started);
     return i;
 }
-
 
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;

@@ -122,8 +122,10 @@ private:
     int takeObjectHalf(int line);
     int takeExtendedByte(int line);
     int takeCrc(int line);
-    // The field run's: the field's items and the stage after it.
+    // Where the field run took a field's last bit: its items and the stage
+    // after it.
     void takeFieldEnd(int line);
+    // The stage after `stage`, which completed.
     void nextStage(int line, uint8_t stage);
     int readExtendedData(int line);
     int readCrc(int line);
