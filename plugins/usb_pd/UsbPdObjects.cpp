@@ -42,6 +42,53 @@ struct PdCents {
     }
 };
 
+// vsnprintf of the texts' own formats (text, %s, %u, %X and %0NX), which
+// the rows write by the thousand; any other format goes to vsnprintf.
+void pdFormat(char* out, size_t size, const char* format, va_list ap) {
+    for (const char* f = format; *f; ++f)
+        if (*f == '%' && !(f[1] == 's' || f[1] == 'u' || f[1] == 'X' ||
+                           (f[1] == '0' && f[2] >= '1' && f[2] <= '9' && f[3] == 'X'))) {
+            vsnprintf(out, size, format, ap);
+            return;
+        }
+    size_t n = 0;
+    const auto put = [&](char c) {
+        if (n + 1 < size)
+            out[n] = c;
+        ++n;
+    };
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            put(*f);
+            continue;
+        }
+        char digits[12];
+        int k = 0, width = 0;
+        if (f[1] == '0') {
+            width = f[2] - '0';
+            f += 2;
+        }
+        const char kind = *++f;
+        if (kind == 's') {
+            const char* t = va_arg(ap, const char*);
+            for (t = t ? t : "(null)"; *t; ++t)
+                put(*t);
+            continue;
+        }
+        unsigned v = va_arg(ap, unsigned);
+        do {
+            digits[k++] = kind == 'u' ? char('0' + v % 10) : "0123456789ABCDEF"[v & 15];
+            v = kind == 'u' ? v / 10 : v >> 4;
+        } while (v);
+        for (int z = k; z < width; ++z)
+            put('0');
+        while (k)
+            put(digits[--k]);
+    }
+    if (size)
+        out[n < size ? n : size - 1] = 0;
+}
+
 // The rows of one object: each row's text goes into column 10 and, but for
 // the last, its row is closed; the last stays for the report pass.
 class PdRows {
@@ -58,7 +105,7 @@ public:
         }
         va_list ap;
         va_start(ap, format);
-        vsnprintf(m_text, sizeof m_text, format, ap);
+        pdFormat(m_text, sizeof m_text, format, ap);
         va_end(ap);
         m_pending = true;
     }
@@ -76,7 +123,7 @@ void pdSummary(paReportWriter& w, uint32_t object, const char* format, ...) {
     char text[kPdTextSize];
     va_list ap;
     va_start(ap, format);
-    vsnprintf(text, sizeof text, format, ap);
+    pdFormat(text, sizeof text, format, ap);
     va_end(ap);
     char cell[kPdTextSize + 16];
     snprintf(cell, sizeof cell, "%08X ; %s", object, text);
