@@ -16,7 +16,7 @@ using namespace usb_pd;
 
 namespace {
 
-constexpr int kPdBatch = 256;
+constexpr int kPdBatch = 1024;
 // Counts of zeros and ones that complete a preamble, and that keep a
 // fallback for a preamble that lost its first bits (strict, lenient).
 constexpr uint32_t kPreambleFull[2] = {16, 32};

@@ -430,12 +430,17 @@ TEST_F(UsbPdDecode, LinesOnOtherChannelsGiveTheSameItems) {
 // changes start and end inside CC1's fields: each field is read the same
 // wherever its last bit falls, the items the same at the same places.
 TEST_F(UsbPdDecode, ItemsDoNotDependOnWhereTheBatchesFall) {
-    traffic(std::string(kSourceCaps) + "\n" + kChunked + "\n" + kGoodCrc + "\n");
+    // Long enough for batch ends to fall inside it.
+    std::string spec;
+    for (int k = 0; k < 4; ++k)
+        spec += std::string(kSourceCaps) + "\n" + kChunked + "\n" + kGoodCrc + "\n";
+    traffic(spec);
+    ASSERT_GT(fakehost::capture().changes.size(), 3000u);
     const std::vector<fakehost::Change> plain = fakehost::capture().changes;
     for (bool strict : {true, false}) {
         fakehost::capture().changes = plain;
         const std::vector<PdItem> base = decode(strict);
-        ASSERT_EQ(hexCodes(codesOf(base)), hexCodes(want("P0 P1 P2")));
+        ASSERT_EQ(hexCodes(codesOf(base)), hexCodes(want("P0 P1 P2 P3 P4 P5 P6 P7 P8 P9 P10 P11")));
         for (int k = 1; k < 80; ++k) {
             SCOPED_TRACE(testing::Message() << (strict ? "strict, " : "lenient, ") << k << " changes before");
             std::vector<fakehost::Change> changes;
