@@ -6,8 +6,10 @@
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
 
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -681,8 +683,12 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         return false;
 
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    int64_t at[kPdBatch];
-    uint8_t states[kPdBatch][16];
+    // Cleared: the field run sorts sixteen changes at a time and drops those
+    // past a batch's end, which it reads all the same.
+    std::vector<int64_t> atBuffer(kPdBatch);
+    std::vector<std::array<uint8_t, 16>> stateBuffer(kPdBatch);
+    int64_t* const at = atBuffer.data();
+    uint8_t(*const states)[16] = reinterpret_cast<uint8_t(*)[16]>(stateBuffer.data());
     // Scalars, not an array: the levels stay in registers through the batch.
     uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
     const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
