@@ -19,6 +19,76 @@ inline uint32_t bits(uint32_t v, int hi, int lo) {
     return (v >> lo) & ((hi - lo == 31) ? 0xFFFFFFFFu : ((1u << (hi - lo + 1)) - 1));
 }
 
+// "%.2f" of a whole number of hundredths without the float formatter: the
+// steps the texts show (0.01, 0.02, 0.05, 0.1, 0.25) are whole hundredths,
+// far from where printf's rounding of their products could turn.
+struct PdCents {
+    char text[16];
+    explicit PdCents(uint32_t cents) {
+        char digits[12];
+        int n = 0;
+        uint32_t whole = cents / 100;
+        do {
+            digits[n++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        int k = 0;
+        while (n)
+            text[k++] = digits[--n];
+        text[k++] = '.';
+        text[k++] = char('0' + cents / 10 % 10);
+        text[k++] = char('0' + cents % 10);
+        text[k] = 0;
+    }
+};
+
+// vsnprintf of the texts' own formats (text, %s, %u, %X and %0NX), which
+// the rows write by the thousand; any other format goes to vsnprintf.
+void pdFormat(char* out, size_t size, const char* format, va_list ap) {
+    for (const char* f = format; *f; ++f)
+        if (*f == '%' && !(f[1] == 's' || f[1] == 'u' || f[1] == 'X' ||
+                           (f[1] == '0' && f[2] >= '1' && f[2] <= '9' && f[3] == 'X'))) {
+            vsnprintf(out, size, format, ap);
+            return;
+        }
+    size_t n = 0;
+    const auto put = [&](char c) {
+        if (n + 1 < size)
+            out[n] = c;
+        ++n;
+    };
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            put(*f);
+            continue;
+        }
+        char digits[12];
+        int k = 0, width = 0;
+        if (f[1] == '0') {
+            width = f[2] - '0';
+            f += 2;
+        }
+        const char kind = *++f;
+        if (kind == 's') {
+            const char* t = va_arg(ap, const char*);
+            for (t = t ? t : "(null)"; *t; ++t)
+                put(*t);
+            continue;
+        }
+        unsigned v = va_arg(ap, unsigned);
+        do {
+            digits[k++] = kind == 'u' ? char('0' + v % 10) : "0123456789ABCDEF"[v & 15];
+            v = kind == 'u' ? v / 10 : v >> 4;
+        } while (v);
+        for (int z = k; z < width; ++z)
+            put('0');
+        while (k)
+            put(digits[--k]);
+    }
+    if (size)
+        out[n < size ? n : size - 1] = 0;
+}
+
 // The rows of one object: each row's text goes into column 10 and, but for
 // the last, its row is closed; the last stays for the report pass.
 class PdRows {
@@ -35,7 +105,7 @@ public:
         }
         va_list ap;
         va_start(ap, format);
-        vsnprintf(m_text, sizeof m_text, format, ap);
+        pdFormat(m_text, sizeof m_text, format, ap);
         va_end(ap);
         m_pending = true;
     }
@@ -53,7 +123,7 @@ void pdSummary(paReportWriter& w, uint32_t object, const char* format, ...) {
     char text[kPdTextSize];
     va_list ap;
     va_start(ap, format);
-    vsnprintf(text, sizeof text, format, ap);
+    pdFormat(text, sizeof text, format, ap);
     va_end(ap);
     char cell[kPdTextSize + 16];
     snprintf(cell, sizeof cell, "%08X ; %s", object, text);
@@ -93,9 +163,9 @@ void decodeFixedPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t volts = bits(o, 19, 10), amps = bits(o, 9, 0);
     if (!mc.detailReport) {
         pdSummary(w, o,
-                  sink ? "Fixed supply;Voltage(%.2fV);Oper.Current(%.2fA)"
-                       : "Fixed supply;Voltage(%.2fV);Max.Current(%.2fA)",
-                  volts * 0.05, amps * 0.01);
+                  sink ? "Fixed supply;Voltage(%sV);Oper.Current(%sA)"
+                       : "Fixed supply;Voltage(%sV);Max.Current(%sA)",
+                  PdCents(volts * 5).text, PdCents(amps).text);
         return;
     }
     PdRows rows(w);
@@ -116,9 +186,9 @@ void decodeFixedPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     }
     if (source)
         rows.row("  Peak Current(%u)", bits(o, 21, 20));
-    rows.row("  Voltage(%.2fV, %03X)", volts * 0.05, volts);
-    rows.row(sink ? "  %08X ; Oper.Current(%.2fA, %03X)" : "  %08X ; Max.Current(%.2fA, %03X)", o,
-             amps * 0.01, amps);
+    rows.row("  Voltage(%sV, %03X)", PdCents(volts * 5).text, volts);
+    rows.row(sink ? "  %08X ; Oper.Current(%sA, %03X)" : "  %08X ; Max.Current(%sA, %03X)", o,
+             PdCents(amps).text, amps);
 }
 
 void decodeBatteryPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
@@ -126,17 +196,17 @@ void decodeBatteryPdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t maxV = bits(o, 29, 20), minV = bits(o, 19, 10), power = bits(o, 9, 0);
     if (!mc.detailReport) {
         pdSummary(w, o,
-                  sink ? "Battery Type;Max.Voltage(%.2fV);Min.Voltage(%.2fV);Oper.Power(%.2fW)"
-                       : "Battery Type;Max.Voltage(%.2fV);Min.Voltage(%.2fV);Max.Power(%.2fW)",
-                  maxV * 0.05, minV * 0.05, power * 0.25);
+                  sink ? "Battery Type;Max.Voltage(%sV);Min.Voltage(%sV);Oper.Power(%sW)"
+                       : "Battery Type;Max.Voltage(%sV);Min.Voltage(%sV);Max.Power(%sW)",
+                  PdCents(maxV * 5).text, PdCents(minV * 5).text, PdCents(power * 25).text);
         return;
     }
     PdRows rows(w);
     rows.row("Type = Battery(1)");
-    rows.row("  Max.Voltage(%.2fV, %03X)", maxV * 0.05, maxV);
-    rows.row("  Min.Voltage(%.2fV, %03X)", minV * 0.05, minV);
-    rows.row(sink ? "  %08X ; Operational Power(%.2fW, %03X)" : "  %08X ; Max.Allowable Power(%.2fW, %03X)",
-             o, power * 0.25, power);
+    rows.row("  Max.Voltage(%sV, %03X)", PdCents(maxV * 5).text, maxV);
+    rows.row("  Min.Voltage(%sV, %03X)", PdCents(minV * 5).text, minV);
+    rows.row(sink ? "  %08X ; Operational Power(%sW, %03X)" : "  %08X ; Max.Allowable Power(%sW, %03X)", o,
+             PdCents(power * 25).text, power);
 }
 
 void decodeVariablePdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
@@ -144,17 +214,17 @@ void decodeVariablePdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t maxV = bits(o, 29, 20), minV = bits(o, 19, 10), amps = bits(o, 9, 0);
     if (!mc.detailReport) {
         pdSummary(w, o,
-                  sink ? "Variable Supply Type;Max.Voltage(%.2fV);Min.Voltage(%.2fV);Oper.Current(%.2fA)"
-                       : "Variable Supply Type;Max.Voltage(%.2fV);Min.Voltage(%.2fV);Max.Current(%.2fA)",
-                  maxV * 0.05, minV * 0.05, amps * 0.01);
+                  sink ? "Variable Supply Type;Max.Voltage(%sV);Min.Voltage(%sV);Oper.Current(%sA)"
+                       : "Variable Supply Type;Max.Voltage(%sV);Min.Voltage(%sV);Max.Current(%sA)",
+                  PdCents(maxV * 5).text, PdCents(minV * 5).text, PdCents(amps).text);
         return;
     }
     PdRows rows(w);
     rows.row("Type = Variable Supply(non-Battery, 2)");
-    rows.row("  Max.Voltage(%.2fV, %03X)", maxV * 0.05, maxV);
-    rows.row("  Min.Voltage(%.2fV, %03X)", minV * 0.05, minV);
-    rows.row(sink ? "  %08X ; Oper.Current(%.2fA, %03X)" : "  %08X ; Max.Current(%.2fA, %03X)", o,
-             amps * 0.01, amps);
+    rows.row("  Max.Voltage(%sV, %03X)", PdCents(maxV * 5).text, maxV);
+    rows.row("  Min.Voltage(%sV, %03X)", PdCents(minV * 5).text, minV);
+    rows.row(sink ? "  %08X ; Oper.Current(%sA, %03X)" : "  %08X ; Max.Current(%sA, %03X)", o,
+             PdCents(amps).text, amps);
 }
 
 void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
@@ -165,19 +235,19 @@ void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     if (!mc.detailReport) {
         switch (kind) {
         case 0:
-            pdSummary(
-                w, o,
-                "%s Type(APDO);Power Limit(%u);Max.Voltage(%.2fV);Min.Voltage(%.2fV);Max.Current(%.2fA)",
-                name, bits(o, 27, 27), bits(o, 24, 17) * 0.1, bits(o, 15, 8) * 0.1, bits(o, 6, 0) * 0.05);
+            pdSummary(w, o,
+                      "%s Type(APDO);Power Limit(%u);Max.Voltage(%sV);Min.Voltage(%sV);Max.Current(%sA)",
+                      name, bits(o, 27, 27), PdCents(bits(o, 24, 17) * 10).text,
+                      PdCents(bits(o, 15, 8) * 10).text, PdCents(bits(o, 6, 0) * 5).text);
             break;
         case 1:
-            pdSummary(w, o, "%s Type(APDO);Peak Current(%u);Max.Voltage(%.2fV);Min.Voltage(%.2fV);PDP(%uW)",
-                      name, peak, bits(o, 25, 17) * 0.1, bits(o, 15, 8) * 0.1, bits(o, 7, 0));
+            pdSummary(w, o, "%s Type(APDO);Peak Current(%u);Max.Voltage(%sV);Min.Voltage(%sV);PDP(%uW)", name,
+                      peak, PdCents(bits(o, 25, 17) * 10).text, PdCents(bits(o, 15, 8) * 10).text,
+                      bits(o, 7, 0));
             break;
         case 2:
-            pdSummary(w, o,
-                      "%s Type(APDO);Peak Current(%u);(9~15V)Max.Current(%.2fA);(15~20V)Max.Current(%.2fA)",
-                      name, peak, bits(o, 19, 10) * 0.01, bits(o, 9, 0) * 0.01);
+            pdSummary(w, o, "%s Type(APDO);Peak Current(%u);(9~15V)Max.Current(%sA);(15~20V)Max.Current(%sA)",
+                      name, peak, PdCents(bits(o, 19, 10)).text, PdCents(bits(o, 9, 0)).text);
             break;
         default:
             pdSummary(w, o, "%s Type(APDO);Reserved(%07X)", name, bits(o, 27, 0));
@@ -191,20 +261,22 @@ void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     switch (kind) {
     case 0:
         rows.row("  PPS Power Limited(%u)", bits(o, 27, 27));
-        rows.row("  Max.Voltage(%.2fV, %02X)", bits(o, 24, 17) * 0.1, bits(o, 24, 17));
-        rows.row("  Min.Voltage(%.2fV, %02X)", bits(o, 15, 8) * 0.1, bits(o, 15, 8));
-        rows.row("  Max.Current(%.2fA, %02X)", bits(o, 6, 0) * 0.05, bits(o, 6, 0));
+        rows.row("  Max.Voltage(%sV, %02X)", PdCents(bits(o, 24, 17) * 10).text, bits(o, 24, 17));
+        rows.row("  Min.Voltage(%sV, %02X)", PdCents(bits(o, 15, 8) * 10).text, bits(o, 15, 8));
+        rows.row("  Max.Current(%sA, %02X)", PdCents(bits(o, 6, 0) * 5).text, bits(o, 6, 0));
         break;
     case 1:
         rows.row("  Peak Current:\n%s\n   (%01X)", kPdPeakCurrents[peak], peak);
-        rows.row("  Max.Voltage(%.2fV, %02X)", bits(o, 25, 17) * 0.1, bits(o, 25, 17));
-        rows.row("  Min.Voltage(%.2fV, %02X)", bits(o, 15, 8) * 0.1, bits(o, 15, 8));
+        rows.row("  Max.Voltage(%sV, %02X)", PdCents(bits(o, 25, 17) * 10).text, bits(o, 25, 17));
+        rows.row("  Min.Voltage(%sV, %02X)", PdCents(bits(o, 15, 8) * 10).text, bits(o, 15, 8));
         rows.row("  PDP(%uW, %02X)", bits(o, 7, 0), bits(o, 7, 0));
         break;
     case 2:
         rows.row("  Peak Current:\n%s\n   (%01X)", kPdPeakCurrents[peak], peak);
-        rows.row("  For 9V~15V Range Maximum Current(%.2fA, %03X)", bits(o, 19, 10) * 0.01, bits(o, 19, 10));
-        rows.row("  For 15V~20V Range Maximum Current(%.2fA, %03X)", bits(o, 9, 0) * 0.01, bits(o, 9, 0));
+        rows.row("  For 9V~15V Range Maximum Current(%sA, %03X)", PdCents(bits(o, 19, 10)).text,
+                 bits(o, 19, 10));
+        rows.row("  For 15V~20V Range Maximum Current(%sA, %03X)", PdCents(bits(o, 9, 0)).text,
+                 bits(o, 9, 0));
         break;
     default:
         rows.row(" %08X ; %s Type(APDO);Reserved(%07X)", o, name, bits(o, 27, 0));
@@ -216,28 +288,29 @@ void decodeApdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
 void decodeFixedRdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t oper = bits(o, 19, 10), max = bits(o, 9, 0);
     if (!mc.detailReport) {
-        pdSummary(w, o, "Fixed and Variable Type;Oper.Current(%.2fA);Max.Current(%.2fA)", oper * 0.01,
-                  max * 0.01);
+        pdSummary(w, o, "Fixed and Variable Type;Oper.Current(%sA);Max.Current(%sA)", PdCents(oper).text,
+                  PdCents(max).text);
         return;
     }
     PdRows rows(w);
     rows.row("Type = Fixed and Variable");
     pdRequestFlags(rows, o, mc);
-    rows.row("  Oper.Current(%.2fA, %03X)", oper * 0.01, oper);
-    rows.row("  %08X ; Max.Current(%.2fA, %03X)", o, max * 0.01, max);
+    rows.row("  Oper.Current(%sA, %03X)", PdCents(oper).text, oper);
+    rows.row("  %08X ; Max.Current(%sA, %03X)", o, PdCents(max).text, max);
 }
 
 void decodeBatteryRdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
     const uint32_t oper = bits(o, 19, 10), max = bits(o, 9, 0);
     if (!mc.detailReport) {
-        pdSummary(w, o, "Battery Type;Oper.Power(%.2fW);Max.Power(%.2fW)", oper * 0.25, max * 0.25);
+        pdSummary(w, o, "Battery Type;Oper.Power(%sW);Max.Power(%sW)", PdCents(oper * 25).text,
+                  PdCents(max * 25).text);
         return;
     }
     PdRows rows(w);
     rows.row("Type = Battery");
     pdRequestFlags(rows, o, mc);
-    rows.row("  Oper.Power(%.2fW, %03X)", oper * 0.25, oper);
-    rows.row("  %08X ; Max.Power(%.2fW, %03X)", o, max * 0.25, max);
+    rows.row("  Oper.Power(%sW, %03X)", PdCents(oper * 25).text, oper);
+    rows.row("  %08X ; Max.Power(%sW, %03X)", o, PdCents(max * 25).text, max);
 }
 
 void decodePpsRdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
@@ -247,8 +320,8 @@ void decodePpsRdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
             pdSummary(w, o, "AVS Type;Output Volt.(%.2fV);Operating Current(%.2fA)", volts * 0.025,
                       amps * 0.05);
         else
-            pdSummary(w, o, "Programmable Type;Output Volt.(%.2fV);Operating Current(%.2fA)", volts * 0.02,
-                      amps * 0.05);
+            pdSummary(w, o, "Programmable Type;Output Volt.(%sV);Operating Current(%sA)",
+                      PdCents(volts * 2).text, PdCents(amps * 5).text);
         return;
     }
     PdRows rows(w);
@@ -262,7 +335,7 @@ void decodePpsRdo(uint32_t o, MessageContext& mc, paReportWriter& w) {
         rows.row("  EPR Mode Capable(%u)", bits(o, 22, 22));
     }
     rows.row("  Output Volt.(%.2fV, %03X)", volts * (mc.avsFlag && mc.revision30 ? 0.025 : 0.02), volts);
-    rows.row("  %08X ; Operating Current(%.2fA, %02X)", o, amps * 0.05, amps);
+    rows.row("  %08X ; Operating Current(%sA, %02X)", o, PdCents(amps * 5).text, amps);
 }
 
 void decodeRequest(uint32_t o, MessageContext& mc, paReportWriter& w) {

@@ -6,14 +6,19 @@
 #include "plugins/usb_pd/UsbPdCodes.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
 
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace usb_pd;
 
 namespace {
 
-constexpr int kPdBatch = 256;
+constexpr int kPdBatch = 1024;
 // Counts of zeros and ones that complete a preamble, and that keep a
 // fallback for a preamble that lost its first bits (strict, lenient).
 constexpr uint32_t kPreambleFull[2] = {16, 32};
@@ -28,75 +33,20 @@ uint32_t pdReverseBits32(uint32_t v) {
 }
 
 inline void pdPushBitStart(PdLineState& s, int64_t position) {
-    // Rings without a division: this runs for nearly every bit.
-    if (s.fill20 == 20) {
-        s.starts20[s.head20] = position;
-        s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
-        s.orderedSetStart = s.starts20[s.head20];
-    } else {
-        int at = s.head20 + s.fill20;
-        s.starts20[at >= 20 ? at - 20 : at] = position;
-        if (++s.fill20 == 20)
-            s.orderedSetStart = s.starts20[s.head20];
-    }
-    if (s.fill5 == 5) {
-        s.starts5[s.head5] = position;
-        s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
-    } else {
-        int at = s.head5 + s.fill5;
-        s.starts5[at >= 5 ? at - 5 : at] = position;
-        ++s.fill5;
-    }
+    s.starts[s.startCount++ & 31] = position;
 }
 
-// Bit starts a run found, handed to the rings at its end: only the last 20
-// are kept, and a slot's turn follows from the count pushed, so the pushes
-// before those need only move the head.
-void pdPushBitStarts(PdLineState& s, const int64_t* starts, int count) {
-    const int skip = count > 20 ? count - 20 : 0;
-    if (skip) {
-        const int total = s.fill20 + skip;
-        if (total > 20) {
-            s.head20 = (s.head20 + total - 20) % 20;
-            s.fill20 = 20;
-        } else {
-            s.fill20 = total;
-        }
-    }
-    const int skip5 = count > 5 ? count - 5 : 0;
-    if (skip5) {
-        const int total = s.fill5 + skip5;
-        if (total > 5) {
-            s.head5 = (s.head5 + total - 5) % 5;
-            s.fill5 = 5;
-        } else {
-            s.fill5 = total;
-        }
-    }
-    for (int k = skip5 < skip ? skip5 : skip; k < count; ++k) {
-        if (k >= skip) {
-            if (s.fill20 == 20) {
-                s.starts20[s.head20] = starts[k];
-                s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
-                s.orderedSetStart = s.starts20[s.head20];
-            } else {
-                const int at = s.head20 + s.fill20;
-                s.starts20[at >= 20 ? at - 20 : at] = starts[k];
-                if (++s.fill20 == 20)
-                    s.orderedSetStart = s.starts20[s.head20];
-            }
-        }
-        if (k >= skip5) {
-            if (s.fill5 == 5) {
-                s.starts5[s.head5] = starts[k];
-                s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
-            } else {
-                const int at = s.head5 + s.fill5;
-                s.starts5[at >= 5 ? at - 5 : at] = starts[k];
-                ++s.fill5;
-            }
-        }
-    }
+// The start of the bit 20 bits back: before 20 since the search began, the
+// one the search began with.
+inline int64_t pdOrderedSetStart(const PdLineState& s) {
+    return s.startCount >= 20 ? s.starts[(s.startCount - 20) & 31] : s.orderedSetStart;
+}
+
+// The start of the bit 5 bits back, or of the first since the search began;
+// the line's last edge when there is none.
+inline int64_t pdEopStart(const PdLineState& s) {
+    const uint64_t n = s.startCount;
+    return n ? s.starts[(n - (n < 5 ? n : 5)) & 31] : s.prevEdge;
 }
 
 // The limits of a bit period ui > 0, in samples: d * 10 < ui is d < shortest,
@@ -125,37 +75,331 @@ template <bool kOneByte> struct PdLevels {
     uint8_t level() const { return (want & maskL) ? 0 : 1; }
 };
 
-// A run of the common edges of a field on one line while the other stands
-// still: bits and half bits inside a header, payload or CRC, also the bit
-// that ends a data symbol but not its field, with no error or glitch
-// pending. The bits go into one word and become symbols at the end. Changes
-// the line as the line handler would; returns the first change it left to
-// the handler.
+// The bits that eight changes end, by which of them are first halves (bits
+// 0..7) and whether the first is a second half (bit 8): their values, the
+// first in the highest bit, and their count.
+struct PdBitsOfHalves {
+    uint8_t value[512], count[512];
+    constexpr PdBitsOfHalves() : value(), count() {
+        for (uint32_t x = 0; x < 512; ++x) {
+            const uint32_t seconds = (x << 1 | x >> 8) & 0xFF;
+            uint32_t v = 0, n = 0;
+            for (int j = 0; j < 8; ++j)
+                if (!(x >> j & 1)) {
+                    v = v << 1 | (seconds >> j & 1);
+                    ++n;
+                }
+            value[x] = uint8_t(v);
+            count[x] = uint8_t(n);
+        }
+    }
+};
+constexpr PdBitsOfHalves kPdBitsOfHalves;
+
+// Five bits reversed: a symbol's first bit is its lowest.
+struct PdReversed5 {
+    uint8_t of[32];
+    constexpr PdReversed5() : of() {
+        for (uint32_t v = 0; v < 32; ++v)
+            of[v] = uint8_t((v & 1) << 4 | (v & 2) << 2 | (v & 4) | (v & 8) >> 2 | (v & 16) >> 4);
+    }
+};
+constexpr PdReversed5 kPdReversed5;
+
+// The CRC-32 register (0x04C11DB7, first bit the highest) after a byte
+// whose first bit is its highest, by the register's top byte xor the byte;
+// and bytes reversed.
+struct PdCrcTable {
+    uint32_t next[256];
+    uint8_t reversed[256];
+    constexpr PdCrcTable() : next(), reversed() {
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t c = x << 24;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 0x80000000u) ? c << 1 ^ 0x04C11DB7u : c << 1;
+            next[x] = c;
+            uint32_t r = 0;
+            for (int k = 0; k < 8; ++k)
+                r |= (x >> k & 1u) << (7 - k);
+            reversed[x] = uint8_t(r);
+        }
+    }
+};
+constexpr PdCrcTable kPdCrcTable;
+
+inline int pdCount16(uint32_t x) {
+    x = x - (x >> 1 & 0x5555u);
+    x = (x & 0x3333u) + (x >> 2 & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
+#if defined(__SSE2__)
+// Sixteen changes from at[i] on, sorted at once: bit k of each mask for
+// change i + k. `edge`: the line moved there and the other did not;
+// `badSpan`: its interval lies outside [shortest, wholeMost]; `half`: it is
+// below atLeast; `badWhole`: with the interval before it, outside
+// [atLeast, secondMost]. Times count from the line's last edge in 32 bits,
+// which the caller has checked; `beforeRel` is the edge before that one.
+struct PdClasses {
+    uint32_t edge, badSpan, half, badWhole;
+};
+
+// The run's constants for pdClassify16, set up once.
+struct PdVectors {
+    __m128i bias, shortest, atLeast, spanD, spanW, both, maskO, wantO, flip;
+    // The levels wanted at an even and an odd change from the chunk's first.
+    __m128i want;
+    PdVectors(const PdLimits& lim, uint8_t both8, uint8_t maskL, uint8_t maskO8, uint8_t wantO8,
+              uint8_t want8)
+        : bias(_mm_set1_epi32(int32_t(0x80000000u))), shortest(_mm_set1_epi32(int32_t(lim.shortest))),
+          atLeast(_mm_set1_epi32(int32_t(lim.atLeast))),
+          spanD(_mm_set1_epi32(int32_t(uint32_t(lim.wholeMost - lim.shortest) ^ 0x80000000u))),
+          spanW(_mm_set1_epi32(int32_t(uint32_t(lim.secondMost - lim.atLeast) ^ 0x80000000u))),
+          both(bytes(both8)), maskO(bytes(maskO8)), wantO(bytes(wantO8)), flip(bytes(maskL)),
+          want(_mm_set1_epi32(int32_t((want8 | uint32_t(uint8_t(want8 ^ maskL)) << 8) * 0x10001u))) {}
+    // A byte in every lane, from a register: a byte broadcast through
+    // memory would stall on its store.
+    static __m128i bytes(uint8_t b) { return _mm_set1_epi32(int32_t(b * 0x01010101u)); }
+};
+
 template <bool kOneByte>
+inline PdClasses pdClassify16(const int64_t* at, const uint8_t (*states)[16], int i, int byteL, int byteO,
+                              const PdVectors& v, int64_t base, int32_t beforeRel) {
+    PdClasses c;
+    // The line flips at every change it takes: the levels wanted alternate.
+    uint64_t lo = 0, hi = 0;
+    for (int k = 0; k < 8; ++k) {
+        lo |= uint64_t(states[i + k][byteL]) << (8 * k);
+        hi |= uint64_t(states[i + 8 + k][byteL]) << (8 * k);
+    }
+    __m128i x = _mm_and_si128(_mm_set_epi64x(int64_t(hi), int64_t(lo)), v.both);
+    c.edge = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, v.want)));
+    if (!kOneByte) {
+        lo = hi = 0;
+        for (int k = 0; k < 8; ++k) {
+            lo |= uint64_t(states[i + k][byteO]) << (8 * k);
+            hi |= uint64_t(states[i + 8 + k][byteO]) << (8 * k);
+        }
+        x = _mm_and_si128(_mm_set_epi64x(int64_t(hi), int64_t(lo)), v.maskO);
+        c.edge &= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, v.wantO)));
+    }
+    const __m128i b = _mm_set1_epi64x(base);
+    const auto rel4 = [&](int k) {
+        const __m128i a0 = _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k)), b);
+        const __m128i a1 =
+            _mm_sub_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k + 2)), b);
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(a0), _mm_castsi128_ps(a1), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    const __m128i r[5] = {_mm_set_epi32(0, beforeRel, 0, 0), rel4(0), rel4(4), rel4(8), rel4(12)};
+    __m128i badSpan[4], half[4], badWhole[4];
+    for (int q = 0; q < 4; ++q) {
+        const __m128i cur = r[q + 1], prev = r[q];
+        const __m128i d = _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 4), _mm_srli_si128(prev, 12)));
+        const __m128i whole =
+            _mm_sub_epi32(cur, _mm_or_si128(_mm_slli_si128(cur, 8), _mm_srli_si128(prev, 8)));
+        // Unsigned ranges as signed compares.
+        badSpan[q] = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(d, v.shortest), v.bias), v.spanD);
+        half[q] = _mm_cmpgt_epi32(v.atLeast, d);
+        badWhole[q] = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(whole, v.atLeast), v.bias), v.spanW);
+    }
+    const auto bitsOf = [](const __m128i* m) {
+        return uint32_t(_mm_movemask_epi8(
+            _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3]))));
+    };
+    c.badSpan = bitsOf(badSpan);
+    c.half = bitsOf(half);
+    c.badWhole = bitsOf(badWhole);
+    return c;
+}
+#endif
+
+// The line as the handler leaves it after a field run's changes from
+// `start` to i, `taken` bits in `bits` (the last in bit 0). Out of line and
+// by value: the run's locals stay in registers.
+__attribute__((noinline)) void pdFieldWriteBack(PdLineState& s, const int64_t* at, int i, int start,
+                                                int64_t startEdge, int64_t prevEdge, int64_t before,
+                                                uint64_t second, uint64_t bits, int taken, uint8_t level,
+                                                uint64_t started) {
+    s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
+    s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
+    s.level = s.prevLevel = level;
+    // The last half taken: this run's last change, or the one before
+    // the last 1's second half, bits after it being 0s of a change each.
+    if (second) {
+        s.firstHalf = prevEdge - before;
+        s.lastResult = 2;
+    } else {
+        if (bits) {
+            const int k = i - 2 - __builtin_ctzll(bits);
+            if (k >= start)
+                s.firstHalf = at[k] - (k > start ? at[k - 1] : startEdge);
+        }
+        s.lastResult = int(bits & 1);
+    }
+    uint32_t symbol = s.symbol, value = s.value;
+    int symbolBits = s.symbolBits, nibbles = s.nibbles;
+    bool invalid = s.invalidSymbol;
+    // A symbol's bits at a time, the first taken the highest in `bits`.
+    for (int k = taken; k > 0;) {
+        const int r = 5 - symbolBits < k ? 5 - symbolBits : k;
+        k -= r;
+        const uint32_t v = uint32_t(bits >> k) & ((1u << r) - 1);
+        symbol |= uint32_t(kPdReversed5.of[v] >> (5 - r)) << symbolBits;
+        symbolBits += r;
+        if (symbolBits == 5) {
+            uint8_t nibble = kNibbleOfSymbol[symbol & 31];
+            invalid |= nibble == 0xFF;
+            nibble = nibble == 0xFF ? 0 : nibble;
+            value |= uint32_t(nibble) << (4 * nibbles);
+            ++nibbles;
+            symbol = 0;
+            symbolBits = 0;
+        }
+    }
+    s.symbol = symbol;
+    s.symbolBits = symbolBits;
+    s.value = value;
+    s.nibbles = nibbles;
+    s.invalidSymbol = invalid;
+    s.startCount = started;
+}
+
+// A line that pdFieldRun may take on.
+inline bool pdInField(const PdLineState& s) {
+    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Eop && !s.resync && !s.restart &&
+           s.lastResult <= 2;
+}
+
+// The bits a field run may take before the field's last one: a data
+// symbol has 5, a field 4 nibbles (an extended message's byte 2), the EOP
+// is one symbol.
+inline int pdFieldRoom(const PdLineState& s) {
+    const int needed = s.stage == PdLineState::Payload && s.extended ? 2
+                       : s.stage == PdLineState::Eop                 ? 1
+                                                                     : 4;
+    const int left = needed - s.nibbles;
+    return 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+}
+
+// A run of the common edges of a field on one line while the other stands
+// still: bits and half bits inside a header, payload, CRC or EOP, also the
+// bit that ends a field but the EOP, with no error or glitch pending. The
+// bits go into one word and become symbols at a field's end and the run's.
+// Changes the line as the line handler would; returns the first change it
+// left to the handler.
+template <bool kOneByte, typename EndField>
 __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
                                          int n, int byteL, uint8_t maskL, int byteO, uint8_t maskO,
-                                         uint8_t levelO) {
+                                         uint8_t levelO, const EndField& endField) {
     const PdLimits lim(s.ui);
     const int64_t atLeast = lim.atLeast, wholeMost = lim.wholeMost, secondMost = lim.secondMost,
                   shortest = lim.shortest;
-    const int needed = s.stage == PdLineState::Payload && s.extended ? 2 : 4;
-    // The bit that completes the field's last symbol is the handler's.
-    const int left = needed - s.nibbles;
-    const int room = 5 * (left > 1 ? left : 1) - s.symbolBits - 1;
+    // The EOP keeps its bit starts.
+    bool eop = s.stage == PdLineState::Eop;
+    int64_t* const ring = s.starts;
+    uint64_t started = s.startCount;
+    // The bit that completes a field's last symbol the run takes too, and
+    // endField makes the field's items and goes on to the next stage; the
+    // EOP's is the handler's.
+    int room = pdFieldRoom(s);
     // d within [shortest, wholeMost], and in a 1's second half the whole
     // bit within [atLeast, secondMost]: each one unsigned test.
     const uint64_t spanD = uint64_t(wholeMost - shortest), spanWhole = uint64_t(secondMost - atLeast);
     // In a 1's second half the whole bit runs from the edge before the last:
     // from `before`, which the first change takes from the half at hand.
-    const int64_t startEdge = s.prevEdge;
+    int64_t startEdge = s.prevEdge;
     int64_t prevEdge = startEdge, before = startEdge - s.firstHalf;
     uint64_t second = s.lastResult == 2;
     // The bits taken, the last in bit 0.
     uint64_t bits = 0;
     int spare = room;
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
-    const int start = i;
-    for (; i < n; ++i) {
+    int start = i;
+    bool ended = false;
+#if defined(__SSE2__)
+    // Sixteen changes at a time while their times fit in 32 bits from the
+    // line's last edge; what is left goes one by one below.
+    PdVectors v(lim, lv.both, lv.maskL, lv.maskO, lv.wantO, lv.want);
+    while (s.ui < (int64_t(1) << 28) && i + 16 <= kPdBatch && i < n) {
+        const int last = n - i > 16 ? i + 15 : n - 1;
+        const int64_t beforeRel = before - prevEdge;
+        if (at[last] - prevEdge > INT32_MAX || (second && (beforeRel < -(1 << 30) || beforeRel > (1 << 30))))
+            break;
+        const PdClasses c =
+            pdClassify16<kOneByte>(at, states, i, byteL, byteO, v, prevEdge, second ? int32_t(beforeRel) : 0);
+        // Which changes end a bit: in a run of halves from a fresh start the
+        // first halves are every other one, found by the carry of an add
+        // that clears the runs starting at even changes.
+        const uint32_t h = c.half & ~uint32_t(second);
+        const uint32_t runStarts = h & ~(h << 1);
+        const uint32_t oddRuns = (h + (runStarts & 0x5555u)) & h;
+        const uint32_t firsts = ((h ^ oddRuns) & 0x5555u) | (oddRuns & 0xAAAAu);
+        const uint32_t seconds = firsts << 1 | uint32_t(second);
+        const uint32_t done = ~firsts & 0xFFFFu;
+        uint32_t fail = ~c.edge | c.badSpan | (seconds & c.badWhole);
+        if (n - i < 16)
+            fail |= ~0u << (n - i);
+        uint32_t fieldEnd = 0;
+        if (spare < 16) {
+            // The bit after the last one the field has room for.
+            uint32_t m = done;
+            for (int k = spare; k > 0 && m; --k)
+                m &= m - 1;
+            fieldEnd = m & (0 - m);
+        }
+        fail &= 0xFFFFu;
+        const bool endsHere = !eop && fieldEnd && !(fail & (fieldEnd | (fieldEnd - 1)));
+        if (!endsHere)
+            fail |= fieldEnd;
+        const int stop = endsHere ? __builtin_ctz(fieldEnd) + 1 : fail ? __builtin_ctz(fail) : 16;
+        const uint32_t taken = (1u << stop) - 1;
+        // The bits of both halves of the chunk, less those past the stop.
+        const uint32_t low = (firsts & 0xFFu) | uint32_t(second) << 8;
+        const uint32_t high = (firsts >> 8 & 0xFFu) | (firsts >> 7 & 1u) << 8;
+        const int excess = pdCount16(done & ~taken);
+        const int count = kPdBitsOfHalves.count[low] + kPdBitsOfHalves.count[high] - excess;
+        const uint64_t chunkBits = (uint64_t(kPdBitsOfHalves.value[low]) << kPdBitsOfHalves.count[high] |
+                                    kPdBitsOfHalves.value[high]) >>
+                                   excess;
+        bits = bits << count | chunkBits;
+        spare -= count;
+        if (eop)
+            for (uint32_t m = ~seconds & taken; m; m &= m - 1) {
+                const int j = __builtin_ctz(m);
+                ring[started++ & 31] = j ? at[i + j - 1] : prevEdge;
+            }
+        if (stop) {
+            i += stop;
+            before = stop > 1 ? at[i - 2] : prevEdge;
+            prevEdge = at[i - 1];
+            if (stop & 1) {
+                lv.flip();
+                v.want = _mm_xor_si128(v.want, v.flip);
+            }
+        }
+        second = seconds >> stop & 1;
+        if (endsHere) {
+            pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare,
+                             lv.level(), started);
+            endField();
+            start = i;
+            startEdge = prevEdge;
+            bits = 0;
+            if (!pdInField(s))
+                return i;
+            eop = s.stage == PdLineState::Eop;
+            room = spare = pdFieldRoom(s);
+            continue;
+        }
+        if (stop < 16) {
+            ended = true;
+            break;
+        }
+    }
+#endif
+    for (; !ended && i < n; ++i) {
         // The data choose between a whole 0, half a 1 and the rest of a 1,
         // at random: each test is made for both cases and the one that
         // holds picked by masks, so the only chain from change to change
@@ -169,6 +413,10 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         if (uint64_t(!lv.edge(i)) | (fits ^ 1) | (done & uint64_t(spare <= 0)))
             break;
         spare -= int(done);
+        if (eop) {
+            ring[started & 31] = prevEdge;
+            started += second ^ 1;
+        }
         bits += bits & (0 - done);
         bits |= second;
         second = (second ^ 1) & halfNow;
@@ -176,52 +424,10 @@ __attribute__((noinline)) int pdFieldRun(PdLineState& s, const int64_t* at, cons
         prevEdge = t;
         lv.flip();
     }
-    if (i != start) {
-        const int taken = room - spare;
-        s.lastInterval = prevEdge - (i - start > 1 ? at[i - 2] : startEdge);
-        s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
-        s.level = s.prevLevel = lv.level();
-        // The last half taken: this run's last change, or the one before
-        // the last 1's second half, bits after it being 0s of a change each.
-        if (second) {
-            s.firstHalf = prevEdge - before;
-            s.lastResult = 2;
-        } else {
-            if (bits) {
-                const int k = i - 2 - __builtin_ctzll(bits);
-                if (k >= start)
-                    s.firstHalf = at[k] - (k > start ? at[k - 1] : startEdge);
-            }
-            s.lastResult = int(bits & 1);
-        }
-        uint32_t symbol = s.symbol, value = s.value;
-        int symbolBits = s.symbolBits, nibbles = s.nibbles;
-        bool invalid = s.invalidSymbol;
-        for (int k = taken - 1; k >= 0; --k) {
-            symbol |= uint32_t(bits >> k & 1) << symbolBits;
-            if (++symbolBits == 5) {
-                uint8_t nibble = kNibbleOfSymbol[symbol & 31];
-                invalid |= nibble == 0xFF;
-                nibble = nibble == 0xFF ? 0 : nibble;
-                value |= uint32_t(nibble) << (4 * nibbles);
-                ++nibbles;
-                symbol = 0;
-                symbolBits = 0;
-            }
-        }
-        s.symbol = symbol;
-        s.symbolBits = symbolBits;
-        s.value = value;
-        s.nibbles = nibbles;
-        s.invalidSymbol = invalid;
-    }
+    if (i != start)
+        pdFieldWriteBack(s, at, i, start, startEdge, prevEdge, before, second, bits, room - spare, lv.level(),
+                         started);
     return i;
-}
-
-// A line that pdFieldRun may take on.
-inline bool pdInField(const PdLineState& s) {
-    return s.ui > 0 && s.stage >= PdLineState::Header && s.stage <= PdLineState::Crc && !s.resync && !s.restart &&
-           s.lastResult <= 2;
 }
 
 // The K-codes, as a set of 5-bit values.
@@ -252,12 +458,20 @@ inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t prevEdge, int64_t a
 
 // A run of the common edges of a preamble and an ordered set on one line
 // while the other stands still: in the preamble a half bit, or the bit the
-// alternation expects that neither keeps a fallback nor completes the
-// preamble; in the ordered set a bit that finishes no K-code (strict) or
-// leaves a window that cannot match (lenient, fewer than three K-codes in
-// it). Changes the line as the line handler would; returns the first change
-// it left to the handler.
+// alternation expects that does not complete the preamble (also the one
+// that keeps a fallback, and those after it); in the ordered set a bit that
+// finishes no K-code (strict) or leaves a window that matches no ordered
+// set (lenient). Changes the line as the line handler would; returns the
+// first change it left to the handler.
 enum PdSearch { kPdPreamble, kPdStrictSet, kPdLenientSet };
+
+// A lenient window of three K-codes or more that matches an ordered set:
+// only then the handler's, which without a match would only slide on.
+__attribute__((noinline)) bool pdWindowMatches(uint32_t window) {
+    const uint8_t k[4] = {uint8_t(window & 31), uint8_t(window >> 5 & 31), uint8_t(window >> 10 & 31),
+                          uint8_t(window >> 15 & 31)};
+    return classifyOrderedSet(k) != kNoOrderedSet;
+}
 
 template <bool kOneByte, int kSearch>
 __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, const uint8_t (*states)[16], int i,
@@ -268,6 +482,9 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
     int lastResult = s.lastResult, symbolBits = s.symbolBits, windowBits = s.windowBits;
     uint32_t zeros = s.zeros, ones = s.ones, symbol = s.symbol, window20 = s.window20;
     uint8_t expect = s.expect;
+    bool haveFallback = s.haveFallback;
+    int64_t fallbackAt = s.fallbackAt, fallbackPeriod = s.fallbackPeriod;
+    uint32_t sinceBits = s.bitsSinceFallback, sinceCount = s.sinceFallbackCount;
     // Longer than this is idle: d * 100000 > rate.
     const int64_t idleFrom = rate / 100000;
     const int64_t ui = preamble ? period : s.ui;
@@ -275,8 +492,8 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         return i; // no bit can be timed: the handler takes the edge
     PdLimits lim(ui);
     PdLevels<kOneByte> lv(states, byteL, maskL, byteO, maskO, levelO, s.level);
-    int64_t bitStarts[kPdBatch];
-    int started = 0;
+    int64_t* const ring = s.starts;
+    uint64_t started = s.startCount;
     const int start = i;
     for (; i < n; ++i) {
         if (!lv.edge(i))
@@ -300,16 +517,27 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 if (bit != expect)
                     break;
                 const uint32_t z = zeros + (bit ^ 1), o1 = ones + uint32_t(bit);
-                if (z == o1 && (z == full || z == fallback))
+                if (z == o1 && z == full)
                     break;
                 zeros = z;
                 ones = o1;
                 expect ^= 1;
+                if (haveFallback) {
+                    sinceBits |= uint32_t(bit) << sinceCount;
+                    ++sinceCount;
+                }
                 const uint32_t counted = z + o1;
                 if (counted == 2 || (counted & 7) == 0) {
                     period = pdRefinedPeriod(s, prevEdge, at[i], counted);
                     if (period > 0)
                         lim = PdLimits(period);
+                }
+                if (z == o1 && z == fallback) {
+                    // Kept in case the preamble lost its first bits.
+                    haveFallback = true;
+                    fallbackAt = at[i];
+                    fallbackPeriod = period;
+                    sinceBits = sinceCount = 0;
                 }
             } else if (strictMode) {
                 if (symbolBits == 4)
@@ -317,15 +545,15 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
                 symbol |= uint32_t(bit) << symbolBits++;
             } else {
                 const uint32_t window = (window20 >> 1) | uint32_t(bit) << 19;
-                if (windowBits + 1 >= 20) {
-                    if (kPdKCodePairs.count[window & 1023] + kPdKCodePairs.count[window >> 10] >= 3)
-                        break;
-                }
+                if (windowBits + 1 >= 20 &&
+                    kPdKCodePairs.count[window & 1023] + kPdKCodePairs.count[window >> 10] >= 3 &&
+                    pdWindowMatches(window))
+                    break;
                 window20 = window;
                 ++windowBits;
             }
         }
-        bitStarts[started] = prevEdge;
+        ring[started & 31] = prevEdge;
         started += bit != 1;
         firstHalf = bit == 2 ? d : firstHalf;
         lastResult = bit;
@@ -338,7 +566,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         }
     }
     if (i != start) {
-        pdPushBitStarts(s, bitStarts, started);
+        s.startCount = started;
         s.curEdge = s.lastEdgeSeen = s.prevEdge = prevEdge;
         s.level = s.prevLevel = lv.level();
         s.lastInterval = interval;
@@ -348,6 +576,13 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
         s.zeros = zeros;
         s.ones = ones;
         s.expect = expect;
+        if (haveFallback && !s.haveFallback)
+            s.fallbackStart = s.start;
+        s.haveFallback = haveFallback;
+        s.fallbackAt = fallbackAt;
+        s.fallbackPeriod = fallbackPeriod;
+        s.bitsSinceFallback = sinceBits;
+        s.sinceFallbackCount = sinceCount;
         s.symbol = symbol;
         s.symbolBits = symbolBits;
         s.window20 = window20;
@@ -359,7 +594,7 @@ __attribute__((noinline)) int pdSearchRun(PdLineState& s, const int64_t* at, con
 // A line that pdSearchRun may take on.
 inline bool pdInSearch(const PdLineState& s) {
     return s.stage <= PdLineState::OrderedSet && !s.resync && s.lastResult <= 2 &&
-           (s.stage != PdLineState::Preamble || (s.candidate && !s.haveFallback));
+           (s.stage != PdLineState::Preamble || s.candidate);
 }
 
 bool pdIsKind(uint32_t code, uint32_t flag) {
@@ -448,8 +683,12 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         return false;
 
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    int64_t at[kPdBatch];
-    uint8_t states[kPdBatch][16];
+    // Cleared: the field run sorts sixteen changes at a time and drops those
+    // past a batch's end, which it reads all the same.
+    std::vector<int64_t> atBuffer(kPdBatch);
+    std::vector<std::array<uint8_t, 16>> stateBuffer(kPdBatch);
+    int64_t* const at = atBuffer.data();
+    uint8_t(*const states)[16] = reinterpret_cast<uint8_t(*)[16]>(stateBuffer.data());
     // Scalars, not an array: the levels stay in registers through the batch.
     uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
     const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
@@ -474,10 +713,11 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         PdLineState& s = m_state[line];
         const int byteL = line ? byte1 : byte0;
         const uint8_t maskL = line ? mask1 : mask0;
+        const auto endField = [this, line] { takeFieldEnd(line); };
         if (pdInField(s))
             return byteL == byteO
-                       ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO)
-                       : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO);
+                       ? pdFieldRun<true>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, endField)
+                       : pdFieldRun<false>(s, at, states, i, n, byteL, maskL, byteO, maskO, levelO, endField);
         if (pdInSearch(s))
             return byteL == byteO ? searchRun(std::true_type(), s, i, n, byteL, maskL, byteO, maskO, levelO)
                                   : searchRun(std::false_type(), s, i, n, byteL, maskL, byteO, maskO, levelO);
@@ -491,19 +731,25 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
             return false;
         for (int i = 0; i < n; ++i) {
             // A packet runs on one line while the other stands still; where
-            // the other moves alone, its own run goes on.
+            // the other moves alone, its own run goes on. A run that stopped
+            // at its own line's edge would refuse it again: its state is the
+            // one it stopped with.
+            int stopped = -1;
             for (;;) {
                 const bool move0 = ((states[i][byte0] & mask0) ? 1 : 0) != level0;
                 const bool move1 = ((states[i][byte1] & mask1) ? 1 : 0) != level1;
                 if (move0 == move1)
                     break;
                 const int line = move0 ? 0 : 1;
+                if (line == stopped)
+                    break;
                 const int next =
                     line ? lineRun(1, i, n, byte0, mask0, level0) : lineRun(0, i, n, byte1, mask1, level1);
                 (line ? level1 : level0) = m_state[line].level;
                 if (next == i)
                     break;
                 i = next;
+                stopped = line;
                 if (i == n)
                     break;
             }
@@ -585,7 +831,7 @@ void VkUSB_PD::commit(int line) {
             const int drop = pp.count() == pc.count() + 1 ? 2 : 3;
             for (int i = 0; i < drop && pp.count() > 0; ++i)
                 pp.dropLast();
-            pp.append(s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+            pp.append(pdEopStart(s));
             pp.append(s.curEdge);
         }
         while (pp.count() > pc.count())
@@ -608,7 +854,9 @@ void VkUSB_PD::commit(int line) {
 }
 
 void VkUSB_PD::resetLine(int line) {
-    m_state[line] = PdLineState();
+    // A copy of one kept fresh state: no temporary to clear first.
+    static const PdLineState kFresh;
+    m_state[line] = kFresh;
 }
 
 // --- bits ---
@@ -675,6 +923,9 @@ bool VkUSB_PD::elapsedOver(int64_t samples, int64_t perSecondDivisor) const {
 
 void VkUSB_PD::crcUpdate(PdLineState& s, uint32_t value, int bits) {
     uint32_t c = s.crc;
+    // A byte at a time: its bits go in first bit first, so reversed.
+    for (; bits >= 8; bits -= 8, value >>= 8)
+        c = c << 8 ^ kPdCrcTable.next[(c >> 24) ^ kPdCrcTable.reversed[value & 0xFFu]];
     for (int i = 0; i < bits; ++i) {
         const uint32_t f = ((value >> i) & 1u) ^ (c >> 31);
         c = (c << 1) ^ (f ? 0x04C11DB7u : 0u);
@@ -763,39 +1014,7 @@ void VkUSB_PD::onLineEdge(int line) {
             break;
         }
         if (done) {
-            switch (stage) {
-            case PdLineState::Preamble:
-                s.stage = PdLineState::OrderedSet;
-                break;
-            case PdLineState::OrderedSet:
-                if (s.resetSeen)
-                    s.complete = true;
-                else
-                    s.stage = PdLineState::Header;
-                break;
-            case PdLineState::Header:
-                s.stage = s.extended      ? PdLineState::ExtendedHeader
-                          : s.dataObjects ? PdLineState::Payload
-                                          : PdLineState::Crc;
-                break;
-            case PdLineState::ExtendedHeader:
-                if (s.dataObjects || s.extendedSize) {
-                    s.expectedBytes = s.dataObjects ? s.dataObjects * 4 - 2 : s.extendedSize;
-                    s.stage = PdLineState::Payload;
-                } else {
-                    s.stage = PdLineState::Crc;
-                }
-                break;
-            case PdLineState::Payload:
-                s.stage = PdLineState::Crc;
-                break;
-            case PdLineState::Crc:
-                s.stage = PdLineState::Eop;
-                break;
-            case PdLineState::Eop:
-                s.complete = true;
-                break;
-            }
+            nextStage(line, stage);
             advanceEdge(line);
             return;
         }
@@ -804,6 +1023,44 @@ void VkUSB_PD::onLineEdge(int line) {
         // Idle was found: the search for the next preamble takes this edge.
         s.restart = false;
         s.stage = PdLineState::Preamble;
+    }
+}
+
+// The stage after `stage` once it completed.
+void VkUSB_PD::nextStage(int line, uint8_t stage) {
+    PdLineState& s = m_state[line];
+    switch (stage) {
+    case PdLineState::Preamble:
+        s.stage = PdLineState::OrderedSet;
+        break;
+    case PdLineState::OrderedSet:
+        if (s.resetSeen)
+            s.complete = true;
+        else
+            s.stage = PdLineState::Header;
+        break;
+    case PdLineState::Header:
+        s.stage = s.extended      ? PdLineState::ExtendedHeader
+                  : s.dataObjects ? PdLineState::Payload
+                                  : PdLineState::Crc;
+        break;
+    case PdLineState::ExtendedHeader:
+        if (s.dataObjects || s.extendedSize) {
+            s.expectedBytes = s.dataObjects ? s.dataObjects * 4 - 2 : s.extendedSize;
+            s.stage = PdLineState::Payload;
+        } else {
+            s.stage = PdLineState::Crc;
+        }
+        break;
+    case PdLineState::Payload:
+        s.stage = PdLineState::Crc;
+        break;
+    case PdLineState::Crc:
+        s.stage = PdLineState::Eop;
+        break;
+    case PdLineState::Eop:
+        s.complete = true;
+        break;
     }
 }
 
@@ -840,7 +1097,8 @@ int VkUSB_PD::detectPreamble(int line) {
             s.haveFallback = false;
             s.lastResult = 0;
             s.halfSaved = false;
-            s.fill20 = s.fill5 = s.head20 = s.head5 = 0;
+            s.orderedSetStart = pdOrderedSetStart(s);
+            s.startCount = 0;
         }
         advanceEdge(line);
         return 0;
@@ -1071,7 +1329,7 @@ int VkUSB_PD::readOrderedSet(int line) {
             advanceEdge(line);
             return 0;
         }
-        pendPosition(line, s.orderedSetStart);
+        pendPosition(line, pdOrderedSetStart(s));
     }
     pendCode(line, kCodeOrderedSet | kind);
     pendPosition(line, s.curEdge);
@@ -1112,6 +1370,11 @@ int VkUSB_PD::readHeader(int line) {
     }
     if (!nextDataSymbols(line, 4, false))
         return 0;
+    return takeHeader(line);
+}
+
+int VkUSB_PD::takeHeader(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeHeader | h);
     pendPosition(line, s.curEdge);
@@ -1134,6 +1397,11 @@ int VkUSB_PD::readExtendedHeader(int line) {
     }
     if (!nextDataSymbols(line, 4, false))
         return 0;
+    return takeExtendedHeader(line);
+}
+
+int VkUSB_PD::takeExtendedHeader(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeExtendedHeader | h);
     pendPosition(line, s.curEdge);
@@ -1156,6 +1424,14 @@ int VkUSB_PD::readDataObjects(int line) {
     }
     if (!nextDataSymbols(line, 4, true))
         return 0;
+    if (takeObjectHalf(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeObjectHalf(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t half = s.value & 0xFFFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -1164,7 +1440,6 @@ int VkUSB_PD::readDataObjects(int line) {
             pendPosition(line, s.payloadStart);
         pendCode(line, kCodeData | half);
         s.objectLow = half;
-        advanceEdge(line);
         return 0;
     }
     const uint32_t n = s.objectCount + 1;
@@ -1174,11 +1449,7 @@ int VkUSB_PD::readDataObjects(int line) {
     s.invalidSymbol = false;
     crcUpdate(s, half << 16 | s.objectLow, 32);
     s.objectCount = n;
-    if (s.objectCount < s.dataObjects) {
-        advanceEdge(line);
-        return 0;
-    }
-    return 1;
+    return s.objectCount < s.dataObjects ? 0 : 1;
 }
 
 int VkUSB_PD::readExtendedData(int line) {
@@ -1194,6 +1465,14 @@ int VkUSB_PD::readExtendedData(int line) {
     }
     if (!nextDataSymbols(line, 2, true))
         return 0;
+    if (takeExtendedByte(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeExtendedByte(int line) {
+    PdLineState& s = m_state[line];
     const uint32_t byte = s.value & 0xFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -1201,10 +1480,8 @@ int VkUSB_PD::readExtendedData(int line) {
     pendPosition(line, s.curEdge);
     s.invalidSymbol = false;
     crcUpdate(s, byte, 8);
-    if (++s.byteCount < s.expectedBytes) {
-        advanceEdge(line);
+    if (++s.byteCount < s.expectedBytes)
         return 0;
-    }
     // Bytes past the data size fill the last chunk: padding.
     const int64_t chunkBytes = int64_t(s.dataObjects) * 4 - 2;
     if (chunkBytes > int64_t(s.extendedSize)) {
@@ -1222,6 +1499,28 @@ int VkUSB_PD::readExtendedData(int line) {
     return 1;
 }
 
+void VkUSB_PD::takeFieldEnd(int line) {
+    PdLineState& s = m_state[line];
+    const uint8_t stage = s.stage;
+    int done = 0;
+    switch (stage) {
+    case PdLineState::Header:
+        done = takeHeader(line);
+        break;
+    case PdLineState::ExtendedHeader:
+        done = takeExtendedHeader(line);
+        break;
+    case PdLineState::Payload:
+        done = s.extended ? takeExtendedByte(line) : takeObjectHalf(line);
+        break;
+    case PdLineState::Crc:
+        done = takeCrc(line);
+        break;
+    }
+    if (done)
+        nextStage(line, stage);
+}
+
 int VkUSB_PD::readCrc(int line) {
     PdLineState& s = m_state[line];
     if (s.resync) {
@@ -1230,17 +1529,27 @@ int VkUSB_PD::readCrc(int line) {
     }
     if (!nextDataSymbols(line, 4, true))
         return 0;
-    const uint32_t half = s.value & 0xFFFFu;
-    s.value = 0;
-    s.nibbles = 0;
+    if (takeCrc(line))
+        return 1;
+    advanceEdge(line);
+    return 0;
+}
+
+int VkUSB_PD::takeCrc(int line) {
+    PdLineState& s = m_state[line];
     if (s.crcLow == 0) {
+        const uint32_t half = s.value & 0xFFFFu;
+        s.value = 0;
+        s.nibbles = 0;
         pendCode(line, kCodeCrc | half);
         if (s.dataObjects == 0)
             pendPosition(line, s.payloadStart);
         s.crcLow = half | 0x80000000u;
-        advanceEdge(line);
         return 0;
     }
+    const uint32_t half = s.value & 0xFFFFu;
+    s.value = 0;
+    s.nibbles = 0;
     pendCode(line, kCodeCrc | kUpperHalf | half);
     pendPosition(line, s.curEdge);
     const uint32_t received = (s.crcLow & 0xFFFFu) | half << 16;
@@ -1287,7 +1596,7 @@ int VkUSB_PD::readEop(int line) {
     s.symbol = 0;
     s.symbolBits = 0;
     pendCode(line, kCodeEop);
-    pendPosition(line, s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+    pendPosition(line, pdEopStart(s));
     clearMessage(s);
     return 1;
 }

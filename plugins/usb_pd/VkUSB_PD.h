@@ -34,11 +34,11 @@ struct PdLineState {
     int lastResult = 0;
     int64_t firstHalf = 0, savedHalf = 0;
     bool halfSaved = false;
-    // Start positions of the last 20 and of the last 5 bits (rings).
-    int64_t starts20[20] = {};
-    int fill20 = 0, head20 = 0;
-    int64_t starts5[5] = {};
-    int fill5 = 0, head5 = 0;
+    // Start positions of the last bits (a ring: push k goes to slot k % 32)
+    // and the count pushed since the search began; the ordered set reads
+    // the 20th back, the EOP the 5th.
+    int64_t starts[32] = {};
+    uint64_t startCount = 0;
 
     // Preamble search.
     bool candidate = false;
@@ -70,7 +70,9 @@ struct PdLineState {
     uint32_t extendedSize = 0, chunk = 0, expectedBytes = 0;
     uint32_t objectCount = 0, halves = 0, byteCount = 0;
     uint32_t crc = 0xFFFFFFFFu, crcLow = 0;
-    int64_t payloadStart = 0, orderedSetStart = 0;
+    int64_t payloadStart = 0;
+    // The 20th bit start back when the search began again (pdOrderedSetStart).
+    int64_t orderedSetStart = 0;
     int64_t firstByteCode = 0; // index of the message's first byte in the pending codes
 };
 
@@ -113,6 +115,18 @@ private:
     int readHeader(int line);
     int readExtendedHeader(int line);
     int readDataObjects(int line);
+    // A field's items once its symbols are in s.value, as the stage reads it
+    // or where the field run took its last bit: 1 when the stage completed.
+    int takeHeader(int line);
+    int takeExtendedHeader(int line);
+    int takeObjectHalf(int line);
+    int takeExtendedByte(int line);
+    int takeCrc(int line);
+    // Where the field run took a field's last bit: its items and the stage
+    // after it.
+    void takeFieldEnd(int line);
+    // The stage after `stage`, which completed.
+    void nextStage(int line, uint8_t stage);
     int readExtendedData(int line);
     int readCrc(int line);
     int readEop(int line);

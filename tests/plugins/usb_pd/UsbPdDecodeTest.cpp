@@ -426,6 +426,79 @@ TEST_F(UsbPdDecode, LinesOnOtherChannelsGiveTheSameItems) {
     fakehost::capture().changes = plain;
 }
 
+// Changes on CC2 before CC1's traffic move where the decode's batches of
+// changes start and end inside CC1's fields: each field is read the same
+// wherever its last bit falls, the items the same at the same places.
+TEST_F(UsbPdDecode, ItemsDoNotDependOnWhereTheBatchesFall) {
+    // Long enough for batch ends to fall inside it.
+    std::string spec;
+    for (int k = 0; k < 4; ++k)
+        spec += std::string(kSourceCaps) + "\n" + kChunked + "\n" + kGoodCrc + "\n";
+    traffic(spec);
+    ASSERT_GT(fakehost::capture().changes.size(), 3000u);
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (bool strict : {true, false}) {
+        fakehost::capture().changes = plain;
+        const std::vector<PdItem> base = decode(strict);
+        ASSERT_EQ(hexCodes(codesOf(base)), hexCodes(want("P0 P1 P2 P3 P4 P5 P6 P7 P8 P9 P10 P11")));
+        for (int k = 1; k < 80; ++k) {
+            SCOPED_TRACE(testing::Message() << (strict ? "strict, " : "lenient, ") << k << " changes before");
+            std::vector<fakehost::Change> changes;
+            for (int j = 0; j < k; ++j)
+                changes.push_back({100 + 20 * j, (j & 1) ? 0u : 2u});
+            for (fakehost::Change c : plain) {
+                if (c.position <= changes.back().position)
+                    continue;
+                c.levels |= (k & 1) ? 2u : 0u;
+                changes.push_back(c);
+            }
+            fakehost::capture().changes = changes;
+            const std::vector<PdItem> moved = decode(strict);
+            ASSERT_EQ(hexCodes(codesOf(moved)), hexCodes(codesOf(base)));
+            for (size_t i = 0; i < base.size(); ++i)
+                ASSERT_EQ(moved[i].position, base[i].position) << "item " << i;
+        }
+    }
+    fakehost::capture().changes = plain;
+}
+
+// A pause inside a data object of 2^32 samples and a bit, whose low 32 bits
+// alone are a bit's time, ends the packet as a pause of 5000 samples does,
+// and the packet after it decodes: the same codes, and every position past
+// the pause moved by the difference of the two.
+TEST_F(UsbPdDecode, APauseOfTwoToThe32SamplesEndsAPacket) {
+    traffic(std::string(kSourceCaps) + "\n" + kGoodCrc + "\n");
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    const int64_t tail = fakehost::capture().tail;
+    const int64_t from = int64_t(2000 + 150.5 * 166.667), shortPause = 5000, longPause = int64_t(1) << 32;
+    for (bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        std::vector<PdItem> got[2];
+        for (int k = 0; k < 2; ++k) {
+            const int64_t pause = k ? longPause : shortPause;
+            std::vector<fakehost::Change>& changes = fakehost::capture().changes;
+            changes = plain;
+            for (fakehost::Change& c : changes)
+                if (c.position > from)
+                    c.position += pause;
+            fakehost::capture().tail = tail + pause;
+            got[k] = decode(strict);
+        }
+        const std::vector<uint32_t> codes = codesOf(got[0]);
+        ASSERT_NE(std::find(codes.begin(), codes.end(), usb_pd::kCodeError), codes.end()) << hexCodes(codes);
+        ASSERT_GE(codes.size(), m_packets[1].size());
+        EXPECT_TRUE(std::equal(m_packets[1].begin(), m_packets[1].end(), codes.end() - m_packets[1].size()))
+            << hexCodes(codes);
+        ASSERT_EQ(hexCodes(codesOf(got[1])), hexCodes(codes));
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(got[1][i].position,
+                      got[0][i].position + (got[0][i].position > from ? longPause - shortPause : 0))
+                << "item " << i;
+    }
+    fakehost::capture().changes = plain;
+    fakehost::capture().tail = tail;
+}
+
 TEST_F(UsbPdDecode, SampleRateOfZeroAndStopGiveNoPackets) {
     traffic(std::string(kGoodCrc) + "\n");
     std::vector<PdItem> items = decode(true, 0);
