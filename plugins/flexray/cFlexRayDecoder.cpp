@@ -262,7 +262,34 @@ private:
     uint64_t m_size = 0;
 };
 
+// Eight kept bits, one a byte, the first the most significant.
+inline uint32_t byteOf(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x8040201008040201ull) >> 56);
+}
+
+// The bits through the third header byte, which gives the frame's length.
+constexpr int kLengthBits = 28;
+
 } // namespace
+
+// A frame's bits from its first byte on, a byte a bit, with the place of
+// each run's first bit and of its last bit at those bits' numbers; one block,
+// so that the walk holds one pointer.
+struct cFlexRayDecoder::FrameBits {
+    // Header, 127 payload words, trailer and the FES low bit.
+    static constexpr int kMost = 10 * (8 + 2 * 127) - 1;
+    // A run is kept whole, up to 16 bits past the last one counted.
+    static constexpr int kSize = kMost + 32;
+    std::vector<int64_t> block = std::vector<int64_t>(2 * kSize + kSize / 8 + 1);
+    static int64_t* first(int64_t* b) { return b; }
+    static int64_t* last(int64_t* b) { return b + kSize; }
+    static uint8_t* level(int64_t* b) { return reinterpret_cast<uint8_t*>(b + 2 * kSize); }
+    const int64_t* first() const { return block.data(); }
+    const int64_t* last() const { return block.data() + kSize; }
+    const uint8_t* level() const { return reinterpret_cast<const uint8_t*>(block.data() + 2 * kSize); }
+};
 
 void cFlexRayDecoder::decode(DecodeDataSetting* context) {
     decodeRun(context);
@@ -361,7 +388,9 @@ void cFlexRayDecoder::walk() {
 
 // The loop over the changes, apart for a line with an enable line and one
 // without: the run being walked and the one the last change completed are
-// locals, and the decoder's state is reached only where a run is taken.
+// locals. While a frame's bits look like a plain frame they are only kept,
+// and decoded whole once its FES low bit is in; anything else hands them
+// back to the run steps one by one, as they came.
 template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
     const int dByte = m_dataChannel >> 3, dShift = m_dataChannel & 7;
     const int eByte = m_enableChannel >> 3, eShift = m_enableChannel & 7;
@@ -370,23 +399,11 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
     int64_t start = m_rangeStart, doneStart = m_rangeStart;
     int doneLevel = 0;
     int f = doneLevel;
-    // The bits of the byte being read, in locals; the steps out of line
-    // find them in the decoder.
-    uint32_t sub = m_sub, byte = m_byte;
-    int count = m_bitCount;
-    int64_t byteStart = m_byteStart;
-    const auto syncOut = [&] {
-        m_sub = sub;
-        m_byte = byte;
-        m_bitCount = count;
-        m_byteStart = byteStart;
-    };
-    const auto syncIn = [&] {
-        sub = m_sub;
-        byte = m_byte;
-        count = m_bitCount;
-        byteStart = m_byteStart;
-    };
+    FrameBits kept;
+    int64_t* const block = kept.block.data();
+    // Bits kept and where the frame's next look is; keeping while kb < target.
+    int kb = 0, target = -1, keptFrom = 0;
+    const int64_t spb = m_spb;
 
     const RunBits runBits(m_spb);
     const int64_t span = 2 * ((m_rangeEnd - m_rangeStart) / 1000);
@@ -421,68 +438,170 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
             if (w == 0 || (r == f && w < 60 && !gate))
                 continue;
             f = r;
-            m_position = position;
-            m_runStart = doneStart;
-            if (gate && m_phase != kLongLow) {
-                syncOut();
-                m_phase = endOfFrame();
-                syncIn();
-            } else if (m_phase & (kHeader | kPayload | kTrailer)) {
-                // Most runs fall inside a byte's eight bits: one branch for
-                // them, since which run ends a byte is the data's choice.
-                const bool inside = (sub != 19) & !((sub == kDat) & (count == 8)) & (w <= 8 - count);
-                if (inside) {
-                    byteStart = count == 0 ? doneStart : byteStart;
-                    sub = kDat;
-                    const uint32_t ones = (0u - uint32_t(r)) & ((1u << w) - 1);
-                    byte = ((byte << w) | ones) & 0xFF;
-                    count += int(w);
-                } else if (sub == 19) {
-                    // The byte-start sequence's low bit and the next byte's
-                    // first bits, when they end inside that byte.
-                    if (r != 0 || w > 9) {
-                        syncOut();
-                        feedBits(r, doneStart, w);
-                        syncIn();
-                        continue;
-                    }
-                    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-                        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
-                        append(m_bssStart, kBss);
-                    byteStart = doneStart + m_spb;
-                    sub = kDat;
-                    byte = (byte << (w - 1)) & 0xFF;
-                    count = int(w - 1);
-                } else {
-                    // A byte ends in this run: the common end is the one high
-                    // bit of the next byte-start sequence.
-                    const bool full = (sub == kDat) & (count == 8);
-                    if (r != 1 || w != (full ? 1 : 9 - count)) {
-                        syncOut();
-                        feedBits(r, doneStart, w);
-                        syncIn();
-                        continue;
-                    }
-                    const int take = full ? 0 : 8 - count;
-                    if (count == 0)
-                        byteStart = doneStart;
-                    m_byte = ((byte << take) | ((1u << take) - 1)) & 0xFF;
-                    m_byteStart = byteStart;
-                    handleByte();
-                    byte = m_byte;
-                    m_bssStart = doneStart + bits(take);
-                    sub = 19;
-                    count = 8;
-                }
-            } else {
-                syncOut();
-                m_phase = symbol(r, w);
-                syncIn();
+            if (__builtin_expect((kb < target) & (uint64_t(w) <= 16) & !gate, 1)) {
+                const uint64_t fill = (uint64_t(0) - uint64_t(r)) & 0x0101010101010101ull;
+                uint8_t* const lv = FrameBits::level(block) + kb;
+                memcpy(lv, &fill, 8);
+                memcpy(lv + 8, &fill, 8);
+                FrameBits::first(block)[kb] = doneStart;
+                FrameBits::last(block)[kb + w - 1] = doneStart + (w - 1) * spb;
+                kb += int(w);
+                if (__builtin_expect(kb < target, 1))
+                    continue;
+                m_position = position;
+                m_runStart = doneStart;
+                target = frameBitsReached(kept, kb, target);
+                if (target < 0)
+                    handBack(kept, keptFrom, kb);
+                if (target <= 0)
+                    kb = 0, target = -1;
+                continue;
+            }
+            if (kb < target) {
+                handBack(kept, keptFrom, kb);
+                kb = 0, target = -1;
+            }
+            if (stepRun(r, w, doneStart, position, gate)) {
+                // The first byte-start sequence: the low run's bits after its
+                // first are the first byte's.
+                keptFrom = kb = int(w - 1);
+                memset(FrameBits::level(block), 0, 16);
+                FrameBits::first(block)[0] = doneStart + spb;
+                target = kLengthBits;
             }
         }
         m_position = at[got - 1];
     }
-    syncOut();
+    if (kb < target)
+        handBack(kept, keptFrom, kb);
+}
+
+// A run of w bits of `level` from `start`, taken at `position`: true when it
+// opens a frame's bits.
+bool cFlexRayDecoder::stepRun(int level, int64_t w, int64_t start, int64_t position, bool gate) {
+    m_position = position;
+    m_runStart = start;
+    if (gate && m_phase != kLongLow) {
+        m_phase = endOfFrame();
+        return false;
+    }
+    if (m_phase & (kHeader | kPayload | kTrailer)) {
+        feedBits(level, start, w);
+        return false;
+    }
+    m_phase = symbol(level, w);
+    return m_phase == kHeader;
+}
+
+// The kept bits reach `target`: the length field read, or the whole frame
+// in. The next target, 0 when the frame was decoded, -1 when the bits are
+// no plain frame.
+int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target) {
+    const uint8_t* b = kept.level();
+    if (target == kLengthBits) {
+        if (!(b[8] & (b[9] ^ 1) & b[18] & (b[19] ^ 1)))
+            return -1;
+        return 10 * (8 + 2 * int(byteOf(b + 20) >> 1)) - 1;
+    }
+    if (n != target)
+        return -1;
+    const int cells = (target + 1) / 10;
+    uint32_t bad = b[target - 1];
+    for (int k = 1; k < cells; ++k)
+        bad |= (b[10 * k - 2] ^ 1u) | b[10 * k - 1];
+    if (bad)
+        return -1;
+    plainFrame(kept, cells);
+    return 0;
+}
+
+// A plain frame's items and the state its run steps leave, written as
+// those steps write them (handleByte's header, payload and trailer cases):
+// each byte-start sequence's high bit ends a run and its low bit starts one.
+// A frame's bits begin after TSS, FSS and the first byte-start sequence,
+// which leave the byte count at 0 and the frame ID and length unknown.
+void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
+    const uint8_t* b = kept.level();
+    const int64_t* first = kept.first();
+    const int64_t* last = kept.last();
+    const int64_t spb = m_spb;
+    // The first bit of byte k: the byte-start low run's second bit, or a run of its own.
+    const auto startOf = [&](int k) {
+        const int c = 10 * k;
+        return b[c] ? first[c] : first[c - 1] + spb;
+    };
+    const int words = (cells - 8) / 2;
+    paItemWriter out(positions, codes, 22 + 6 * int64_t(words));
+
+    for (int k = 0; k < 5; ++k)
+        m_bytes[k] = uint8_t(byteOf(b + 10 * k));
+    const int64_t p0 = first[0];
+    m_firstByteStart = p0;
+    for (int i = 0; i < 5; ++i) {
+        out.add(p0 + i * spb, kBitR + uint32_t(i));
+        out.add(p0 + i * spb, (m_bytes[0] >> (7 - i)) & 1u);
+    }
+    m_frameId = ((m_bytes[0] << 8) | m_bytes[1]) & 0x7FF;
+    out.add(p0 + 5 * spb, kFid);
+    out.add(p0 + 5 * spb, uint32_t(m_frameId));
+    out.add(last[18], kBss);
+    const int64_t p2 = startOf(2);
+    m_payloadLength = m_bytes[2] >> 1;
+    out.add(p2, kPayLen);
+    out.add(p2, uint32_t(m_payloadLength));
+    m_hcrcStart = startOf(3) - spb;
+    const int64_t p4 = startOf(4);
+    const uint32_t hcrc = ((uint32_t(m_bytes[2]) << 8 | m_bytes[3]) * 4 + (m_bytes[4] >> 6)) & 0x7FF;
+    out.add(m_hcrcStart, headerCrcOk(hcrc) ? kHcrc : kHcrc | kErrorBit);
+    out.add(m_hcrcStart, hcrc);
+    out.add(p4 + 2 * spb, kCycCnt);
+    out.add(p4 + 2 * spb, m_bytes[4] & 0x3Fu);
+    memcpy(m_frame, m_bytes, 5);
+
+    for (int j = 0; j < 2 * words; ++j) {
+        const int k = 5 + j;
+        const uint8_t v = uint8_t(byteOf(b + 10 * k));
+        const int64_t p = startOf(k);
+        m_bytes[j] = v;
+        out.add(last[10 * k - 2], kBss);
+        out.add(p, kDat);
+        out.add(p, v);
+    }
+    memcpy(m_frame + 5, m_bytes, size_t(2 * words));
+
+    const int t = 5 + 2 * words;
+    m_bssStart = last[10 * (t + 2) - 2];
+    m_crcStart = startOf(t);
+    m_byteStart = startOf(t + 2);
+    for (int k = 0; k < 3; ++k)
+        m_bytes[k] = uint8_t(byteOf(b + 10 * (t + k)));
+    out.add(last[10 * t - 2], kBss);
+    const uint32_t crc = uint32_t(m_bytes[0]) << 16 | uint32_t(m_bytes[1]) << 8 | m_bytes[2];
+    out.add(m_crcStart, frameCrcOk(crc, m_channelB, 5 + 2 * words) ? kCrc : kCrc | kErrorBit);
+    out.add(m_crcStart, crc);
+
+    m_byte = m_bytes[2];
+    m_byteCount = 3;
+    m_bitCount = 8;
+    m_pending = last[10 * cells - 2];
+    m_sub = kFes;
+    m_phase = kAfterTrailer;
+}
+
+// The kept bits from `from` to `n` as the runs they came as: kept runs
+// alternate in level. No kept run is long enough for a long low, the one
+// phase that reads the walk's position, so it stays.
+void cFlexRayDecoder::handBack(const FrameBits& kept, int from, int n) {
+    const uint8_t* b = kept.level();
+    const int64_t* first = kept.first();
+    for (int i = from; i < n;) {
+        const int r = b[i];
+        int e = i + 1;
+        while (e < n && b[e] == r)
+            ++e;
+        stepRun(r, e - i, first[i], m_position, false);
+        i = e;
+    }
 }
 
 int cFlexRayDecoder::symbol(int level, int64_t w) {
@@ -566,8 +685,7 @@ inline bool cFlexRayDecoder::byteStartSecondBit(int level) {
         byteStartError(m_bssStart);
         return false;
     }
-    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+    if (marksByteStart())
         append(m_bssStart, kBss);
     m_sub = kBss;
     m_bitCount = 0;
