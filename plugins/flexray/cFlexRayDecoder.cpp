@@ -274,21 +274,19 @@ constexpr int kLengthBits = 28;
 
 } // namespace
 
-// A frame's bits from its first byte on, a byte a bit, with the place of
-// each run's first bit and of its last bit at those bits' numbers; one block,
-// so that the walk holds one pointer.
+// A frame's bits from its first byte on, a byte a bit, and the place of
+// each run at its first bit's number; one block, so that the walk holds one
+// pointer.
 struct cFlexRayDecoder::FrameBits {
     // Header, 127 payload words, trailer and the FES low bit.
     static constexpr int kMost = 10 * (8 + 2 * 127) - 1;
     // A run is kept whole, up to 16 bits past the last one counted.
     static constexpr int kSize = kMost + 32;
-    std::vector<int64_t> block = std::vector<int64_t>(2 * kSize + kSize / 8 + 1);
+    std::vector<int64_t> block = std::vector<int64_t>(kSize + kSize / 8 + 1);
     static int64_t* first(int64_t* b) { return b; }
-    static int64_t* last(int64_t* b) { return b + kSize; }
-    static uint8_t* level(int64_t* b) { return reinterpret_cast<uint8_t*>(b + 2 * kSize); }
+    static uint8_t* level(int64_t* b) { return reinterpret_cast<uint8_t*>(b + kSize); }
     const int64_t* first() const { return block.data(); }
-    const int64_t* last() const { return block.data() + kSize; }
-    const uint8_t* level() const { return reinterpret_cast<const uint8_t*>(block.data() + 2 * kSize); }
+    const uint8_t* level() const { return reinterpret_cast<const uint8_t*>(block.data() + kSize); }
 };
 
 void cFlexRayDecoder::decode(DecodeDataSetting* context) {
@@ -444,13 +442,10 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                 memcpy(lv, &fill, 8);
                 memcpy(lv + 8, &fill, 8);
                 FrameBits::first(block)[kb] = doneStart;
-                FrameBits::last(block)[kb + w - 1] = doneStart + (w - 1) * spb;
                 kb += int(w);
                 if (__builtin_expect(kb < target, 1))
                     continue;
-                m_position = position;
-                m_runStart = doneStart;
-                target = frameBitsReached(kept, kb, target);
+                target = frameBitsReached(kept, kb, target, doneStart, position);
                 if (target < 0)
                     handBack(kept, keptFrom, kb);
                 if (target <= 0)
@@ -493,10 +488,13 @@ bool cFlexRayDecoder::stepRun(int level, int64_t w, int64_t start, int64_t posit
     return m_phase == kHeader;
 }
 
-// The kept bits reach `target`: the length field read, or the whole frame
-// in. The next target, 0 when the frame was decoded, -1 when the bits are
+// The kept bits reach `target` with the run from `start` taken at
+// `position`: the length field read, or the whole frame in. The next target, 0 when the frame was decoded, -1 when the bits are
 // no plain frame.
-int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target) {
+int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, int64_t start,
+                                      int64_t position) {
+    m_position = position;
+    m_runStart = start;
     const uint8_t* b = kept.level();
     if (target == kLengthBits) {
         if (!(b[8] & (b[9] ^ 1) & b[18] & (b[19] ^ 1)))
@@ -523,12 +521,16 @@ int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target) 
 void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
     const uint8_t* b = kept.level();
     const int64_t* first = kept.first();
-    const int64_t* last = kept.last();
     const int64_t spb = m_spb;
     // The first bit of byte k: the byte-start low run's second bit, or a run of its own.
     const auto startOf = [&](int k) {
         const int c = 10 * k;
         return b[c] ? first[c] : first[c - 1] + spb;
+    };
+    // The high bit before byte k ends the run of byte k - 1's last ones (`before`).
+    const auto bssOf = [&](int k, uint32_t before) {
+        const int ones = __builtin_ctz(~before | 0x100u);
+        return first[10 * k - 2 - ones] + ones * spb;
     };
     const int words = (cells - 8) / 2;
     paItemWriter out(positions, codes, 22 + 6 * int64_t(words));
@@ -544,7 +546,7 @@ void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
     m_frameId = ((m_bytes[0] << 8) | m_bytes[1]) & 0x7FF;
     out.add(p0 + 5 * spb, kFid);
     out.add(p0 + 5 * spb, uint32_t(m_frameId));
-    out.add(last[18], kBss);
+    out.add(bssOf(2, m_bytes[1]), kBss);
     const int64_t p2 = startOf(2);
     m_payloadLength = m_bytes[2] >> 1;
     out.add(p2, kPayLen);
@@ -558,32 +560,38 @@ void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
     out.add(p4 + 2 * spb, m_bytes[4] & 0x3Fu);
     memcpy(m_frame, m_bytes, 5);
 
+    uint32_t before = m_bytes[4];
     for (int j = 0; j < 2 * words; ++j) {
         const int k = 5 + j;
-        const uint8_t v = uint8_t(byteOf(b + 10 * k));
+        const uint32_t v = byteOf(b + 10 * k);
         const int64_t p = startOf(k);
-        m_bytes[j] = v;
-        out.add(last[10 * k - 2], kBss);
+        m_bytes[j] = uint8_t(v);
+        out.add(bssOf(k, before), kBss);
         out.add(p, kDat);
         out.add(p, v);
+        before = v;
     }
     memcpy(m_frame + 5, m_bytes, size_t(2 * words));
 
     const int t = 5 + 2 * words;
-    m_bssStart = last[10 * (t + 2) - 2];
-    m_crcStart = startOf(t);
-    m_byteStart = startOf(t + 2);
     for (int k = 0; k < 3; ++k)
         m_bytes[k] = uint8_t(byteOf(b + 10 * (t + k)));
-    out.add(last[10 * t - 2], kBss);
+    m_bssStart = bssOf(t + 2, m_bytes[1]);
+    m_crcStart = startOf(t);
+    m_byteStart = startOf(t + 2);
+    out.add(bssOf(t, before), kBss);
     const uint32_t crc = uint32_t(m_bytes[0]) << 16 | uint32_t(m_bytes[1]) << 8 | m_bytes[2];
     out.add(m_crcStart, frameCrcOk(crc, m_channelB, 5 + 2 * words) ? kCrc : kCrc | kErrorBit);
     out.add(m_crcStart, crc);
 
+    // The FES low bit ends the run of the last byte's last zeros, which takes
+    // the byte-start low bit too when the byte is 0.
+    const int zeros = __builtin_ctz(m_bytes[2] | 0x100u);
+    const int back = zeros == 8 ? 9 : zeros;
+    m_pending = first[10 * cells - 2 - back] + back * spb;
     m_byte = m_bytes[2];
     m_byteCount = 3;
     m_bitCount = 8;
-    m_pending = last[10 * cells - 2];
     m_sub = kFes;
     m_phase = kAfterTrailer;
 }

@@ -133,7 +133,7 @@ private:
     inline bool byteStartSecondBit(int level);
     inline void feedBits(int level, int64_t position, int64_t n);
     struct FrameBits;
-    int frameBitsReached(const FrameBits& kept, int n, int target);
+    int frameBitsReached(const FrameBits& kept, int n, int target, int64_t start, int64_t position);
     void plainFrame(const FrameBits& kept, int cells);
     void handBack(const FrameBits& kept, int from, int n);
     // Whether the byte-start sequence before the next byte is an item: those
