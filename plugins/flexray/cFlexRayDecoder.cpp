@@ -228,28 +228,33 @@ constexpr SymbolRow kSymbols[] = {
 };
 
 // The bits a run of n samples stands for: n / spb, a remainder of half a bit
-// or more rounding up. Runs of a frame's length and less are looked up, made
-// once a decode from the division.
+// or more rounding up. Runs of up to 64 Ki samples and 254 bits are looked
+// up in a table made once a decode; 255 there sends the run to the division.
 class RunBits {
 public:
-    explicit RunBits(int64_t spb) : m_half(spb / 2) {
+    static constexpr uint64_t kSize = uint64_t(1) << 16;
+    static constexpr uint8_t kDivide = 255;
+
+    explicit RunBits(int64_t spb) : m_half(spb / 2), m_table(kSize) {
         m_divider.set(spb);
-        const int64_t size = std::min<int64_t>(int64_t(kTable) * spb, int64_t(1) << 16);
-        m_table.resize(size_t(size));
-        for (int64_t n = 0; n < size; ++n)
-            m_table[size_t(n)] = uint8_t(divided(n));
-        m_size = uint64_t(size);
-        m_bits = m_table.data();
+        int64_t q = 0, rest = 0;
+        for (uint64_t n = 0; n < kSize; ++n) {
+            const int64_t w = q + (rest != 0 && rest >= m_half);
+            m_table[n] = uint8_t(std::min<int64_t>(w, kDivide));
+            if (++rest == spb)
+                rest = 0, ++q;
+        }
+        m_table[kSize - 1] = kDivide;
     }
-    int64_t of(int64_t n) const {
-        if (__builtin_expect(uint64_t(n) < m_size, 1))
-            return m_bits[n];
-        return divided(n);
+    const uint8_t* table() const { return m_table.data(); }
+    // The bits of n samples, `looked` its entry in table().
+    int64_t of(int64_t n, uint8_t looked) const {
+        return __builtin_expect(looked != kDivide, 1) ? looked : divided(n);
     }
+    int64_t of(int64_t n) const { return of(n, m_table[std::min(uint64_t(n), kSize - 1)]); }
 
 private:
-    static constexpr int kTable = 255; // the widest run the table holds, in bits
-    int64_t divided(int64_t n) const {
+    __attribute__((noinline, cold)) int64_t divided(int64_t n) const {
         int64_t rest = 0;
         const int64_t w = m_divider.divide(n, &rest);
         // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
@@ -258,8 +263,6 @@ private:
     paDivider m_divider;
     int64_t m_half;
     std::vector<uint8_t> m_table;
-    const uint8_t* m_bits = nullptr;
-    uint64_t m_size = 0;
 };
 
 // Eight kept bits, one a byte, the first the most significant.
@@ -271,6 +274,80 @@ inline uint32_t byteOf(const uint8_t* bits) {
 
 // The bits through the third header byte, which gives the frame's length.
 constexpr int kLengthBits = 28;
+
+// The walk between changes: the run being walked, the one the last change
+// completed and the level of the last run taken (levels as their line's bit
+// in the state byte); the frame bits kept and where the next look at them is
+// (keeping while kb < target); whether the last change's run is gated.
+struct RunWalk {
+    int64_t start = 0, doneStart = 0;
+    uint32_t level = 0, doneLevel = 0, f = 0, lastEnable = 0;
+    int kb = 0, target = -1;
+    bool gate = false;
+};
+// The byte and bit of the data and enable lines in a change's state.
+struct Lines {
+    int dByte;
+    uint32_t dMask;
+    int eByte;
+    uint32_t eMask;
+};
+
+// The changes from i on, while their runs are skipped or kept below the
+// target, in locals and without a call: the change whose run asks for the
+// decoder, or got. `kept` holds the run starts at their first bit's number
+// and, `levelsAt` bytes on, the bits a byte each.
+template <bool Gated>
+__attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint8_t (*states)[16], int i,
+                                       int got, Lines lines, const RunBits& runBits, int64_t* kept,
+                                       std::ptrdiff_t levelsAt) {
+    int64_t start = w.start, doneStart = w.doneStart;
+    uint32_t level = w.level, doneLevel = w.doneLevel, f = w.f, lastEnable = w.lastEnable;
+    int kb = w.kb;
+    const int target = w.target;
+    const uint8_t* const table = runBits.table();
+    const uint8_t* const data0 = &states[0][lines.dByte];
+    bool gate = false;
+    for (; i < got; ++i) {
+        const int64_t position = at[i];
+        const uint32_t data = data0[16 * i] & lines.dMask;
+        if (data != level) {
+            doneLevel = level;
+            doneStart = start;
+            level = data;
+            start = position;
+        }
+        if (Gated) {
+            gate = lastEnable != 0;
+            lastEnable = states[i][lines.eByte] & lines.eMask;
+        }
+        const uint64_t n = uint64_t(position - doneStart);
+        const int64_t bits = runBits.of(int64_t(n), table[std::min(n, RunBits::kSize - 1)]);
+        if (bits == 0 || (doneLevel == f && bits < 60 && !gate))
+            continue;
+        f = doneLevel;
+        if (__builtin_expect((kb < target) & (uint64_t(bits) <= 16) & !gate, 1)) {
+            const uint64_t fill = (uint64_t(0) - uint64_t(doneLevel != 0)) & 0x0101010101010101ull;
+            uint8_t* const lv = reinterpret_cast<uint8_t*>(kept) + levelsAt + kb;
+            memcpy(lv, &fill, 8);
+            memcpy(lv + 8, &fill, 8);
+            kept[kb] = doneStart;
+            kb += int(bits);
+            if (__builtin_expect(kb < target, 1))
+                continue;
+        }
+        break;
+    }
+    w.start = start;
+    w.doneStart = doneStart;
+    w.level = level;
+    w.doneLevel = doneLevel;
+    w.f = f;
+    w.lastEnable = lastEnable;
+    w.kb = kb;
+    w.gate = gate;
+    return i;
+}
 
 } // namespace
 
@@ -385,23 +462,21 @@ void cFlexRayDecoder::walk() {
 }
 
 // The loop over the changes, apart for a line with an enable line and one
-// without: the run being walked and the one the last change completed are
-// locals. While a frame's bits look like a plain frame they are only kept,
+// without. While a frame's bits look like a plain frame they are only kept,
 // and decoded whole once its FES low bit is in; anything else hands them
 // back to the run steps one by one, as they came.
 template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
-    const int dByte = m_dataChannel >> 3, dShift = m_dataChannel & 7;
-    const int eByte = m_enableChannel >> 3, eShift = m_enableChannel & 7;
-    int level = (state[dByte] >> dShift) & 1;
-    int lastEnable = Gated ? (state[eByte] >> eShift) & 1 : 0;
-    int64_t start = m_rangeStart, doneStart = m_rangeStart;
-    int doneLevel = 0;
-    int f = doneLevel;
+    const Lines lines = {m_dataChannel >> 3, 1u << (m_dataChannel & 7), m_enableChannel >> 3,
+                         1u << (m_enableChannel & 7)};
+    RunWalk w;
+    w.level = state[lines.dByte] & lines.dMask;
+    w.lastEnable = Gated ? state[lines.eByte] & lines.eMask : 0;
+    w.start = w.doneStart = m_rangeStart;
     FrameBits kept;
-    int64_t* const block = kept.block.data();
-    // Bits kept and where the frame's next look is; keeping while kb < target.
-    int kb = 0, target = -1, keptFrom = 0;
-    const int64_t spb = m_spb;
+    int64_t* const first = FrameBits::first(kept.block.data());
+    uint8_t* const levels = FrameBits::level(kept.block.data());
+    const std::ptrdiff_t levelsAt = levels - reinterpret_cast<uint8_t*>(first);
+    int keptFrom = 0;
 
     const RunBits runBits(m_spb);
     const int64_t span = 2 * ((m_rangeEnd - m_rangeStart) / 1000);
@@ -417,58 +492,34 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
             if (p > progressWord(m_context) && p <= VQ_PROGRESS_MAX)
                 setProgressWord(m_context, int32_t(p));
         }
-        for (int i = 0; i < got; ++i) {
+        for (int i = 0; (i = keepRuns<Gated>(w, at, states, i, got, lines, runBits, first, levelsAt)) < got; ++i) {
             const int64_t position = at[i];
-            const int data = (states[i][dByte] >> dShift) & 1;
-            if (data != level) {
-                doneLevel = level;
-                doneStart = start;
-                level = data;
-                start = position;
-            }
-            bool gate = false;
-            if (Gated) {
-                gate = lastEnable == 1;
-                lastEnable = (states[i][eByte] >> eShift) & 1;
-            }
-            const int r = doneLevel;
-            const int64_t w = runBits.of(position - doneStart);
-            if (w == 0 || (r == f && w < 60 && !gate))
-                continue;
-            f = r;
-            if (__builtin_expect((kb < target) & (uint64_t(w) <= 16) & !gate, 1)) {
-                const uint64_t fill = (uint64_t(0) - uint64_t(r)) & 0x0101010101010101ull;
-                uint8_t* const lv = FrameBits::level(block) + kb;
-                memcpy(lv, &fill, 8);
-                memcpy(lv + 8, &fill, 8);
-                FrameBits::first(block)[kb] = doneStart;
-                kb += int(w);
-                if (__builtin_expect(kb < target, 1))
-                    continue;
-                target = frameBitsReached(kept, kb, target, doneStart, position);
-                if (target < 0)
-                    handBack(kept, keptFrom, kb);
-                if (target <= 0)
-                    kb = 0, target = -1;
+            const int64_t bits = runBits.of(position - w.doneStart);
+            if (w.kb < w.target) {
+                // A run too long for a frame's, or the enable's end.
+                handBack(kept, keptFrom, w.kb);
+                w.kb = 0, w.target = -1;
+            } else if (w.target > 0) {
+                w.target = frameBitsReached(kept, w.kb, w.target, w.doneStart, position);
+                if (w.target < 0)
+                    handBack(kept, keptFrom, w.kb);
+                if (w.target <= 0)
+                    w.kb = 0, w.target = -1;
                 continue;
             }
-            if (kb < target) {
-                handBack(kept, keptFrom, kb);
-                kb = 0, target = -1;
-            }
-            if (stepRun(r, w, doneStart, position, gate)) {
+            if (stepRun(w.doneLevel != 0, bits, w.doneStart, position, w.gate)) {
                 // The first byte-start sequence: the low run's bits after its
                 // first are the first byte's.
-                keptFrom = kb = int(w - 1);
-                memset(FrameBits::level(block), 0, 16);
-                FrameBits::first(block)[0] = doneStart + spb;
-                target = kLengthBits;
+                keptFrom = w.kb = int(bits - 1);
+                memset(levels, 0, 16);
+                first[0] = w.doneStart + m_spb;
+                w.target = kLengthBits;
             }
         }
         m_position = at[got - 1];
     }
-    if (kb < target)
-        handBack(kept, keptFrom, kb);
+    if (w.kb < w.target)
+        handBack(kept, keptFrom, w.kb);
 }
 
 // A run of w bits of `level` from `start`, taken at `position`: true when it
