@@ -89,35 +89,49 @@ const char* codeName(uint32_t code) {
     return code < kNameCount ? kNames[code] : "Unknown field";
 }
 
+namespace {
+
+// A CRC register's change over `bits` input bits of 0 from each top value
+// (`top` bits wide), MSB first: the step tables of the header and frame CRCs.
+template <int Top> struct CrcSteps {
+    uint32_t t[1u << Top];
+    constexpr CrcSteps(int width, uint32_t poly, int bits) : t() {
+        const uint32_t mask = (1u << width) - 1;
+        for (uint32_t v = 0; v < (1u << Top); ++v) {
+            uint32_t reg = v << (width - Top);
+            for (int i = 0; i < bits; ++i)
+                reg = ((reg << 1) ^ ((reg >> (width - 1)) & 1 ? poly : 0)) & mask;
+            t[v] = reg;
+        }
+    }
+};
+constexpr CrcSteps<4> kHeaderNibble(11, 0x385, 4);
+constexpr CrcSteps<8> kFrameByte(24, 0x5D6DCB, 8);
+constexpr CrcSteps<8> kFrameByte2(24, 0x5D6DCB, 16);
+constexpr CrcSteps<8> kFrameByte3(24, 0x5D6DCB, 24);
+
+} // namespace
+
 uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength) {
     const uint32_t input =
         uint32_t(sync) << 19 | uint32_t(startup) << 18 | (frameId & 0x7FF) << 7 | (payloadLength & 0x7F);
+    // Four bits a step: no branch on the data.
     uint32_t reg = 0x1A;
-    for (int i = 19; i >= 0; --i) {
-        const uint32_t top = (reg >> 10) & 1;
-        reg = (reg << 1) & 0x7FF;
-        if (top != ((input >> i) & 1))
-            reg ^= 0x385;
-    }
+    for (int i = 16; i >= 0; i -= 4)
+        reg = ((reg << 4) & 0x7FF) ^ kHeaderNibble.t[((reg >> 7) ^ (input >> i)) & 0xF];
     return reg;
 }
 
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
-    // A byte at a time: the table holds the register's change for each top byte.
-    static const struct Table {
-        uint32_t t[256];
-        Table() {
-            for (uint32_t b = 0; b < 256; ++b) {
-                uint32_t reg = b << 16;
-                for (int i = 0; i < 8; ++i)
-                    reg = ((reg << 1) ^ ((reg >> 23) & 1 ? 0x5D6DCB : 0)) & 0xFFFFFF;
-                t[b] = reg;
-            }
-        }
-    } kTable;
+    // Three bytes a step, their three lookups apart, then a byte at a time.
     uint32_t reg = channelB ? 0xABCDEF : 0xFEDCBA;
-    for (int k = 0; k < count; ++k)
-        reg = ((reg << 8) & 0xFFFFFF) ^ kTable.t[((reg >> 16) ^ bytes[k]) & 0xFF];
+    int k = 0;
+    for (; k + 3 <= count; k += 3) {
+        const uint32_t x = reg ^ (uint32_t(bytes[k]) << 16 | uint32_t(bytes[k + 1]) << 8 | bytes[k + 2]);
+        reg = kFrameByte3.t[x >> 16] ^ kFrameByte2.t[(x >> 8) & 0xFF] ^ kFrameByte.t[x & 0xFF];
+    }
+    for (; k < count; ++k)
+        reg = ((reg << 8) & 0xFFFFFF) ^ kFrameByte.t[((reg >> 16) ^ bytes[k]) & 0xFF];
     return reg;
 }
 
