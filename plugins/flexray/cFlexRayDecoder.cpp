@@ -578,12 +578,46 @@ int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, 
     return 0;
 }
 
+// Where a plain frame's items go: the arrays' room, or appended one by one.
+struct cFlexRayDecoder::RoomItems {
+    int64_t* position;
+    uint32_t* code;
+    void add(int64_t at, uint32_t c) {
+        *position++ = at;
+        *code++ = c;
+    }
+};
+struct cFlexRayDecoder::AddedItems {
+    cFlexRayDecoder* d;
+    void add(int64_t at, uint32_t c) { d->append(at, c); }
+};
+
 // A plain frame's items and the state its run steps leave, written as
 // those steps write them (handleByte's header, payload and trailer cases):
 // each byte-start sequence's high bit ends a run and its low bit starts one.
 // A frame's bits begin after TSS, FSS and the first byte-start sequence,
 // which leave the byte count at 0 and the frame ID and length unknown.
 void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
+    const int64_t most = 22 + 3 * int64_t(cells - 8);
+    int64_t* position = nullptr;
+    uint32_t* code = nullptr;
+    // A host's streams take their items one by one.
+    if (!positions.isStream() && !codes.isStream()) {
+        position = positions.room(most);
+        code = position ? codes.room(most) : nullptr;
+    }
+    if (code) {
+        RoomItems out{position, code};
+        plainFrameItems(out, kept, cells);
+        positions.commitTo(out.position);
+        codes.commitTo(out.code);
+    } else {
+        AddedItems out{this};
+        plainFrameItems(out, kept, cells);
+    }
+}
+
+template <class Out> void cFlexRayDecoder::plainFrameItems(Out& out, const FrameBits& kept, int cells) {
     const uint8_t* b = kept.level();
     const int64_t* first = kept.first();
     const int64_t spb = m_spb;
@@ -598,7 +632,6 @@ void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
         return first[10 * k - 2 - ones] + ones * spb;
     };
     const int words = (cells - 8) / 2;
-    paItemWriter out(positions, codes, 22 + 6 * int64_t(words));
 
     for (int k = 0; k < 5; ++k)
         m_bytes[k] = uint8_t(byteOf(b + 10 * k));

@@ -135,6 +135,9 @@ private:
     struct FrameBits;
     int frameBitsReached(const FrameBits& kept, int n, int target, int64_t start, int64_t position);
     void plainFrame(const FrameBits& kept, int cells);
+    struct RoomItems;
+    struct AddedItems;
+    template <class Out> void plainFrameItems(Out& out, const FrameBits& kept, int cells);
     void handBack(const FrameBits& kept, int from, int n);
     // Whether the byte-start sequence before the next byte is an item: those
     // of the payload, the trailer's first and the payload length's.
