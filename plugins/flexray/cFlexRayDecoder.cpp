@@ -242,41 +242,34 @@ constexpr SymbolRow kSymbols[] = {
 };
 
 // The bits a run of n samples stands for: n / spb, a remainder of half a bit
-// or more rounding up. Runs of up to 64 Ki samples and 254 bits are looked
-// up in a table made once a decode; 255 there sends the run to the division.
+// or more rounding up. Runs below 64 Ki samples are looked up in a table made
+// once a decode; longer ones are divided.
 class RunBits {
 public:
     static constexpr uint64_t kSize = uint64_t(1) << 16;
-    static constexpr uint8_t kDivide = 255;
 
     explicit RunBits(int64_t spb) : m_half(spb / 2), m_table(kSize) {
         m_divider.set(spb);
         int64_t q = 0, rest = 0;
         for (uint64_t n = 0; n < kSize; ++n) {
-            const int64_t w = q + (rest != 0 && rest >= m_half);
-            m_table[n] = uint8_t(std::min<int64_t>(w, kDivide));
+            m_table[n] = uint16_t(q + (rest != 0 && rest >= m_half));
             if (++rest == spb)
                 rest = 0, ++q;
         }
-        m_table[kSize - 1] = kDivide;
     }
-    const uint8_t* table() const { return m_table.data(); }
-    // The bits of n samples, `looked` its entry in table().
-    int64_t of(int64_t n, uint8_t looked) const {
-        return __builtin_expect(looked != kDivide, 1) ? looked : divided(n);
-    }
-    int64_t of(int64_t n) const { return of(n, m_table[std::min(uint64_t(n), kSize - 1)]); }
-
-private:
+    const uint16_t* table() const { return m_table.data(); }
+    int64_t of(int64_t n) const { return uint64_t(n) < kSize ? m_table[size_t(n)] : divided(n); }
     __attribute__((noinline, cold)) int64_t divided(int64_t n) const {
         int64_t rest = 0;
         const int64_t w = m_divider.divide(n, &rest);
         // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
         return w + (rest != 0 && rest >= m_half);
     }
+
+private:
     paDivider m_divider;
     int64_t m_half;
-    std::vector<uint8_t> m_table;
+    std::vector<uint16_t> m_table;
 };
 
 // Eight kept bits, one a byte, the first the most significant.
@@ -297,8 +290,13 @@ struct RunWalk {
     int64_t start = 0, doneStart = 0;
     uint32_t level = 0, doneLevel = 0, f = 0, lastEnable = 0;
     int kb = 0, target = -1;
+    // The next kept run's bits, a byte each: kept runs alternate in level
+    // (a run of the level taken last is kept by no one), and the first, after
+    // the byte-start low bit, is high.
+    uint64_t fill = 0;
     bool gate = false;
 };
+constexpr uint64_t kOnes = 0x0101010101010101ull;
 // The byte and bit of the data and enable lines in a change's state.
 struct Lines {
     int dByte;
@@ -307,60 +305,67 @@ struct Lines {
     uint32_t eMask;
 };
 
-// The changes from i on, while their runs are skipped or kept below the
-// target, in locals and without a call: the change whose run asks for the
-// decoder, or got. `kept` holds the run starts at their first bit's number
-// and, `levelsAt` bytes on, the bits a byte each.
+// The changes from i on while a frame's runs are kept, in locals and without
+// a call: the change whose run is too long or gated (not kept) or brings the
+// kept bits to the target (kept), or got. `kept` holds the run starts at
+// their first bit's number and, `levelsAt` bytes on, the bits a byte each.
+// A frame's bits begin some changes after the walk's first, so the completed
+// run's level is the other one.
 template <bool Gated>
 __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint8_t (*states)[16], int i,
                                        int got, Lines lines, const RunBits& runBits, int64_t* kept,
                                        std::ptrdiff_t levelsAt) {
     int64_t start = w.start, doneStart = w.doneStart;
-    uint32_t level = w.level, doneLevel = w.doneLevel, f = w.f, lastEnable = w.lastEnable;
-    int kb = w.kb;
-    const int target = w.target;
-    const uint8_t* const table = runBits.table();
-    const uint8_t* const data0 = &states[0][lines.dByte];
+    // A run is skipped when it is short and the line's level after it is
+    // `after`, that after the last run taken.
+    uint32_t level = w.level, after = w.f ^ lines.dMask, lastEnable = w.lastEnable;
+    int64_t kb = w.kb;
+    const int64_t target = w.target;
+    uint64_t fill = w.fill;
+    const uint16_t* const table = runBits.table();
+    const int64_t* p = at + i;
+    const int64_t* const end = at + got;
+    const uint8_t* data = &states[i][lines.dByte];
+    const uint8_t* enable = &states[i][lines.eByte];
     bool gate = false;
-    for (; i < got; ++i) {
-        const int64_t position = at[i];
-        const uint32_t data = data0[16 * i] & lines.dMask;
-        if (data != level) {
-            doneLevel = level;
+    for (; p != end; ++p, data += 16, enable += 16) {
+        const int64_t position = *p;
+        const uint32_t now = *data & lines.dMask;
+        if (now != level) {
             doneStart = start;
-            level = data;
+            level = now;
             start = position;
         }
         if (Gated) {
             gate = lastEnable != 0;
-            lastEnable = states[i][lines.eByte] & lines.eMask;
+            lastEnable = *enable & lines.eMask;
         }
         const uint64_t n = uint64_t(position - doneStart);
-        const int64_t bits = runBits.of(int64_t(n), table[std::min(n, RunBits::kSize - 1)]);
-        if (bits == 0 || (doneLevel == f && bits < 60 && !gate))
+        const int64_t bits = __builtin_expect(n < RunBits::kSize, 1) ? table[n] : runBits.divided(int64_t(n));
+        if (bits == 0 || (level == after && bits < 60 && !gate))
             continue;
-        f = doneLevel;
-        if (__builtin_expect((kb < target) & (uint64_t(bits) <= 16) & !gate, 1)) {
-            const uint64_t fill = (uint64_t(0) - uint64_t(doneLevel != 0)) & 0x0101010101010101ull;
-            uint8_t* const lv = reinterpret_cast<uint8_t*>(kept) + levelsAt + kb;
-            memcpy(lv, &fill, 8);
-            memcpy(lv + 8, &fill, 8);
-            kept[kb] = doneStart;
-            kb += int(bits);
-            if (__builtin_expect(kb < target, 1))
-                continue;
-        }
-        break;
+        after = level;
+        if (__builtin_expect((uint64_t(bits) > 16) | gate, 0))
+            break;
+        uint8_t* const lv = reinterpret_cast<uint8_t*>(kept) + levelsAt + kb;
+        memcpy(lv, &fill, 8);
+        memcpy(lv + 8, &fill, 8);
+        fill ^= kOnes;
+        kept[kb] = doneStart;
+        kb += bits;
+        if (__builtin_expect(kb >= target, 0))
+            break;
     }
     w.start = start;
     w.doneStart = doneStart;
     w.level = level;
-    w.doneLevel = doneLevel;
-    w.f = f;
+    w.doneLevel = level ^ lines.dMask;
+    w.f = after ^ lines.dMask;
     w.lastEnable = lastEnable;
-    w.kb = kb;
+    w.kb = int(kb);
+    w.fill = fill;
     w.gate = gate;
-    return i;
+    return int(p - at);
 }
 
 } // namespace
@@ -506,28 +511,50 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
             if (p > progressWord(m_context) && p <= VQ_PROGRESS_MAX)
                 setProgressWord(m_context, int32_t(p));
         }
-        for (int i = 0; (i = keepRuns<Gated>(w, at, states, i, got, lines, runBits, first, levelsAt)) < got; ++i) {
+        for (int i = 0; i < got; ++i) {
             const int64_t position = at[i];
-            const int64_t bits = runBits.of(position - w.doneStart);
+            int64_t bits = 0;
             if (w.kb < w.target) {
+                i = keepRuns<Gated>(w, at, states, i, got, lines, runBits, first, levelsAt);
+                if (i == got)
+                    break;
+                bits = runBits.of(at[i] - w.doneStart);
+                if (w.kb >= w.target) {
+                    w.target = frameBitsReached(kept, w.kb, w.target, w.doneStart, at[i]);
+                    if (w.target < 0)
+                        handBack(kept, keptFrom, w.kb);
+                    if (w.target <= 0)
+                        w.kb = 0, w.target = -1;
+                    continue;
+                }
                 // A run too long for a frame's, or the enable's end.
                 handBack(kept, keptFrom, w.kb);
                 w.kb = 0, w.target = -1;
-            } else if (w.target > 0) {
-                w.target = frameBitsReached(kept, w.kb, w.target, w.doneStart, position);
-                if (w.target < 0)
-                    handBack(kept, keptFrom, w.kb);
-                if (w.target <= 0)
-                    w.kb = 0, w.target = -1;
-                continue;
+            } else {
+                const uint32_t now = states[i][lines.dByte] & lines.dMask;
+                if (now != w.level) {
+                    w.doneLevel = w.level;
+                    w.doneStart = w.start;
+                    w.level = now;
+                    w.start = position;
+                }
+                if (Gated) {
+                    w.gate = w.lastEnable != 0;
+                    w.lastEnable = states[i][lines.eByte] & lines.eMask;
+                }
+                bits = runBits.of(position - w.doneStart);
+                if (bits == 0 || (w.doneLevel == w.f && bits < 60 && !w.gate))
+                    continue;
+                w.f = w.doneLevel;
             }
-            if (stepRun(w.doneLevel != 0, bits, w.doneStart, position, w.gate)) {
+            if (stepRun(w.doneLevel != 0, bits, w.doneStart, at[i], w.gate)) {
                 // The first byte-start sequence: the low run's bits after its
                 // first are the first byte's.
                 keptFrom = w.kb = int(bits - 1);
                 memset(levels, 0, 16);
                 first[0] = w.doneStart + m_spb;
                 w.target = kLengthBits;
+                w.fill = kOnes;
             }
         }
         m_position = at[got - 1];
