@@ -634,17 +634,16 @@ void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
         code = position ? codes.room(most) : nullptr;
     }
     if (code) {
-        RoomItems out{position, code};
-        plainFrameItems(out, kept, cells);
-        positions.commitTo(out.position);
-        codes.commitTo(out.code);
+        const RoomItems end = plainFrameItems(RoomItems{position, code}, kept, cells);
+        positions.commitTo(end.position);
+        codes.commitTo(end.code);
     } else {
-        AddedItems out{this};
-        plainFrameItems(out, kept, cells);
+        plainFrameItems(AddedItems{this}, kept, cells);
     }
 }
 
-template <class Out> void cFlexRayDecoder::plainFrameItems(Out& out, const FrameBits& kept, int cells) {
+// By value, so that the room's pointers stay in registers.
+template <class Out> Out cFlexRayDecoder::plainFrameItems(Out out, const FrameBits& kept, int cells) {
     const uint8_t* b = kept.level();
     const int64_t* first = kept.first();
     const int64_t spb = m_spb;
@@ -719,6 +718,7 @@ template <class Out> void cFlexRayDecoder::plainFrameItems(Out& out, const Frame
     m_bitCount = 8;
     m_sub = kFes;
     m_phase = kAfterTrailer;
+    return out;
 }
 
 // The kept bits from `from` to `n` as the runs they came as: kept runs

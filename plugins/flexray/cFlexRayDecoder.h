@@ -137,7 +137,7 @@ private:
     void plainFrame(const FrameBits& kept, int cells);
     struct RoomItems;
     struct AddedItems;
-    template <class Out> void plainFrameItems(Out& out, const FrameBits& kept, int cells);
+    template <class Out> Out plainFrameItems(Out out, const FrameBits& kept, int cells);
     void handBack(const FrameBits& kept, int from, int n);
     // Whether the byte-start sequence before the next byte is an item: those
     // of the payload, the trailer's first and the payload length's.
