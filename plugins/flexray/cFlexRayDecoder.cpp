@@ -92,7 +92,7 @@ const char* codeName(uint32_t code) {
 namespace {
 
 // A CRC register's change over `bits` input bits of 0 from each top value
-// (`top` bits wide), MSB first: the step tables of the header and frame CRCs.
+// (`Top` bits wide), MSB first: the frame CRC's step tables.
 template <int Top> struct CrcSteps {
     uint32_t t[1u << Top];
     constexpr CrcSteps(int width, uint32_t poly, int bits) : t() {
@@ -105,7 +105,30 @@ template <int Top> struct CrcSteps {
         }
     }
 };
-constexpr CrcSteps<4> kHeaderNibble(11, 0x385, 4);
+// The header CRC of 20 input bits from `reg`, a bit at a time.
+constexpr uint32_t headerCrcBits(uint32_t reg, uint32_t input) {
+    for (int i = 19; i >= 0; --i) {
+        const uint32_t top = (reg >> 10) & 1;
+        reg = (reg << 1) & 0x7FF;
+        if (top != ((input >> i) & 1))
+            reg ^= 0x385;
+    }
+    return reg;
+}
+// The register is linear in its start and its input together: the CRC is
+// that of the start over zeros with the input's parts' CRCs from 0 added.
+struct HeaderCrcParts {
+    uint32_t zeros, high[256], middle[256], low[16];
+    constexpr HeaderCrcParts() : zeros(headerCrcBits(0x1A, 0)), high(), middle(), low() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            high[v] = headerCrcBits(0, v << 12);
+            middle[v] = headerCrcBits(0, v << 4);
+        }
+        for (uint32_t v = 0; v < 16; ++v)
+            low[v] = headerCrcBits(0, v);
+    }
+};
+constexpr HeaderCrcParts kHeaderCrc;
 constexpr CrcSteps<8> kFrameByte(24, 0x5D6DCB, 8);
 constexpr CrcSteps<8> kFrameByte2(24, 0x5D6DCB, 16);
 constexpr CrcSteps<8> kFrameByte3(24, 0x5D6DCB, 24);
@@ -115,11 +138,8 @@ constexpr CrcSteps<8> kFrameByte3(24, 0x5D6DCB, 24);
 uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength) {
     const uint32_t input =
         uint32_t(sync) << 19 | uint32_t(startup) << 18 | (frameId & 0x7FF) << 7 | (payloadLength & 0x7F);
-    // Four bits a step: no branch on the data.
-    uint32_t reg = 0x1A;
-    for (int i = 16; i >= 0; i -= 4)
-        reg = ((reg << 4) & 0x7FF) ^ kHeaderNibble.t[((reg >> 7) ^ (input >> i)) & 0xF];
-    return reg;
+    return kHeaderCrc.zeros ^ kHeaderCrc.high[input >> 12] ^ kHeaderCrc.middle[(input >> 4) & 0xFF] ^
+           kHeaderCrc.low[input & 0xF];
 }
 
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
@@ -596,9 +616,13 @@ int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, 
     if (n != target)
         return -1;
     const int cells = (target + 1) / 10;
+    // Each byte-start sequence's two bits as one load: 1 then 0.
     uint32_t bad = b[target - 1];
-    for (int k = 1; k < cells; ++k)
-        bad |= (b[10 * k - 2] ^ 1u) | b[10 * k - 1];
+    for (int k = 1; k < cells; ++k) {
+        uint16_t pair;
+        memcpy(&pair, b + 10 * k - 2, 2);
+        bad |= pair ^ 1u;
+    }
     if (bad)
         return -1;
     plainFrame(kept, cells);
