@@ -362,11 +362,14 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
         }
         const uint64_t n = uint64_t(position - doneStart);
         const int64_t bits = __builtin_expect(n < RunBits::kSize, 1) ? table[n] : runBits.divided(int64_t(n));
-        if (bits == 0 || (level == after && bits < 60 && !gate))
-            continue;
-        after = level;
-        if (__builtin_expect((uint64_t(bits) > 16) | gate, 0))
+        // One test for the common run: 1 to 16 bits, the other level, no gate.
+        if (__builtin_expect((uint64_t(bits) - 1 > 15) | (level == after) | gate, 0)) {
+            if (bits == 0 || (level == after && bits < 60 && !gate))
+                continue;
+            after = level;
             break;
+        }
+        after = level;
         uint8_t* const lv = reinterpret_cast<uint8_t*>(kept) + levelsAt + kb;
         memcpy(lv, &fill, 8);
         memcpy(lv + 8, &fill, 8);
