@@ -346,9 +346,9 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
     const int64_t* p = at + i;
     const int64_t* const end = at + got;
     const uint8_t* data = &states[i][lines.dByte];
-    const uint8_t* enable = &states[i][lines.eByte];
+    const uint8_t* enable = Gated ? &states[i][lines.eByte] : nullptr;
     bool gate = false;
-    for (; p != end; ++p, data += 16, enable += 16) {
+    for (; p != end; ++p, data += 16) {
         const int64_t position = *p;
         const uint32_t now = *data & lines.dMask;
         if (now != level) {
@@ -359,6 +359,7 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
         if (Gated) {
             gate = lastEnable != 0;
             lastEnable = *enable & lines.eMask;
+            enable += 16;
         }
         const uint64_t n = uint64_t(position - doneStart);
         const int64_t bits = __builtin_expect(n < RunBits::kSize, 1) ? table[n] : runBits.divided(int64_t(n));
@@ -535,7 +536,6 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                 setProgressWord(m_context, int32_t(p));
         }
         for (int i = 0; i < got; ++i) {
-            const int64_t position = at[i];
             int64_t bits = 0;
             if (w.kb < w.target) {
                 i = keepRuns<Gated>(w, at, states, i, got, lines, runBits, first, levelsAt);
@@ -559,13 +559,13 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                     w.doneLevel = w.level;
                     w.doneStart = w.start;
                     w.level = now;
-                    w.start = position;
+                    w.start = at[i];
                 }
                 if (Gated) {
                     w.gate = w.lastEnable != 0;
                     w.lastEnable = states[i][lines.eByte] & lines.eMask;
                 }
-                bits = runBits.of(position - w.doneStart);
+                bits = runBits.of(at[i] - w.doneStart);
                 if (bits == 0 || (w.doneLevel == w.f && bits < 60 && !w.gate))
                     continue;
                 w.f = w.doneLevel;
@@ -604,8 +604,8 @@ bool cFlexRayDecoder::stepRun(int level, int64_t w, int64_t start, int64_t posit
 }
 
 // The kept bits reach `target` with the run from `start` taken at
-// `position`: the length field read, or the whole frame in. The next target, 0 when the frame was decoded, -1 when the bits are
-// no plain frame.
+// `position`: the length field read, or the whole frame in. The next
+// target, 0 when the frame was decoded, -1 when the bits are no plain frame.
 int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, int64_t start,
                                       int64_t position) {
     m_position = position;
