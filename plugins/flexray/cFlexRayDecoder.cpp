@@ -301,6 +301,13 @@ inline uint32_t byteOf(const uint8_t* bits) {
 
 // The bits through the third header byte, which gives the frame's length.
 constexpr int kLengthBits = 28;
+// The kept bits of a whole frame once its first kLengthBits bits are in with
+// their byte-start sequences, or -1.
+inline int frameBitsOf(const uint8_t* b) {
+    if (!(b[8] & (b[9] ^ 1) & b[18] & (b[19] ^ 1)))
+        return -1;
+    return 10 * (8 + 2 * int(byteOf(b + 20) >> 1)) - 1;
+}
 
 // The walk between changes: the run being walked, the one the last change
 // completed and the level of the last run taken (levels as their line's bit
@@ -340,7 +347,7 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
     // `after`, that after the last run taken.
     uint32_t level = w.level, after = w.f ^ lines.dMask, lastEnable = w.lastEnable;
     int64_t kb = w.kb;
-    const int64_t target = w.target;
+    int64_t target = w.target;
     uint64_t fill = w.fill;
     const uint16_t* const table = runBits.table();
     const int64_t* p = at + i;
@@ -377,8 +384,14 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
         fill ^= kOnes;
         kept[kb] = doneStart;
         kb += bits;
-        if (__builtin_expect(kb >= target, 0))
-            break;
+        if (__builtin_expect(kb >= target, 0)) {
+            // The length read here, without leaving the loop, when it is plain.
+            const int whole =
+                target == kLengthBits ? frameBitsOf(reinterpret_cast<uint8_t*>(kept) + levelsAt) : -1;
+            if (whole < 0)
+                break;
+            target = whole;
+        }
     }
     w.start = start;
     w.doneStart = doneStart;
@@ -387,6 +400,7 @@ __attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint
     w.f = after ^ lines.dMask;
     w.lastEnable = lastEnable;
     w.kb = int(kb);
+    w.target = int(target);
     w.fill = fill;
     w.gate = gate;
     return int(p - at);
@@ -611,11 +625,8 @@ int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, 
     m_position = position;
     m_runStart = start;
     const uint8_t* b = kept.level();
-    if (target == kLengthBits) {
-        if (!(b[8] & (b[9] ^ 1) & b[18] & (b[19] ^ 1)))
-            return -1;
-        return 10 * (8 + 2 * int(byteOf(b + 20) >> 1)) - 1;
-    }
+    if (target == kLengthBits)
+        return frameBitsOf(b);
     if (n != target)
         return -1;
     const int cells = (target + 1) / 10;
