@@ -89,10 +89,24 @@ const char* codeName(uint32_t code) {
     return code < kNameCount ? kNames[code] : "Unknown field";
 }
 
-uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength) {
-    const uint32_t input =
-        uint32_t(sync) << 19 | uint32_t(startup) << 18 | (frameId & 0x7FF) << 7 | (payloadLength & 0x7F);
-    uint32_t reg = 0x1A;
+namespace {
+
+// A CRC register's change over `bits` input bits of 0 from each top value
+// (`Top` bits wide), MSB first: the frame CRC's step tables.
+template <int Top> struct CrcSteps {
+    uint32_t t[1u << Top];
+    constexpr CrcSteps(int width, uint32_t poly, int bits) : t() {
+        const uint32_t mask = (1u << width) - 1;
+        for (uint32_t v = 0; v < (1u << Top); ++v) {
+            uint32_t reg = v << (width - Top);
+            for (int i = 0; i < bits; ++i)
+                reg = ((reg << 1) ^ ((reg >> (width - 1)) & 1 ? poly : 0)) & mask;
+            t[v] = reg;
+        }
+    }
+};
+// The header CRC of 20 input bits from `reg`, a bit at a time.
+constexpr uint32_t headerCrcBits(uint32_t reg, uint32_t input) {
     for (int i = 19; i >= 0; --i) {
         const uint32_t top = (reg >> 10) & 1;
         reg = (reg << 1) & 0x7FF;
@@ -101,23 +115,43 @@ uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLe
     }
     return reg;
 }
+// The register is linear in its start and its input together: the CRC is
+// that of the start over zeros with the input's parts' CRCs from 0 added.
+struct HeaderCrcParts {
+    uint32_t zeros, high[256], middle[256], low[16];
+    constexpr HeaderCrcParts() : zeros(headerCrcBits(0x1A, 0)), high(), middle(), low() {
+        for (uint32_t v = 0; v < 256; ++v) {
+            high[v] = headerCrcBits(0, v << 12);
+            middle[v] = headerCrcBits(0, v << 4);
+        }
+        for (uint32_t v = 0; v < 16; ++v)
+            low[v] = headerCrcBits(0, v);
+    }
+};
+constexpr HeaderCrcParts kHeaderCrc;
+constexpr CrcSteps<8> kFrameByte(24, 0x5D6DCB, 8);
+constexpr CrcSteps<8> kFrameByte2(24, 0x5D6DCB, 16);
+constexpr CrcSteps<8> kFrameByte3(24, 0x5D6DCB, 24);
+
+} // namespace
+
+uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength) {
+    const uint32_t input =
+        uint32_t(sync) << 19 | uint32_t(startup) << 18 | (frameId & 0x7FF) << 7 | (payloadLength & 0x7F);
+    return kHeaderCrc.zeros ^ kHeaderCrc.high[input >> 12] ^ kHeaderCrc.middle[(input >> 4) & 0xFF] ^
+           kHeaderCrc.low[input & 0xF];
+}
 
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
-    // A byte at a time: the table holds the register's change for each top byte.
-    static const struct Table {
-        uint32_t t[256];
-        Table() {
-            for (uint32_t b = 0; b < 256; ++b) {
-                uint32_t reg = b << 16;
-                for (int i = 0; i < 8; ++i)
-                    reg = ((reg << 1) ^ ((reg >> 23) & 1 ? 0x5D6DCB : 0)) & 0xFFFFFF;
-                t[b] = reg;
-            }
-        }
-    } kTable;
+    // Three bytes a step, their three lookups apart, then a byte at a time.
     uint32_t reg = channelB ? 0xABCDEF : 0xFEDCBA;
-    for (int k = 0; k < count; ++k)
-        reg = ((reg << 8) & 0xFFFFFF) ^ kTable.t[((reg >> 16) ^ bytes[k]) & 0xFF];
+    int k = 0;
+    for (; k + 3 <= count; k += 3) {
+        const uint32_t x = reg ^ (uint32_t(bytes[k]) << 16 | uint32_t(bytes[k + 1]) << 8 | bytes[k + 2]);
+        reg = kFrameByte3.t[x >> 16] ^ kFrameByte2.t[(x >> 8) & 0xFF] ^ kFrameByte.t[x & 0xFF];
+    }
+    for (; k < count; ++k)
+        reg = ((reg << 8) & 0xFFFFFF) ^ kFrameByte.t[((reg >> 16) ^ bytes[k]) & 0xFF];
     return reg;
 }
 
@@ -228,41 +262,166 @@ constexpr SymbolRow kSymbols[] = {
 };
 
 // The bits a run of n samples stands for: n / spb, a remainder of half a bit
-// or more rounding up. Runs of a frame's length and less are looked up, made
-// once a decode from the division.
+// or more rounding up. Runs below 64 Ki samples are looked up in a table made
+// once a decode; longer ones are divided.
 class RunBits {
 public:
-    explicit RunBits(int64_t spb) : m_half(spb / 2) {
-        m_divider.set(spb);
-        const int64_t size = std::min<int64_t>(int64_t(kTable) * spb, int64_t(1) << 16);
-        m_table.resize(size_t(size));
-        for (int64_t n = 0; n < size; ++n)
-            m_table[size_t(n)] = uint8_t(divided(n));
-        m_size = uint64_t(size);
-        m_bits = m_table.data();
-    }
-    int64_t of(int64_t n) const {
-        if (__builtin_expect(uint64_t(n) < m_size, 1))
-            return m_bits[n];
-        return divided(n);
-    }
+    static constexpr uint64_t kSize = uint64_t(1) << 16;
 
-private:
-    static constexpr int kTable = 255; // the widest run the table holds, in bits
-    int64_t divided(int64_t n) const {
+    explicit RunBits(int64_t spb) : m_half(spb / 2), m_table(kSize) {
+        m_divider.set(spb);
+        int64_t q = 0, rest = 0;
+        for (uint64_t n = 0; n < kSize; ++n) {
+            m_table[n] = uint16_t(q + (rest != 0 && rest >= m_half));
+            if (++rest == spb)
+                rest = 0, ++q;
+        }
+    }
+    const uint16_t* table() const { return m_table.data(); }
+    int64_t of(int64_t n) const { return uint64_t(n) < kSize ? m_table[size_t(n)] : divided(n); }
+    __attribute__((noinline, cold)) int64_t divided(int64_t n) const {
         int64_t rest = 0;
         const int64_t w = m_divider.divide(n, &rest);
         // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
         return w + (rest != 0 && rest >= m_half);
     }
+
+private:
     paDivider m_divider;
     int64_t m_half;
-    std::vector<uint8_t> m_table;
-    const uint8_t* m_bits = nullptr;
-    uint64_t m_size = 0;
+    std::vector<uint16_t> m_table;
 };
 
+// Eight kept bits, one a byte, the first the most significant.
+inline uint32_t byteOf(const uint8_t* bits) {
+    uint64_t x;
+    memcpy(&x, bits, 8);
+    return uint32_t((x * 0x8040201008040201ull) >> 56);
+}
+
+// The bits through the third header byte, which gives the frame's length.
+constexpr int kLengthBits = 28;
+// The kept bits of a whole frame once its first kLengthBits bits are in with
+// their byte-start sequences, or -1.
+inline int frameBitsOf(const uint8_t* b) {
+    if (!(b[8] & (b[9] ^ 1) & b[18] & (b[19] ^ 1)))
+        return -1;
+    return 10 * (8 + 2 * int(byteOf(b + 20) >> 1)) - 1;
+}
+
+// The walk between changes: the run being walked, the one the last change
+// completed and the level of the last run taken (levels as their line's bit
+// in the state byte); the frame bits kept and where the next look at them is
+// (keeping while kb < target); whether the last change's run is gated.
+struct RunWalk {
+    int64_t start = 0, doneStart = 0;
+    uint32_t level = 0, doneLevel = 0, f = 0, lastEnable = 0;
+    int kb = 0, target = -1;
+    // The next kept run's bits, a byte each: kept runs alternate in level
+    // (a run of the level taken last is kept by no one), and the first, after
+    // the byte-start low bit, is high.
+    uint64_t fill = 0;
+    bool gate = false;
+};
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+// The byte and bit of the data and enable lines in a change's state.
+struct Lines {
+    int dByte;
+    uint32_t dMask;
+    int eByte;
+    uint32_t eMask;
+};
+
+// The changes from i on while a frame's runs are kept, in locals and without
+// a call: the change whose run is too long or gated (not kept) or brings the
+// kept bits to the target (kept), or got. `kept` holds the run starts at
+// their first bit's number and, `levelsAt` bytes on, the bits a byte each.
+// A frame's bits begin some changes after the walk's first, so the completed
+// run's level is the other one.
+template <bool Gated>
+__attribute__((noinline)) int keepRuns(RunWalk& w, const int64_t* at, const uint8_t (*states)[16], int i,
+                                       int got, Lines lines, const RunBits& runBits, int64_t* kept,
+                                       std::ptrdiff_t levelsAt) {
+    int64_t start = w.start, doneStart = w.doneStart;
+    // A run is skipped when it is short and the line's level after it is
+    // `after`, that after the last run taken.
+    uint32_t level = w.level, after = w.f ^ lines.dMask, lastEnable = w.lastEnable;
+    int64_t kb = w.kb;
+    int64_t target = w.target;
+    uint64_t fill = w.fill;
+    const uint16_t* const table = runBits.table();
+    const int64_t* p = at + i;
+    const int64_t* const end = at + got;
+    const uint8_t* data = &states[i][lines.dByte];
+    const uint8_t* enable = Gated ? &states[i][lines.eByte] : nullptr;
+    bool gate = false;
+    for (; p != end; ++p, data += 16) {
+        const int64_t position = *p;
+        const uint32_t now = *data & lines.dMask;
+        if (now != level) {
+            doneStart = start;
+            level = now;
+            start = position;
+        }
+        if (Gated) {
+            gate = lastEnable != 0;
+            lastEnable = *enable & lines.eMask;
+            enable += 16;
+        }
+        const uint64_t n = uint64_t(position - doneStart);
+        const int64_t bits = __builtin_expect(n < RunBits::kSize, 1) ? table[n] : runBits.divided(int64_t(n));
+        // One test for the common run: 1 to 16 bits, the other level, no gate.
+        if (__builtin_expect((uint64_t(bits) - 1 > 15) | (level == after) | gate, 0)) {
+            if (bits == 0 || (level == after && bits < 60 && !gate))
+                continue;
+            after = level;
+            break;
+        }
+        after = level;
+        uint8_t* const lv = reinterpret_cast<uint8_t*>(kept) + levelsAt + kb;
+        memcpy(lv, &fill, 8);
+        memcpy(lv + 8, &fill, 8);
+        fill ^= kOnes;
+        kept[kb] = doneStart;
+        kb += bits;
+        if (__builtin_expect(kb >= target, 0)) {
+            // The length read here, without leaving the loop, when it is plain.
+            const int whole =
+                target == kLengthBits ? frameBitsOf(reinterpret_cast<uint8_t*>(kept) + levelsAt) : -1;
+            if (whole < 0)
+                break;
+            target = whole;
+        }
+    }
+    w.start = start;
+    w.doneStart = doneStart;
+    w.level = level;
+    w.doneLevel = level ^ lines.dMask;
+    w.f = after ^ lines.dMask;
+    w.lastEnable = lastEnable;
+    w.kb = int(kb);
+    w.target = int(target);
+    w.fill = fill;
+    w.gate = gate;
+    return int(p - at);
+}
+
 } // namespace
+
+// A frame's bits from its first byte on, a byte a bit, and the place of
+// each run at its first bit's number; one block, so that the walk holds one
+// pointer.
+struct cFlexRayDecoder::FrameBits {
+    // Header, 127 payload words, trailer and the FES low bit.
+    static constexpr int kMost = 10 * (8 + 2 * 127) - 1;
+    // A run is kept whole, up to 16 bits past the last one counted.
+    static constexpr int kSize = kMost + 32;
+    std::vector<int64_t> block = std::vector<int64_t>(kSize + kSize / 8 + 1);
+    static int64_t* first(int64_t* b) { return b; }
+    static uint8_t* level(int64_t* b) { return reinterpret_cast<uint8_t*>(b + kSize); }
+    const int64_t* first() const { return block.data(); }
+    const uint8_t* level() const { return reinterpret_cast<const uint8_t*>(block.data() + kSize); }
+};
 
 void cFlexRayDecoder::decode(DecodeDataSetting* context) {
     decodeRun(context);
@@ -360,33 +519,21 @@ void cFlexRayDecoder::walk() {
 }
 
 // The loop over the changes, apart for a line with an enable line and one
-// without: the run being walked and the one the last change completed are
-// locals, and the decoder's state is reached only where a run is taken.
+// without. While a frame's bits look like a plain frame they are only kept,
+// and decoded whole once its FES low bit is in; anything else hands them
+// back to the run steps one by one, as they came.
 template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
-    const int dByte = m_dataChannel >> 3, dShift = m_dataChannel & 7;
-    const int eByte = m_enableChannel >> 3, eShift = m_enableChannel & 7;
-    int level = (state[dByte] >> dShift) & 1;
-    int lastEnable = Gated ? (state[eByte] >> eShift) & 1 : 0;
-    int64_t start = m_rangeStart, doneStart = m_rangeStart;
-    int doneLevel = 0;
-    int f = doneLevel;
-    // The bits of the byte being read, in locals; the steps out of line
-    // find them in the decoder.
-    uint32_t sub = m_sub, byte = m_byte;
-    int count = m_bitCount;
-    int64_t byteStart = m_byteStart;
-    const auto syncOut = [&] {
-        m_sub = sub;
-        m_byte = byte;
-        m_bitCount = count;
-        m_byteStart = byteStart;
-    };
-    const auto syncIn = [&] {
-        sub = m_sub;
-        byte = m_byte;
-        count = m_bitCount;
-        byteStart = m_byteStart;
-    };
+    const Lines lines = {m_dataChannel >> 3, 1u << (m_dataChannel & 7), m_enableChannel >> 3,
+                         1u << (m_enableChannel & 7)};
+    RunWalk w;
+    w.level = state[lines.dByte] & lines.dMask;
+    w.lastEnable = Gated ? state[lines.eByte] & lines.eMask : 0;
+    w.start = w.doneStart = m_rangeStart;
+    FrameBits kept;
+    int64_t* const first = FrameBits::first(kept.block.data());
+    uint8_t* const levels = FrameBits::level(kept.block.data());
+    const std::ptrdiff_t levelsAt = levels - reinterpret_cast<uint8_t*>(first);
+    int keptFrom = 0;
 
     const RunBits runBits(m_spb);
     const int64_t span = 2 * ((m_rangeEnd - m_rangeStart) / 1000);
@@ -403,86 +550,229 @@ template <bool Gated> void cFlexRayDecoder::walkRuns(const uint8_t* state) {
                 setProgressWord(m_context, int32_t(p));
         }
         for (int i = 0; i < got; ++i) {
-            const int64_t position = at[i];
-            const int data = (states[i][dByte] >> dShift) & 1;
-            if (data != level) {
-                doneLevel = level;
-                doneStart = start;
-                level = data;
-                start = position;
-            }
-            bool gate = false;
-            if (Gated) {
-                gate = lastEnable == 1;
-                lastEnable = (states[i][eByte] >> eShift) & 1;
-            }
-            const int r = doneLevel;
-            const int64_t w = runBits.of(position - doneStart);
-            if (w == 0 || (r == f && w < 60 && !gate))
-                continue;
-            f = r;
-            m_position = position;
-            m_runStart = doneStart;
-            if (gate && m_phase != kLongLow) {
-                syncOut();
-                m_phase = endOfFrame();
-                syncIn();
-            } else if (m_phase & (kHeader | kPayload | kTrailer)) {
-                // Most runs fall inside a byte's eight bits: one branch for
-                // them, since which run ends a byte is the data's choice.
-                const bool inside = (sub != 19) & !((sub == kDat) & (count == 8)) & (w <= 8 - count);
-                if (inside) {
-                    byteStart = count == 0 ? doneStart : byteStart;
-                    sub = kDat;
-                    const uint32_t ones = (0u - uint32_t(r)) & ((1u << w) - 1);
-                    byte = ((byte << w) | ones) & 0xFF;
-                    count += int(w);
-                } else if (sub == 19) {
-                    // The byte-start sequence's low bit and the next byte's
-                    // first bits, when they end inside that byte.
-                    if (r != 0 || w > 9) {
-                        syncOut();
-                        feedBits(r, doneStart, w);
-                        syncIn();
-                        continue;
-                    }
-                    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-                        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
-                        append(m_bssStart, kBss);
-                    byteStart = doneStart + m_spb;
-                    sub = kDat;
-                    byte = (byte << (w - 1)) & 0xFF;
-                    count = int(w - 1);
-                } else {
-                    // A byte ends in this run: the common end is the one high
-                    // bit of the next byte-start sequence.
-                    const bool full = (sub == kDat) & (count == 8);
-                    if (r != 1 || w != (full ? 1 : 9 - count)) {
-                        syncOut();
-                        feedBits(r, doneStart, w);
-                        syncIn();
-                        continue;
-                    }
-                    const int take = full ? 0 : 8 - count;
-                    if (count == 0)
-                        byteStart = doneStart;
-                    m_byte = ((byte << take) | ((1u << take) - 1)) & 0xFF;
-                    m_byteStart = byteStart;
-                    handleByte();
-                    byte = m_byte;
-                    m_bssStart = doneStart + bits(take);
-                    sub = 19;
-                    count = 8;
+            int64_t bits = 0;
+            if (w.kb < w.target) {
+                i = keepRuns<Gated>(w, at, states, i, got, lines, runBits, first, levelsAt);
+                if (i == got)
+                    break;
+                bits = runBits.of(at[i] - w.doneStart);
+                if (w.kb >= w.target) {
+                    w.target = frameBitsReached(kept, w.kb, w.target, w.doneStart, at[i]);
+                    if (w.target < 0)
+                        handBack(kept, keptFrom, w.kb);
+                    if (w.target <= 0)
+                        w.kb = 0, w.target = -1;
+                    continue;
                 }
+                // A run too long for a frame's, or the enable's end.
+                handBack(kept, keptFrom, w.kb);
+                w.kb = 0, w.target = -1;
             } else {
-                syncOut();
-                m_phase = symbol(r, w);
-                syncIn();
+                const uint32_t now = states[i][lines.dByte] & lines.dMask;
+                if (now != w.level) {
+                    w.doneLevel = w.level;
+                    w.doneStart = w.start;
+                    w.level = now;
+                    w.start = at[i];
+                }
+                if (Gated) {
+                    w.gate = w.lastEnable != 0;
+                    w.lastEnable = states[i][lines.eByte] & lines.eMask;
+                }
+                bits = runBits.of(at[i] - w.doneStart);
+                if (bits == 0 || (w.doneLevel == w.f && bits < 60 && !w.gate))
+                    continue;
+                w.f = w.doneLevel;
+            }
+            if (stepRun(w.doneLevel != 0, bits, w.doneStart, at[i], w.gate)) {
+                // The first byte-start sequence: the low run's bits after its
+                // first are the first byte's.
+                keptFrom = w.kb = int(bits - 1);
+                memset(levels, 0, 16);
+                first[0] = w.doneStart + m_spb;
+                w.target = kLengthBits;
+                w.fill = kOnes;
             }
         }
         m_position = at[got - 1];
     }
-    syncOut();
+    if (w.kb < w.target)
+        handBack(kept, keptFrom, w.kb);
+}
+
+// A run of w bits of `level` from `start`, taken at `position`: true when it
+// opens a frame's bits.
+bool cFlexRayDecoder::stepRun(int level, int64_t w, int64_t start, int64_t position, bool gate) {
+    m_position = position;
+    m_runStart = start;
+    if (gate && m_phase != kLongLow) {
+        m_phase = endOfFrame();
+        return false;
+    }
+    if (m_phase & (kHeader | kPayload | kTrailer)) {
+        feedBits(level, start, w);
+        return false;
+    }
+    m_phase = symbol(level, w);
+    return m_phase == kHeader;
+}
+
+// The kept bits reach `target` with the run from `start` taken at
+// `position`: the length field read, or the whole frame in. The next
+// target, 0 when the frame was decoded, -1 when the bits are no plain frame.
+int cFlexRayDecoder::frameBitsReached(const FrameBits& kept, int n, int target, int64_t start,
+                                      int64_t position) {
+    m_position = position;
+    m_runStart = start;
+    const uint8_t* b = kept.level();
+    if (target == kLengthBits)
+        return frameBitsOf(b);
+    if (n != target)
+        return -1;
+    const int cells = (target + 1) / 10;
+    // Each byte-start sequence's two bits as one load: 1 then 0.
+    uint32_t bad = b[target - 1];
+    for (int k = 1; k < cells; ++k) {
+        uint16_t pair;
+        memcpy(&pair, b + 10 * k - 2, 2);
+        bad |= pair ^ 1u;
+    }
+    if (bad)
+        return -1;
+    plainFrame(kept, cells);
+    return 0;
+}
+
+// Where a plain frame's items go: the arrays' room, or appended one by one.
+struct cFlexRayDecoder::RoomItems {
+    int64_t* position;
+    uint32_t* code;
+    void add(int64_t at, uint32_t c) {
+        *position++ = at;
+        *code++ = c;
+    }
+};
+struct cFlexRayDecoder::AddedItems {
+    cFlexRayDecoder* d;
+    void add(int64_t at, uint32_t c) { d->append(at, c); }
+};
+
+// A plain frame's items and the state its run steps leave, written as
+// those steps write them (handleByte's header, payload and trailer cases):
+// each byte-start sequence's high bit ends a run and its low bit starts one.
+// A frame's bits begin after TSS, FSS and the first byte-start sequence,
+// which leave the byte count at 0 and the frame ID and length unknown.
+void cFlexRayDecoder::plainFrame(const FrameBits& kept, int cells) {
+    const int64_t most = 22 + 3 * int64_t(cells - 8);
+    int64_t* position = nullptr;
+    uint32_t* code = nullptr;
+    // A host's streams take their items one by one.
+    if (!positions.isStream() && !codes.isStream()) {
+        position = positions.room(most);
+        code = position ? codes.room(most) : nullptr;
+    }
+    if (code) {
+        const RoomItems end = plainFrameItems(RoomItems{position, code}, kept, cells);
+        positions.commitTo(end.position);
+        codes.commitTo(end.code);
+    } else {
+        plainFrameItems(AddedItems{this}, kept, cells);
+    }
+}
+
+// By value, so that the room's pointers stay in registers.
+template <class Out> Out cFlexRayDecoder::plainFrameItems(Out out, const FrameBits& kept, int cells) {
+    const uint8_t* b = kept.level();
+    const int64_t* first = kept.first();
+    const int64_t spb = m_spb;
+    // The first bit of byte k: the byte-start low run's second bit, or a run of its own.
+    const auto startOf = [&](int k) {
+        const int c = 10 * k;
+        return b[c] ? first[c] : first[c - 1] + spb;
+    };
+    // The high bit before byte k ends the run of byte k - 1's last ones (`before`).
+    const auto bssOf = [&](int k, uint32_t before) {
+        const int ones = __builtin_ctz(~before | 0x100u);
+        return first[10 * k - 2 - ones] + ones * spb;
+    };
+    const int words = (cells - 8) / 2;
+
+    for (int k = 0; k < 5; ++k)
+        m_bytes[k] = uint8_t(byteOf(b + 10 * k));
+    const int64_t p0 = first[0];
+    m_firstByteStart = p0;
+    for (int i = 0; i < 5; ++i) {
+        out.add(p0 + i * spb, kBitR + uint32_t(i));
+        out.add(p0 + i * spb, (m_bytes[0] >> (7 - i)) & 1u);
+    }
+    m_frameId = ((m_bytes[0] << 8) | m_bytes[1]) & 0x7FF;
+    out.add(p0 + 5 * spb, kFid);
+    out.add(p0 + 5 * spb, uint32_t(m_frameId));
+    out.add(bssOf(2, m_bytes[1]), kBss);
+    const int64_t p2 = startOf(2);
+    m_payloadLength = m_bytes[2] >> 1;
+    out.add(p2, kPayLen);
+    out.add(p2, uint32_t(m_payloadLength));
+    m_hcrcStart = startOf(3) - spb;
+    const int64_t p4 = startOf(4);
+    const uint32_t hcrc = ((uint32_t(m_bytes[2]) << 8 | m_bytes[3]) * 4 + (m_bytes[4] >> 6)) & 0x7FF;
+    out.add(m_hcrcStart, headerCrcOk(hcrc) ? kHcrc : kHcrc | kErrorBit);
+    out.add(m_hcrcStart, hcrc);
+    out.add(p4 + 2 * spb, kCycCnt);
+    out.add(p4 + 2 * spb, m_bytes[4] & 0x3Fu);
+    memcpy(m_frame, m_bytes, 5);
+
+    uint32_t before = m_bytes[4];
+    for (int j = 0; j < 2 * words; ++j) {
+        const int k = 5 + j;
+        const uint32_t v = byteOf(b + 10 * k);
+        const int64_t p = startOf(k);
+        m_bytes[j] = uint8_t(v);
+        out.add(bssOf(k, before), kBss);
+        out.add(p, kDat);
+        out.add(p, v);
+        before = v;
+    }
+    memcpy(m_frame + 5, m_bytes, size_t(2 * words));
+
+    const int t = 5 + 2 * words;
+    for (int k = 0; k < 3; ++k)
+        m_bytes[k] = uint8_t(byteOf(b + 10 * (t + k)));
+    m_bssStart = bssOf(t + 2, m_bytes[1]);
+    m_crcStart = startOf(t);
+    m_byteStart = startOf(t + 2);
+    out.add(bssOf(t, before), kBss);
+    const uint32_t crc = uint32_t(m_bytes[0]) << 16 | uint32_t(m_bytes[1]) << 8 | m_bytes[2];
+    out.add(m_crcStart, frameCrcOk(crc, m_channelB, 5 + 2 * words) ? kCrc : kCrc | kErrorBit);
+    out.add(m_crcStart, crc);
+
+    // The FES low bit ends the run of the last byte's last zeros, which takes
+    // the byte-start low bit too when the byte is 0.
+    const int zeros = __builtin_ctz(m_bytes[2] | 0x100u);
+    const int back = zeros == 8 ? 9 : zeros;
+    m_pending = first[10 * cells - 2 - back] + back * spb;
+    m_byte = m_bytes[2];
+    m_byteCount = 3;
+    m_bitCount = 8;
+    m_sub = kFes;
+    m_phase = kAfterTrailer;
+    return out;
+}
+
+// The kept bits from `from` to `n` as the runs they came as: kept runs
+// alternate in level. No kept run is long enough for a long low, the one
+// phase that reads the walk's position, so it stays.
+void cFlexRayDecoder::handBack(const FrameBits& kept, int from, int n) {
+    const uint8_t* b = kept.level();
+    const int64_t* first = kept.first();
+    for (int i = from; i < n;) {
+        const int r = b[i];
+        int e = i + 1;
+        while (e < n && b[e] == r)
+            ++e;
+        stepRun(r, e - i, first[i], m_position, false);
+        i = e;
+    }
 }
 
 int cFlexRayDecoder::symbol(int level, int64_t w) {
@@ -566,8 +856,7 @@ inline bool cFlexRayDecoder::byteStartSecondBit(int level) {
         byteStartError(m_bssStart);
         return false;
     }
-    if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
-        (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+    if (marksByteStart())
         append(m_bssStart, kBss);
     m_sub = kBss;
     m_bitCount = 0;

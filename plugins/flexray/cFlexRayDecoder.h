@@ -129,8 +129,22 @@ private:
     int symbol(int level, int64_t w);
     void byteDone(int level, int64_t position, int64_t n);
     template <bool Gated> void walkRuns(const uint8_t* state);
+    bool stepRun(int level, int64_t w, int64_t start, int64_t position, bool gate);
     inline bool byteStartSecondBit(int level);
     inline void feedBits(int level, int64_t position, int64_t n);
+    struct FrameBits;
+    int frameBitsReached(const FrameBits& kept, int n, int target, int64_t start, int64_t position);
+    void plainFrame(const FrameBits& kept, int cells);
+    struct RoomItems;
+    struct AddedItems;
+    template <class Out> Out plainFrameItems(Out out, const FrameBits& kept, int cells);
+    void handBack(const FrameBits& kept, int from, int n);
+    // Whether the byte-start sequence before the next byte is an item: those
+    // of the payload, the trailer's first and the payload length's.
+    bool marksByteStart() const {
+        return m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+               (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0);
+    }
     void handleByte();
     void byteStartError(int64_t position);
     void noteErrorCid(int64_t position) {

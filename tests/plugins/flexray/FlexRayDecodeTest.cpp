@@ -613,6 +613,84 @@ TEST(FlexRayDecode, ShortPayloadForItsLength) {
     EXPECT_NE(std::find(r.items.begin(), r.items.end(), Item{m.fes * 10, kFes}), r.items.end());
 }
 
+// A byte-start sequence whose low bit is high, before each byte of a frame in
+// turn (the header's before and after its length byte, the payload's, the
+// trailer's; some runs then too long for a frame): the items of the bytes
+// before it, the BSS error, and the next frame whole.
+TEST(FlexRayDecode, ByteStartErrorBeforeEachByte) {
+    const Frame f = withPayload({0xFF, 0xFF, 0x00, 0x5A});
+    Line plain;
+    const Marks m = plain.frame(f);
+    const int cells = int(m.bss.size());
+    for (int k = 1; k < cells; ++k) {
+        SCOPED_TRACE(k);
+        Line line;
+        line.idle(80);
+        const Marks broken = line.frame(f);
+        line.data[size_t(broken.bss[k] + 1)] = 1;
+        line.idle(80);
+        const Items next = expected(line.frame(Frame{}), 10);
+        line.idle(80);
+        line.install(10);
+        // A field comes with its byte, the frame ID, the header CRC and the
+        // frame CRC with a later one; each label with its value.
+        const auto needs = [&](uint32_t label) {
+            const uint32_t bare = label & 0x7FFF;
+            return bare == kFid ? 2 : bare == kHcrc ? 5 : bare == kCrc ? cells : 0;
+        };
+        const auto paired = [](uint32_t label) {
+            const uint32_t bare = label & 0x7FFF;
+            return bare <= kCrc || (bare >= kBitR && bare <= kBitS);
+        };
+        Items want;
+        const Items all = expected(broken, 10);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const size_t n = paired(all[i].second) ? 2 : 1;
+            if (all[i].first < broken.bss[k] * 10 && k >= needs(all[i].second))
+                want.insert(want.end(), all.begin() + std::ptrdiff_t(i), all.begin() + std::ptrdiff_t(i + n));
+            i += n - 1;
+        }
+        const int64_t idle = (broken.fes + 1) * 10;
+        want.push_back({broken.bss[k] * 10, kBss | kErrorBit});
+        want.push_back({std::min((broken.bss[k] + 4) * 10, idle), kUnknown});
+        want.push_back({idle, kCid});
+        want.insert(want.end(), next.begin(), next.end());
+        EXPECT_EQ(show(decodeWith(kRx, 100000000, 1000).items), show(want));
+    }
+}
+
+// Every change of a frame up to two samples early or late: the frame read whole
+// gives the items the run steps give when its FES low bit is two bits long
+// and the frame is theirs to the end (up to its CRC).
+TEST(FlexRayDecode, FrameReadWholeAsRunByRun) {
+    const auto decodeJittered = [](bool fesTooLong) {
+        Line line;
+        line.idle(80);
+        line.frame(withPayload({0xFF, 0x00, 0x81, 0x7E, 0x01, 0x80}));
+        if (fesTooLong) {
+            line.data[line.data.size() - 1] = 0;
+            line.bit(1);
+        }
+        line.idle(80);
+        line.install(10);
+        int64_t j = 0;
+        for (auto& c : fakehost::capture().changes)
+            if (c.position > 0)
+                c.position += (j++ * 7) % 5 - 2;
+        return decodeWith(kRx, 100000000, 1000).items;
+    };
+    const Items whole = decodeJittered(false), steps = decodeJittered(true);
+    const auto crc = [](const Items& items) {
+        return std::find_if(items.begin(), items.end(), [](const Item& it) { return it.second == kCrc; });
+    };
+    ASSERT_NE(crc(whole), whole.end());
+    ASSERT_NE(crc(steps), steps.end());
+    const Items wholeToCrc(whole.begin(), crc(whole) + 2), stepsToCrc(steps.begin(), crc(steps) + 2);
+    EXPECT_EQ(show(wholeToCrc), show(stepsToCrc));
+    EXPECT_EQ(whole[wholeToCrc.size()].second, kFes);
+    EXPECT_EQ(steps[stepsToCrc.size()].second, kBss | kErrorBit);
+}
+
 TEST(FlexRayCrc, ReferencesAndDecoderAgree) {
     // python3-crcmod: mkCrcFun(0x15D6DCB, initCrc=0xFEDCBA / 0xABCDEF, rev=False, xorOut=0).
     const std::vector<uint8_t> a = {0x00, 0x7B, 0x04, 0x00, 0x00};
@@ -623,6 +701,12 @@ TEST(FlexRayCrc, ReferencesAndDecoderAgree) {
     EXPECT_EQ(flexraytest::refFrameCrc(b, true), 0x6E3857u);
     EXPECT_EQ(frameCrc(b.data(), int(b.size()), false), 0x48B886u);
     EXPECT_EQ(frameCrc(b.data(), int(b.size()), true), 0x6E3857u);
+    // Every count of bytes over a step of the decoder's CRC.
+    for (size_t n = 0; n <= b.size(); ++n) {
+        const std::vector<uint8_t> head(b.begin(), b.begin() + std::ptrdiff_t(n));
+        for (bool channelB : {false, true})
+            EXPECT_EQ(frameCrc(head.data(), int(n), channelB), flexraytest::refFrameCrc(head, channelB)) << n;
+    }
     for (uint32_t id : {0u, 1u, 123u, 1000u, 2047u})
         for (uint32_t len : {0u, 1u, 64u, 127u})
             for (uint32_t ind : {0u, 1u, 2u, 3u}) {
