@@ -62,13 +62,15 @@ struct Cells {
         } while (k < n);
         cells += int(n);
     }
-    // addTo() for a run of at most 30 cells: the two stores, no loop.
+    // addTo() for a run of at most 30 cells, no loop: the second store only
+    // for a run of more than 16 (a branch the data seldom take).
     void addShort(int& cells, int& runsNow, int level, int64_t from, int n) {
         runs[runsNow] = {cells, from};
         const __m128i v = _mm_set1_epi32((runsNow * 2 + level) * 0x01010101);
         runsNow += n > 0;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + 16), v);
+        if (__builtin_expect(n > 16, 0))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + 16), v);
         cells += n;
     }
     void clear() { runCount = count = 0; }
@@ -111,9 +113,10 @@ bool hasCrc(int length) {
 }
 
 // Pads the cells to `length` with 1-cells from `from` on, stores the frame's
-// items and the idle item after it, those up to `limit`.
-void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell,
-               int64_t limit = INT64_MAX) {
+// items and the idle item after it, those up to `limit` where Limited (only
+// the last frame of a range is: the others' items go in without a compare).
+template <bool Limited>
+void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell, int64_t limit = 0) {
     const int collected = c.count;
     c.add(1, from, length - collected);
     const unsigned __int128 bits = c.bits();
@@ -122,7 +125,7 @@ void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t ce
     // A frame makes at most eight items: the room is checked once.
     paItemWriter items(out.positions, out.codes, 8);
     const auto add = [&items, limit](int64_t at, uint32_t code) {
-        if (at <= limit)
+        if (!Limited || at <= limit)
             items.add(at, code);
     };
     if (length >= 76) {
@@ -255,7 +258,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
             if (o > kGapCells) {
                 if (const int length = frameLength(c.count)) {
                     const int collected = c.count;
-                    readFrame(*this, c, length, previous, cell);
+                    readFrame<false>(*this, c, length, previous, cell);
                     // A long low run after a frame with CRC holds the next
                     // frame's opening cells.
                     if (hasCrc(length) && o + collected >= 102 && collected >= 1 && run == 0)
@@ -287,7 +290,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     // The frame's missing cells are read as the line resting high, but its
     // items stop at the range end: the closing idle stands for the rest.
     if (const int length = frameLength(c.count))
-        readFrame(*this, c, length, previous, cell, end);
+        readFrame<true>(*this, c, length, previous, cell, end);
     addItem(captureEnd, kIdle);
 }
 
