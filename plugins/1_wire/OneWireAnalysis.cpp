@@ -418,6 +418,9 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
                     bytePosition = bits == 0 ? p2 : bytePosition;
                     value |= uint32_t(isOne) << (bits ^ flip);
                     ++bits;
+                } else if (w.state == 0 && !w.reset.has(low)) {
+                    // Waiting for a reset, as after a command the chip set
+                    // does not follow: the slot is passed over.
                 } else {
                     w.bits = bits;
                     w.value = value;
