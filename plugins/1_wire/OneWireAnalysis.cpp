@@ -135,14 +135,31 @@ namespace {
 
 // A window of low times or periods in samples, both ends included.
 struct SampleWindow {
-    uint64_t lo, span; // an empty window lies beyond every count
+    uint64_t lo = ~uint64_t(0), span = 0; // an empty window lies beyond every count
     SampleWindow() = default;
     SampleWindow(int64_t first, int64_t last)
         : lo(last >= first ? uint64_t(first) : ~uint64_t(0)),
           span(last >= first ? uint64_t(last - first) : 0) {}
     // One compare, no branch: the data decide which window a slot falls in.
     bool has(int64_t samples) const { return uint64_t(samples) - lo <= span; }
+    bool empty() const { return lo == ~uint64_t(0) && span == 0; }
 };
+
+// The counts that lie in a or b, as one window where they join; else an
+// empty window (the caller then asks each on its own).
+SampleWindow joined(const SampleWindow& a, const SampleWindow& b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    const int64_t aFirst = int64_t(a.lo), aLast = int64_t(a.lo + a.span);
+    const int64_t bFirst = int64_t(b.lo), bLast = int64_t(b.lo + b.span);
+    if (bFirst > aLast && bFirst - aLast > 1)
+        return SampleWindow();
+    if (aFirst > bLast && aFirst - bLast > 1)
+        return SampleWindow();
+    return SampleWindow(aFirst < bFirst ? aFirst : bFirst, aLast > bLast ? aLast : bLast);
+}
 
 // [loTenths/10 x min, hiTenths/10 x max] ns as sample counts, exactly: a
 // time at a tolerance's edge lies inside.
@@ -366,9 +383,10 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
 
     uint8_t state[16] = {};
     cursor.seek(start, state);
-    // The last three changes: two back, the previous one, with their levels.
+    // The last three changes: two back, the previous one, with their levels
+    // (two back in bit 1, the previous in bit 0).
     int64_t p2 = start, p1 = start;
-    int l2 = (state[byteIndex] & mask) != 0, l1 = l2;
+    unsigned levels = (state[byteIndex] & mask) != 0 ? 3u : 0u;
     addItem(start, kIdleCode);
 
     paProgress progress(context, start, end, 0);
@@ -377,25 +395,32 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     uint8_t states[kBatch][16];
     // The common slot, one more bit of a byte, is taken here in locals; the
     // rest (a byte's last bit, resets, anything unexpected) out of line.
-    const SampleWindow one = w.one, zero = w.zero, period = w.period;
-    const bool lsbFirst = w.lsbFirst;
+    // The fewer locals the loop keeps, the fewer spill: a bit's low time is
+    // asked of the joined windows once, a bit's shift is its count XOR 7 for
+    // MSB first, and the bits a byte may still take inline are one count.
+    const SampleWindow one = w.one, period = w.period;
+    const SampleWindow anyBit = joined(w.one, w.zero);
+    const int flip = w.lsbFirst ? 0 : 7;
     int bits = w.bits;
     uint32_t value = w.value;
     int64_t bytePosition = w.bytePosition;
-    bool inByte = w.inByte();
+    int inlineBits = w.inByte() ? 7 : 0;
     int n;
     while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = positions[k];
-            const int level = (states[k][byteIndex] & mask) != 0;
-            if (level == 0 && l2 == 0) {
+            const unsigned withLevel = levels << 1 | ((states[k][byteIndex] & mask) != 0);
+            if ((withLevel & 5) == 0) { // low now and two changes back
                 const int64_t low = p1 - p2;
                 const bool isOne = one.has(low);
-                const bool plain = inByte & (bits < 7) & (isOne | zero.has(low)) & period.has(p - p2);
+                const bool plain = (bits < inlineBits) & anyBit.has(low) & period.has(p - p2);
                 if (plain) {
                     bytePosition = bits == 0 ? p2 : bytePosition;
-                    value |= uint32_t(isOne) << (lsbFirst ? bits : 7 - bits);
+                    value |= uint32_t(isOne) << (bits ^ flip);
                     ++bits;
+                } else if (w.state == 0 && !w.reset.has(low)) {
+                    // Waiting for a reset, as after a command the chip set
+                    // does not follow: the slot is passed over.
                 } else {
                     w.bits = bits;
                     w.value = value;
@@ -404,13 +429,12 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
                     bits = w.bits;
                     value = w.value;
                     bytePosition = w.bytePosition;
-                    inByte = w.inByte();
+                    inlineBits = w.inByte() ? 7 : 0;
                 }
             }
+            levels = withLevel & 3;
             p2 = p1;
-            l2 = l1;
             p1 = p;
-            l1 = level;
         }
         if (!progress.update(positions[n - 1]) && abortRequested(context)) {
             resetArrays(); // stopped: no result
@@ -422,7 +446,7 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     w.bytePosition = bytePosition;
     // The last low pulse has no falling edge after it: evaluated without the
     // period. A capture that ends low ends inside a pulse, which is no slot.
-    if (l1 == 1 && p1 > p2)
+    if ((levels & 1) && p1 > p2)
         w.slot(p2, p1, end - p2, false, end);
     addItem(end, kIdleCode);
 }

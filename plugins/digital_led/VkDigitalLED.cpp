@@ -62,6 +62,17 @@ struct Cells {
         } while (k < n);
         cells += int(n);
     }
+    // addTo() for a run of at most 30 cells, no loop: the second store only
+    // for a run of more than 16 (a branch the data seldom take).
+    void addShort(int& cells, int& runsNow, int level, int64_t from, int n) {
+        runs[runsNow] = {cells, from};
+        const __m128i v = _mm_set1_epi32((runsNow * 2 + level) * 0x01010101);
+        runsNow += n > 0;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells), v);
+        if (__builtin_expect(n > 16, 0))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + 16), v);
+        cells += n;
+    }
     void clear() { runCount = count = 0; }
     // A low run that reaches `p` stands for the 15 low cells that open a frame.
     void restart(int64_t p, int64_t cell) {
@@ -102,17 +113,20 @@ bool hasCrc(int length) {
 }
 
 // Pads the cells to `length` with 1-cells from `from` on, stores the frame's
-// items and the idle item after it, those up to `limit`.
-void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell,
-               int64_t limit = INT64_MAX) {
+// items and the idle item after it, those up to `limit` where Limited (only
+// the last frame of a range is: the others' items go in without a compare).
+template <bool Limited>
+void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell, int64_t limit = 0) {
     const int collected = c.count;
     c.add(1, from, length - collected);
     const unsigned __int128 bits = c.bits();
     auto field = [bits](int first, int n) { return uint32_t(bits >> first) & ((1u << n) - 1); };
     const bool crc = hasCrc(length);
-    const auto add = [&out, limit](int64_t at, uint32_t code) {
-        if (at <= limit)
-            out.addItem(at, code);
+    // A frame makes at most eight items: the room is checked once.
+    paItemWriter items(out.positions, out.codes, 8);
+    const auto add = [&items, limit](int64_t at, uint32_t code) {
+        if (!Limited || at <= limit)
+            items.add(at, code);
     };
     if (length >= 76) {
         static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
@@ -141,9 +155,12 @@ void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t ce
     add(from + (length - collected) * cell, kIdle);
 }
 
-// Distances below this are looked up; the table holds a gap (kGapCells + 1)
-// for every one it has no short run for.
+// Distances below this are looked up; the table holds kNoShortRun for every
+// one it has no short run for, more than any collection has room for, so
+// that one compare ends the collecting loop.
 constexpr int64_t kRunTableSize = 65536;
+constexpr uint8_t kNoShortRun = 0xFF;
+static_assert(kNoShortRun > kMaxCells, "a long run must not fit a collection");
 
 // The changes from `from` on while each adds a short run to the collection,
 // with every count in a local; where one needs more (a gap, a distance
@@ -162,9 +179,9 @@ __attribute__((noinline)) const int64_t* collectShortRuns(Cells& c, const int64_
         if (__builtin_expect(d >= uint64_t(kRunTableSize), 0))
             break;
         const int o = table[d];
-        if (__builtin_expect(o > kGapCells || count + o > kMaxCells, 0))
+        if (__builtin_expect(count + o > kMaxCells, 0))
             break;
-        c.addTo(count, runCount, run, previous, o);
+        c.addShort(count, runCount, run, previous, o);
         previous = p;
     }
     previousOut = previous;
@@ -202,7 +219,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     cells.set(2 * cell);
     // The cells of every run short of a gap, looked up: no division a change.
     const int64_t shortRuns = (61 * cell + 1) / 2 <= 65536 ? (61 * cell + 1) / 2 : 0;
-    std::vector<uint8_t> cellsOf(size_t(kRunTableSize), uint8_t(kGapCells + 1));
+    std::vector<uint8_t> cellsOf(size_t(kRunTableSize), kNoShortRun);
     for (int64_t d = 0; d < shortRuns; ++d)
         cellsOf[size_t(d)] = uint8_t(cells.quotient(2 * d + cell));
     const uint8_t* const cellTable = cellsOf.data();
@@ -241,7 +258,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
             if (o > kGapCells) {
                 if (const int length = frameLength(c.count)) {
                     const int collected = c.count;
-                    readFrame(*this, c, length, previous, cell);
+                    readFrame<false>(*this, c, length, previous, cell);
                     // A long low run after a frame with CRC holds the next
                     // frame's opening cells.
                     if (hasCrc(length) && o + collected >= 102 && collected >= 1 && run == 0)
@@ -273,7 +290,7 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     // The frame's missing cells are read as the line resting high, but its
     // items stop at the range end: the closing idle stands for the rest.
     if (const int length = frameLength(c.count))
-        readFrame(*this, c, length, previous, cell, end);
+        readFrame<true>(*this, c, length, previous, cell, end);
     addItem(captureEnd, kIdle);
 }
 

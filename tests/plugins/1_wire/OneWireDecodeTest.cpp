@@ -108,6 +108,38 @@ const SlotCase kSlotCases[] = {
      [](OneWireLine& l) {
          return lowTimes(l, {19, 30, 47, 18, 6, 6, 6, 6}, data(0xF8));
      }},
+    // Write-one 1-50 us (0.8-60 us with the tolerance) over write-zero's 48-144 us.
+    {"a low time in both windows where they overlap is a 1",
+     [](DecodeDataSetting& c) { c.settingWords[10] = 50000; },
+     [](OneWireLine& l) {
+         return lowTimes(l, {6, 50, 55, 62, 6, 6, 6, 6}, data(0xF7));
+     }},
+    // Write-zero 1-10 us (0.8-12 us) below write-one 30-50 us (24-60 us), a gap between.
+    {"a write-zero window below the write-one window reads both",
+     [](DecodeDataSetting& c) {
+         c.settingWords[11] = 1000;
+         c.settingWords[12] = 10000;
+         c.settingWords[0] = 30000;
+         c.settingWords[10] = 50000;
+     },
+     [](OneWireLine& l) {
+         return lowTimes(l, {6, 30, 6, 30, 30, 30, 59, 30}, data(0xFA));
+     }},
+    {"a low time in the gap between the windows is no bit",
+     [](DecodeDataSetting& c) {
+         c.settingWords[11] = 1000;
+         c.settingWords[12] = 10000;
+         c.settingWords[0] = 30000;
+         c.settingWords[10] = 50000;
+     },
+     [](OneWireLine& l) {
+         l.resetPresence().low(6, 64).low(30, 40).low(18, 52).low(6, 64);
+         l.install();
+         return with(openingItems(l), {{l.falls[2], uncomplete(0x02)},
+                                       {l.falls[4], UNKNOWN},
+                                       {l.rises[4], IDLE},
+                                       {l.now() + 1000, IDLE}});
+     }},
     {"the Idle after a byte stays behind its last slot with a 5-ms interval maximum",
      [](DecodeDataSetting& c) { c.settingWords[9] = 5000000; },
      [](OneWireLine& l) {
