@@ -84,7 +84,11 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         constexpr uint64_t kAbove0 = ~uint64_t(1);
         uint64_t x = w ^ (fill & kAbove0);
         for (;; ++q, state += 16) {
-            const int r = halves[std::min(uint64_t(*q) - uint64_t(runStart), shortLimit)];
+            // A run of shortRuns or more would read kNoPlainRun: it ends the walk at once.
+            const uint64_t d = uint64_t(*q) - uint64_t(runStart);
+            if (d >= shortLimit)
+                break;
+            const int r = halves[d];
             if ((((*state ^ uint8_t(fill)) & bitMask) == 0) | (r >= room))
                 break;
             room -= r;
