@@ -70,10 +70,10 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         // On pointers and the half-bits left below the limit, so that the
         // walk fits the registers; the run start before the last taken change
         // is read back at the end. A run of 0 or fewer samples wraps above
-        // every short one. One test a change: a run of shortRuns or more
-        // (the batch's end too) reads the table's last entry, kNoPlainRun,
-        // and the line's bit is compared with the run's fill as it stands in
-        // the state byte.
+        // every short one, so a run of shortRuns or more (the batch's end
+        // too) leaves by one unsigned test before the table is read; the
+        // line's bit is compared with the run's fill as it stands in the
+        // state byte.
         const uint64_t shortLimit = uint64_t(shortRuns);
         const int64_t* q = batchPos + at;
         const uint8_t* state = &batchStates[at][byteIndex];
@@ -84,7 +84,6 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         constexpr uint64_t kAbove0 = ~uint64_t(1);
         uint64_t x = w ^ (fill & kAbove0);
         for (;; ++q, state += 16) {
-            // A run of shortRuns or more would read kNoPlainRun: it ends the walk at once.
             const uint64_t d = uint64_t(*q) - uint64_t(runStart);
             if (d >= shortLimit)
                 break;
