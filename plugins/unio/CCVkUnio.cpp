@@ -70,28 +70,32 @@ inline __attribute__((always_inline)) void takePlainRuns(PlainRuns& s, const int
         // On pointers and the half-bits left below the limit, so that the
         // walk fits the registers; the run start before the last taken change
         // is read back at the end. A run of 0 or fewer samples wraps above
-        // every short one. One test a change: a run of shortRuns or more
-        // (the batch's end too) reads the table's last entry, kNoPlainRun,
-        // and the line's bit is compared with the run's fill as it stands in
-        // the state byte.
+        // every short one, so a run of shortRuns or more (the batch's end
+        // too) leaves by one unsigned test before the table is read; the
+        // line's bit is compared with the run's fill as it stands in the
+        // state byte.
         const uint64_t shortLimit = uint64_t(shortRuns);
         const int64_t* q = batchPos + at;
         const uint8_t* state = &batchStates[at][byteIndex];
         int room = limit - h;
         uint64_t fill = uint64_t(0) - uint64_t(prev); // all ones while the line is high
+        // w is carried as x = w ^ (fill & ~1): as the runs alternate, withRun
+        // becomes (x << r) ^ ~1, two operations with no use of the level.
+        constexpr uint64_t kAbove0 = ~uint64_t(1);
+        uint64_t x = w ^ (fill & kAbove0);
         for (;; ++q, state += 16) {
-            const int r = halves[std::min(uint64_t(*q) - uint64_t(runStart), shortLimit)];
+            const uint64_t d = uint64_t(*q) - uint64_t(runStart);
+            if (d >= shortLimit)
+                break;
+            const int r = halves[d];
             if ((((*state ^ uint8_t(fill)) & bitMask) == 0) | (r >= room))
                 break;
             room -= r;
-            // withRun without a constant: w's bit 0 is clear, so its ones
-            // add, and with t = 2 for a high run (w + t) << r, less t, is
-            // (w << r) | ((2 << r) - 2).
-            const uint64_t t = fill & 2;
-            w = ((w + t) << r) - t;
+            x = (x << r) ^ kAbove0;
             fill = ~fill;
             runStart = *q;
         }
+        w = x ^ (fill & kAbove0);
         prev = int(fill & 1);
         h = limit - room;
         at = int(q - batchPos);
