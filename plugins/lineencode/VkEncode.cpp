@@ -6,6 +6,7 @@
 #include "plugins/linecode/LineCodeCommon.h"
 #include "plugins/linecode/LineCodeSettings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <emmintrin.h>
@@ -94,6 +95,7 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
 
 bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distances) {
     m_transitionCount = 0;
+    m_far.clear();
     constexpr int kBatch = 1024;
     int64_t positions[kBatch];
     static thread_local uint8_t states[kBatch][16];
@@ -101,7 +103,15 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
     int level = m_startLevel;
     const int ch = cursor.context()->roleChannels[0];
     const int byte = ch / 8, shift = ch % 8;
-    int64_t previous = 0;
+    int64_t previous = m_start;
+    constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
+    constexpr int kLanes = linecode::DistanceCount::kLanes;
+    static_assert(kLaneStride >= kDirect, "a lane holds every short distance");
+    if (distances) {
+        if (!m_laneCounts)
+            m_laneCounts.reset(new int64_t[size_t(kLanes * kLaneStride)]);
+        memset(m_laneCounts.get(), 0, size_t(kLanes * kLaneStride) * sizeof(int64_t));
+    }
     for (;;) {
         const int n = cursor.nextChanges(positions, states, kBatch);
         if (n <= 0)
@@ -110,24 +120,25 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
             growTransitions(n);
         // The one watched line flips at nearly every change: each is written
         // and counted when it moved the level.
-        int64_t* out = m_transitions.get() + m_transitionCount;
+        uint32_t* out = m_gaps.get() + m_transitionCount;
         int64_t k = 0;
         if (distances) {
             // Auto-Detect counts the distances while the batch is at hand,
             // through locals the stores cannot alias.
-            constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
-            constexpr int kLanes = linecode::DistanceCount::kLanes;
-            int64_t* const counts = distances->counts.data();
-            const uint8_t* const seen = distances->seen.data();
+            // A short distance is only counted here; which came first
+            // matters only for a tie, which distanceList settles.
+            int64_t* const counts = m_laneCounts.get();
             bool counting = m_transitionCount > 0;
             for (int i = 0; i < n; ++i) {
                 const int now = (states[i][byte] >> shift) & 1;
-                const int64_t t = positions[i];
-                out[k] = t;
                 if (now != level) {
+                    const int64_t t = positions[i];
                     const int64_t d = t - previous;
-                    if (__builtin_expect(counting && uint64_t(d) < uint64_t(kDirect) && seen[d], 1))
-                        ++counts[(k & (kLanes - 1)) * kDirect + d];
+                    out[k] = uint32_t(d);
+                    if (__builtin_expect(uint64_t(d) >= kFarGap, 0))
+                        farGap(out + k, d);
+                    if (__builtin_expect(uint64_t(d) < uint64_t(kDirect), 1))
+                        ++counts[(k & (kLanes - 1)) * kLaneStride + d];
                     else if (counting)
                         distances->addRare(d, k);
                     counting = true;
@@ -139,8 +150,14 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
         } else {
             for (int i = 0; i < n; ++i) {
                 const int now = (states[i][byte] >> shift) & 1;
-                out[k] = positions[i];
-                k += now != level;
+                const int64_t t = positions[i];
+                const int64_t d = t - previous;
+                const bool moved = now != level;
+                out[k] = uint32_t(d);
+                if (__builtin_expect(moved && uint64_t(d) >= kFarGap, 0))
+                    farGap(out + k, d);
+                previous = moved ? t : previous;
+                k += moved;
                 level = now;
             }
         }
@@ -148,17 +165,81 @@ bool VkEncode::collect(paSampleCursor& cursor, linecode::DistanceCount* distance
         if (!progress.update(positions[n - 1]))
             return false; // the host asked to stop
     }
+    if (distances && m_transitionCount > 0 && m_gaps[0] < uint64_t(kDirect))
+        --m_laneCounts[m_gaps[0]]; // the range start is no transition: its distance is no bit
     return true;
+}
+
+std::vector<std::pair<int32_t, int64_t>> VkEncode::distanceList(const linecode::DistanceCount& distances) const {
+    // The counts in any order: only the first of equal most frequent ones
+    // depends on it, so that one is looked up and put first.
+    constexpr int64_t kDirect = linecode::DistanceCount::kDirect;
+    constexpr int kLanes = linecode::DistanceCount::kLanes;
+    std::vector<std::pair<int32_t, int64_t>> list;
+    int64_t best = 0;
+    int tied = 0;
+    const auto add = [&](int64_t d, int64_t n) {
+        if (n <= 0)
+            return;
+        list.emplace_back(int32_t(d), n);
+        if (n > best) {
+            best = n;
+            tied = 1;
+        } else if (n == best) {
+            ++tied;
+        }
+    };
+    for (int64_t d = 0; d < kDirect; ++d) {
+        int64_t n = 0;
+        for (int l = 0; l < kLanes; ++l)
+            n += m_laneCounts[size_t(l * kLaneStride + d)];
+        add(d, n);
+    }
+    for (const int64_t d : distances.order)
+        add(d, distances.far.at(d));
+    if (tied < 2)
+        return list;
+    std::vector<uint8_t> tiedNear(size_t(kDirect), 0);
+    std::vector<int64_t> tiedFar;
+    for (const auto& e : list)
+        if (e.second == best) {
+            if (e.first < kDirect)
+                tiedNear[size_t(e.first)] = 1;
+            else
+                tiedFar.push_back(e.first);
+        }
+    std::sort(tiedFar.begin(), tiedFar.end());
+    // The distances counted start at the second transition.
+    size_t far = m_gaps[0] == kFarGap ? 1 : 0;
+    int64_t first = -1;
+    for (int64_t i = 1; i < m_transitionCount && first < 0; ++i) {
+        const int64_t d = m_gaps[i] != kFarGap ? int64_t(m_gaps[i]) : m_far[far++];
+        if (d < 0 || d > INT32_MAX)
+            continue; // never counted
+        if (d < kDirect ? tiedNear[size_t(d)] != 0 : std::binary_search(tiedFar.begin(), tiedFar.end(), d))
+            first = d;
+    }
+    for (auto& e : list)
+        if (e.first == first) {
+            std::swap(e, list.front());
+            break;
+        }
+    return list;
+}
+
+void VkEncode::farGap(uint32_t* slot, int64_t d) {
+    *slot = kFarGap;
+    m_far.push_back(d);
 }
 
 void VkEncode::growTransitions(int64_t n) {
     int64_t capacity = m_transitionCapacity > 0 ? m_transitionCapacity : 4096;
     while (capacity - m_transitionCount < n)
         capacity *= 2;
-    std::unique_ptr<int64_t[]> grown(new int64_t[size_t(capacity)]);
+    std::unique_ptr<uint32_t[]> grown(new uint32_t[size_t(capacity)]);
     if (m_transitionCount > 0)
-        memcpy(grown.get(), m_transitions.get(), size_t(m_transitionCount) * sizeof(int64_t));
-    m_transitions = std::move(grown);
+        memcpy(grown.get(), m_gaps.get(), size_t(m_transitionCount) * sizeof(uint32_t));
+    m_gaps = std::move(grown);
     m_transitionCapacity = capacity;
 }
 
@@ -168,16 +249,19 @@ int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c, linecode::Distance
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
     if (m_transitionCount < 2 || !distances)
         return 0; // no distance to measure
-    return linecode::mostFrequentUnit(distances->list(), m_transitionCount);
+    return linecode::mostFrequentUnit(distanceList(*distances), m_transitionCount);
 }
 
 template <class Stretch> void VkEncode::stretches(Stretch encode) {
     int d = m_startLevel;
     int64_t e = m_start;
     const int64_t H = m_p >> 1;
+    size_t far = 0;
     for (int64_t i = 0; i < m_transitionCount; ++i) {
-        const int64_t t = m_transitions[i];
-        const int64_t x = t - e + H;
+        const uint32_t g = m_gaps[i];
+        const int64_t dist = g != kFarGap ? int64_t(g) : m_far[far++];
+        const int64_t t = e + dist;
+        const int64_t x = dist + H;
         const int64_t n = x >= 0 ? m_unit.quotient(x) : x / m_p;
         encode(d, n, t);
         if (m_stopped)
@@ -571,11 +655,12 @@ struct BmcCommon {
     const int64_t* far[2]; // the offsets past the eighth
 
     template <int D>
-    inline __attribute__((always_inline)) bool stretch(int64_t& e, int64_t t, int64_t*& out, int64_t* end,
+    inline __attribute__((always_inline)) bool stretch(int64_t& e, uint32_t gap, int64_t*& out, int64_t* end,
                                                        int64_t& last) const {
-        const int64_t dist = t - e;
-        if (__builtin_expect(uint64_t(dist) >= uint64_t(BmcRun::kBitTable), 0))
+        const int64_t dist = gap;
+        if (__builtin_expect(dist >= BmcRun::kBitTable, 0))
             return false;
+        const int64_t t = e + dist;
         const int64_t n = bits[dist];
         const int64_t b = t - n * P;
         const int64_t c = n << D;
@@ -595,7 +680,7 @@ struct BmcCommon {
     }
 };
 
-__attribute__((noinline)) int64_t bmcCommon(const BmcCommon& w, const int64_t* tr, int64_t i, int64_t count,
+__attribute__((noinline)) int64_t bmcCommon(const BmcCommon& w, const uint32_t* tr, int64_t i, int64_t count,
                                             int level, int64_t& eRef, int64_t*& outRef, int64_t* end,
                                             int64_t& lastRef) {
     int64_t e = eRef, last = lastRef;
@@ -645,7 +730,8 @@ void VkEncode::encodeBiphaseMark() {
     int64_t* out = nullptr;
     int64_t* end = nullptr;
     int64_t last = m_lastPosition;
-    const int64_t* tr = m_transitions.get();
+    const uint32_t* tr = m_gaps.get();
+    size_t far = 0;
     const int64_t count = m_transitionCount;
     int64_t i = 0;
     int64_t e = m_start;
@@ -663,11 +749,12 @@ void VkEncode::encodeBiphaseMark() {
         i = bmcCommon(common, tr, i, count, level, e, out, end, last);
         if (i >= count)
             break;
+        const int64_t t = e + (tr[i] != kFarGap ? int64_t(tr[i]) : m_far[far++]);
         if (level ^ int(i & 1))
-            bmcStretch<1>(r, e, tr[i], out, end, last);
+            bmcStretch<1>(r, e, t, out, end, last);
         else
-            bmcStretch<0>(r, e, tr[i], out, end, last);
-        e = tr[i];
+            bmcStretch<0>(r, e, t, out, end, last);
+        e = t;
         ++i;
     }
     sink->out = out;

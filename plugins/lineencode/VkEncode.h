@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct DecodeDataSetting;
 struct PluginRect;
@@ -87,6 +89,10 @@ public:
 private:
     bool collect(paSampleCursor& cursor, linecode::DistanceCount* distances);
     int64_t estimateBitTime(const DecodeDataSetting* context, linecode::DistanceCount* distances) const;
+    // The distances collect counted with their counts, as the line-code
+    // estimate takes them; once a run, out of line.
+    std::vector<std::pair<int32_t, int64_t>> distanceList(const linecode::DistanceCount& distances) const
+        __attribute__((cold));
     // An item is never placed before the one before it (a bit rounded to
     // start before the range or the previous transition).
     void put(int64_t position, uint32_t code) {
@@ -111,9 +117,20 @@ private:
     void encodeBiphaseMark();
 
     void growTransitions(int64_t n);
+    void farGap(uint32_t* slot, int64_t d) __attribute__((noinline));
 
-    // The level changes of the range, kept from one run to the next.
-    std::unique_ptr<int64_t[]> m_transitions;
+    // The level changes of the range, kept from one run to the next: each as
+    // its distance from the one before (the first from the range start), in
+    // 32 bits to halve the bytes both passes move. A distance that does not
+    // fit is kFarGap there and, in order, in m_far.
+    static constexpr uint32_t kFarGap = 0xFFFFFFFFu;
+    std::unique_ptr<uint32_t[]> m_gaps;
+    std::vector<int64_t> m_far;
+    // Auto-Detect's counts of the short distances, one lane per neighbour,
+    // the lanes a little more than 4 KiB apart so that the counters of one
+    // distance do not share their low address bits.
+    static constexpr int64_t kLaneStride = 4096 + 8;
+    std::unique_ptr<int64_t[]> m_laneCounts;
     int64_t m_transitionCount = 0, m_transitionCapacity = 0;
     int64_t m_start = 0, m_end = 0, m_last = 0;
     int64_t m_p = 0;

@@ -37,6 +37,7 @@ Encoded encode(int code, int32_t rate, bool autoDetect, uint32_t rangeWord, int6
     VkEncode e;
     Encoded out;
     out.count = vqplugin::analysis(&e, &ctx);
+    out.bitTime = e.bitTime();
     for (int64_t i = 0; i < e.codes.count(); ++i) {
         out.codes.push_back(e.codes.at(i));
         out.positions.push_back(e.positions.at(i));

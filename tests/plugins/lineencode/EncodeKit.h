@@ -18,6 +18,7 @@ struct Encoded {
     std::vector<uint32_t> codes;
     std::vector<int64_t> positions;
     int32_t count = 0; // what Analysis returned
+    int64_t bitTime = 0;
 };
 
 // A line of `bits` ('0'/'1'), then the opposite of the last bit for three

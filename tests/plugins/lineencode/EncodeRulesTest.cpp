@@ -101,6 +101,58 @@ TEST(EncodeLimits, AutoDetectedBitTime) {
     EXPECT_EQ(describe(e).substr(0, 19), "1@0 1@10 0@20 0@30 ");
 }
 
+// Auto-Detect: of distances counted equally often, the one seen first sets
+// the bit time (the pairs share no whole ratio). Holds are in units of 10
+// samples; the first, from the range start, is no distance.
+TEST(EncodeLimits, TiedDistancesGoToTheFirstSeen) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> holds;
+        int64_t bitTime;
+    };
+    const Case cases[] = {
+        {"shorter first", {1, 2, 3, 3, 2, 1}, 20},
+        {"longer first", {1, 3, 2, 2, 3, 1}, 30},
+        {"range start not counted", {2, 3, 2, 2, 3, 1}, 30},
+        {"every distance once", {1, 3, 2, 4, 1}, 30},
+        {"long first, both long", {1, 500, 600, 600, 500, 1}, 5000},
+        {"long before short", {1, 600, 400, 400, 600, 1}, 6000},
+        {"short before long", {1, 400, 600, 600, 400, 1}, 4000},
+    };
+    for (const Case& c : cases) {
+        lctest::Line l(kUnit, 0);
+        int level = 0;
+        for (const int64_t h : c.holds) {
+            l.hold(level, h);
+            level ^= 1;
+        }
+        l.install();
+        EXPECT_EQ(encode(kNrziOne, 0, true).bitTime, c.bitTime) << c.name;
+    }
+}
+
+// A stretch of more than 2^32 samples: every code gives the items of the
+// same line at a small unit, scaled.
+TEST(EncodeLimits, StretchesPastThirtyTwoBits) {
+    const auto run = [](int64_t unit, int code) {
+        lctest::Line l(unit, 0);
+        l.hold(0).hold(1).hold(0, 2).hold(1, 20).hold(0).hold(1, 2).hold(0).hold(1).hold(0, 3);
+        l.install();
+        return encode(code, 0, true);
+    };
+    constexpr int64_t kSmall = 16, kBig = int64_t(1) << 28; // 20 units: 5.4e9 samples
+    for (int code = 0; code < kOutputCodes; ++code) {
+        const Encoded small = run(kSmall, code), big = run(kBig, code);
+        ASSERT_EQ(big.bitTime, kBig) << code;
+        ASSERT_EQ(small.codes.size(), big.codes.size()) << code;
+        ASSERT_GT(small.codes.size(), 2u) << code;
+        for (size_t i = 0; i + 1 < small.codes.size(); ++i) { // the end marker sits behind the tail
+            EXPECT_EQ(big.codes[i], small.codes[i]) << code << " item " << i;
+            EXPECT_EQ(big.positions[i], small.positions[i] * (kBig / kSmall)) << code << " item " << i;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
