@@ -352,6 +352,44 @@ TEST_F(ReportWriter, CellOfEveryShortLengthIsTakenExactly) {
     }
 }
 
+// A padded cell is taken in one 16-byte copy: what follows its NUL in the
+// sixteen bytes must not show, over a longer cell left before, and a text of
+// 16 or more (or one to escape) still comes out as setCell writes it.
+TEST_F(ReportWriter, PaddedCellWritesWhatTheCellWithItsLengthWrites) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.setColumnName(1, "B");
+    w.writeHeader();
+    const std::string sources[] = {"0123456789abcdefghij", "a\"b\\c\x01" "defghijklmnopq"};
+    for (const std::string& source : sources)
+        for (int length = 0; length <= 19; ++length) {
+            SCOPED_TRACE(length);
+            char padded[32];
+            memset(padded, '#', sizeof padded);
+            memcpy(padded, source.data(), size_t(length));
+            padded[length] = 0;
+            std::string rows[2];
+            for (int way = 0; way < 2; ++way) {
+                w.setCell(0, "ZYXWVUTSRQPONMLKJIHGFEDCBA");
+                w.setCell(1, "x");
+                ASSERT_TRUE(way ? w.setPaddedCell(0, padded, length) : w.setCell(0, padded, length));
+                char back[64];
+                ASSERT_TRUE(w.getCell(0, back, sizeof back));
+                EXPECT_EQ(std::string(back), source.substr(0, size_t(length)));
+                fakehost::reportPieces().clear();
+                w.setTime(7);
+                w.writeRow();
+                ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+                rows[way] = fakehost::reportPieces()[0];
+            }
+            EXPECT_EQ(rows[1], rows[0]);
+        }
+    EXPECT_FALSE(w.setPaddedCell(2, "0123456789abcde", 3));
+    EXPECT_FALSE(w.setPaddedCell(-1, "0123456789abcde", 3));
+}
+
 // A column's codes change in place while the others keep theirs: every pair
 // in every place of the codes, over more columns than a word of codes holds.
 TEST_F(ReportWriter, ColourCodesOfEveryPairInEveryColumn) {
