@@ -89,6 +89,25 @@ public:
         m_rowPending = true;
         return true;
     }
+    // The same for a text kept in 16 readable bytes, `length` (below 16) of
+    // them the text and text[length] its NUL: one copy, no branch on the
+    // length, for cells taken from a table the decoder made before.
+    bool setPaddedCell(int column, const char* text, int length) {
+#ifdef __SSE2__
+        if (length < 0 || length > 15)
+            return setCell(column, text, length);
+        if (column < 0 || column >= m_columnCount || !text || !m_cells)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_cells[column]),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+        m_cellLength[column] = length;
+        m_dirty |= uint64_t(1) << column;
+        m_rowPending = true;
+        return true;
+#else
+        return setCell(column, text, length);
+#endif
+    }
     int writeRow();
     // Drops the row being built (a report stopped before it is complete).
     void discardRow();

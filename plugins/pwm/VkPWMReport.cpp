@@ -11,6 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace pwm;
 
@@ -353,8 +356,8 @@ void VkPWM::writePwmReport(paReportWriter* w) {
         const RowTextCache::Texts* texts = f > 0 ? cache.find(f, unit) : nullptr;
         const double period = texts ? texts->period : f ? 1.0 / double(f) : 0.0;
         if (texts) {
-            w->setCell(0, texts->frequency, RowTextCache::Texts::length(texts->frequency));
-            w->setCell(2, texts->periodText, RowTextCache::Texts::length(texts->periodText));
+            w->setPaddedCell(0, texts->frequency, RowTextCache::Texts::length(texts->frequency));
+            w->setPaddedCell(2, texts->periodText, RowTextCache::Texts::length(texts->periodText));
         } else if (f > 0) {
             frequencyText(cell, sizeof cell, double(f), "");
             w->setCell(0, cell);
@@ -368,7 +371,7 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             sum += period;
             if (counted >= cycles) {
                 if (sum > 0 && texts && cycles == 1) {
-                    w->setCell(3, texts->rpm, RowTextCache::Texts::length(texts->rpm));
+                    w->setPaddedCell(3, texts->rpm, RowTextCache::Texts::length(texts->rpm));
                 } else if (sum > 0) {
                     *putUnsigned(cell, uint64_t(60.0 / sum + 0.5)) = 0;
                     w->setCell(3, cell);
@@ -387,8 +390,15 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             const int length = kDutyDigits.wholeLength[whole] + 4;
             const uint64_t text = kDutyDigits.whole[whole] |
                                   uint64_t(kDutyDigits.fraction[code % 1000]) << (8 * (length - 4));
+#ifdef __SSE2__
+            // One 16-byte store, which the cell's 16-byte copy reads back.
+            alignas(16) char duty[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(duty), _mm_set_epi64x(0, int64_t(text)));
+            w->setPaddedCell(1, duty, length);
+#else
             memcpy(cell, &text, 8);
             w->setCell(1, cell, length);
+#endif
         } else {
             char* e = putUnsigned(cell, code / 1000);
             *e++ = '.';

@@ -13,12 +13,18 @@ using namespace sgpio;
 
 namespace {
 
+// Each in 16 bytes, NULs after it: the writer takes it in one copy.
 struct DriveText {
-    const char* text;
+    char text[16];
     int length;
 };
 template <size_t N> constexpr DriveText driveText(const char (&text)[N]) {
-    return {text, int(N) - 1};
+    static_assert(N <= 16, "a drive text fits its 16 bytes");
+    DriveText t{};
+    for (size_t k = 0; k + 1 < N; ++k)
+        t.text[k] = text[k];
+    t.length = int(N) - 1;
+    return t;
 }
 // Bit j of a drive's three bits selects entry 2 * j + bit.
 constexpr DriveText kSgpioDriveTexts[6] = {driveText("No Activity"), driveText("   Activity"),
@@ -93,26 +99,27 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     const int clearPair = colourOut == 0 ? 4 : 3;
     // A drive's three cells and their pairs for each value of its bits.
     struct DriveCells {
-        DriveText text[3];
+        const DriveText* text[3];
         int pair[3];
     } drives[8];
     for (uint32_t bits = 0; bits < 8; ++bits)
         for (int j = 0; j < 3; ++j) {
             const uint32_t b = (bits >> j) & 1;
-            drives[bits].text[j] = kSgpioDriveTexts[2 * j + b];
+            drives[bits].text[j] = &kSgpioDriveTexts[2 * j + b];
             drives[bits].pair[j] = b ? 1 : clearPair;
         }
+    // Padded cells: "OK" against "Fail" would be a branch on the data's bits.
     auto fill = [&](int first, uint32_t bits) {
         const DriveCells& d = drives[bits];
         for (int j = 0; j < 3; ++j) {
-            w->setCell(first + j, d.text[j].text, d.text[j].length);
+            w->setPaddedCell(first + j, d.text[j]->text, d.text[j]->length);
             w->setColumnColour(first + j, d.pair[j]); // no test: the bits are the data's
         }
     };
     // The sixteen SLoad texts and the device texts, made once a pass: no
     // printf per row. A device text is read from where it was written long
     // before, never straight after a byte-wise build.
-    char loadTexts[16][32];
+    char loadTexts[16][32] = {};
     int loadLengths[16];
     for (uint32_t v = 0; v < 16; ++v) {
         vqplugin::formatValueAscii(context->displayFlags, v, context->displayRadix, 4, loadTexts[v],
@@ -120,7 +127,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         loadLengths[v] = int(strlen(loadTexts[v]));
     }
     constexpr uint32_t kTabledDevices = 256;
-    char deviceTexts[kTabledDevices][16];
+    char deviceTexts[kTabledDevices][16] = {};
     int deviceLengths[kTabledDevices];
     const auto deviceText = [](uint32_t drive, char* device) {
         memcpy(device, "Device ", 7);
@@ -152,7 +159,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         const uint32_t code = items.code(i);
         if ((code & kFrameStart) && outColumns)
-            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
+            w->setPaddedCell(loadColumn, loadTexts[(code >> 8) & 0xF], loadLengths[(code >> 8) & 0xF]);
         if (!(code & kDrive))
             continue;
         w->setTime(items.position(i));
@@ -162,7 +169,7 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
             fill(inColumn, (lines == 2 ? code : code >> 4) & 7);
         const uint32_t drive = (code & kFrameStart) ? 0 : (code >> 12) & 0xFFFF;
         if (drive < kTabledDevices) {
-            w->setCell(deviceColumn, deviceTexts[drive], deviceLengths[drive]);
+            w->setPaddedCell(deviceColumn, deviceTexts[drive], deviceLengths[drive]);
         } else {
             const int length = deviceText(drive, device);
             w->setCell(deviceColumn, device, length);

@@ -352,6 +352,52 @@ TEST_F(ReportWriter, CellOfEveryShortLengthIsTakenExactly) {
     }
 }
 
+// A short padded cell is taken in one 16-byte copy: what follows its NUL in
+// the sixteen bytes must not show, over a longer cell left before, and a long
+// text (or one to escape) comes out as setCell writes it.
+TEST_F(ReportWriter, PaddedCellWritesWhatTheCellWithItsLengthWrites) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "A");
+    w.setColumnName(1, "B");
+    w.writeHeader();
+    std::string plain, escaped = "a\"b\\c\x01";
+    while (plain.size() < 300)
+        plain += "0123456789abcdefghijklmnopqrstuvwxyz";
+    escaped += plain;
+    const int lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 19, 31, 32, 33, 48, 100, 253, 254, 255, 290};
+    for (const std::string& source : {plain, escaped})
+        for (int length : lengths) {
+            SCOPED_TRACE(length);
+            char padded[320];
+            memset(padded, '#', sizeof padded);
+            memcpy(padded, source.data(), size_t(length));
+            padded[length] = 0;
+            std::string rows[2], cells[2];
+            for (int way = 0; way < 2; ++way) {
+                w.setCell(0, "ZYXWVUTSRQPONMLKJIHGFEDCBA");
+                w.setCell(1, "x");
+                ASSERT_TRUE(way ? w.setPaddedCell(0, padded, length) : w.setCell(0, padded, length));
+                char back[320];
+                ASSERT_TRUE(w.getCell(0, back, sizeof back));
+                cells[way] = back;
+                fakehost::reportPieces().clear();
+                w.setTime(7);
+                w.writeRow();
+                ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+                rows[way] = fakehost::reportPieces()[0];
+            }
+            EXPECT_EQ(rows[1], rows[0]);
+            EXPECT_EQ(cells[1], cells[0]);
+            if (length < paReportWriter::kCellSize - 1) {
+                EXPECT_EQ(cells[1], source.substr(0, size_t(length)));
+            }
+        }
+    EXPECT_FALSE(w.setPaddedCell(2, "0123456789abcde", 3));
+    EXPECT_FALSE(w.setPaddedCell(-1, "0123456789abcde", 3));
+}
+
 // A column's codes change in place while the others keep theirs: every pair
 // in every place of the codes, over more columns than a word of codes holds.
 TEST_F(ReportWriter, ColourCodesOfEveryPairInEveryColumn) {
