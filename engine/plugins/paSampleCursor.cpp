@@ -555,7 +555,11 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
 
 } // namespace
 
-int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int max) {
+// The batch loop is a few cache lines around the host's call, and where it
+// falls in them moved every decode by 5-10 % from one build of a plug-in to
+// the next; on a line start it falls the same in every plug-in.
+__attribute__((aligned(64))) int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16],
+                                                             int max) {
     settled();
     int n = 0;
     if (!positions || !states)
