@@ -68,6 +68,14 @@ Items presenceOf(OneWireLine& l, int64_t low, bool isPresence) {
             {l.rises[1], IDLE}, {l.now() + 1000, IDLE}};
 }
 
+// Write-zero 1-10 us (0.8-12 us) below write-one 30-50 us (24-60 us), a gap between.
+void windowsApart(DecodeDataSetting& c) {
+    c.settingWords[11] = 1000;
+    c.settingWords[12] = 10000;
+    c.settingWords[0] = 30000;
+    c.settingWords[10] = 50000;
+}
+
 const SlotCase kSlotCases[] = {
     {"reset, presence and eight 70-us one slots give 0xFF", nullptr,
      [](OneWireLine& l) {
@@ -114,24 +122,13 @@ const SlotCase kSlotCases[] = {
      [](OneWireLine& l) {
          return lowTimes(l, {6, 50, 55, 62, 6, 6, 6, 6}, data(0xF7));
      }},
-    // Write-zero 1-10 us (0.8-12 us) below write-one 30-50 us (24-60 us), a gap between.
     {"a write-zero window below the write-one window reads both",
-     [](DecodeDataSetting& c) {
-         c.settingWords[11] = 1000;
-         c.settingWords[12] = 10000;
-         c.settingWords[0] = 30000;
-         c.settingWords[10] = 50000;
-     },
+     windowsApart,
      [](OneWireLine& l) {
          return lowTimes(l, {6, 30, 6, 30, 30, 30, 59, 30}, data(0xFA));
      }},
     {"a low time in the gap between the windows is no bit",
-     [](DecodeDataSetting& c) {
-         c.settingWords[11] = 1000;
-         c.settingWords[12] = 10000;
-         c.settingWords[0] = 30000;
-         c.settingWords[10] = 50000;
-     },
+     windowsApart,
      [](OneWireLine& l) {
          l.resetPresence().low(6, 64).low(30, 40).low(18, 52).low(6, 64);
          l.install();

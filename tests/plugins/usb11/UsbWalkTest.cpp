@@ -357,6 +357,42 @@ TEST(UsbWalk, RandomLinesKeepTheItemsInOrder) {
 
 namespace {
 
+// A data packet's bytes with their CRC-16 after them, and each byte's last
+// cell counted from the SYNC's first, stuffed cells included (SYNC and the
+// DATA PID take 16 cells and stuff none).
+struct CellEnds {
+    std::vector<uint8_t> bytes;
+    uint32_t crc = 0;
+    std::vector<int64_t> byteEnds;
+};
+
+CellEnds withCrcAndCellEnds(const std::vector<uint8_t>& data) {
+    CellEnds p;
+    p.crc = 0xFFFF;
+    for (uint8_t v : data) {
+        p.crc ^= v;
+        for (int b = 0; b < 8; ++b)
+            p.crc = (p.crc & 1u) ? (p.crc >> 1) ^ 0xA001u : p.crc >> 1;
+    }
+    p.crc ^= 0xFFFFu;
+    p.bytes = data;
+    p.bytes.push_back(uint8_t(p.crc));
+    p.bytes.push_back(uint8_t(p.crc >> 8));
+    int64_t cells = 16;
+    for (int i = 0, ones = 0; i < int(p.bytes.size()) * 8; ++i) {
+        const int bit = (p.bytes[size_t(i / 8)] >> (i % 8)) & 1;
+        ++cells;
+        if (i % 8 == 7)
+            p.byteEnds.push_back(cells);
+        ones = bit ? ones + 1 : 0;
+        if (ones == 6) {
+            ++cells;
+            ones = 0;
+        }
+    }
+    return p;
+}
+
 // A long data packet (stuffed runs among random bytes) gives each byte at
 // its last cell's end, and a pulse shorter than half a bit inside one of
 // its runs changes no item.
@@ -365,30 +401,10 @@ TEST(UsbWalk, LongDataPacketBytesAtTheirCellEnds) {
     std::vector<uint8_t> data(150);
     for (uint8_t& v : data)
         v = rng() % 5 ? uint8_t(rng()) : 0xFF;
-    uint32_t crc = 0xFFFF;
-    for (uint8_t v : data) {
-        crc ^= v;
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
-    }
-    crc ^= 0xFFFFu;
-    std::vector<uint8_t> bytes = data;
-    bytes.push_back(uint8_t(crc));
-    bytes.push_back(uint8_t(crc >> 8));
-    // Each byte's last cell, counted from the SYNC's first, stuffed cells included.
-    std::vector<int64_t> byteEnds;
-    int64_t cells = 16; // SYNC and DATA1's PID: no stuffing there
-    for (int i = 0, ones = 0; i < int(bytes.size()) * 8; ++i) {
-        const int bit = (bytes[size_t(i / 8)] >> (i % 8)) & 1;
-        ++cells;
-        if (i % 8 == 7)
-            byteEnds.push_back(cells);
-        ones = bit ? ones + 1 : 0;
-        if (ones == 6) {
-            ++cells;
-            ones = 0;
-        }
-    }
+    const CellEnds p = withCrcAndCellEnds(data);
+    const std::vector<uint8_t>& bytes = p.bytes;
+    const std::vector<int64_t>& byteEnds = p.byteEnds;
+    const uint32_t crc = p.crc;
     UsbRun runs[2];
     int64_t start = 0;
     for (int pulse = 0; pulse < 2; ++pulse) {
@@ -431,30 +447,10 @@ TEST(UsbWalk, StuffedBitsAnywhereInLongPacketsKeepTheirBytes) {
         std::vector<uint8_t> data(100 + rng() % 60);
         for (uint8_t& v : data)
             v = rng() % 2 ? 0xFF : uint8_t(rng());
-        uint32_t crc = 0xFFFF;
-        for (uint8_t v : data) {
-            crc ^= v;
-            for (int b = 0; b < 8; ++b)
-                crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
-        }
-        crc ^= 0xFFFFu;
-        std::vector<uint8_t> bytes = data;
-        bytes.push_back(uint8_t(crc));
-        bytes.push_back(uint8_t(crc >> 8));
-        // Each data byte's last cell from the SYNC's first, stuffed cells included.
-        std::vector<int64_t> byteEnds;
-        int64_t cells = 16;
-        for (int i = 0, ones = 0; i < int(data.size()) * 8; ++i) {
-            const int bit = (data[size_t(i / 8)] >> (i % 8)) & 1;
-            ++cells;
-            if (i % 8 == 7)
-                byteEnds.push_back(cells);
-            ones = bit ? ones + 1 : 0;
-            if (ones == 6) {
-                ++cells;
-                ones = 0;
-            }
-        }
+        const CellEnds p = withCrcAndCellEnds(data);
+        const std::vector<uint8_t>& bytes = p.bytes;
+        const std::vector<int64_t>& byteEnds = p.byteEnds;
+        const uint32_t crc = p.crc;
         int64_t start = 0;
         {
             Line l;
