@@ -52,7 +52,7 @@ struct Cells {
     // alias any int of the object).
     void addTo(int& cells, int& runsNow, int level, int64_t from, int64_t n) {
         runs[runsNow] = {cells, from};
-        const __m128i v = _mm_set1_epi32((runsNow * 2 + level) * 0x01010101);
+        const __m128i v = _mm_set1_epi32(int(uint32_t(runsNow * 2 + level) * 0x01010101u));
         runsNow += n > 0;
         int64_t k = 0;
         do {
@@ -66,7 +66,7 @@ struct Cells {
     // for a run of more than 16 (a branch the data seldom take).
     void addShort(int& cells, int& runsNow, int level, int64_t from, int n) {
         runs[runsNow] = {cells, from};
-        const __m128i v = _mm_set1_epi32((runsNow * 2 + level) * 0x01010101);
+        const __m128i v = _mm_set1_epi32(int(uint32_t(runsNow * 2 + level) * 0x01010101u));
         runsNow += n > 0;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells), v);
         if (__builtin_expect(n > 16, 0))
