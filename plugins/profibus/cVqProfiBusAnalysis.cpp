@@ -279,6 +279,17 @@ struct Reversed {
 };
 constexpr Reversed kReversed;
 
+// The bytes that start a telegram (or are one, the short acknowledgement).
+struct Openers {
+    bool v[256] = {};
+    constexpr Openers() {
+        for (const uint8_t b : {kSD1, kSD2, kSD3, kSD4, kSC})
+            v[b] = true;
+    }
+    constexpr bool operator[](uint32_t i) const { return v[i]; }
+};
+constexpr Openers kOpensTelegram;
+
 } // namespace
 
 void cVqProfiBusAnalysis::decode(DecodeDataSetting* context) {
@@ -369,8 +380,11 @@ int cVqProfiBusAnalysis::decode(DecodeDataSetting* context, const ProfiBusCharFo
         const uint32_t bits = masks ^ kPointsPassed[kStages] ^ turn;
         const uint32_t value = bits & 0xFFu;
         inChar = false;
-        onCharacter(std::min(s + charEnd, p - 1), uint8_t(msbFirst ? kReversed[value] : value),
-                    parityOf(bits) != 0, old != idle);
+        const uint8_t byte = uint8_t(msbFirst ? kReversed[value] : value);
+        // Between telegrams most characters open none: they cost no call.
+        if (!m_open && !kOpensTelegram[byte])
+            return;
+        onCharacter(std::min(s + charEnd, p - 1), byte, parityOf(bits) != 0, old != idle);
     };
 
     paProgress progress(context, start, end, 1);
