@@ -122,7 +122,7 @@ double decode(benchmark::State& state, bool detect, benchhost::DecodeWalkRatio* 
     initContext(ctx, &abortWord);
     p.defaults(&ctx);
     ctx.settingWords[2] = int32_t(kBitRate);
-    ctx.settingWords[1] |= int32_t(1u << 30); // polarity index 1: the line rests high
+    // Polarity index 0 (the default) is the line that rests high, as this one does.
     if (!detect)
         ctx.settingsFlags = uint16_t(ctx.settingsFlags & ~1u);
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
