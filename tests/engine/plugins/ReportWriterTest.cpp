@@ -53,6 +53,14 @@ protected:
         fakehost::reportPieces().clear();
     }
     void TearDown() override { shm_unlink(("/" + m_name).c_str()); }
+    // The header of one column "V" and one row of `cell` at `time`.
+    static void writeOneRow(paReportWriter& w, int64_t time, const char* cell) {
+        w.setColumnName(0, "V");
+        w.writeHeader();
+        w.setTime(time);
+        w.setCell(0, cell);
+        w.writeRow();
+    }
 
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
@@ -585,11 +593,7 @@ TEST_F(ReportWriter, CallbackSinkGetsHeaderRowsAndTheEnd) {
     m_ctx.reportTextCallback = fakehost::reportText;
     paReportWriter w;
     ASSERT_TRUE(w.open(&m_ctx, 100, true)); // the file flag is ignored
-    w.setColumnName(0, "V");
-    w.writeHeader();
-    w.setTime(3);
-    w.setCell(0, "x");
-    w.writeRow();
+    writeOneRow(w, 3, "x");
     paReportSection s = w.finish();
     EXPECT_FALSE(s.isOpen());
     EXPECT_FALSE(readSection(m_name).exists);
@@ -602,11 +606,7 @@ TEST_F(ReportWriter, FileSinkEndsInTheNamedSection) {
     ASSERT_TRUE(w.open(&m_ctx, 1, true));
     const std::string path = w.filePath();
     EXPECT_NE(path.find("/WQ_Rpt"), std::string::npos);
-    w.setColumnName(0, "V");
-    w.writeHeader();
-    w.setTime(9);
-    w.setCell(0, "file");
-    w.writeRow();
+    writeOneRow(w, 9, "file");
     paReportSection s = w.finish();
     EXPECT_TRUE(s.isOpen());
     EXPECT_NE(access(path.c_str(), F_OK), 0); // the temporary file is gone
@@ -627,11 +627,7 @@ TEST_F(ReportWriter, FileSinkReplacesASectionLeftUnderItsName) {
     paReportWriter w;
     ASSERT_TRUE(w.open(&m_ctx, 1, true));
     const std::string path = w.filePath();
-    w.setColumnName(0, "V");
-    w.writeHeader();
-    w.setTime(1);
-    w.setCell(0, "new");
-    w.writeRow();
+    writeOneRow(w, 1, "new");
     paReportSection s = w.finish();
     ASSERT_TRUE(s.isOpen());
     EXPECT_NE(access(path.c_str(), F_OK), 0);
